@@ -62,7 +62,7 @@ TEST_F(SpawnDetachedTest, ArgumentsStayWholeAndTheFolderIsTheOneAsked)
     ASSERT_TRUE(result.started) << result.error;
     EXPECT_GT(result.pid, 0);
     const std::string text = waitForReport(report);
-    EXPECT_EQ(text, "cwd=" + (m_folder / "work dir").string() + "\narg=" + tricky + "\narg=\narg=two words\n");
+    EXPECT_EQ(text, "cwd=" + (m_folder / "work dir").string() + "\narg=" + tricky + "\narg=\narg=two words\nend\n");
 }
 
 TEST_F(SpawnDetachedTest, FailuresAreReportedNotLaunched)
