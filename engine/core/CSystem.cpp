@@ -1,5 +1,6 @@
 #include "engine/core/CSystem.hpp"
 
+#include "engine/core/DateTime.hpp"
 #include "engine/audio/ISorvantFFT.hpp"
 #include "engine/audio/ISorvantMF.hpp"
 #include "engine/audio/ISorvantMP3.hpp"
@@ -39,10 +40,7 @@ namespace {
 
 using E = SorvantEngine;
 
-String LocalTimeText()
-{
-    return u""; // filled in below once DateTime lands
-}
+String LocalTimeText() { return DateTime::Now().format(u"yyyy/M/d HH:mm:ss"); }
 
 // A boolean of "Engine/config.ini"; absent, or not "true" or "false", gives
 // the fallback.
