@@ -131,6 +131,15 @@ bool BinaryWriter::close()
     return m_impl->close();
 }
 
+void BinaryWriter::discard()
+{
+    if (m_impl->opened)
+    {
+        m_impl->failed = true;
+        m_impl->close();
+    }
+}
+
 bool BinaryWriter::isOpened() const
 {
     return m_impl->opened;

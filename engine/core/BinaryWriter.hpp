@@ -30,6 +30,10 @@ public:
     // byte reached the file (with Replace: and the new file took the old
     // one's place); false when a write failed or nothing was open.
     bool close();
+    // Closes without keeping the new file of Replace: the file it was to
+    // replace stays as it was. Trunc and Append have written into the file
+    // itself, so for them this is close().
+    void discard();
 
     bool isOpened() const override;
     // Bytes in the file, counting those still in the buffer.
