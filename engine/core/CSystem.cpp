@@ -6,6 +6,7 @@
 #include "engine/audio/ISorvantMP3.hpp"
 #include "engine/audio/ISorvantMediaPlayer.hpp"
 #include "engine/audio/ISorvantSound.hpp"
+#include "engine/core/INIReader.hpp"
 #include "engine/core/ISorvantConfig.hpp"
 #include "engine/core/ISorvantFileMonitor.hpp"
 #include "engine/core/ISorvantProfiler.hpp"
@@ -44,10 +45,9 @@ String LocalTimeText() { return DateTime::Now().format(u"yyyy/M/d HH:mm:ss"); }
 
 // A boolean of "Engine/config.ini"; absent, or not "true" or "false", gives
 // the fallback.
-bool ReadINIBool(const String& key, bool fallback)
+bool ReadINIBool(StringView key, bool fallback)
 {
-    (void)key;
-    return fallback;
+    return E::GetConfig()->getINI().getOptional<bool>(key).value_or(fallback);
 }
 
 } // namespace
