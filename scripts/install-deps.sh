@@ -9,6 +9,8 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   # engine core
   libfmt-dev libboost-dev zlib1g-dev libminizip-dev libglib2.0-dev
+  # message boxes and dialogs
+  libgtk-3-dev
   # headless runs of the tests
   xvfb xauth
 )
