@@ -61,8 +61,8 @@ TEST_F(LogFile, MessagesAndEscapedTextGoInParagraphsOfTheirLevel)
     const std::string text = page();
     EXPECT_NE(text.find("<p class=\"info\">メインスレッドを開始しました。</p>\n"), std::string::npos);
     EXPECT_NE(text.find("<p class=\"warning\">&lt;tag&gt; &amp; &quot;q&quot;</p>\n"), std::string::npos);
-    EXPECT_NE(text.find("<p class=\"fail\">INIReader &quot;a&lt;b&gt;.ini&quot;(7): error: unmatched &apos;[&apos;</p>"),
-              std::string::npos);
+    const std::string iniLine = "INIReader &quot;a&lt;b&gt;.ini&quot;(7): error: unmatched &apos;[&apos;";
+    EXPECT_NE(text.find("<p class=\"fail\">" + iniLine + "</p>"), std::string::npos);
     EXPECT_EQ(String(Logger::GetMessage(154)), u"TEST{2}_{1}_{0}");
     EXPECT_EQ(String(Logger::GetMessage(153)), u"ダウンロードスレッドを中断しました。");
 }
