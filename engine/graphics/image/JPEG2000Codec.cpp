@@ -269,6 +269,15 @@ bool EncodeJPEG2000(const Image& image, IWriter& writer, double rate)
     parameters.tcp_rates[0] = static_cast<float>(std::clamp(rate, 0.0, 1000.0));
     parameters.cod_format = 1; // JP2 files
     parameters.tcp_mct = 1;
+    // The library refuses more resolution levels than the smaller side can
+    // halve into, which would make small images unsavable.
+    const uint32 smaller = std::min(image.width(), image.height());
+    int levels = 1;
+    while (levels < parameters.numresolution && (smaller >> levels) > 0)
+    {
+        ++levels;
+    }
+    parameters.numresolution = levels;
 
     const Codec codec(opj_create_compress(OPJ_CODEC_JP2));
     MemoryStream memory;
