@@ -3,9 +3,11 @@
 #include "engine/graphics/image/DDSHeader.hpp"
 #include "engine/graphics/image/ddsIO.hpp"
 
+#include "engine/core/ByteArray.hpp"
+#include "engine/core/MemoryWriter.hpp"
+
 #include "tests/image/support/Fixtures.hpp"
 #include "tests/image/support/ImageSamples.hpp"
-#include "tests/image/support/MemoryStreams.hpp"
 #include "tests/image/support/TestStreams.hpp"
 #include "tests/support/LogCapture.hpp"
 
@@ -21,8 +23,7 @@ namespace {
 using test::AppendLE16;
 using test::AppendLE32;
 using test::Bytes;
-using test::BytesReader;
-using test::BytesWriter;
+using test::TakeBytes;
 using test::CloseImage;
 using test::SameImage;
 
@@ -90,7 +91,7 @@ Bytes DX10Header(uint32 dxgiFormat, uint32 dimension, uint32 width = 4, uint32 h
 
 Image Decode(Bytes bytes)
 {
-    BytesReader reader(std::move(bytes));
+    ByteArray reader(std::move(bytes));
     return ddsIO::Decode(reader);
 }
 
@@ -373,10 +374,11 @@ TEST(DDS, RoundTrips)
     };
     for (const auto& c : cases)
     {
-        BytesWriter writer;
+        MemoryWriter writer;
         ASSERT_TRUE(ddsIO::Encode(source, writer, c.format));
-        EXPECT_EQ(writer.bytes().size(), c.size);
-        const Image decoded = Decode(writer.bytes());
+        const Bytes writerBytes = TakeBytes(writer);
+        EXPECT_EQ(writerBytes.size(), c.size);
+        const Image decoded = Decode(writerBytes);
         if (c.format == DDSFormat::BC1)
         {
             EXPECT_TRUE(CloseImage(decoded, source, c.tolerance, false));
@@ -392,9 +394,9 @@ TEST(DDS, RoundTrips)
 TEST(DDS, BlockFormatsNeedMultiplesOfFour)
 {
     test::LogCapture log;
-    BytesWriter writer;
+    MemoryWriter writer;
     EXPECT_FALSE(ddsIO::Encode(test::Gradient(6, 4), writer, DDSFormat::BC1));
-    EXPECT_TRUE(writer.bytes().empty());
+    EXPECT_EQ(writer.size(), 0);
     EXPECT_TRUE(log.contains(LogLevel::Fail, u"縦横の解像度を 4 の倍数にしてください"));
     EXPECT_TRUE(ddsIO::Encode(test::Gradient(6, 4), writer, DDSFormat::RGBA8));
 }
@@ -408,9 +410,10 @@ TEST(DDS, FullWriterFails)
 TEST(DDS, FloatWritersWriteTheirFourCCAndTexels)
 {
     TexelImage<float> texels{{0.25f, 0.5f}, 2, 1};
-    BytesWriter writer;
+    MemoryWriter writer;
     ASSERT_TRUE(ddsIO::EncodeR32F(texels, writer));
-    const Bytes& bytes = writer.bytes();
+    const Bytes writerBytes = TakeBytes(writer);
+    const Bytes& bytes = writerBytes;
     ASSERT_EQ(bytes.size(), 128u + 8u);
     EXPECT_EQ(bytes[80], 4);
     EXPECT_EQ(bytes[84], 114);

@@ -6,9 +6,11 @@
 #include "engine/graphics/image/TIFFCodec.hpp"
 #include "engine/graphics/image/WebPCodec.hpp"
 
+#include "engine/core/ByteArray.hpp"
+#include "engine/core/MemoryWriter.hpp"
+
 #include "tests/image/support/Fixtures.hpp"
 #include "tests/image/support/ImageSamples.hpp"
-#include "tests/image/support/MemoryStreams.hpp"
 #include "tests/image/support/TestStreams.hpp"
 
 #include <gtest/gtest.h>
@@ -19,15 +21,14 @@ namespace sorv {
 namespace {
 
 using test::Bytes;
-using test::BytesReader;
-using test::BytesWriter;
+using test::TakeBytes;
 using test::CloseImage;
 using test::SameImage;
 
 template <class Decoder>
 Image DecodeWith(Decoder decode, Bytes bytes)
 {
-    BytesReader reader(std::move(bytes));
+    ByteArray reader(std::move(bytes));
     return decode(reader);
 }
 
@@ -42,9 +43,10 @@ TEST(PNG, RoundTripIsExact)
     for (const int32 filters : {248, 0x08, 0x80})
     {
         const Image source = test::Gradient(33, 17);
-        BytesWriter writer;
+        MemoryWriter writer;
         ASSERT_TRUE(EncodePNG(source, writer, filters));
-        EXPECT_TRUE(SameImage(DecodeWith(DecodePNG, writer.bytes()), source)) << filters;
+        const Bytes writerBytes = TakeBytes(writer);
+        EXPECT_TRUE(SameImage(DecodeWith(DecodePNG, writerBytes), source)) << filters;
     }
 }
 
@@ -90,15 +92,16 @@ TEST(PNG, RejectedFilesGiveEmptyImages)
     wide.width = 8193;
     wide.colorType = 0;
     wide.rows = Bytes(8193, 0);
-    BytesWriter writer;
+    MemoryWriter writer;
     ASSERT_TRUE(EncodePNG(test::Gradient(8, 8), writer, 248));
-    Bytes corrupt = writer.bytes();
+    const Bytes writerBytes = TakeBytes(writer);
+    Bytes corrupt = writerBytes;
     corrupt[40] ^= 0xFF;
-    const Bytes truncated(writer.bytes().begin(), writer.bytes().end() - 20);
+    const Bytes truncated(writerBytes.begin(), writerBytes.end() - 20);
     for (const auto& [name, bytes] : {std::pair<const char*, Bytes>{"8193 wide", test::MakePNG(wide)},
                                       {"corrupt data", corrupt},
                                       {"truncated", truncated},
-                                      {"signature only", Bytes(writer.bytes().begin(), writer.bytes().begin() + 8)}})
+                                      {"signature only", Bytes(writerBytes.begin(), writerBytes.begin() + 8)}})
     {
         EXPECT_TRUE(DecodeWith(DecodePNG, bytes).isEmpty()) << name;
     }
@@ -109,9 +112,10 @@ TEST(PNG, RejectedFilesGiveEmptyImages)
 TEST(JPEG, RoundTripIsCloseAndOpaque)
 {
     const Image source = test::Gradient(48, 32);
-    BytesWriter writer;
+    MemoryWriter writer;
     ASSERT_TRUE(EncodeJPEG(source, writer, 95));
-    const Image decoded = DecodeWith(DecodeJPEG, writer.bytes());
+    const Bytes writerBytes = TakeBytes(writer);
+    const Image decoded = DecodeWith(DecodeJPEG, writerBytes);
     EXPECT_TRUE(CloseImage(decoded, source, 12, false));
     for (const Color& pixel : decoded)
     {
@@ -124,9 +128,10 @@ TEST(JPEG, QualityIsClamped)
     const Image source = test::Noise(32, 32);
     const auto encoded = [&](int32 quality)
     {
-        BytesWriter writer;
+        MemoryWriter writer;
         EXPECT_TRUE(EncodeJPEG(source, writer, quality));
-        return writer.bytes();
+        const Bytes writerBytes = TakeBytes(writer);
+        return writerBytes;
     };
     EXPECT_EQ(encoded(150), encoded(100));
     EXPECT_EQ(encoded(-5), encoded(0));
@@ -146,9 +151,10 @@ TEST(JPEG, GreyFileWithoutJFIFDecodes)
 
 TEST(JPEG, BrokenFilesGiveEmptyImages)
 {
-    BytesWriter writer;
+    MemoryWriter writer;
     ASSERT_TRUE(EncodeJPEG(test::Noise(64, 64), writer, 90));
-    const Bytes truncated(writer.bytes().begin(), writer.bytes().begin() + writer.bytes().size() / 2);
+    const Bytes writerBytes = TakeBytes(writer);
+    const Bytes truncated(writerBytes.begin(), writerBytes.begin() + writerBytes.size() / 2);
     EXPECT_TRUE(DecodeWith(DecodeJPEG, truncated).isEmpty());
     EXPECT_TRUE(DecodeWith(DecodeJPEG, Bytes{0xFF, 0xD8, 0xFF, 0xD9}).isEmpty());
     test::LimitedWriter full(100);
@@ -158,16 +164,18 @@ TEST(JPEG, BrokenFilesGiveEmptyImages)
 TEST(JPEG2000, RoundTripsLosslessAndLossy)
 {
     const Image source = test::Gradient(40, 24);
-    BytesWriter lossless;
+    MemoryWriter lossless;
     ASSERT_TRUE(EncodeJPEG2000(source, lossless, 0.0));
-    EXPECT_TRUE(SameImage(DecodeWith(DecodeJPEG2000, lossless.bytes()), source)) << "alpha is kept";
+    const Bytes losslessBytes = TakeBytes(lossless);
+    EXPECT_TRUE(SameImage(DecodeWith(DecodeJPEG2000, losslessBytes), source)) << "alpha is kept";
 
-    BytesWriter lossy;
+    MemoryWriter lossy;
     ASSERT_TRUE(EncodeJPEG2000(source, lossy, 10.0));
-    EXPECT_LT(lossy.bytes().size(), lossless.bytes().size());
-    EXPECT_TRUE(CloseImage(DecodeWith(DecodeJPEG2000, lossy.bytes()), source, 40, false));
+    const Bytes lossyBytes = TakeBytes(lossy);
+    EXPECT_LT(lossyBytes.size(), losslessBytes.size());
+    EXPECT_TRUE(CloseImage(DecodeWith(DecodeJPEG2000, lossyBytes), source, 40, false));
 
-    const Bytes truncated(lossless.bytes().begin(), lossless.bytes().begin() + lossless.bytes().size() / 2);
+    const Bytes truncated(losslessBytes.begin(), losslessBytes.begin() + losslessBytes.size() / 2);
     EXPECT_TRUE(DecodeWith(DecodeJPEG2000, truncated).isEmpty());
 }
 
@@ -184,28 +192,32 @@ TEST(JPEG2000, DeepSamplesRoundToEightBits)
 TEST(WebP, QualityHundredIsLossless)
 {
     const Image source = test::Gradient(30, 20);
-    BytesWriter lossless;
+    MemoryWriter lossless;
     ASSERT_TRUE(EncodeWebP(source, lossless, 100.0, WebPMethod::Default));
-    EXPECT_TRUE(Contains(lossless.bytes(), "VP8L"));
-    EXPECT_TRUE(SameImage(DecodeWith(DecodeWebP, lossless.bytes()), source));
+    const Bytes losslessBytes = TakeBytes(lossless);
+    EXPECT_TRUE(Contains(losslessBytes, "VP8L"));
+    EXPECT_TRUE(SameImage(DecodeWith(DecodeWebP, losslessBytes), source));
 
     for (const WebPMethod method : {WebPMethod::Fast, WebPMethod::Default, WebPMethod::MaxQuality})
     {
-        BytesWriter lossy;
+        MemoryWriter lossy;
         ASSERT_TRUE(EncodeWebP(source, lossy, 99.9, method));
-        EXPECT_FALSE(Contains(lossy.bytes(), "VP8L"));
-        EXPECT_TRUE(CloseImage(DecodeWith(DecodeWebP, lossy.bytes()), source, 16)) << int(method);
+        const Bytes lossyBytes = TakeBytes(lossy);
+        EXPECT_FALSE(Contains(lossyBytes, "VP8L"));
+        EXPECT_TRUE(CloseImage(DecodeWith(DecodeWebP, lossyBytes), source, 16)) << int(method);
     }
-    BytesWriter clamped;
+    MemoryWriter clamped;
     ASSERT_TRUE(EncodeWebP(source, clamped, 250.0, WebPMethod::Default));
-    EXPECT_TRUE(Contains(clamped.bytes(), "VP8L"));
+    const Bytes clampedBytes = TakeBytes(clamped);
+    EXPECT_TRUE(Contains(clampedBytes, "VP8L"));
 }
 
 TEST(WebP, BrokenFilesGiveEmptyImages)
 {
-    BytesWriter writer;
+    MemoryWriter writer;
     ASSERT_TRUE(EncodeWebP(test::Noise(32, 32), writer, 80.0, WebPMethod::Default));
-    const Bytes truncated(writer.bytes().begin(), writer.bytes().begin() + writer.bytes().size() / 2);
+    const Bytes writerBytes = TakeBytes(writer);
+    const Bytes truncated(writerBytes.begin(), writerBytes.begin() + writerBytes.size() / 2);
     EXPECT_TRUE(DecodeWith(DecodeWebP, truncated).isEmpty());
     EXPECT_TRUE(DecodeWith(DecodeWebP, Bytes(30, 0)).isEmpty());
     test::LimitedWriter full(60);
@@ -271,12 +283,12 @@ TEST(TIFF, UnsupportedLayoutsGiveEmptyImages)
 
 TEST(LibraryEncoders, EmptyImagesAreRefused)
 {
-    BytesWriter writer;
+    MemoryWriter writer;
     EXPECT_FALSE(EncodePNG(Image(), writer, 248));
     EXPECT_FALSE(EncodeJPEG(Image(), writer, 90));
     EXPECT_FALSE(EncodeJPEG2000(Image(), writer, 10.0));
     EXPECT_FALSE(EncodeWebP(Image(), writer, 90.0, WebPMethod::Default));
-    EXPECT_TRUE(writer.bytes().empty());
+    EXPECT_EQ(writer.size(), 0);
 }
 
 } // namespace

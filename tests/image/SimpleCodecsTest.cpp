@@ -3,9 +3,11 @@
 #include "engine/graphics/image/PPMCodec.hpp"
 #include "engine/graphics/image/TGACodec.hpp"
 
+#include "engine/core/ByteArray.hpp"
+#include "engine/core/MemoryWriter.hpp"
+
 #include "tests/image/support/Fixtures.hpp"
 #include "tests/image/support/ImageSamples.hpp"
-#include "tests/image/support/MemoryStreams.hpp"
 #include "tests/image/support/TestStreams.hpp"
 
 #include <gtest/gtest.h>
@@ -17,14 +19,13 @@ using test::AppendLE16;
 using test::AppendLE32;
 using test::AppendText;
 using test::Bytes;
-using test::BytesReader;
-using test::BytesWriter;
+using test::TakeBytes;
 using test::SameImage;
 
 template <class Decoder>
 Image DecodeWith(Decoder decode, Bytes bytes)
 {
-    BytesReader reader(std::move(bytes));
+    ByteArray reader(std::move(bytes));
     return decode(reader);
 }
 
@@ -77,17 +78,18 @@ TEST(BMP, RoundTripDropsAlpha)
     for (const auto& [w, h] : {std::pair<uint32, uint32>{3, 1}, {5, 7}, {1, 9}, {64, 3}})
     {
         const Image source = test::Gradient(w, h);
-        BytesWriter writer;
+        MemoryWriter writer;
         ASSERT_TRUE(EncodeBMP(source, writer));
-        EXPECT_TRUE(SameImage(DecodeWith(DecodeBMP, writer.bytes()), Opaque(source))) << w << "x" << h;
+        const Bytes writerBytes = TakeBytes(writer);
+        EXPECT_TRUE(SameImage(DecodeWith(DecodeBMP, writerBytes), Opaque(source))) << w << "x" << h;
     }
 }
 
 TEST(BMP, ThreeWideRowsArePaddedToTwelveBytes)
 {
-    BytesWriter writer;
+    MemoryWriter writer;
     ASSERT_TRUE(EncodeBMP(Image(3, 1, Color(1, 2, 3, 4)), writer));
-    const Bytes& bytes = writer.bytes();
+    const Bytes bytes = TakeBytes(writer);
     ASSERT_EQ(bytes.size(), 66u);
     EXPECT_EQ(bytes[2], 66);
     EXPECT_EQ(Bytes(bytes.begin() + 54, bytes.end()), (Bytes{3, 2, 1, 3, 2, 1, 3, 2, 1, 0, 0, 0}));
@@ -199,11 +201,12 @@ Bytes TGAHeader(uint8 imageType, uint32 width, uint32 height, uint8 depth, uint8
 TEST(TGA, RoundTripKeepsAlpha)
 {
     const Image source = test::Gradient(7, 5);
-    BytesWriter writer;
+    MemoryWriter writer;
     ASSERT_TRUE(EncodeTGA(source, writer));
-    EXPECT_EQ(writer.bytes().size(), 18u + 7 * 5 * 4);
-    EXPECT_EQ(writer.bytes()[17], 0x20);
-    EXPECT_TRUE(SameImage(DecodeWith(DecodeTGA, writer.bytes()), source));
+    const Bytes writerBytes = TakeBytes(writer);
+    EXPECT_EQ(writerBytes.size(), 18u + 7 * 5 * 4);
+    EXPECT_EQ(writerBytes[17], 0x20);
+    EXPECT_TRUE(SameImage(DecodeWith(DecodeTGA, writerBytes), source));
 }
 
 TEST(TGA, BottomUpTwentyFourBitsWithAnID)
@@ -266,9 +269,10 @@ Image PPM(const std::string& text)
 TEST(PPM, RoundTripIsPlainText)
 {
     const Image source = test::Gradient(4, 3);
-    BytesWriter writer;
+    MemoryWriter writer;
     ASSERT_TRUE(EncodePPM(source, writer));
-    const std::string text(writer.bytes().begin(), writer.bytes().end());
+    const Bytes writerBytes = TakeBytes(writer);
+    const std::string text(writerBytes.begin(), writerBytes.end());
     EXPECT_EQ(text.substr(0, 11), "P3\n4 3\n255\n");
     EXPECT_EQ(text.substr(11, text.find('\n', 11) - 11 + 1), "0 0 64\n");
     EXPECT_TRUE(SameImage(PPM(text), Opaque(source)));
@@ -325,7 +329,7 @@ TEST(SimpleEncoders, FullWriterFails)
     EXPECT_FALSE(EncodeTGA(source, tga));
     test::LimitedWriter ppm(100);
     EXPECT_FALSE(EncodePPM(source, ppm));
-    BytesWriter writer;
+    MemoryWriter writer;
     EXPECT_FALSE(EncodeBMP(Image(), writer));
     EXPECT_FALSE(EncodeTGA(Image(), writer));
     EXPECT_FALSE(EncodePPM(Image(), writer));

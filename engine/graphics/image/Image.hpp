@@ -4,10 +4,13 @@
 // 8192; anything that would make a larger image makes an empty one.
 
 #include "engine/core/Array.hpp"
+#include "engine/core/ByteArray.hpp"
 #include "engine/core/Color.hpp"
+#include "engine/core/FilePath.hpp"
 #include "engine/core/IReader.hpp"
 #include "engine/core/Point.hpp"
 #include "engine/core/Types.hpp"
+#include "engine/graphics/image/DDSFormat.hpp"
 #include "engine/graphics/image/ImageFormat.hpp"
 #include "engine/graphics/image/Interpolation.hpp"
 
@@ -22,6 +25,8 @@ public:
     // Sides are compared unsigned, so a negative side counts as too large.
     Image(uint32 width, uint32 height);
     Image(uint32 width, uint32 height, Color fill);
+    // Loads a file or embedded resource (imageImpl::Load); empty on failure.
+    explicit Image(const FilePath& path);
     // Decodes from the reader; Unspecified detects the format from the content.
     explicit Image(IReader& reader, ImageFormat format = ImageFormat::Unspecified);
 
@@ -67,6 +72,14 @@ public:
     // Fits inside maxWidth x maxHeight keeping the aspect ratio.
     Image fitted(int32 maxWidth, int32 maxHeight, bool allowScaleUp = true,
                  Interpolation interpolation = Interpolation::Auto) const;
+
+    // An empty image is not saved (logged). Unspecified takes the format
+    // from the path's extension.
+    bool save(const FilePath& path, ImageFormat format = ImageFormat::Unspecified) const;
+    bool saveDDS(const FilePath& path, DDSFormat format) const;
+    // The encoded bytes in memory; empty for an empty image or a failure.
+    ByteArray encodePNG(int32 filters = 248) const;
+    ByteArray encodeJPEG(int32 quality = 90) const;
 
 private:
     static bool FitsLimit(uint32 width, uint32 height) noexcept

@@ -1,5 +1,7 @@
 #include "engine/graphics/image/ImageFormat.hpp"
 
+#include "engine/core/FileSystem.hpp"
+
 #include <cstring>
 
 namespace sorv {
@@ -18,9 +20,35 @@ bool PathEndsWith(const String& path, StringView suffix)
     return path.lowercased().endsWith(suffix);
 }
 
+struct ExtensionFormat
+{
+    const char16_t* extension;
+    ImageFormat format;
+};
+
+constexpr ExtensionFormat ExtensionFormats[] = {
+    {u"dds", ImageFormat::DDS},  {u"png", ImageFormat::PNG},   {u"jpg", ImageFormat::JPEG},
+    {u"jpeg", ImageFormat::JPEG}, {u"jp2", ImageFormat::JPEG2000}, {u"bmp", ImageFormat::BMP},
+    {u"webp", ImageFormat::WebP}, {u"gif", ImageFormat::GIF},   {u"tif", ImageFormat::TIFF},
+    {u"tiff", ImageFormat::TIFF}, {u"tga", ImageFormat::TGA},   {u"ppm", ImageFormat::PPM},
+};
+
 } // namespace
 
-ImageFormat ImageFormatFromContent(const IReader& reader, const String& path)
+ImageFormat ImageFormatFromExtension(const FilePath& path)
+{
+    const String extension = FileSystem::Extension(path);
+    for (const ExtensionFormat& entry : ExtensionFormats)
+    {
+        if (extension == entry.extension)
+        {
+            return entry.format;
+        }
+    }
+    return ImageFormat::Unspecified;
+}
+
+ImageFormat ImageFormatFromContent(const IReader& reader, const FilePath& path)
 {
     if (!reader.isOpened())
     {

@@ -1,8 +1,8 @@
 #pragma once
 // The image file formats and their recognition by extension or content.
 
+#include "engine/core/FilePath.hpp"
 #include "engine/core/IReader.hpp"
-#include "engine/core/String.hpp"
 
 namespace sorv {
 
@@ -22,10 +22,10 @@ enum class ImageFormat : int32
 };
 
 // By the lower-cased extension of the last path element; Unspecified when none matches.
-ImageFormat ImageFormatFromExtension(const String& path);
+ImageFormat ImageFormatFromExtension(const FilePath& path);
 
 // By the first 16 bytes, without moving the reader; TGA, which has no
 // signature, only by a path ending in ".tga". Shorter streams are not recognised.
-ImageFormat ImageFormatFromContent(const IReader& reader, const String& path);
+ImageFormat ImageFormatFromContent(const IReader& reader, const FilePath& path);
 
 } // namespace sorv

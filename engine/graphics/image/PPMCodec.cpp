@@ -1,5 +1,6 @@
 #include "engine/graphics/image/PPMCodec.hpp"
 
+#include "engine/core/BinaryReader.hpp"
 #include "engine/graphics/image/ByteOrder.hpp"
 
 #include <charconv>
@@ -223,6 +224,12 @@ Image DecodePPM(IReader& reader)
         return {};
     }
     return image;
+}
+
+Image DecodePPM(const FilePath& path)
+{
+    BinaryReader reader(path);
+    return reader.isOpened() ? DecodePPM(reader) : Image();
 }
 
 bool EncodePPM(const Image& image, IWriter& writer)

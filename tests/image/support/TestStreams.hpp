@@ -1,13 +1,24 @@
 #pragma once
-// A writer that accepts only a limited number of bytes, like a full disk.
+// Streams for the codec tests: the bytes a MemoryWriter collected, and a
+// writer that accepts only a limited number of bytes, like a full disk.
 
+#include "engine/core/ByteArray.hpp"
 #include "engine/core/IWriter.hpp"
+#include "engine/core/MemoryWriter.hpp"
 
 #include <algorithm>
-#include <cstring>
 #include <vector>
 
 namespace sorv::test {
+
+using Bytes = std::vector<uint8>;
+
+// Everything written so far; the writer is left empty.
+inline Bytes TakeBytes(MemoryWriter& writer)
+{
+    const ByteArray bytes = writer.takeBytes();
+    return Bytes(bytes.data(), bytes.data() + bytes.size());
+}
 
 class LimitedWriter final : public IWriter
 {
