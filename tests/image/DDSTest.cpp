@@ -23,9 +23,9 @@ namespace {
 using test::AppendLE16;
 using test::AppendLE32;
 using test::Bytes;
-using test::TakeBytes;
 using test::CloseImage;
 using test::SameImage;
+using test::TakeBytes;
 
 struct Header
 {

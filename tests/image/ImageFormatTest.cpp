@@ -36,14 +36,22 @@ Bytes Prefix(std::string_view start, std::size_t size = 16)
 TEST(ImageFormat, FromExtension)
 {
     const std::pair<const char16_t*, ImageFormat> cases[] = {
-        {u"photo.JPEG", ImageFormat::JPEG},   {u"a/b.jpg", ImageFormat::JPEG},
-        {u"scan.tif", ImageFormat::TIFF},     {u"scan.TIFF", ImageFormat::TIFF},
-        {u"x.dds", ImageFormat::DDS},         {u"x.png", ImageFormat::PNG},
-        {u"x.jp2", ImageFormat::JPEG2000},    {u"x.bmp", ImageFormat::BMP},
-        {u"x.webp", ImageFormat::WebP},       {u"x.gif", ImageFormat::GIF},
-        {u"x.tga", ImageFormat::TGA},         {u"x.ppm", ImageFormat::PPM},
-        {u"noextension", ImageFormat::Unspecified}, {u"/64000", ImageFormat::Unspecified},
-        {u"dir.png/file", ImageFormat::Unspecified}, {u"x.jpe", ImageFormat::Unspecified},
+        {u"photo.JPEG", ImageFormat::JPEG},
+        {u"a/b.jpg", ImageFormat::JPEG},
+        {u"scan.tif", ImageFormat::TIFF},
+        {u"scan.TIFF", ImageFormat::TIFF},
+        {u"x.dds", ImageFormat::DDS},
+        {u"x.png", ImageFormat::PNG},
+        {u"x.jp2", ImageFormat::JPEG2000},
+        {u"x.bmp", ImageFormat::BMP},
+        {u"x.webp", ImageFormat::WebP},
+        {u"x.gif", ImageFormat::GIF},
+        {u"x.tga", ImageFormat::TGA},
+        {u"x.ppm", ImageFormat::PPM},
+        {u"noextension", ImageFormat::Unspecified},
+        {u"/64000", ImageFormat::Unspecified},
+        {u"dir.png/file", ImageFormat::Unspecified},
+        {u"x.jpe", ImageFormat::Unspecified},
     };
     for (const auto& [path, format] : cases)
     {
@@ -62,7 +70,9 @@ TEST(ImageFormat, FromContent)
         {Prefix("DDS "), u"", ImageFormat::DDS},
         {Prefix("\x89PNG\r\n\x1A\n"), u"a.jpg", ImageFormat::PNG},
         {Prefix(std::string_view("\xFF\xD8\xFF\xE0\0\x10JFIF", 10)), u"", ImageFormat::JPEG},
-        {Prefix("\xFF\xD8\xFF\xE1\0\x10""Exif"), u"", ImageFormat::JPEG},
+        {Prefix("\xFF\xD8\xFF\xE1\0\x10"
+                "Exif"),
+         u"", ImageFormat::JPEG},
         {Prefix("\xFF\xD8\xFF\xDB"), u"", ImageFormat::JPEG},
         {Prefix(std::string_view("\0\0\0\x0CjP  \r\n\x87\n", 12)), u"", ImageFormat::JPEG2000},
         {Prefix("BM"), u"", ImageFormat::BMP},
@@ -131,8 +141,8 @@ TEST_F(ImageFiles, SaveAndLoadEveryWrittenFormat)
         const Image& expected;
         int tolerance;
     } cases[] = {
-        {"a.png", source, 0},  {"a.dds", source, 0},  {"a.bmp", opaque, 0},  {"a.tga", source, 0},
-        {"a.ppm", opaque, 0},  {"a.jpg", opaque, 40}, {"a.jp2", source, 60}, {"a.webp", source, 24},
+        {"a.png", source, 0}, {"a.dds", source, 0},  {"a.bmp", opaque, 0},  {"a.tga", source, 0},
+        {"a.ppm", opaque, 0}, {"a.jpg", opaque, 40}, {"a.jp2", source, 60}, {"a.webp", source, 24},
     };
     for (const auto& c : cases)
     {

@@ -117,14 +117,13 @@ TEST(Image, AutoChoosesAreaOnlyBelowHalf)
         int32 w, h;
         Interpolation expected;
     };
-    for (const Case& c : {Case{40, 100, Interpolation::Area}, Case{100, 49, Interpolation::Area},
-                          Case{50, 50, Interpolation::Lanczos4}, Case{60, 60, Interpolation::Lanczos4},
-                          Case{150, 120, Interpolation::Lanczos4}})
+    for (const Case& c :
+         {Case{40, 100, Interpolation::Area}, Case{100, 49, Interpolation::Area}, Case{50, 50, Interpolation::Lanczos4},
+          Case{60, 60, Interpolation::Lanczos4}, Case{150, 120, Interpolation::Lanczos4}})
     {
         const Image automatic = source.scaled(c.w, c.h, Interpolation::Auto);
         EXPECT_TRUE(SameImage(automatic, source.scaled(c.w, c.h, c.expected))) << c.w << "x" << c.h;
-        const Interpolation other =
-            c.expected == Interpolation::Area ? Interpolation::Lanczos4 : Interpolation::Area;
+        const Interpolation other = c.expected == Interpolation::Area ? Interpolation::Lanczos4 : Interpolation::Area;
         EXPECT_FALSE(SameImage(automatic, source.scaled(c.w, c.h, other))) << c.w << "x" << c.h;
     }
 }

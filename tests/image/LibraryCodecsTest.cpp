@@ -21,12 +21,11 @@ namespace sorv {
 namespace {
 
 using test::Bytes;
-using test::TakeBytes;
 using test::CloseImage;
 using test::SameImage;
+using test::TakeBytes;
 
-template <class Decoder>
-Image DecodeWith(Decoder decode, Bytes bytes)
+template <class Decoder> Image DecodeWith(Decoder decode, Bytes bytes)
 {
     ByteArray reader(std::move(bytes));
     return decode(reader);
@@ -269,13 +268,12 @@ TEST(TIFF, UnsupportedLayoutsGiveEmptyImages)
     cmyk.data = {1, 2, 3, 4};
     Bytes truncated = test::MakeTIFF(test::TIFFSpec{1, 1, 3, 8, 1, 2, {1, 2, 3}});
     truncated.resize(9);
-    for (const auto& [name, bytes] :
-         {std::pair<const char*, Bytes>{"one sample", test::MakeTIFF(grey)},
-          {"separate planes, four samples", test::MakeTIFF(planes4)},
-          {"16 bits per sample", test::MakeTIFF(deep)},
-          {"8193 wide", test::MakeTIFF(wide)},
-          {"CMYK", test::MakeTIFF(cmyk)},
-          {"truncated", truncated}})
+    for (const auto& [name, bytes] : {std::pair<const char*, Bytes>{"one sample", test::MakeTIFF(grey)},
+                                      {"separate planes, four samples", test::MakeTIFF(planes4)},
+                                      {"16 bits per sample", test::MakeTIFF(deep)},
+                                      {"8193 wide", test::MakeTIFF(wide)},
+                                      {"CMYK", test::MakeTIFF(cmyk)},
+                                      {"truncated", truncated}})
     {
         EXPECT_TRUE(DecodeWith(DecodeTIFF, bytes).isEmpty()) << name;
     }

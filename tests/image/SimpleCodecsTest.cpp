@@ -19,11 +19,10 @@ using test::AppendLE16;
 using test::AppendLE32;
 using test::AppendText;
 using test::Bytes;
-using test::TakeBytes;
 using test::SameImage;
+using test::TakeBytes;
 
-template <class Decoder>
-Image DecodeWith(Decoder decode, Bytes bytes)
+template <class Decoder> Image DecodeWith(Decoder decode, Bytes bytes)
 {
     ByteArray reader(std::move(bytes));
     return decode(reader);
@@ -240,12 +239,9 @@ TEST(TGA, RejectedFilesGiveEmptyImages)
 {
     const Bytes pixels(64, 0x11);
     const std::pair<const char*, Bytes> cases[] = {
-        {"depth 8", TGAHeader(2, 2, 2, 8, 0)},
-        {"depth 16", TGAHeader(2, 2, 2, 16, 0)},
-        {"colour-mapped", TGAHeader(1, 2, 2, 24, 0)},
-        {"grey", TGAHeader(3, 2, 2, 24, 0)},
-        {"no image data", TGAHeader(0, 2, 2, 24, 0)},
-        {"8193 wide", TGAHeader(2, 8193, 1, 24, 0)},
+        {"depth 8", TGAHeader(2, 2, 2, 8, 0)},        {"depth 16", TGAHeader(2, 2, 2, 16, 0)},
+        {"colour-mapped", TGAHeader(1, 2, 2, 24, 0)}, {"grey", TGAHeader(3, 2, 2, 24, 0)},
+        {"no image data", TGAHeader(0, 2, 2, 24, 0)}, {"8193 wide", TGAHeader(2, 8193, 1, 24, 0)},
         {"zero high", TGAHeader(2, 4, 0, 24, 0)},
     };
     for (auto [name, bytes] : cases)
@@ -281,7 +277,8 @@ TEST(PPM, RoundTripIsPlainText)
 TEST(PPM, PlainAndBinarySamples)
 {
     EXPECT_TRUE(SameImage(PPM("P3\n# made by hand\n2 1\n255\n1 2 3  4\n5 6\n"),
-                          [] {
+                          []
+                          {
                               Image image(2, 1);
                               image[0][0] = Color(1, 2, 3, 255);
                               image[0][1] = Color(4, 5, 6, 255);

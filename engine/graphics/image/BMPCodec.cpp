@@ -1,6 +1,7 @@
 #include "engine/graphics/image/BMPCodec.hpp"
 
 #include "engine/graphics/image/ByteOrder.hpp"
+#include "engine/graphics/image/PixelSwizzle.hpp"
 
 #include <algorithm>
 #include <cstdlib>
@@ -60,16 +61,10 @@ void ConvertRow(const uint8* row, uint32 bitCount, const Color (&palette)[256], 
         }
         break;
     case 24:
-        for (uint32 x = 0; x < width; ++x, row += 3)
-        {
-            out[x] = Color(row[2], row[1], row[0], 255);
-        }
+        imageImpl::BGRToRGBA(row, out, width);
         break;
     case 32:
-        for (uint32 x = 0; x < width; ++x, row += 4)
-        {
-            out[x] = Color(row[2], row[1], row[0], 255);
-        }
+        imageImpl::BGRAToRGBA(row, out, width, true);
         break;
     }
 }

@@ -80,8 +80,7 @@ constexpr FourCCMapping FourCCMappings[] = {
     {FourCC('Y', 'U', 'Y', '2'), 107},
 };
 
-template <std::size_t N>
-uint32 FindMasks(const MaskMapping (&table)[N], const Masks& masks)
+template <std::size_t N> uint32 FindMasks(const MaskMapping (&table)[N], const Masks& masks)
 {
     for (const MaskMapping& mapping : table)
     {

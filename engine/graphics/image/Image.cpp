@@ -8,7 +8,9 @@
 
 namespace sorv {
 
-Image::Image(uint32 width, uint32 height) : Image(width, height, Color(0, 0, 0, 0)) {}
+Image::Image(uint32 width, uint32 height) : Image(width, height, Color(0, 0, 0, 0))
+{
+}
 
 Image::Image(uint32 width, uint32 height, Color fill)
 {
@@ -20,7 +22,9 @@ Image::Image(uint32 width, uint32 height, Color fill)
     }
 }
 
-Image::Image(IReader& reader, ImageFormat format) : Image(DecodeImage(reader, format)) {}
+Image::Image(IReader& reader, ImageFormat format) : Image(DecodeImage(reader, format))
+{
+}
 
 Image::Image(Image&& other) noexcept
     : m_pixels(std::move(other.m_pixels)), m_width(std::exchange(other.m_width, 0)),

@@ -82,10 +82,7 @@ public:
     ByteArray encodeJPEG(int32 quality = 90) const;
 
 private:
-    static bool FitsLimit(uint32 width, uint32 height) noexcept
-    {
-        return width <= MaxSide && height <= MaxSide;
-    }
+    static bool FitsLimit(uint32 width, uint32 height) noexcept { return width <= MaxSide && height <= MaxSide; }
     void clear() noexcept;
 
     Array<Color> m_pixels;

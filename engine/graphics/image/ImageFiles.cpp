@@ -43,8 +43,8 @@ bool WriteFile(const FilePath& path, const std::function<bool(IWriter&)>& encode
     {
         return false;
     }
-    const bool written = file.write(bytes.data(), static_cast<std::size_t>(bytes.size())) ==
-                         static_cast<std::size_t>(bytes.size());
+    const bool written =
+        file.write(bytes.data(), static_cast<std::size_t>(bytes.size())) == static_cast<std::size_t>(bytes.size());
     return file.close() && written;
 }
 
@@ -105,7 +105,9 @@ Image Load(const FilePath& path)
 
 } // namespace imageImpl
 
-Image::Image(const FilePath& path) : Image(imageImpl::Load(path)) {}
+Image::Image(const FilePath& path) : Image(imageImpl::Load(path))
+{
+}
 
 bool Image::save(const FilePath& path, ImageFormat format) const
 {

@@ -27,10 +27,10 @@ struct ExtensionFormat
 };
 
 constexpr ExtensionFormat ExtensionFormats[] = {
-    {u"dds", ImageFormat::DDS},  {u"png", ImageFormat::PNG},   {u"jpg", ImageFormat::JPEG},
+    {u"dds", ImageFormat::DDS},   {u"png", ImageFormat::PNG},      {u"jpg", ImageFormat::JPEG},
     {u"jpeg", ImageFormat::JPEG}, {u"jp2", ImageFormat::JPEG2000}, {u"bmp", ImageFormat::BMP},
-    {u"webp", ImageFormat::WebP}, {u"gif", ImageFormat::GIF},   {u"tif", ImageFormat::TIFF},
-    {u"tiff", ImageFormat::TIFF}, {u"tga", ImageFormat::TGA},   {u"ppm", ImageFormat::PPM},
+    {u"webp", ImageFormat::WebP}, {u"gif", ImageFormat::GIF},      {u"tif", ImageFormat::TIFF},
+    {u"tiff", ImageFormat::TIFF}, {u"tga", ImageFormat::TGA},      {u"ppm", ImageFormat::PPM},
 };
 
 } // namespace

@@ -16,8 +16,7 @@ int32 ClampSide(int32 side)
     return std::clamp<int32>(side, 1, static_cast<int32>(Image::MaxSide));
 }
 
-Interpolation Resolve(Interpolation interpolation, uint32 oldWidth, uint32 oldHeight, uint32 newWidth,
-                      uint32 newHeight)
+Interpolation Resolve(Interpolation interpolation, uint32 oldWidth, uint32 oldHeight, uint32 newWidth, uint32 newHeight)
 {
     if (interpolation != Interpolation::Auto)
     {
@@ -101,8 +100,7 @@ Image& Image::scale(int32 width, int32 height, Interpolation interpolation)
     return *this;
 }
 
-void Image::resizeInto(const Image& source, Image& destination, int32 width, int32 height,
-                       Interpolation interpolation)
+void Image::resizeInto(const Image& source, Image& destination, int32 width, int32 height, Interpolation interpolation)
 {
     if (source.isEmpty())
     {

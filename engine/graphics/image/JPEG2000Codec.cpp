@@ -82,7 +82,9 @@ OPJ_BOOL SeekMemory(OPJ_OFF_T offset, void* data)
     return OPJ_TRUE;
 }
 
-void Silence(const char*, void*) {}
+void Silence(const char*, void*)
+{
+}
 
 void SilenceCodec(opj_codec_t* codec)
 {
@@ -182,8 +184,7 @@ Image DecodeJPEG2000(IReader& reader)
     opj_image_t* header = nullptr;
     const bool readHeader = opj_read_header(stream.get(), codec.get(), &header);
     const DecodedImage decoded(header);
-    if (!readHeader || !decoded || decoded->numcomps == 0 || decoded->x1 <= decoded->x0 ||
-        decoded->y1 <= decoded->y0)
+    if (!readHeader || !decoded || decoded->numcomps == 0 || decoded->x1 <= decoded->x0 || decoded->y1 <= decoded->y0)
     {
         return {};
     }

@@ -14,7 +14,9 @@ void RaiseError(png_structp png, png_const_charp)
     png_longjmp(png, 1);
 }
 
-void IgnoreWarning(png_structp, png_const_charp) {}
+void IgnoreWarning(png_structp, png_const_charp)
+{
+}
 
 void ReadFromReader(png_structp png, png_bytep out, png_size_t size)
 {
@@ -34,7 +36,9 @@ void WriteToWriter(png_structp png, png_bytep bytes, png_size_t size)
     }
 }
 
-void FlushNothing(png_structp) {}
+void FlushNothing(png_structp)
+{
+}
 
 class ReadStructs
 {

@@ -2,9 +2,12 @@
 
 #include "engine/core/BinaryReader.hpp"
 #include "engine/graphics/image/ByteOrder.hpp"
+#include "engine/graphics/image/PixelSwizzle.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <string>
 
 namespace sorv {
 
@@ -166,6 +169,11 @@ bool ReadBinarySamples(ByteScanner& in, int32 maximum, Image& image)
             return false;
         }
         Color* out = image[y];
+        if (maximum == 255)
+        {
+            imageImpl::RGBToRGBA(row.data(), out, image.width());
+            continue;
+        }
         for (uint32 x = 0; x < image.width(); ++x)
         {
             const uint8* s = row.data() + 3 * x;
@@ -244,13 +252,12 @@ bool EncodePPM(const Image& image, IWriter& writer)
     for (const Color& pixel : image)
     {
         char line[16];
-        char* end = line;
-        for (const uint8 channel : {pixel.r, pixel.g, pixel.b})
-        {
-            end = std::to_chars(end, line + sizeof(line), channel).ptr;
-            *end++ = ' ';
-        }
-        end[-1] = '\n';
+        char* end = std::to_chars(line, line + 3, pixel.r).ptr;
+        *end++ = ' ';
+        end = std::to_chars(end, end + 3, pixel.g).ptr;
+        *end++ = ' ';
+        end = std::to_chars(end, end + 3, pixel.b).ptr;
+        *end++ = '\n';
         text.append(line, end);
         if (text.size() >= FlushAt)
         {

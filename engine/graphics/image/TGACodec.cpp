@@ -1,6 +1,7 @@
 #include "engine/graphics/image/TGACodec.hpp"
 
 #include "engine/graphics/image/ByteOrder.hpp"
+#include "engine/graphics/image/PixelSwizzle.hpp"
 
 #include <algorithm>
 #include <cstring>
@@ -90,8 +91,8 @@ Image DecodeTGA(IReader& reader)
     const uint32 height = ReadLE16(header + 14);
     const uint32 depth = header[16];
     const uint8 descriptor = header[17];
-    if ((imageType != TypeTrueColor && imageType != TypeTrueColorRLE) || (depth != 24 && depth != 32) ||
-        width == 0 || height == 0 || width > Image::MaxSide || height > Image::MaxSide)
+    if ((imageType != TypeTrueColor && imageType != TypeTrueColorRLE) || (depth != 24 && depth != 32) || width == 0 ||
+        height == 0 || width > Image::MaxSide || height > Image::MaxSide)
     {
         return {};
     }
@@ -104,24 +105,36 @@ Image DecodeTGA(IReader& reader)
 
     const uint32 bytesPerPixel = depth / 8;
     const std::size_t rowBytes = std::size_t(width) * bytesPerPixel;
-    Array<uint8> pixels(rowBytes * height);
-    const bool read = imageType == TypeTrueColorRLE
-                          ? ReadRunLength(reader, bytesPerPixel, pixels)
-                          : ReadExactly(reader, pixels.data(), static_cast<int64>(pixels.size()));
-    if (!read)
-    {
-        return {};
-    }
-    Image image(width, height);
     const bool topDown = (descriptor & DescriptorTopDown) != 0;
+    Image image(width, height);
+    const auto convert = [&](const uint8* stored, uint32 storedRow)
+    {
+        Color* out = image[topDown ? storedRow : height - 1 - storedRow];
+        bytesPerPixel == 4 ? imageImpl::BGRAToRGBA(stored, out, width, false)
+                           : imageImpl::BGRToRGBA(stored, out, width);
+    };
+    if (imageType == TypeTrueColorRLE)
+    {
+        Array<uint8> pixels(rowBytes * height);
+        if (!ReadRunLength(reader, bytesPerPixel, pixels))
+        {
+            return {};
+        }
+        for (uint32 row = 0; row < height; ++row)
+        {
+            convert(pixels.data() + rowBytes * row, row);
+        }
+        return image;
+    }
+    // Row by row through a buffer that stays in the cache.
+    Array<uint8> row(rowBytes);
     for (uint32 stored = 0; stored < height; ++stored)
     {
-        const uint8* in = pixels.data() + rowBytes * stored;
-        Color* out = image[topDown ? stored : height - 1 - stored];
-        for (uint32 x = 0; x < width; ++x, in += bytesPerPixel)
+        if (!ReadExactly(reader, row.data(), static_cast<int64>(rowBytes)))
         {
-            out[x] = Color(in[2], in[1], in[0], bytesPerPixel == 4 ? in[3] : 255);
+            return {};
         }
+        convert(row.data(), stored);
     }
     return image;
 }

@@ -80,7 +80,9 @@ int MapProc(thandle_t, void**, toff_t*)
     return 0;
 }
 
-void UnmapProc(thandle_t, void*, toff_t) {}
+void UnmapProc(thandle_t, void*, toff_t)
+{
+}
 
 // Handled, so the library prints nothing.
 int Silence(TIFF*, void*, const char*, const char*, va_list)
@@ -148,9 +150,8 @@ Image DecodeTIFF(IReader& reader)
     }
     TIFFOpenOptionsSetErrorHandlerExtR(options.get(), Silence, nullptr);
     TIFFOpenOptionsSetWarningHandlerExtR(options.get(), Silence, nullptr);
-    const std::unique_ptr<TIFF, TIFFCloser> tiff(TIFFClientOpenExt("", "r", &client, ReadProc, WriteProc, SeekProc,
-                                                                   CloseProc, SizeProc, MapProc, UnmapProc,
-                                                                   options.get()));
+    const std::unique_ptr<TIFF, TIFFCloser> tiff(TIFFClientOpenExt(
+        "", "r", &client, ReadProc, WriteProc, SeekProc, CloseProc, SizeProc, MapProc, UnmapProc, options.get()));
     if (!tiff)
     {
         return {};
@@ -185,7 +186,11 @@ Image DecodeTIFF(IReader& reader)
     Array<uint8> line(static_cast<std::size_t>(lineSize));
     const bool read = contiguous ? ReadContiguous(tiff.get(), samples, image, line)
                                  : ReadSeparate(tiff.get(), image, static_cast<std::size_t>(lineSize));
-    return read ? image : Image();
+    if (!read)
+    {
+        return {};
+    }
+    return image;
 }
 
 } // namespace sorv

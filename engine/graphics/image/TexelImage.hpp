@@ -8,8 +8,7 @@
 
 namespace sorv {
 
-template <class Texel>
-struct TexelImage
+template <class Texel> struct TexelImage
 {
     Array<Texel> texels;
     uint32 width = 0;

@@ -102,9 +102,9 @@ struct TexelFormat
 };
 
 constexpr TexelFormat TexelFormats[] = {
-    {2, 16, FromRGBA32F}, {10, 8, FromRGBA16F}, {16, 8, FromRG32F},    {28, 4, FromRGBA8},
-    {34, 4, FromRG16F},   {35, 4, FromRG16Unorm}, {41, 4, FromR32F},   {54, 2, FromR16F},
-    {85, 2, FromB5G6R5},  {87, 4, FromBGRA8},   {88, 4, FromBGRX8},
+    {2, 16, FromRGBA32F}, {10, 8, FromRGBA16F},   {16, 8, FromRG32F}, {28, 4, FromRGBA8},
+    {34, 4, FromRG16F},   {35, 4, FromRG16Unorm}, {41, 4, FromR32F},  {54, 2, FromR16F},
+    {85, 2, FromB5G6R5},  {87, 4, FromBGRA8},     {88, 4, FromBGRX8},
 };
 
 enum class BlockKind
@@ -282,7 +282,11 @@ Image Decode(IReader& reader)
         // Any other format is accepted by the header but not converted: no picture.
         break;
     }
-    return decoded ? image : Image();
+    if (!decoded)
+    {
+        return {};
+    }
+    return image;
 }
 
 bool Encode(const Image& image, IWriter& writer, DDSFormat format)

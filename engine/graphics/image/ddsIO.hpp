@@ -23,46 +23,46 @@ bool EncodeTexels(uint32 fourCC, const void* texels, std::size_t texelCount, std
                   uint32 height, IWriter& writer);
 } // namespace detail
 
-template <class Texel>
-bool EncodeR16F(const TexelImage<Texel>& image, IWriter& writer)
+template <class Texel> bool EncodeR16F(const TexelImage<Texel>& image, IWriter& writer)
 {
     static_assert(sizeof(Texel) == 2);
-    return detail::EncodeTexels(111, image.texels.data(), image.texels.size(), sizeof(Texel), image.width, image.height, writer);
+    return detail::EncodeTexels(111, image.texels.data(), image.texels.size(), sizeof(Texel), image.width, image.height,
+                                writer);
 }
 
-template <class Texel>
-bool EncodeRG16F(const TexelImage<Texel>& image, IWriter& writer)
+template <class Texel> bool EncodeRG16F(const TexelImage<Texel>& image, IWriter& writer)
 {
     static_assert(sizeof(Texel) == 4);
-    return detail::EncodeTexels(112, image.texels.data(), image.texels.size(), sizeof(Texel), image.width, image.height, writer);
+    return detail::EncodeTexels(112, image.texels.data(), image.texels.size(), sizeof(Texel), image.width, image.height,
+                                writer);
 }
 
-template <class Texel>
-bool EncodeRGBA16F(const TexelImage<Texel>& image, IWriter& writer)
+template <class Texel> bool EncodeRGBA16F(const TexelImage<Texel>& image, IWriter& writer)
 {
     static_assert(sizeof(Texel) == 8);
-    return detail::EncodeTexels(113, image.texels.data(), image.texels.size(), sizeof(Texel), image.width, image.height, writer);
+    return detail::EncodeTexels(113, image.texels.data(), image.texels.size(), sizeof(Texel), image.width, image.height,
+                                writer);
 }
 
-template <class Texel>
-bool EncodeR32F(const TexelImage<Texel>& image, IWriter& writer)
+template <class Texel> bool EncodeR32F(const TexelImage<Texel>& image, IWriter& writer)
 {
     static_assert(sizeof(Texel) == 4);
-    return detail::EncodeTexels(114, image.texels.data(), image.texels.size(), sizeof(Texel), image.width, image.height, writer);
+    return detail::EncodeTexels(114, image.texels.data(), image.texels.size(), sizeof(Texel), image.width, image.height,
+                                writer);
 }
 
-template <class Texel>
-bool EncodeRG32F(const TexelImage<Texel>& image, IWriter& writer)
+template <class Texel> bool EncodeRG32F(const TexelImage<Texel>& image, IWriter& writer)
 {
     static_assert(sizeof(Texel) == 8);
-    return detail::EncodeTexels(115, image.texels.data(), image.texels.size(), sizeof(Texel), image.width, image.height, writer);
+    return detail::EncodeTexels(115, image.texels.data(), image.texels.size(), sizeof(Texel), image.width, image.height,
+                                writer);
 }
 
-template <class Texel>
-bool EncodeRGBA32F(const TexelImage<Texel>& image, IWriter& writer)
+template <class Texel> bool EncodeRGBA32F(const TexelImage<Texel>& image, IWriter& writer)
 {
     static_assert(sizeof(Texel) == 16);
-    return detail::EncodeTexels(116, image.texels.data(), image.texels.size(), sizeof(Texel), image.width, image.height, writer);
+    return detail::EncodeTexels(116, image.texels.data(), image.texels.size(), sizeof(Texel), image.width, image.height,
+                                writer);
 }
 
 } // namespace sorv::ddsIO

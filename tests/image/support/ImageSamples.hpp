@@ -61,8 +61,8 @@ inline ::testing::AssertionResult SameImage(const Image& a, const Image& b)
         {
             if (!(a[y][x] == b[y][x]))
             {
-                return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << "): " << a[y][x] << " vs "
-                                                     << b[y][x];
+                return ::testing::AssertionFailure()
+                       << "pixel (" << x << ", " << y << "): " << a[y][x] << " vs " << b[y][x];
             }
         }
     }
@@ -83,8 +83,8 @@ inline ::testing::AssertionResult CloseImage(const Image& a, const Image& b, int
         {
             const Color p = a[y][x];
             const Color q = b[y][x];
-            const int worst = std::max({std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b),
-                                        checkAlpha ? std::abs(p.a - q.a) : 0});
+            const int worst = std::max(
+                {std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b), checkAlpha ? std::abs(p.a - q.a) : 0});
             if (worst > tolerance)
             {
                 return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << "): " << p << " vs " << q;
