@@ -83,6 +83,26 @@ const Bytes& BMPBytes()
     return bytes;
 }
 
+// The same rows stored top-down (negative height), which fill the image in
+// memory order.
+const Bytes& TopDownBMPBytes()
+{
+    static const Bytes bytes = []
+    {
+        Bytes b = BMPBytes();
+        const std::size_t stride = Side * 3;
+        Bytes out(b.begin(), b.begin() + 54);
+        const sorv::int32 h = -sorv::int32(Side);
+        std::memcpy(out.data() + 22, &h, 4);
+        for (sorv::uint32 y = Side; y-- > 0;)
+        {
+            out.insert(out.end(), b.begin() + 54 + y * stride, b.begin() + 54 + (y + 1) * stride);
+        }
+        return out;
+    }();
+    return bytes;
+}
+
 const Bytes& TGABytes()
 {
     static const Bytes bytes = Encoded([](sorv::IWriter& w) { return sorv::EncodeTGA(Picture(), w); });
@@ -233,6 +253,7 @@ BENCHMARK_CAPTURE(DecodeThroughImage, JPEG, JPEGBytes())->Unit(benchmark::kMilli
 BENCHMARK(TurboJPEGDirect)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(DecodeThroughImage, BMP, BMPBytes())->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(OpenCVDecode, BMP, BMPBytes())->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(DecodeThroughImage, TopDownBMP, TopDownBMPBytes())->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(OpenCVDecodeToRGBA, BMP, BMPBytes())->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(DecodeThroughImage, TGA, TGABytes())->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(DecodeThroughImage, PlainPPM, PlainPPMBytes())->Unit(benchmark::kMillisecond);

@@ -1,7 +1,7 @@
 #include "engine/graphics/image/BMPCodec.hpp"
 
 #include "engine/graphics/image/ByteOrder.hpp"
-#include "engine/graphics/image/PixelSwizzle.hpp"
+#include "engine/graphics/image/PixelRows.hpp"
 
 #include <algorithm>
 #include <cstdlib>

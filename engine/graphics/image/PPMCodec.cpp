@@ -2,7 +2,7 @@
 
 #include "engine/core/BinaryReader.hpp"
 #include "engine/graphics/image/ByteOrder.hpp"
-#include "engine/graphics/image/PixelSwizzle.hpp"
+#include "engine/graphics/image/PixelRows.hpp"
 
 #include <algorithm>
 #include <charconv>

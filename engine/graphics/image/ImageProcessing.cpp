@@ -1,6 +1,8 @@
-// Every scaling of an Image goes through the library's resize, on matrices
-// that wrap the pixel arrays without copying them.
+// The work done with the image-processing library: every scaling of an
+// Image (its resize, on matrices that wrap the pixel arrays without
+// copying them) and the vectorised channel reordering of stored rows.
 #include "engine/graphics/image/Image.hpp"
+#include "engine/graphics/image/PixelRows.hpp"
 
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
@@ -67,7 +69,53 @@ void ResizePixels(const Image& source, Image& destination, Interpolation interpo
     cv::resize(Wrap(source), target, target.size(), 0, 0, ResizeCode(chosen));
 }
 
+// One row as a matrix of count pixels of the given channel count.
+cv::Mat Row(const uint8* pixels, uint32 count, int type)
+{
+    return cv::Mat(1, static_cast<int>(count), type, const_cast<uint8*>(pixels));
+}
+
+cv::Mat Row(Color* pixels, uint32 count)
+{
+    return cv::Mat(1, static_cast<int>(count), CV_8UC4, pixels);
+}
+
+void Convert(const cv::Mat& source, cv::Mat target, int code)
+{
+    // The library refuses empty matrices.
+    if (source.cols > 0)
+    {
+        cv::cvtColor(source, target, code);
+    }
+}
+
 } // namespace
+
+namespace imageImpl {
+
+void BGRToRGBA(const uint8* src, Color* dst, uint32 count)
+{
+    Convert(Row(src, count, CV_8UC3), Row(dst, count), cv::COLOR_BGR2RGBA);
+}
+
+void RGBToRGBA(const uint8* src, Color* dst, uint32 count)
+{
+    Convert(Row(src, count, CV_8UC3), Row(dst, count), cv::COLOR_RGB2RGBA);
+}
+
+void BGRAToRGBA(const uint8* src, Color* dst, uint32 count, bool opaque)
+{
+    Convert(Row(src, count, CV_8UC4), Row(dst, count), cv::COLOR_BGRA2RGBA);
+    if (opaque)
+    {
+        for (uint32 x = 0; x < count; ++x)
+        {
+            dst[x].a = 255;
+        }
+    }
+}
+
+} // namespace imageImpl
 
 Image Image::scaled(int32 width, int32 height, Interpolation interpolation) const
 {
