@@ -174,27 +174,55 @@ TEST(BCBlock, OneColourBlockDiffersOnlyInBit0x20)
     EXPECT_NEAR(decoded[5][2], 200, 8);
 }
 
-TEST(BCBlock, BrightBlocksFitWithoutOverflow)
+TEST(BCBlock, ColourBlocksRoundTripAlongTheirAxis)
 {
-    // Large channel values push the least-squares sums past 32 bits.
-    bc::BlockPixels pixels;
-    for (int i = 0; i < 16; ++i)
+    using Channels = std::array<int, 3>;
+    const struct
     {
-        const uint8 x = static_cast<uint8>(135 + 8 * i);
-        pixels[i][0] = x;
-        pixels[i][1] = static_cast<uint8>(255 - (x - 135) / 2);
-        pixels[i][2] = 250;
-        pixels[i][3] = 255;
-    }
-    uint8 block[8];
-    bc::EncodeColor(pixels, block);
-    bc::BlockPixels decoded{};
-    bc::DecodeColor(block, decoded);
-    for (int i = 0; i < 16; ++i)
+        const char* name;
+        Channels (*pixel)(int i);
+    } cases[] = {
+        {"red rising",
+         [](int i) {
+             return Channels{40 + 6 * i, 90, 30 + 2 * i};
+         }},
+        // Green spans most, red falls: the first endpoint packs below the
+        // second, so the endpoints and indices are swapped.
+        {"green rising, red falling",
+         [](int i) {
+             return Channels{200 - 3 * i, 10 + 6 * i, 60};
+         }},
+        {"blue rising",
+         [](int i) {
+             return Channels{128, 128 - 2 * i, 5 + 6 * i};
+         }},
+        // Bright values push the least-squares sums past 32 bits.
+        {"bright",
+         [](int i) {
+             return Channels{160 + 6 * i, 255 - 3 * i, 250};
+         }},
+    };
+    for (const auto& c : cases)
     {
-        for (int ch = 0; ch < 3; ++ch)
+        bc::BlockPixels pixels;
+        for (int i = 0; i < 16; ++i)
         {
-            EXPECT_NEAR(decoded[i][ch], pixels[i][ch], 24) << "pixel " << i << " channel " << ch;
+            const Channels rgb = c.pixel(i);
+            pixels[i][0] = static_cast<uint8>(rgb[0]);
+            pixels[i][1] = static_cast<uint8>(rgb[1]);
+            pixels[i][2] = static_cast<uint8>(rgb[2]);
+            pixels[i][3] = 255;
+        }
+        uint8 block[8];
+        bc::EncodeColor(pixels, block);
+        bc::BlockPixels decoded{};
+        bc::DecodeColor(block, decoded);
+        for (int i = 0; i < 16; ++i)
+        {
+            for (int ch = 0; ch < 3; ++ch)
+            {
+                EXPECT_NEAR(decoded[i][ch], pixels[i][ch], 24) << c.name << ", pixel " << i << " channel " << ch;
+            }
         }
     }
 }

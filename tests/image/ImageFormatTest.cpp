@@ -4,6 +4,7 @@
 #include "engine/graphics/image/BMPCodec.hpp"
 #include "engine/graphics/image/ImageCodecs.hpp"
 #include "engine/graphics/image/PNGCodec.hpp"
+#include "engine/graphics/image/PPMCodec.hpp"
 #include "engine/graphics/image/TGACodec.hpp"
 
 #include "tests/image/support/Fixtures.hpp"
@@ -155,6 +156,7 @@ TEST_F(ImageFiles, SaveAndLoadEveryWrittenFormat)
 
 TEST_F(ImageFiles, FormatComesFromContentNotName)
 {
+    test::LogCapture log;
     const Image source = test::Gradient(5, 4);
     const String misnamed = PathIn(folder, "really-a-png.jpg");
     ASSERT_TRUE(source.save(misnamed, ImageFormat::PNG));
@@ -166,6 +168,11 @@ TEST_F(ImageFiles, FormatComesFromContentNotName)
     const String hidden = PathIn(folder, "targa.bin");
     ASSERT_TRUE(source.save(hidden, ImageFormat::TGA));
     EXPECT_TRUE(Image(hidden).isEmpty()) << "TGA is recognised only by its name";
+
+    test::WriteFileBytes(folder / "notes.txt", "P3\n1 1\n255\n1 2 3\n");
+    EXPECT_EQ(Image(PathIn(folder, "notes.txt"))[0][0], Color(1, 2, 3, 255)) << "P3 text loads whatever its name";
+    EXPECT_EQ(DecodePPM(PathIn(folder, "notes.txt"))[0][0], Color(1, 2, 3, 255));
+    EXPECT_TRUE(DecodePPM(PathIn(folder, "missing.ppm")).isEmpty());
 
     test::WriteFileBytes(folder / "short.png", std::string(15, 'x'));
     EXPECT_TRUE(Image(PathIn(folder, "short.png")).isEmpty());

@@ -104,9 +104,13 @@ Image DecodeBMP(IReader& reader)
         return {};
     }
 
+    const std::size_t stride = RowStride(static_cast<uint32>(width), bitCount);
+    if (reader.size() - reader.getPos() < static_cast<int64>(stride * height))
+    {
+        return {};
+    }
     Image image(static_cast<uint32>(width), static_cast<uint32>(height));
     const bool bottomUp = signedHeight > 0;
-    const std::size_t stride = RowStride(image.width(), bitCount);
     Array<uint8> rows(stride * RowsPerRead);
     for (uint32 first = 0; first < image.height(); first += RowsPerRead)
     {

@@ -56,6 +56,9 @@ public:
         return true;
     }
 
+    // Bytes read from the reader but not yet taken.
+    int64 buffered() const { return static_cast<int64>(m_end - m_next); }
+
 private:
     bool refill()
     {
@@ -216,6 +219,12 @@ Image DecodePPM(IReader& reader)
         {
             return {};
         }
+    }
+    // Plain samples take at least two bytes each (a digit and a separator).
+    const int64 samples = int64(fields[0]) * fields[1] * 3;
+    if (reader.size() - reader.getPos() + in.buffered() < (kind == '6' ? samples : 2 * samples - 1))
+    {
+        return {};
     }
     Image image(static_cast<uint32>(fields[0]), static_cast<uint32>(fields[1]));
     const int32 maximum = fields[2];

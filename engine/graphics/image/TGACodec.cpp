@@ -106,6 +106,13 @@ Image DecodeTGA(IReader& reader)
     const uint32 bytesPerPixel = depth / 8;
     const std::size_t rowBytes = std::size_t(width) * bytesPerPixel;
     const bool topDown = (descriptor & DescriptorTopDown) != 0;
+    // Run-length data is at least one header and one pixel per 128 pixels.
+    const int64 minimumBytes = imageType == TypeTrueColorRLE ? int64(width) * height / 128 * (bytesPerPixel + 1)
+                                                             : static_cast<int64>(rowBytes * height);
+    if (reader.size() - reader.getPos() < minimumBytes)
+    {
+        return {};
+    }
     Image image(width, height);
     const auto convert = [&](const uint8* stored, uint32 storedRow)
     {

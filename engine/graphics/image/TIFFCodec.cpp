@@ -148,6 +148,8 @@ Image DecodeTIFF(IReader& reader)
     {
         return {};
     }
+    // No single buffer beyond what the largest accepted image needs.
+    TIFFOpenOptionsSetMaxSingleMemAlloc(options.get(), tmsize_t(Image::MaxSide) * Image::MaxSide * 4);
     TIFFOpenOptionsSetErrorHandlerExtR(options.get(), Silence, nullptr);
     TIFFOpenOptionsSetWarningHandlerExtR(options.get(), Silence, nullptr);
     const std::unique_ptr<TIFF, TIFFCloser> tiff(TIFFClientOpenExt(

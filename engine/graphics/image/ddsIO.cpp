@@ -107,6 +107,28 @@ constexpr TexelFormat TexelFormats[] = {
     {85, 2, FromB5G6R5},  {87, 4, FromBGRA8},     {88, 4, FromBGRX8},
 };
 
+// Bytes of the first level of a format we convert; 0 for any other format.
+int64 LevelBytes(uint32 dxgiFormat, uint32 width, uint32 height)
+{
+    const int64 blocks = int64((width + 3) / 4) * ((height + 3) / 4);
+    switch (dxgiFormat)
+    {
+    case 71:
+        return blocks * 8;
+    case 74:
+    case 77:
+        return blocks * 16;
+    }
+    for (const TexelFormat& format : TexelFormats)
+    {
+        if (format.dxgiFormat == dxgiFormat)
+        {
+            return int64(width) * height * format.bytesPerPixel;
+        }
+    }
+    return 0;
+}
+
 enum class BlockKind
 {
     BC1,
@@ -251,6 +273,13 @@ Image Decode(IReader& reader)
     const auto layout = ParseHeader(header, hasExtension ? extension : nullptr);
     if (!layout || layout->width == 0 || layout->height == 0 || layout->width > Image::MaxSide ||
         layout->height > Image::MaxSide)
+    {
+        return {};
+    }
+    // Unconverted formats and files too short for their first level are
+    // refused before the image is allocated.
+    const int64 levelBytes = LevelBytes(layout->dxgiFormat, layout->width, layout->height);
+    if (levelBytes == 0 || reader.size() - reader.getPos() < levelBytes)
     {
         return {};
     }
