@@ -308,7 +308,6 @@ Image Decode(IReader& reader)
                 decoded = DecodeTexels(reader, format, image);
             }
         }
-        // Any other format is accepted by the header but not converted: no picture.
         break;
     }
     if (!decoded)
