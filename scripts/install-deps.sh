@@ -9,6 +9,9 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   # engine core
   libfmt-dev libboost-dev zlib1g-dev libminizip-dev libglib2.0-dev
+  # image codecs and scaling (imgcodecs only for the benchmark's reference)
+  libopencv-core-dev libopencv-imgproc-dev libopencv-imgcodecs-dev
+  libpng-dev libturbojpeg0-dev libopenjp2-7-dev libwebp-dev libtiff-dev
   # headless runs of the tests
   xvfb xauth
 )
