@@ -41,28 +41,27 @@ String FindChartFile(const String& folder, const String& name, const IFolderList
         return asWritten;
     }
     String path = folder;
-    const Array<String> components = relative.split(u'/');
-    for (std::size_t i = 0; i < components.size(); ++i)
+    for (const String& component : relative.split(u'/'))
     {
-        const String& component = components[i];
-        const bool last = i + 1 == components.size();
-        if (component.isEmpty() || component == u"." || component == u"..")
+        if (component.isEmpty() || component == u".")
         {
-            path += component;
+            continue;
         }
-        else
-        {
-            const String entry = MatchEntry(listing.names(path.isEmpty() ? String(u".") : path), component);
-            if (entry.isEmpty())
-            {
-                return String();
-            }
-            path += entry;
-        }
-        if (!last)
+        if (!path.isEmpty() && !path.endsWith(u"/"))
         {
             path += u'/';
         }
+        if (component == u"..")
+        {
+            path += component;
+            continue;
+        }
+        const String entry = MatchEntry(listing.names(path.isEmpty() ? String(u".") : path), component);
+        if (entry.isEmpty())
+        {
+            return String();
+        }
+        path += entry;
     }
     return listing.isFile(path) ? path : String();
 }

@@ -1,6 +1,7 @@
 #include "app/chart/ChartWriter.hpp"
 
 #include "app/chart/ChangeTempo.hpp"
+#include "app/chart/ChartSyntax.hpp"
 #include "app/chart/DecimalText.hpp"
 #include "app/chart/NoteType.hpp"
 #include "app/chart/OstrelLine.hpp"
@@ -19,6 +20,7 @@ namespace
 
 constexpr const char16_t* NoteNotWritten =
     u"[Error] 小節 {} のノーツ (チャンネル {}, tick {}) は譜面の行に収まらないため保存されません。";
+constexpr const char16_t* HeaderTooLong = u"[Error] ヘッダの値が長すぎるため、譜面を読み込むときに無視されます。[{}]";
 constexpr const char16_t* TempoNotWritten =
     u"[Error] 小節 {} の tick {} のテンポ変更は譜面に書けないため保存されません。";
 
@@ -143,10 +145,21 @@ Array<String> WriteChartLines(const Score& score)
     for (const ScoreHeader::Field& field : ScoreHeader::Fields())
     {
         const String value = OneLine(score.header.*field.member);
-        if (!value.isEmpty())
+        if (value.isEmpty())
         {
-            lines.push_back(field.writtenTag + value);
+            continue;
         }
+        String line = field.writtenTag + value;
+        if (line.size() > MaxChartLineLength)
+        {
+            line = field.shortTag + value;
+        }
+        if (line.size() > MaxChartLineLength)
+        {
+            // Still written: the file keeps what the author typed.
+            Logger::Write(LogLevel::App, FormatWith(HeaderTooLong, value.substr(0, 20)));
+        }
+        lines.push_back(std::move(line));
     }
     lines.push_back(String());
     for (std::size_t i = 0; i < score.measures.size(); ++i)

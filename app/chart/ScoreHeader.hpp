@@ -35,6 +35,9 @@ struct ScoreHeader
         String ScoreHeader::*member;
         // The tag a written chart gives the field, with its trailing blank.
         const char16_t* writtenTag;
+        // The shortest spelling of the tag, for a value that would make the
+        // line too long for the reader with the written tag.
+        const char16_t* shortTag;
     };
 
     // Every field, in the order above, which is the order a chart is written in.

@@ -102,6 +102,25 @@ TEST(ChartWriter, EveryHeaderFieldInOrderOnOneLineEach)
     EXPECT_EQ(reread.header.lyrics, u"line oneline twothree");
 }
 
+TEST(ChartWriter, LongHeaderValueTakesTheShortTagThatFits)
+{
+    const String background(296, u'b');
+    const Score score = ReadChart({u"#BG " + background, u"#LV " + String(296, u'9')});
+    ASSERT_TRUE(score.errors.empty());
+    const Array<String> lines = WriteChartLines(score);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0], u"#BG " + background);
+    EXPECT_EQ(lines[1], u"#LV " + String(296, u'9'));
+    EXPECT_EQ(ReadChartLines(lines).header, score.header);
+
+    // Past every spelling: written all the same, and said so.
+    LogCapture log;
+    Score typed;
+    typed.header.title = String(294, u't');
+    EXPECT_EQ(WriteChartLines(typed)[0], u"#Title " + typed.header.title);
+    EXPECT_TRUE(log.contains(LogLevel::App, u"ヘッダの値が長すぎる"));
+}
+
 TEST(ChartWriter, CoarsestGridOfEachLine)
 {
     struct Case
