@@ -3,6 +3,7 @@
 
 #include "tests/chart/ChartTestSupport.hpp"
 #include "tests/support/LogCapture.hpp"
+#include "tests/support/ScratchFolders.hpp"
 
 #include <gtest/gtest.h>
 
@@ -209,6 +210,19 @@ TEST(ChartRoundTrip, EditorChartsSurviveSaveLoadSave)
             EXPECT_EQ(read.length, made.length) << "measure " << i;
             ASSERT_EQ(Sorted(Records(read)), Sorted(Records(made))) << "round " << round << " measure " << i;
         }
+
+        // The same through files: save, open, save gives the same bytes.
+        if (round > 0)
+        {
+            continue;
+        }
+        const std::filesystem::path folder = NewScratchFolder();
+        Score saved = original;
+        ASSERT_TRUE(saved.save(PathText(folder / "first.txt")));
+        Score opened(PathText(folder / "first.txt"));
+        ExpectSameCharts(opened, loaded, "opened");
+        ASSERT_TRUE(opened.save(PathText(folder / "second.txt")));
+        EXPECT_EQ(ReadFileBytes(folder / "second.txt"), ReadFileBytes(folder / "first.txt"));
     }
 }
 

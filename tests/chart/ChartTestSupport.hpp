@@ -6,6 +6,7 @@
 #include "app/chart/ChartWriter.hpp"
 #include "app/chart/PlayableNote.hpp"
 #include "app/chart/Score.hpp"
+#include "tests/support/StringPrinter.hpp"
 
 #include <initializer_list>
 #include <memory>
