@@ -8,6 +8,7 @@
 #include "app/chart/Ticks.hpp"
 #include "engine/core/Format.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 namespace sorv
@@ -284,6 +285,13 @@ void ChartReader::readNotes(const NoteLine& line)
         return;
     }
     Measure& measure = *m_score.measures[static_cast<std::size_t>(line.measure)];
+    // Room for the line's notes at once, still growing geometrically.
+    const std::size_t needed = measure.notes.size() + line.types.size() -
+                               static_cast<std::size_t>(std::count(line.types.begin(), line.types.end(), u'0'));
+    if (needed > measure.notes.capacity())
+    {
+        measure.notes.reserve(std::max(needed, 2 * measure.notes.capacity()));
+    }
     const double slots = static_cast<double>(line.types.size());
     std::size_t k = 0;
     for (std::size_t i = 0; i < line.types.size(); ++i)

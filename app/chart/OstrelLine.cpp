@@ -42,12 +42,15 @@ int32 SlotOfTick(double length, int32 slots, int32 tick)
     // Start a little before the slot the exact product points at, then walk
     // to the first slot that reads the tick or beyond.
     const double estimate = static_cast<double>(tick) * slots / (length * TicksPerWholeNote);
-    int32 slot = estimate >= 2.0 && estimate < slots ? static_cast<int32>(estimate) - 1 : 0;
-    while (slot < slots && TickAt(length, static_cast<double>(slot) / slots) < tick)
+    for (int32 slot = estimate >= 2.0 && estimate < slots ? static_cast<int32>(estimate) - 1 : 0; slot < slots; ++slot)
     {
-        ++slot;
+        const int32 read = TickAt(length, static_cast<double>(slot) / slots);
+        if (read >= tick)
+        {
+            return read == tick ? slot : -1;
+        }
     }
-    return slot < slots && TickAt(length, static_cast<double>(slot) / slots) == tick ? slot : -1;
+    return -1;
 }
 
 OstrelLine::OstrelLine(int32 measure_, int32 channel_, double measureLength, std::shared_ptr<PlayableNote> firstNote)
@@ -57,7 +60,28 @@ OstrelLine::OstrelLine(int32 measure_, int32 channel_, double measureLength, std
     notes.push_back(std::move(firstNote));
     const Grid grid = chooseGrid(m_divisor, -1);
     m_slots = grid.slots;
+    m_step = grid.step;
     m_coarsestFloor = grid.coarsestFloor;
+}
+
+bool OstrelLine::holdsOnDivisorGrid(int32 divisor, int32 extraTick) const
+{
+    // Slot tick / divisor should read the tick back; the floating-point
+    // product is checked rather than trusted.
+    const int32 slots = measureTicks / divisor;
+    const auto reads = [&](int32 tick)
+    { return tick < measureTicks && TickAt(m_length, static_cast<double>(tick / divisor) / slots) == tick; };
+    if (extraTick >= 0 && !reads(extraTick))
+    {
+        return false;
+    }
+    // Notes already checked on this very grid need no second look.
+    if (m_step == divisor && m_slots == slots)
+    {
+        return true;
+    }
+    return std::all_of(notes.begin(), notes.end(),
+                       [&](const std::shared_ptr<PlayableNote>& note) { return reads(note->tick); });
 }
 
 bool OstrelLine::holds(int32 slots, int32 extraTick) const
@@ -79,9 +103,9 @@ OstrelLine::Grid OstrelLine::chooseGrid(int32 divisor, int32 extraTick) const
     const int32 maxSlots = static_cast<int32>(MaxChartLineLength) - fixed;
     // The grid of the greatest common divisor first: its slots are the ticks
     // themselves.
-    if (divisor > 0 && measureTicks / divisor <= maxSlots && holds(measureTicks / divisor, extraTick))
+    if (divisor > 0 && measureTicks / divisor <= maxSlots && holdsOnDivisorGrid(divisor, extraTick))
     {
-        return {measureTicks / divisor, m_coarsestFloor};
+        return {measureTicks / divisor, divisor, m_coarsestFloor};
     }
     // Else the coarsest grid whose slots the reader turns into the ticks. A
     // grid that fails for some notes fails for more, so the search can start
@@ -90,10 +114,10 @@ OstrelLine::Grid OstrelLine::chooseGrid(int32 divisor, int32 extraTick) const
     {
         if (holds(slots, extraTick))
         {
-            return {slots, slots};
+            return {slots, 0, slots};
         }
     }
-    return {0, std::max(m_coarsestFloor, maxSlots + 1)};
+    return {0, 0, std::max(m_coarsestFloor, maxSlots + 1)};
 }
 
 bool OstrelLine::tryAdd(const std::shared_ptr<PlayableNote>& note)
@@ -118,6 +142,7 @@ bool OstrelLine::tryAdd(const std::shared_ptr<PlayableNote>& note)
     notes.push_back(note);
     m_divisor = divisor;
     m_slots = grid.slots;
+    m_step = grid.step;
     m_coarsestFloor = grid.coarsestFloor;
     return true;
 }
@@ -128,7 +153,7 @@ String OstrelLine::toString() const
     placed.reserve(notes.size());
     for (const std::shared_ptr<PlayableNote>& note : notes)
     {
-        placed.emplace_back(SlotOfTick(m_length, m_slots, note->tick), note.get());
+        placed.emplace_back(m_step > 0 ? note->tick / m_step : SlotOfTick(m_length, m_slots, note->tick), note.get());
     }
     std::sort(placed.begin(), placed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     String types(static_cast<std::size_t>(m_slots), u'0');

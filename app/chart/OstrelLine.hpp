@@ -38,16 +38,20 @@ private:
     struct Grid
     {
         int32 slots = 0;
+        // For a grid of the divisor, the ticks per slot; 0 for a searched one.
+        int32 step = 0;
         int32 coarsestFloor = 1;
     };
     // The grid for the line's notes plus `extraTick` (when not negative).
     Grid chooseGrid(int32 divisor, int32 extraTick) const;
+    bool holdsOnDivisorGrid(int32 divisor, int32 extraTick) const;
     bool holds(int32 slots, int32 extraTick) const;
 
     double m_length;
     // Gcd of measureTicks and every tick of the line.
     int32 m_divisor;
     int32 m_slots = 0;
+    int32 m_step = 0;
     // No grid coarser than this reads back to the ticks of the line.
     int32 m_coarsestFloor = 1;
 };
