@@ -78,4 +78,21 @@ void PlainWideningCopy(benchmark::State& state)
 }
 BENCHMARK(PlainWideningCopy);
 
+void PlainNarrowingCopy(benchmark::State& state)
+{
+    const sorv::String text = sorv::FromUTF8(MegabyteOfText());
+    for (auto _ : state)
+    {
+        std::string out;
+        out.reserve(text.size());
+        for (const char16_t c : text)
+        {
+            out.push_back(static_cast<char>(c));
+        }
+        benchmark::DoNotOptimize(out);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size() * 2));
+}
+BENCHMARK(PlainNarrowingCopy);
+
 } // namespace

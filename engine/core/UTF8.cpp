@@ -8,84 +8,79 @@ namespace {
 
 constexpr char16_t Replacement = 0xFFFD;
 
-void AppendUTF8(std::string& out, char32_t c)
+// Writes one code point; returns the position after it.
+char* PutUTF8(char* out, char32_t c)
 {
     if (c < 0x80)
     {
-        out.push_back(static_cast<char>(c));
+        *out++ = static_cast<char>(c);
     }
     else if (c < 0x800)
     {
-        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        *out++ = static_cast<char>(0xC0 | (c >> 6));
+        *out++ = static_cast<char>(0x80 | (c & 0x3F));
     }
     else if (c < 0x10000)
     {
-        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        *out++ = static_cast<char>(0xE0 | (c >> 12));
+        *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        *out++ = static_cast<char>(0x80 | (c & 0x3F));
     }
     else
     {
-        out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        *out++ = static_cast<char>(0xF0 | (c >> 18));
+        *out++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        *out++ = static_cast<char>(0x80 | (c & 0x3F));
     }
-}
-
-void AppendUTF16(String& out, char32_t c)
-{
-    if (c < 0x10000)
-    {
-        out.push_back(static_cast<char16_t>(c));
-    }
-    else
-    {
-        c -= 0x10000;
-        out.push_back(static_cast<char16_t>(0xD800 + (c >> 10)));
-        out.push_back(static_cast<char16_t>(0xDC00 + (c & 0x3FF)));
-    }
+    return out;
 }
 
 } // namespace
 
 std::string ToUTF8(StringView text)
 {
-    std::string out;
-    out.reserve(text.size());
+    // At most three bytes per unit (a surrogate pair: four bytes for two).
+    std::string out(text.size() * 3, '\0');
+    char* dst = out.data();
     for (std::size_t i = 0; i < text.size(); ++i)
     {
         const char16_t unit = text[i];
-        if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF)
+        if (unit < 0x80)
         {
-            AppendUTF8(out, 0x10000 + ((char32_t(unit) - 0xD800) << 10) + (char32_t(text[i + 1]) - 0xDC00));
+            *dst++ = static_cast<char>(unit);
+        }
+        else if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+                 text[i + 1] <= 0xDFFF)
+        {
+            dst = PutUTF8(dst, 0x10000 + ((char32_t(unit) - 0xD800) << 10) + (char32_t(text[i + 1]) - 0xDC00));
             ++i;
         }
         else if (unit >= 0xD800 && unit <= 0xDFFF)
         {
-            AppendUTF8(out, Replacement);
+            dst = PutUTF8(dst, Replacement);
         }
         else
         {
-            AppendUTF8(out, unit);
+            dst = PutUTF8(dst, unit);
         }
     }
+    out.resize(static_cast<std::size_t>(dst - out.data()));
     return out;
 }
 
 String FromUTF8(std::string_view bytes)
 {
-    String out;
-    out.reserve(bytes.size());
     const std::size_t n = bytes.size();
+    String out(n, u'\0');
+    char16_t* dst = out.data();
     std::size_t i = 0;
     while (i < n)
     {
         const unsigned char b0 = static_cast<unsigned char>(bytes[i]);
         if (b0 < 0x80)
         {
-            out.push_back(b0);
+            *dst++ = b0;
             ++i;
             continue;
         }
@@ -103,7 +98,7 @@ String FromUTF8(std::string_view bytes)
         else if (b0 == 0xF4) { length = 4; high = 0x8F; }
         if (length == 0)
         {
-            out.push_back(Replacement);
+            *dst++ = Replacement;
             ++i;
             continue;
         }
@@ -127,16 +122,24 @@ String FromUTF8(std::string_view bytes)
             }
             c = (c << 6) | (b & 0x3F);
         }
-        if (valid)
+        if (!valid)
         {
-            AppendUTF16(out, c);
+            *dst++ = Replacement;
+        }
+        else if (c < 0x10000)
+        {
+            *dst++ = static_cast<char16_t>(c);
         }
         else
         {
-            out.push_back(Replacement);
+            // Four bytes in, two units out: the output never outgrows the input.
+            c -= 0x10000;
+            *dst++ = static_cast<char16_t>(0xD800 + (c >> 10));
+            *dst++ = static_cast<char16_t>(0xDC00 + (c & 0x3FF));
         }
         i += taken;
     }
+    out.resize(static_cast<std::size_t>(dst - out.data()));
     return out;
 }
 

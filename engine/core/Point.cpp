@@ -1,0 +1,12 @@
+#include "engine/core/Point.hpp"
+
+#include "engine/core/Rect.hpp"
+
+namespace sorv {
+
+bool Point::intersects(const Rect& rect) const
+{
+    return rect.contains(*this);
+}
+
+} // namespace sorv

@@ -1,0 +1,48 @@
+#pragma once
+// Rect and RectF: left, top, width and height. Containment is half-open:
+// the left and top edges belong to the rectangle, the right and bottom
+// edges do not, so an empty or negative size contains nothing.
+
+#include "engine/core/Point.hpp"
+#include "engine/core/Types.hpp"
+#include "engine/core/Vec2.hpp"
+
+namespace sorv {
+
+struct Rect
+{
+    int32 x = 0;
+    int32 y = 0;
+    int32 w = 0;
+    int32 h = 0;
+
+    constexpr Rect() = default;
+    constexpr Rect(int32 x_, int32 y_, int32 w_, int32 h_) : x(x_), y(y_), w(w_), h(h_) {}
+
+    // The far edges are computed in 64 bits: a rectangle near the end of
+    // the int32 range must not overflow into containing everything.
+    constexpr bool contains(const Point& p) const
+    {
+        return x <= p.x && int64(p.x) < int64(x) + w && y <= p.y && int64(p.y) < int64(y) + h;
+    }
+
+    friend constexpr bool operator==(const Rect&, const Rect&) = default;
+};
+
+struct RectF
+{
+    double x = 0.0;
+    double y = 0.0;
+    double w = 0.0;
+    double h = 0.0;
+
+    constexpr RectF() = default;
+    constexpr RectF(double x_, double y_, double w_, double h_) : x(x_), y(y_), w(w_), h(h_) {}
+
+    // A NaN coordinate fails every comparison and is never contained.
+    constexpr bool contains(const Vec2& p) const { return x <= p.x && p.x < x + w && y <= p.y && p.y < y + h; }
+
+    friend constexpr bool operator==(const RectF&, const RectF&) = default;
+};
+
+} // namespace sorv
