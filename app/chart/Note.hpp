@@ -2,6 +2,7 @@
 // Note: everything that sits in a measure, a playable note or a tempo change.
 // Callers tell the two apart by exact run-time type.
 
+#include "engine/core/Point.hpp"
 #include "engine/core/Types.hpp"
 
 namespace sorv
@@ -12,10 +13,12 @@ class Note
 public:
     virtual ~Note() = default;
 
-    // Not built yet: the screen position `pos` (a Point, filled by the
-    // editor's layout) and the virtual `draw` arrive with the small value
-    // types and the 2D renderer and fonts of later issues.
+    // Not built yet: the virtual `draw` (a tempo change's value as text, a
+    // playable note's sprite) arrives with the 2D renderer, fonts and assets
+    // of later issues.
 
+    // Screen position on the chart plane, filled by the editor's layout.
+    Point pos;
     // Seconds from the song's start, filled by the editor's layout.
     double time = 0.0;
     // Place in the measure: 0 at its start, 768 per whole note.
