@@ -16,7 +16,8 @@
 #include <memory>
 #include <random>
 
-namespace {
+namespace
+{
 
 class DiscardingLogger final : public sorv::ISorvantLogger
 {
@@ -72,8 +73,8 @@ sorv::Score BusyChart()
                 if (random() % 100 < 80)
                 {
                     const int lane = static_cast<int>(random() % 5);
-                    measure.notes.push_back(std::make_shared<sorv::PlayableNote>(
-                        tick, lane, lane, channel, 1 + static_cast<int>(random() % 5)));
+                    measure.notes.push_back(std::make_shared<sorv::PlayableNote>(tick, lane, lane, channel,
+                                                                                 1 + static_cast<int>(random() % 5)));
                 }
             }
         }

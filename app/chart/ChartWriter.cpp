@@ -59,13 +59,14 @@ String ExactDecimal(int64 numerator, int64 denominator)
     return text;
 }
 
-// Whether a line can hold the note at all. Its tick may lie at or past the
-// truncated tick count (the reader gives measures of fractional tick counts
-// such ticks); a tick past the measure's real end, where a shortened measure
-// left it, falls on no slot of any grid.
-bool IsWritable(const PlayableNote& note)
+// Whether a line can hold the note at all. The reader gives a measure's
+// slots ticks below length x 768 only, which may be at or past the truncated
+// tick count when that product is fractional; a note past the measure's end
+// (left there when the measure was shortened) falls on no slot.
+bool IsWritable(const PlayableNote& note, double measureLength)
 {
-    return note.tick >= 0 && NoteType::IsValid(note.type) && note.channel >= 0;
+    return note.tick >= 0 && note.tick < measureLength * TicksPerWholeNote && NoteType::IsValid(note.type) &&
+           note.channel >= 0;
 }
 
 void WriteNoteLines(int32 index, const Measure& measure, Array<String>& lines)
@@ -80,7 +81,7 @@ void WriteNoteLines(int32 index, const Measure& measure, Array<String>& lines)
         }
         const auto note = std::static_pointer_cast<PlayableNote>(item);
         bool placed = false;
-        if (IsWritable(*note))
+        if (IsWritable(*note, measure.length))
         {
             for (OstrelLine& line : noteLines)
             {
