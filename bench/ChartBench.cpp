@@ -13,11 +13,11 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <random>
 
-namespace
-{
+namespace {
 
 class DiscardingLogger final : public sorv::ISorvantLogger
 {
@@ -70,7 +70,7 @@ sorv::Score BusyChart()
         {
             for (int channel = 0; channel < 2; ++channel)
             {
-                if (random() % 100 < 80)
+                if (random() % 100 < 88)
                 {
                     const int lane = static_cast<int>(random() % 5);
                     measure.notes.push_back(std::make_shared<sorv::PlayableNote>(tick, lane, lane, channel,
@@ -101,8 +101,11 @@ const ChartFile& TheChartFile()
         {
             result.notes += measure->notes.size();
         }
-        const std::filesystem::path path = std::filesystem::temp_directory_path() / "sorv-chart-bench.txt";
-        result.path = sorv::FromUTF8(path.string());
+        // In a folder of its own, beside its song, as a chart usually is.
+        const std::filesystem::path folder = std::filesystem::temp_directory_path() / "sorv-chart-bench";
+        std::filesystem::create_directories(folder);
+        std::ofstream(folder / "song.ogg").put('\0');
+        result.path = sorv::FromUTF8((folder / "chart.txt").string());
         sorv::Score copy = result.score;
         copy.save(result.path);
         return result;

@@ -8,8 +8,7 @@
 
 #include <cstdlib>
 
-namespace
-{
+namespace {
 
 // Every bad line is logged; the fuzzer only needs the lines to be made.
 class DiscardingLogger final : public sorv::ISorvantLogger

@@ -3,8 +3,7 @@
 
 #include "app/chart/Note.hpp"
 
-namespace sorv
-{
+namespace sorv {
 
 class ChangeTempo final : public Note
 {

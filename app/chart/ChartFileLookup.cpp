@@ -1,10 +1,8 @@
 #include "app/chart/ChartFileLookup.hpp"
 
-namespace sorv
-{
+namespace sorv {
 
-namespace
-{
+namespace {
 
 // The entry of the folder that spells `component`, exactly when there is
 // one, else the first that matches case-insensitively; empty when none.

@@ -9,8 +9,7 @@
 
 #include <functional>
 
-namespace sorv
-{
+namespace sorv {
 
 // What the lookup asks of the file system.
 class IFolderListing

@@ -5,11 +5,9 @@
 #include <filesystem>
 #include <system_error>
 
-namespace sorv
-{
+namespace sorv {
 
-namespace
-{
+namespace {
 
 class DiskFolderListing final : public IFolderListing
 {

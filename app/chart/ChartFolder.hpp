@@ -3,8 +3,7 @@
 
 #include "app/chart/ChartFileLookup.hpp"
 
-namespace sorv
-{
+namespace sorv {
 
 // Finds names written in the chart at chartPath in the chart's folder
 // (FileSystem::ParentPath; for an embedded chart, the working directory).

@@ -11,11 +11,9 @@
 #include <algorithm>
 #include <cmath>
 
-namespace sorv
-{
+namespace sorv {
 
-namespace
-{
+namespace {
 
 constexpr const char16_t* LineTooLong = u"[Error] {}行目: 文字列が長すぎます。";
 constexpr const char16_t* EmptyArgument = u"[Error] {}行目: タグの引数が空です。[{}]";

@@ -8,8 +8,7 @@
 #include "app/chart/ChartSyntax.hpp"
 #include "app/chart/Score.hpp"
 
-namespace sorv
-{
+namespace sorv {
 
 class ChartReader
 {

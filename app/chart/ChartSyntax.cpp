@@ -2,11 +2,9 @@
 
 #include <limits>
 
-namespace sorv
-{
+namespace sorv {
 
-namespace
-{
+namespace {
 
 // ECMAScript's \s: its white space and line terminators.
 bool IsPatternSpace(char16_t c)

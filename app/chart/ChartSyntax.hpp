@@ -9,8 +9,7 @@
 
 #include <optional>
 
-namespace sorv
-{
+namespace sorv {
 
 // A chart line holds at most this many UTF-16 code units.
 inline constexpr std::size_t MaxChartLineLength = 300;

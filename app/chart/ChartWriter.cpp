@@ -12,11 +12,9 @@
 
 #include <typeinfo>
 
-namespace sorv
-{
+namespace sorv {
 
-namespace
-{
+namespace {
 
 constexpr const char16_t* NoteNotWritten =
     u"[Error] 小節 {} のノーツ (チャンネル {}, tick {}) は譜面の行に収まらないため保存されません。";

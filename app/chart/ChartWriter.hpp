@@ -10,8 +10,7 @@
 #include "engine/core/Array.hpp"
 #include "engine/core/String.hpp"
 
-namespace sorv
-{
+namespace sorv {
 
 // The lines without their line ends.
 Array<String> WriteChartLines(const Score& score);

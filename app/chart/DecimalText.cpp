@@ -5,11 +5,9 @@
 #include <limits>
 #include <string>
 
-namespace sorv
-{
+namespace sorv {
 
-namespace
-{
+namespace {
 
 bool IsBlank(char16_t unit)
 {

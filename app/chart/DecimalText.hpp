@@ -3,8 +3,7 @@
 
 #include "engine/core/String.hpp"
 
-namespace sorv
-{
+namespace sorv {
 
 // As the standard library's wide-string-to-double conversion: leading
 // blanks skipped, an optional sign, then the longest prefix that forms a

@@ -6,11 +6,9 @@
 #include <string_view>
 #include <utility>
 
-namespace sorv
-{
+namespace sorv {
 
-namespace
-{
+namespace {
 
 constexpr int MaxDecimals = 9;
 

@@ -5,8 +5,7 @@
 
 #include <typeinfo>
 
-namespace sorv
-{
+namespace sorv {
 
 void Measure::updateTicks()
 {

@@ -3,8 +3,7 @@
 
 #include "engine/core/Types.hpp"
 
-namespace sorv::NoteType
-{
+namespace sorv::NoteType {
 
 inline constexpr int32 FlickLeft = 1;
 inline constexpr int32 Tap = 2;

@@ -8,11 +8,9 @@
 #include <algorithm>
 #include <utility>
 
-namespace sorv
-{
+namespace sorv {
 
-namespace
-{
+namespace {
 
 int32 DecimalDigits(int32 value)
 {

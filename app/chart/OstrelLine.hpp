@@ -9,8 +9,7 @@
 
 #include <memory>
 
-namespace sorv
-{
+namespace sorv {
 
 class OstrelLine
 {

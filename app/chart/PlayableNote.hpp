@@ -6,8 +6,7 @@
 
 #include <memory>
 
-namespace sorv
-{
+namespace sorv {
 
 class PlayableNote final : public Note
 {

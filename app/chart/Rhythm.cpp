@@ -2,8 +2,7 @@
 
 #include "engine/core/Format.hpp"
 
-namespace sorv
-{
+namespace sorv {
 
 String Rhythm::toString() const
 {

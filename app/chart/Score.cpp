@@ -3,8 +3,7 @@
 #include "app/chart/DecimalText.hpp"
 #include "engine/core/Logger.hpp"
 
-namespace sorv
-{
+namespace sorv {
 
 Score::Score()
 {

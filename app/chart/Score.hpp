@@ -10,8 +10,7 @@
 
 #include <memory>
 
-namespace sorv
-{
+namespace sorv {
 
 class Score
 {

@@ -8,11 +8,9 @@
 #include "engine/core/TextReader.hpp"
 #include "engine/core/TextWriter.hpp"
 
-namespace sorv
-{
+namespace sorv {
 
-namespace
-{
+namespace {
 
 constexpr const char16_t* ReadingStarted = u"譜面の読み込みを開始します。";
 constexpr const char16_t* ReadingFinished = u"譜面を読み込みました。";

@@ -1,7 +1,6 @@
 #include "app/chart/ScoreHeader.hpp"
 
-namespace sorv
-{
+namespace sorv {
 
 const std::array<ScoreHeader::Field, 17>& ScoreHeader::Fields()
 {

@@ -3,11 +3,9 @@
 #include <cmath>
 #include <limits>
 
-namespace sorv
-{
+namespace sorv {
 
-namespace
-{
+namespace {
 
 // About 5.7e-14 of the value: a hundred times the error that the three
 // roundings of length x position x 768 can make, and still far below a tick

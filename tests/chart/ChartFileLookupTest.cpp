@@ -7,8 +7,7 @@
 
 using namespace sorv;
 
-namespace
-{
+namespace {
 
 // Folders and files of a made-up disk, with case-sensitive names.
 class FakeDisk final : public IFolderListing

@@ -8,8 +8,7 @@
 using namespace sorv;
 using namespace sorv::test;
 
-namespace
-{
+namespace {
 
 struct ErrorCase
 {

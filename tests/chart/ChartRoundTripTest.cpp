@@ -13,8 +13,7 @@
 using namespace sorv;
 using namespace sorv::test;
 
-namespace
-{
+namespace {
 
 constexpr int32 EditorDivisions[] = {4, 8, 16, 32, 64, 12, 24, 48};
 

@@ -13,8 +13,7 @@
 #include <ostream>
 #include <typeinfo>
 
-namespace sorv::test
-{
+namespace sorv::test {
 
 // A finder for charts whose folder holds no files.
 inline String NoFile(const String&)

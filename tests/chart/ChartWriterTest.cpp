@@ -10,8 +10,7 @@
 using namespace sorv;
 using namespace sorv::test;
 
-namespace
-{
+namespace {
 
 std::shared_ptr<PlayableNote> Tap(int32 tick, int32 lane = 2, int32 channel = 0)
 {

@@ -11,8 +11,7 @@ namespace fs = std::filesystem;
 using namespace sorv;
 using namespace sorv::test;
 
-namespace
-{
+namespace {
 
 std::string UTF16Bytes(StringView text, bool bigEndian)
 {
