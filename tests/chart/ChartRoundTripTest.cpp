@@ -207,6 +207,11 @@ TEST(ChartRoundTrip, EditorChartsSurviveSaveLoadSave)
             const Measure& made = *original.measures[i];
             const Measure& read = *loaded.measures[i];
             EXPECT_EQ(read.length, made.length) << "measure " << i;
+            ASSERT_EQ(bool(read.rhythm), bool(made.rhythm)) << "measure " << i;
+            if (made.rhythm)
+            {
+                EXPECT_EQ(read.rhythm->toString(), made.rhythm->toString()) << "measure " << i;
+            }
             ASSERT_EQ(Sorted(Records(read)), Sorted(Records(made))) << "round " << round << " measure " << i;
         }
 
