@@ -1,6 +1,7 @@
 // Reading and writing a full chart: 999 measures, about 30,000 notes. The
 // load is measured beside reading the same file's lines with TextReader
-// alone, and both halves of the pure core (lines in memory) on their own.
+// alone and beside making the chart's shared note objects alone, and both
+// halves of the pure core (lines in memory) on their own.
 #include "app/chart/ChangeTempo.hpp"
 #include "app/chart/ChartReader.hpp"
 #include "app/chart/ChartWriter.hpp"
@@ -145,6 +146,29 @@ void ReadLinesOnly(benchmark::State& state)
     }
 }
 BENCHMARK(ReadLinesOnly)->Unit(benchmark::kMillisecond);
+
+// The floor under any load: making the chart's note objects and nothing else.
+void AllocateNotesOnly(benchmark::State& state)
+{
+    const ChartFile& file = TheChartFile();
+    for (auto _ : state)
+    {
+        auto measures = std::make_unique<sorv::Array<sorv::Array<std::shared_ptr<sorv::Note>>>>(999);
+        const std::size_t perMeasure = file.notes / measures->size();
+        for (auto& notes : *measures)
+        {
+            for (std::size_t i = 0; i < perMeasure; ++i)
+            {
+                notes.push_back(std::make_shared<sorv::PlayableNote>(0.5, 2, 2, 0, 2));
+            }
+        }
+        benchmark::DoNotOptimize(measures->data());
+        state.PauseTiming();
+        measures.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(AllocateNotesOnly)->Unit(benchmark::kMillisecond);
 
 void SaveChart(benchmark::State& state)
 {
