@@ -24,7 +24,11 @@ TEST(Image, SizeLimitGivesEmptyImages)
         EXPECT_TRUE(image.isEmpty()) << w << "x" << h;
         EXPECT_EQ(image.width(), 0u);
         EXPECT_EQ(image.height(), 0u);
+        EXPECT_TRUE(Image::ForOverwrite(w, h).isEmpty()) << w << "x" << h;
     }
+    const Image unset = Image::ForOverwrite(3, 2);
+    EXPECT_EQ(unset.width(), 3u);
+    EXPECT_EQ(unset.pixelCount(), 6u);
     EXPECT_EQ(Image(3, 2, Red)[1][2], Red);
     EXPECT_EQ(Image(3, 2)[1][2], Clear);
 }

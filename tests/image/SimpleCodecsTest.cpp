@@ -5,6 +5,7 @@
 
 #include "engine/core/ByteArray.hpp"
 #include "engine/core/MemoryWriter.hpp"
+#include "engine/graphics/image/PixelRows.hpp"
 
 #include "tests/image/support/Fixtures.hpp"
 #include "tests/image/support/ImageSamples.hpp"
@@ -35,6 +36,56 @@ Image Opaque(Image image)
         pixel.a = 255;
     }
     return image;
+}
+
+// An odd width, so BMP rows end in padding, and a height that the decoders
+// read as two whole blocks of rows and a short third one.
+constexpr uint32 WideWidth = 3001;
+const uint32 TallHeight = imageImpl::RowsPerBlock(WideWidth) * 2 + 3;
+
+// Byte c of pixel (x, y) as stored: neighbouring rows and columns differ.
+uint8 Sample(uint32 x, uint32 y, uint32 c)
+{
+    return static_cast<uint8>(x * 7 + y * 13 + c * 101);
+}
+
+// Every row's pixel bytes, each row padded with 0xEE to stride bytes, the
+// bottom row stored first when bottomUp.
+Bytes StoredRows(uint32 width, uint32 height, uint32 channels, std::size_t stride, bool bottomUp)
+{
+    Bytes out;
+    for (uint32 stored = 0; stored < height; ++stored)
+    {
+        const uint32 y = bottomUp ? height - 1 - stored : stored;
+        const std::size_t rowStart = out.size();
+        for (uint32 x = 0; x < width; ++x)
+        {
+            for (uint32 c = 0; c < channels; ++c)
+            {
+                out.push_back(Sample(x, y, c));
+            }
+        }
+        out.resize(rowStart + stride, 0xEE);
+    }
+    return out;
+}
+
+template <class PixelAt> Image Expected(uint32 width, uint32 height, PixelAt pixelAt)
+{
+    Image image(width, height);
+    for (uint32 y = 0; y < height; ++y)
+    {
+        for (uint32 x = 0; x < width; ++x)
+        {
+            image[y][x] = pixelAt(x, y);
+        }
+    }
+    return image;
+}
+
+Color OpaqueBGR(uint32 x, uint32 y)
+{
+    return Color(Sample(x, y, 2), Sample(x, y, 1), Sample(x, y, 0), 255);
 }
 
 struct BMPSpec
@@ -119,6 +170,38 @@ TEST(BMP, BottomUpTopDownAndThirtyTwoBits)
     file = BMPHeaders(wide, 0);
     file.insert(file.end(), {10, 20, 30, 0});
     EXPECT_EQ(DecodeWith(DecodeBMP, file)[0][0], Color(30, 20, 10, 255)) << "the fourth byte is not alpha";
+}
+
+TEST(BMP, TallPaddedRowsLandInOrderEitherWayUp)
+{
+    struct Case
+    {
+        uint16 bitCount;
+        uint32 channels;
+        Color (*pixelAt)(uint32, uint32);
+    };
+    // The palette BMPHeaders writes: index i is (i, 2i, 3i).
+    const auto indexed = [](uint32 x, uint32 y)
+    {
+        const uint8 i = Sample(x, y, 0);
+        return Color(i, uint8(2 * i), uint8(3 * i), 255);
+    };
+    for (const Case& c : {Case{24, 3, OpaqueBGR}, Case{32, 4, OpaqueBGR}, Case{8, 1, indexed}})
+    {
+        for (const bool bottomUp : {true, false})
+        {
+            BMPSpec spec;
+            spec.width = WideWidth;
+            spec.height = bottomUp ? int32(TallHeight) : -int32(TallHeight);
+            spec.bitCount = c.bitCount;
+            Bytes file = BMPHeaders(spec, c.bitCount == 8 ? 256 : 0);
+            const std::size_t stride = (WideWidth * c.channels + 3) / 4 * 4;
+            const Bytes rows = StoredRows(WideWidth, TallHeight, c.channels, stride, bottomUp);
+            file.insert(file.end(), rows.begin(), rows.end());
+            EXPECT_TRUE(SameImage(DecodeWith(DecodeBMP, file), Expected(WideWidth, TallHeight, c.pixelAt)))
+                << c.bitCount << " bits, " << (bottomUp ? "bottom-up" : "top-down");
+        }
+    }
 }
 
 TEST(BMP, PaletteHonoursColoursUsedAndTheDataOffset)
@@ -216,6 +299,37 @@ TEST(TGA, BottomUpTwentyFourBitsWithAnID)
     ASSERT_EQ(image.height(), 2u);
     EXPECT_EQ(image[1][0], Color(3, 2, 1, 255)) << "the first stored row is the bottom row";
     EXPECT_EQ(image[0][0], Color(6, 5, 4, 255));
+}
+
+TEST(TGA, TallRowsLandInOrderEitherWayUp)
+{
+    const auto withAlpha = [](uint32 x, uint32 y)
+    { return Color(Sample(x, y, 2), Sample(x, y, 1), Sample(x, y, 0), Sample(x, y, 3)); };
+    for (const uint8 depth : {24, 32})
+    {
+        const uint32 channels = depth / 8;
+        for (const bool bottomUp : {true, false})
+        {
+            Bytes file = TGAHeader(2, WideWidth, TallHeight, depth, bottomUp ? 0 : 0x20);
+            const Bytes rows = StoredRows(WideWidth, TallHeight, channels, WideWidth * channels, bottomUp);
+            file.insert(file.end(), rows.begin(), rows.end());
+            const Image expected =
+                depth == 32 ? Expected(WideWidth, TallHeight, withAlpha) : Expected(WideWidth, TallHeight, OpaqueBGR);
+            EXPECT_TRUE(SameImage(DecodeWith(DecodeTGA, file), expected))
+                << int(depth) << " bits, " << (bottomUp ? "bottom-up" : "top-down");
+        }
+    }
+
+    // Run-length, bottom-up: raw packets of 128 pixels, which cross rows.
+    Bytes file = TGAHeader(10, WideWidth, TallHeight, 32, 0);
+    const Bytes rows = StoredRows(WideWidth, TallHeight, 4, WideWidth * 4, true);
+    for (std::size_t pixel = 0; pixel < rows.size() / 4; pixel += 128)
+    {
+        const std::size_t count = std::min<std::size_t>(128, rows.size() / 4 - pixel);
+        file.push_back(static_cast<uint8>(count - 1));
+        file.insert(file.end(), rows.begin() + 4 * pixel, rows.begin() + 4 * (pixel + count));
+    }
+    EXPECT_TRUE(SameImage(DecodeWith(DecodeTGA, file), Expected(WideWidth, TallHeight, withAlpha)));
 }
 
 TEST(TGA, RunLengthPacketsMayCrossRows)

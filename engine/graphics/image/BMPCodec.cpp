@@ -2,6 +2,7 @@
 
 #include "engine/graphics/image/ByteOrder.hpp"
 #include "engine/graphics/image/PixelRows.hpp"
+#include "engine/graphics/image/StoredRows.hpp"
 
 #include <algorithm>
 #include <cstdlib>
@@ -19,7 +20,6 @@ namespace {
 
 constexpr uint32 HeadersSize = 54;
 constexpr uint32 InfoHeaderSize = 40;
-constexpr uint32 RowsPerRead = 4;
 
 std::size_t RowStride(uint32 width, uint32 bitCount)
 {
@@ -50,21 +50,26 @@ bool ReadPalette(IReader& reader, const uint8* headers, uint32 dataOffset, Color
     return true;
 }
 
-void ConvertRow(const uint8* row, uint32 bitCount, const Color (&palette)[256], Color* out, uint32 width)
+// A block of rows stored stride bytes apart into consecutive image rows.
+void ConvertRows(const uint8* rows, std::size_t stride, uint32 bitCount, const Color (&palette)[256], Color* out,
+                 uint32 width, uint32 count)
 {
     switch (bitCount)
     {
     case 8:
-        for (uint32 x = 0; x < width; ++x)
+        for (uint32 y = 0; y < count; ++y, rows += stride, out += width)
         {
-            out[x] = palette[row[x]];
+            for (uint32 x = 0; x < width; ++x)
+            {
+                out[x] = palette[rows[x]];
+            }
         }
         break;
     case 24:
-        imageImpl::BGRToRGBA(row, out, width);
+        imageImpl::BGRToRGBA(rows, stride, out, width, count);
         break;
     case 32:
-        imageImpl::BGRAToRGBA(row, out, width, true);
+        imageImpl::BGRAToRGBA(rows, stride, out, width, count, true);
         break;
     }
 }
@@ -109,22 +114,13 @@ Image DecodeBMP(IReader& reader)
     {
         return {};
     }
-    Image image(static_cast<uint32>(width), static_cast<uint32>(height));
-    const bool bottomUp = signedHeight > 0;
-    Array<uint8> rows(stride * RowsPerRead);
-    for (uint32 first = 0; first < image.height(); first += RowsPerRead)
+    // Every pixel is written below, or the image is dropped.
+    Image image = Image::ForOverwrite(static_cast<uint32>(width), static_cast<uint32>(height));
+    const auto convert = [&](const uint8* rows, Color* out, uint32 count)
+    { ConvertRows(rows, stride, bitCount, palette, out, image.width(), count); };
+    if (!imageImpl::ReadStoredRows(reader, stride, signedHeight > 0, image, convert))
     {
-        const uint32 count = std::min(RowsPerRead, image.height() - first);
-        if (!ReadExactly(reader, rows.data(), static_cast<int64>(stride * count)))
-        {
-            return {};
-        }
-        for (uint32 i = 0; i < count; ++i)
-        {
-            const uint32 stored = first + i;
-            const uint32 y = bottomUp ? image.height() - 1 - stored : stored;
-            ConvertRow(rows.data() + stride * i, bitCount, palette, image[y], image.width());
-        }
+        return {};
     }
     return image;
 }

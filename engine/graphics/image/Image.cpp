@@ -22,6 +22,18 @@ Image::Image(uint32 width, uint32 height, Color fill)
     }
 }
 
+Image Image::ForOverwrite(uint32 width, uint32 height)
+{
+    Image image;
+    if (FitsLimit(width, height) && width != 0 && height != 0)
+    {
+        image.m_pixels.resize(std::size_t(width) * height);
+        image.m_width = width;
+        image.m_height = height;
+    }
+    return image;
+}
+
 Image::Image(IReader& reader, ImageFormat format) : Image(DecodeImage(reader, format))
 {
 }

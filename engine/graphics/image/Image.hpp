@@ -3,7 +3,6 @@
 // major, top row first, rows packed without gaps. Each side is at most
 // 8192; anything that would make a larger image makes an empty one.
 
-#include "engine/core/Array.hpp"
 #include "engine/core/ByteArray.hpp"
 #include "engine/core/Color.hpp"
 #include "engine/core/FilePath.hpp"
@@ -13,6 +12,9 @@
 #include "engine/graphics/image/DDSFormat.hpp"
 #include "engine/graphics/image/ImageFormat.hpp"
 #include "engine/graphics/image/Interpolation.hpp"
+#include "engine/graphics/image/PixelAllocator.hpp"
+
+#include <vector>
 
 namespace sorv {
 
@@ -25,6 +27,9 @@ public:
     // Sides are compared unsigned, so a negative side counts as too large.
     Image(uint32 width, uint32 height);
     Image(uint32 width, uint32 height, Color fill);
+    // The same sizes, with every pixel left unset: for a decoder that writes
+    // each one before the image is used (or returns an empty image instead).
+    static Image ForOverwrite(uint32 width, uint32 height);
     // Loads a file or embedded resource (imageImpl::Load); empty on failure.
     explicit Image(const FilePath& path);
     // Decodes from the reader; Unspecified detects the format from the content.
@@ -85,7 +90,7 @@ private:
     static bool FitsLimit(uint32 width, uint32 height) noexcept { return width <= MaxSide && height <= MaxSide; }
     void clear() noexcept;
 
-    Array<Color> m_pixels;
+    std::vector<Color, imageImpl::PixelAllocator<Color>> m_pixels;
     uint32 m_width = 0;
     uint32 m_height = 0;
 };

@@ -69,22 +69,21 @@ void ResizePixels(const Image& source, Image& destination, Interpolation interpo
     cv::resize(Wrap(source), target, target.size(), 0, 0, ResizeCode(chosen));
 }
 
-// One row as a matrix of count pixels of the given channel count.
-cv::Mat Row(const uint8* pixels, uint32 count, int type)
-{
-    return cv::Mat(1, static_cast<int>(count), type, const_cast<uint8*>(pixels));
-}
-
-cv::Mat Row(Color* pixels, uint32 count)
-{
-    return cv::Mat(1, static_cast<int>(count), CV_8UC4, pixels);
-}
-
-void Convert(const cv::Mat& source, cv::Mat target, int code)
+// One library call per block of rows: a call per row costs as much as the
+// conversion itself.
+void ConvertRows(const uint8* src, std::size_t stride, int type, Color* dst, uint32 width, uint32 rows, int code)
 {
     // The library refuses empty matrices.
-    if (source.cols > 0)
+    if (width == 0)
     {
+        return;
+    }
+    const uint32 perCall = imageImpl::RowsPerBlock(width);
+    for (uint32 done = 0; done < rows; done += perCall)
+    {
+        const int count = static_cast<int>(std::min(perCall, rows - done));
+        const cv::Mat source(count, static_cast<int>(width), type, const_cast<uint8*>(src + stride * done), stride);
+        cv::Mat target(count, static_cast<int>(width), CV_8UC4, dst + std::size_t(width) * done);
         cv::cvtColor(source, target, code);
     }
 }
@@ -93,25 +92,22 @@ void Convert(const cv::Mat& source, cv::Mat target, int code)
 
 namespace imageImpl {
 
-void BGRToRGBA(const uint8* src, Color* dst, uint32 count)
-{
-    Convert(Row(src, count, CV_8UC3), Row(dst, count), cv::COLOR_BGR2RGBA);
-}
-
 void RGBToRGBA(const uint8* src, Color* dst, uint32 count)
 {
-    Convert(Row(src, count, CV_8UC3), Row(dst, count), cv::COLOR_RGB2RGBA);
+    ConvertRows(src, std::size_t(count) * 3, CV_8UC3, dst, count, 1, cv::COLOR_RGB2RGBA);
 }
 
-void BGRAToRGBA(const uint8* src, Color* dst, uint32 count, bool opaque)
+void BGRToRGBA(const uint8* src, std::size_t stride, Color* dst, uint32 width, uint32 rows)
 {
-    Convert(Row(src, count, CV_8UC4), Row(dst, count), cv::COLOR_BGRA2RGBA);
+    ConvertRows(src, stride, CV_8UC3, dst, width, rows, cv::COLOR_BGR2RGBA);
+}
+
+void BGRAToRGBA(const uint8* src, std::size_t stride, Color* dst, uint32 width, uint32 rows, bool opaque)
+{
+    ConvertRows(src, stride, CV_8UC4, dst, width, rows, cv::COLOR_BGRA2RGBA);
     if (opaque)
     {
-        for (uint32 x = 0; x < count; ++x)
-        {
-            dst[x].a = 255;
-        }
+        std::for_each(dst, dst + std::size_t(width) * rows, [](Color& pixel) { pixel.a = 255; });
     }
 }
 

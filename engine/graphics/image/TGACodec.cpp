@@ -1,10 +1,13 @@
 #include "engine/graphics/image/TGACodec.hpp"
 
+#include "engine/core/ByteArray.hpp"
 #include "engine/graphics/image/ByteOrder.hpp"
 #include "engine/graphics/image/PixelRows.hpp"
+#include "engine/graphics/image/StoredRows.hpp"
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace sorv {
 
@@ -113,13 +116,15 @@ Image DecodeTGA(IReader& reader)
     {
         return {};
     }
-    Image image(width, height);
-    const auto convert = [&](const uint8* stored, uint32 storedRow)
+    // Every pixel is written below, or the image is dropped.
+    Image image = Image::ForOverwrite(width, height);
+    const auto convert = [&](const uint8* rows, Color* out, uint32 count)
     {
-        Color* out = image[topDown ? storedRow : height - 1 - storedRow];
-        bytesPerPixel == 4 ? imageImpl::BGRAToRGBA(stored, out, width, false)
-                           : imageImpl::BGRToRGBA(stored, out, width);
+        bytesPerPixel == 4 ? imageImpl::BGRAToRGBA(rows, rowBytes, out, width, count, false)
+                           : imageImpl::BGRToRGBA(rows, rowBytes, out, width, count);
     };
+    IReader* source = &reader;
+    ByteArray expanded;
     if (imageType == TypeTrueColorRLE)
     {
         Array<uint8> pixels(rowBytes * height);
@@ -127,21 +132,13 @@ Image DecodeTGA(IReader& reader)
         {
             return {};
         }
-        for (uint32 row = 0; row < height; ++row)
-        {
-            convert(pixels.data() + rowBytes * row, row);
-        }
-        return image;
+        // The expanded rows are then read like stored ones.
+        expanded.create(std::move(pixels));
+        source = &expanded;
     }
-    // Row by row through a buffer that stays in the cache.
-    Array<uint8> row(rowBytes);
-    for (uint32 stored = 0; stored < height; ++stored)
+    if (!imageImpl::ReadStoredRows(*source, rowBytes, !topDown, image, convert))
     {
-        if (!ReadExactly(reader, row.data(), static_cast<int64>(rowBytes)))
-        {
-            return {};
-        }
-        convert(row.data(), stored);
+        return {};
     }
     return image;
 }
