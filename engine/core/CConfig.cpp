@@ -1,13 +1,20 @@
 #include "engine/core/CConfig.hpp"
 
+#include "engine/core/FileSystem.hpp"
 #include "engine/core/Format.hpp"
 
 namespace sorv {
 
-CConfig::CConfig() = default;
-CConfig::~CConfig() = default;
-
-void CConfig::init() {} // WIP: reads Engine/config.ini once the INI reader lands
+void CConfig::init()
+{
+    // Registered settings are not looked up in the file: they come only
+    // from their defaults and set.
+    const FilePath path = u"Engine/config.ini";
+    if (FileSystem::Exists(path))
+    {
+        m_ini = INIReader(path, false);
+    }
+}
 
 String CConfig::get(const String& key) const
 {

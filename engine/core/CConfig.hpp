@@ -2,9 +2,9 @@
 // The configuration component: registered settings with their validators,
 // and "Engine/config.ini", which some components read directly.
 
+#include "engine/core/INIReader.hpp"
 #include "engine/core/ISorvantConfig.hpp"
 
-#include <memory>
 #include <unordered_map>
 
 namespace sorv {
@@ -12,9 +12,6 @@ namespace sorv {
 class CConfig : public ISorvantConfig
 {
 public:
-    CConfig();
-    ~CConfig() override;
-
     void init() override;
     String get(const String& key) const override;
     bool setInt(const String& key, int32 value) override;
@@ -22,7 +19,7 @@ public:
     bool setBool(const String& key, bool value) override;
     bool set(const String& key, const String& value) override;
     void registerKey(const String& key, const String& defaultValue, SettingValidator validator) override;
-    // getINI with the INI reader
+    const INIReader& getINI() const override { return m_ini; }
 
 private:
     struct Setting
@@ -33,7 +30,7 @@ private:
 
     // Keys compare exactly: case matters.
     std::unordered_map<String, Setting> m_settings;
-    // m_ini with the INI reader
+    INIReader m_ini;
 };
 
 } // namespace sorv

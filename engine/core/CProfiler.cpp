@@ -32,12 +32,12 @@ bool CProfiler::init()
     if (ISorvantConfig* config = SorvantEngine::GetConfig())
     {
         config->registerKey(u"Profiler.bWarning", u"true", [this](const String& text) {
-            const auto warning = ParseBool(text);
-            if (!warning)
+            const Optional<bool> warning = ParseBool(text);
+            if (!warning.hasValue())
             {
                 return false;
             }
-            m_warning = *warning;
+            m_warning = warning.value();
             return true;
         });
     }

@@ -1,7 +1,7 @@
 #include "engine/core/CSplash.hpp"
 
+#include "engine/core/FileSystem.hpp"
 #include "engine/core/Logger.hpp"
-#include "platform/system/EmbeddedResources.hpp"
 
 #include <system_error>
 
@@ -9,11 +9,11 @@ namespace sorv {
 
 namespace {
 
-constexpr uint32 SplashImageResource = 101;
+constexpr const char16_t* SplashImage = u"/101";
 
 void SplashThreadProc(std::atomic<bool>* stop)
 {
-    if (!platform::FindEmbeddedResource(SplashImageResource))
+    if (!FileSystem::Exists(SplashImage))
     {
         *stop = true;
         return;

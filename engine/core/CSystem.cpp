@@ -1,10 +1,12 @@
 #include "engine/core/CSystem.hpp"
 
+#include "engine/core/DateTime.hpp"
 #include "engine/audio/ISorvantFFT.hpp"
 #include "engine/audio/ISorvantMF.hpp"
 #include "engine/audio/ISorvantMP3.hpp"
 #include "engine/audio/ISorvantMediaPlayer.hpp"
 #include "engine/audio/ISorvantSound.hpp"
+#include "engine/core/INIReader.hpp"
 #include "engine/core/ISorvantConfig.hpp"
 #include "engine/core/ISorvantFileMonitor.hpp"
 #include "engine/core/ISorvantProfiler.hpp"
@@ -39,17 +41,13 @@ namespace {
 
 using E = SorvantEngine;
 
-String LocalTimeText()
-{
-    return u""; // filled in below once DateTime lands
-}
+String LocalTimeText() { return DateTime::Now().format(u"yyyy/M/d HH:mm:ss"); }
 
 // A boolean of "Engine/config.ini"; absent, or not "true" or "false", gives
 // the fallback.
-bool ReadINIBool(const String& key, bool fallback)
+bool ReadINIBool(StringView key, bool fallback)
 {
-    (void)key;
-    return fallback;
+    return E::GetConfig()->getINI().getOptional<bool>(key).value_or(fallback);
 }
 
 } // namespace

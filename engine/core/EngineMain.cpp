@@ -1,6 +1,8 @@
 #include "engine/core/EngineMain.hpp"
 
 #include "engine/core/ExitEvent.hpp"
+#include "engine/core/FileSystem.hpp"
+#include "engine/core/ISorvantCommandLine.hpp"
 #include "engine/core/ISorvantLogger.hpp"
 #include "engine/core/ISorvantSplash.hpp"
 #include "engine/core/ISorvantSystem.hpp"
@@ -13,6 +15,7 @@
 #include "engine/window/ISorvantWindow.hpp"
 #include "platform/dialogs/MessageBoxStyle.hpp"
 #include "platform/system/Locale.hpp"
+#include "platform/system/WorkingDirectory.hpp"
 
 #include <atomic>
 #include <exception>
@@ -43,6 +46,18 @@ enum UIRequestKind : int32
 void ShowStartFailure(const char16_t* text)
 {
     E::GetMessageBox()->show(StartFailureCaption, text, platform::dialogs::MessageBoxStyle::OK);
+}
+
+// A program started with one existing file or folder (opened from a file
+// manager, typically) runs in its own folder, where its files are.
+void ApplyWorkingDirectoryRule()
+{
+    const Array<String>& args = E::GetCommandLine()->getArgs();
+    if (args.size() == 2 && FileSystem::Exists(args[1]))
+    {
+        // A failure leaves the working directory as it was.
+        platform::SetWorkingDirectory(FileSystem::ParentPath(FileSystem::ExecutablePath()).narrow());
+    }
 }
 
 // False when main ended by an exception, which is logged.
@@ -140,6 +155,7 @@ int RunEngine(const ComponentFactories& factories, std::function<void()> main)
 {
     platform::UseUTF8TextLocale();
     auto engine = std::make_unique<SorvantEngine>(factories);
+    ApplyWorkingDirectoryRule();
 
     if (!E::GetLogger()->init())
     {

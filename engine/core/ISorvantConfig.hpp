@@ -31,7 +31,7 @@ public:
     // Registers the key once and hands the default to the validator.
     virtual void registerKey(const String& key, const String& defaultValue, SettingValidator validator) = 0;
     // "Engine/config.ini" as read at start, or an empty reader.
-    // virtual const INIReader& getINI() const = 0; (with the INI reader)
+    virtual const INIReader& getINI() const = 0;
 };
 
 } // namespace sorv

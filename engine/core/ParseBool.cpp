@@ -2,7 +2,7 @@
 
 namespace sorv {
 
-std::optional<bool> ParseBool(const String& text)
+Optional<bool> ParseBool(const String& text)
 {
     const String word = text.trimmed().lowercased();
     if (word == u"true")
@@ -13,7 +13,7 @@ std::optional<bool> ParseBool(const String& text)
     {
         return false;
     }
-    return std::nullopt;
+    return {};
 }
 
 } // namespace sorv

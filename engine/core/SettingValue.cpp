@@ -1,5 +1,7 @@
 #include "engine/core/SettingValue.hpp"
 
+#include "engine/core/ParseBool.hpp"
+
 namespace sorv {
 
 namespace {
@@ -27,6 +29,37 @@ bool ReadSettingInt(StringView text, int32& value)
     }
     value = ParseInt(text);
     return true;
+}
+
+SettingValidator UnsignedSettingInRange(uint32 min, uint32 max, int32& field)
+{
+    return [min, max, &field](const String& text) {
+        int32 value = 0;
+        if (!ReadSettingInt(text, value))
+        {
+            return false;
+        }
+        const uint32 unsignedValue = static_cast<uint32>(value);
+        if (unsignedValue < min || unsignedValue > max)
+        {
+            return false;
+        }
+        field = value;
+        return true;
+    };
+}
+
+SettingValidator BoolSetting(bool& field)
+{
+    return [&field](const String& text) {
+        const Optional<bool> value = ParseBool(text);
+        if (!value.hasValue())
+        {
+            return false;
+        }
+        field = value.value();
+        return true;
+    };
 }
 
 } // namespace sorv

@@ -44,12 +44,13 @@ public:
         }
         constexpr int32 MessageBoxRequest = 1;
         notifier->request(MessageBoxRequest);
-        int32 answer = 0;
-        while (!notifier->poll(answer))
+        Optional<int32> answer = notifier->poll();
+        while (!answer.hasValue())
         {
             std::this_thread::sleep_for(std::chrono::milliseconds(25));
+            answer = notifier->poll();
         }
-        return answer;
+        return answer.value();
     }
 
 private:

@@ -29,14 +29,13 @@ public:
         m_pending.exchange(0);
     }
 
-    bool poll(int32& result) const override
+    Optional<int32> poll() const override
     {
         if (m_pending.load())
         {
-            return false;
+            return {};
         }
-        result = m_result.load();
-        return true;
+        return m_result.load();
     }
 
 private:

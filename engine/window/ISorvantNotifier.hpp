@@ -5,6 +5,7 @@
 // replaces this file.
 
 #include "engine/core/ISorvantComponent.hpp"
+#include "engine/core/Optional.hpp"
 #include "engine/core/Types.hpp"
 
 namespace sorv {
@@ -18,9 +19,8 @@ public:
     virtual int32 pendingKind() const = 0;
     // UI thread: finishes the pending request with its result.
     virtual void complete(int32 result) = 0;
-    // Application thread: false while the request is pending, else true
-    // with the result.
-    virtual bool poll(int32& result) const = 0;
+    // Application thread: empty while the request is pending, else the result.
+    virtual Optional<int32> poll() const = 0;
 };
 
 } // namespace sorv

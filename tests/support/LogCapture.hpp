@@ -1,7 +1,7 @@
 #pragma once
 // Records every logged line while it lives, so a test can assert what was
 // logged, whether or not an engine runs. Message-table lookups go to the
-// recorder it replaced, else to the embedded table.
+// recorder it replaced, else to the embedded table itself.
 
 #include "engine/core/ISorvantLogger.hpp"
 #include "engine/core/Logger.hpp"
