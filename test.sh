@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the sanitized debug build and runs every
-# test (under a virtual display when none is set).
+# Installs what is missing, runs the stress suites under ThreadSanitizer,
+# builds the sanitized debug build and runs every test (under a virtual
+# display when none is set).
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-deps.sh
+scripts/tsan-stress.sh
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSORV_SANITIZE=ON
 cmake --build build/test
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}"

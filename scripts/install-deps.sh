@@ -9,8 +9,10 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   # engine core
   libfmt-dev libboost-dev zlib1g-dev libminizip-dev libglib2.0-dev
-  # headless runs of the tests
-  xvfb xauth
+  # the window and the input devices: SDL2 on X11, with GLX for the window
+  libsdl2-dev libgl1-mesa-dri
+  # headless runs of the tests, and synthetic input for the window tests
+  xvfb xauth xdotool
 )
 
 missing=()

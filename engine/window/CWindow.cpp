@@ -10,11 +10,9 @@
 #include "engine/window/WindowProc.hpp"
 #include "platform/window/SDLWindowBackend.hpp"
 
-namespace sorv
-{
+namespace sorv {
 
-namespace
-{
+namespace {
 
 using E = SorvantEngine;
 namespace pw = platform::window;

@@ -13,8 +13,7 @@
 #include <atomic>
 #include <memory>
 
-namespace sorv
-{
+namespace sorv {
 
 class CWindow : public ISorvantWindow, private WindowProcTarget
 {

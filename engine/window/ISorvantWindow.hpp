@@ -11,11 +11,9 @@
 #include "engine/window/WindowState.hpp"
 #include "engine/window/WindowType.hpp"
 
-namespace sorv
-{
+namespace sorv {
 
-namespace platform::window
-{
+namespace platform::window {
 class NativeWindow;
 }
 

@@ -2,8 +2,7 @@
 
 #include "platform/window/VirtualKey.hpp"
 
-namespace sorv::platform::window
-{
+namespace sorv::platform::window {
 
 void KeyStateTable::set(std::uint8_t virtualKey, bool down)
 {

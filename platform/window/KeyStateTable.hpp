@@ -8,8 +8,7 @@
 #include <atomic>
 #include <cstdint>
 
-namespace sorv::platform::window
-{
+namespace sorv::platform::window {
 
 class KeyStateTable
 {

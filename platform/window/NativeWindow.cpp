@@ -4,8 +4,7 @@
 
 #include <algorithm>
 
-namespace sorv::platform::window
-{
+namespace sorv::platform::window {
 
 NativeWindow::NativeWindow(std::unique_ptr<WindowBackend> backend) : m_backend(std::move(backend))
 {

@@ -14,8 +14,7 @@
 #include <mutex>
 #include <vector>
 
-namespace sorv::platform::window
-{
+namespace sorv::platform::window {
 
 // Returns true to pass the message on to the default handling (the close
 // message then destroys the window, Alt+F4 asks to close).

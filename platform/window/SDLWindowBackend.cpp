@@ -5,11 +5,12 @@
 #include <algorithm>
 #include <cmath>
 
-namespace sorv::platform::window
-{
+namespace sorv::platform::window {
 
-namespace
-{
+namespace {
+
+constexpr int MinimumWidth = 20;
+constexpr int MinimumHeight = 80;
 
 KeyModifiers ModifiersOf(Uint16 mod)
 {
@@ -71,6 +72,8 @@ public:
         {
             return false;
         }
+        // A sizeable window is never dragged smaller than 20 x 80.
+        SDL_SetWindowMinimumSize(m_window, MinimumWidth, MinimumHeight);
         SDL_StartTextInput();
         return true;
     }

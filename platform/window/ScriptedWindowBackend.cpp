@@ -1,10 +1,8 @@
 #include "platform/window/ScriptedWindowBackend.hpp"
 
-namespace sorv::platform::window
-{
+namespace sorv::platform::window {
 
-namespace
-{
+namespace {
 
 InputEvent Event(InputEventKind kind, std::int32_t x = 0, std::int32_t y = 0)
 {

@@ -8,8 +8,7 @@
 #include <deque>
 #include <mutex>
 
-namespace sorv::platform::window
-{
+namespace sorv::platform::window {
 
 struct ScriptedCalls
 {

@@ -9,8 +9,7 @@
 #include <cstdint>
 #include <string>
 
-namespace sorv::platform::window
-{
+namespace sorv::platform::window {
 
 struct WindowCreation
 {

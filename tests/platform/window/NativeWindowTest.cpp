@@ -8,8 +8,7 @@
 
 using namespace sorv::platform::window;
 
-namespace
-{
+namespace {
 
 InputEvent Of(InputEventKind kind, std::int32_t x = 0, std::int32_t y = 0)
 {
