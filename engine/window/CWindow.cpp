@@ -173,13 +173,14 @@ bool CWindow::refreshState(bool resized)
         // The client size comes from the window system: a virtual display
         // has no frame to take off the outer size.
         m_state.clientSize = {snapshot.client.width, snapshot.client.height};
-        m_state.windowSize = OuterSize(m_state.clientSize, snapshot.borders);
-        takeFrame(snapshot.borders);
         // The swap chain follows the new client size once the graphics
         // component offers resizeBuffers (its failure then logs
         // "SorvantEngine::GetGraphics()->resizeBuffers" and ends the frame
         // loop); until then there is nothing to resize.
     }
+    // A window manager frames the window some time after it appears.
+    m_state.windowSize = OuterSize(m_state.clientSize, snapshot.borders);
+    takeFrame(snapshot.borders);
     return true;
 }
 

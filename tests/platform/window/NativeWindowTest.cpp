@@ -150,4 +150,35 @@ TEST_F(NativeWindowTest, TheSnapshotFollowsTheWindowAndTheCursorPath)
     EXPECT_EQ(snapshot.motion[1], (ScreenPoint{30, 45}));
 }
 
+TEST(NativeWindowCursorTest, AButtonIsNeverSeenDownBeforeTheCursorWhereItWentDown)
+{
+    auto backend = std::make_unique<ScriptedWindowBackend>();
+    ScriptedWindowBackend* script = backend.get();
+    NativeWindow window(std::move(backend));
+    ASSERT_TRUE(window.start());
+    WindowCreation creation;
+    creation.x = 100;
+    creation.y = 200;
+    ScreenPoint cursorWhenDown;
+    bool buttonDown = false;
+    ASSERT_TRUE(window.create(creation,
+                              [&](const WindowMessage& message)
+                              {
+                                  // Another thread reading now sees the button in the key table.
+                                  if (message.kind == MessageKind::LButtonDown)
+                                  {
+                                      buttonDown = window.keys().isDown(0x01);
+                                      cursorWhenDown = window.snapshot().cursor;
+                                  }
+                                  return false;
+                              }));
+    // The system's pointer query still tells the old place.
+    script->setCursor({0, 0});
+    InputEvent press = Of(InputEventKind::MouseButtonDown, 7, 9);
+    script->queue(press);
+    window.pumpMessages(10);
+    EXPECT_TRUE(buttonDown);
+    EXPECT_EQ(cursorWhenDown, (ScreenPoint{107, 209}));
+}
+
 } // namespace
