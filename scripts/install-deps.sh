@@ -9,6 +9,11 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   # engine core
   libfmt-dev libboost-dev zlib1g-dev libminizip-dev libglib2.0-dev
+  # message boxes and dialogs
+  libgtk-3-dev
+  # image codecs and scaling (imgcodecs only for the benchmark's reference)
+  libopencv-core-dev libopencv-imgproc-dev libopencv-imgcodecs-dev
+  libpng-dev libturbojpeg0-dev libopenjp2-7-dev libwebp-dev libtiff-dev
   # the window and the input devices: SDL2 on X11, with GLX for the window
   libsdl2-dev libgl1-mesa-dri
   # headless runs of the tests, and synthetic input for the window tests

@@ -1,5 +1,7 @@
 #include "engine/core/LogPage.hpp"
 
+#include "engine/core/Format.hpp"
+
 namespace sorv::LogPage {
 
 namespace {
@@ -35,8 +37,8 @@ constexpr StringView Credits =
     u"<br>\n"
     u"<p class=\"c0\">{fmt}</p>\n"
     u"<p class=\"c1\">Copyright (c) 2012 - present, Victor Zverovich and {fmt} contributors</p>\n"
-    u"<p class=\"c2\">Permission is hereby granted, free of charge, to any person obtaining a copy of this software and "
-    u"associated documentation files (the \"Software\"), to deal in the Software without restriction, including "
+    u"<p class=\"c2\">Permission is hereby granted, free of charge, to any person obtaining a copy of this software "
+    u"and associated documentation files (the \"Software\"), to deal in the Software without restriction, including "
     u"without limitation the rights to use, copy, modify, merge, publish, distribute, sublicense, and/or sell copies "
     u"of the Software, and to permit persons to whom the Software is furnished to do so, subject to the following "
     u"conditions:<br>The above copyright notice and this permission notice shall be included in all copies or "
@@ -75,6 +77,23 @@ String Header(StringView title)
 String Paragraph(LogLevel level, StringView text)
 {
     String paragraph(Openings[IndexOf(level)]);
+    paragraph += String(text).xmlEscaped();
+    paragraph += u"</p>\n";
+    return paragraph;
+}
+
+String ImageParagraph(LogLevel level, StringView type, StringView base64, int32 width, int32 height, StringView text)
+{
+    String paragraph(Openings[IndexOf(level)]);
+    paragraph += u"<img src=\"data:image/";
+    paragraph += type;
+    paragraph += u";base64,";
+    paragraph += base64;
+    paragraph += u"\" width=\"";
+    paragraph += Format(width);
+    paragraph += u"\" height=\"";
+    paragraph += Format(height);
+    paragraph += u"\">";
     paragraph += String(text).xmlEscaped();
     paragraph += u"</p>\n";
     return paragraph;

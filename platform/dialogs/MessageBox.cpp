@@ -83,8 +83,9 @@ int ShowMessageBox(const MessageBoxRequest& request)
         return MessageBoxId::Failed;
     }
     const std::vector<Button> buttons = ButtonsOf(request.style);
-    GtkWidget* dialog =
-        gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, GTK_MESSAGE_OTHER, GTK_BUTTONS_NONE, "%s", request.text.c_str());
+    // The text goes in as an argument: it is never a format.
+    GtkWidget* dialog = gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, GTK_MESSAGE_OTHER, GTK_BUTTONS_NONE, "%s",
+                                               request.text.c_str());
     gtk_window_set_title(GTK_WINDOW(dialog), request.caption.c_str());
     gtk_window_set_keep_above(GTK_WINDOW(dialog), TRUE);
     for (const Button& button : buttons)

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -38,17 +39,21 @@ TEST(ExitEvent, OneFrameAgainstTheMask)
         {"click is forgotten", {LeftClick}, Exit::Never, DefaultMask, false, nullptr, 0},
         {"ordinary key is forgotten", {AnyKey}, Exit::Never, DefaultMask, false, nullptr, 0},
         {"escape ends", {EscapeKey | AnyKey}, Exit::Never, DefaultMask, true, u"EscapeKey", EscapeKey | AnyKey},
-        {"close and escape name close", {EscapeKey | AnyKey, CloseButton}, Exit::Never, DefaultMask, true, u"CloseButton",
-         CloseButton | EscapeKey | AnyKey},
-        {"two closes keep one bit", {CloseButton, CloseButton}, Exit::Never, DefaultMask, true, u"CloseButton", CloseButton},
+        {"close and escape name close", {EscapeKey | AnyKey, CloseButton}, Exit::Never, DefaultMask, true,
+         u"CloseButton", CloseButton | EscapeKey | AnyKey},
+        {"two closes keep one bit", {CloseButton, CloseButton}, Exit::Never, DefaultMask, true, u"CloseButton",
+         CloseButton},
         {"exit alone", {}, Exit::BeforeTheEvents, DefaultMask, true, u"System::Exit() called", ExitRequest},
-        {"events after exit are ignored", {CloseButton}, Exit::BeforeTheEvents, DefaultMask, true, u"System::Exit() called",
-         ExitRequest},
-        {"masked event before exit names it", {CloseButton}, Exit::AfterTheEvents, DefaultMask, true, u"CloseButton", CloseButton | ExitRequest},
+        {"events after exit are ignored", {CloseButton}, Exit::BeforeTheEvents, DefaultMask, true,
+         u"System::Exit() called", ExitRequest},
+        {"masked event before exit names it", {CloseButton}, Exit::AfterTheEvents, DefaultMask, true, u"CloseButton",
+         CloseButton | ExitRequest},
         {"click in the mask", {LeftClick, AnyKey}, Exit::Never, LeftClick | RightClick, true, u"LeftClick",
          LeftClick | AnyKey},
-        {"unfocus before any key", {AnyKey, Unfocus}, Exit::Never, AnyKey | Unfocus, true, u"Unfocus", AnyKey | Unfocus},
-        {"empty mask still honours exit", {CloseButton}, Exit::BeforeTheEvents, 0, true, u"System::Exit() called", ExitRequest},
+        {"unfocus before any key", {AnyKey, Unfocus}, Exit::Never, AnyKey | Unfocus, true, u"Unfocus",
+         AnyKey | Unfocus},
+        {"empty mask still honours exit", {CloseButton}, Exit::BeforeTheEvents, 0, true, u"System::Exit() called",
+         ExitRequest},
     };
     for (const FrameCase& c : cases)
     {
@@ -110,12 +115,16 @@ TEST(ExitEvent, AnEventReportedDuringTheCheckIsNotLost)
         while (!started)
         {
         }
+        // A lost close button would keep the frame running: give up after a
+        // generous time instead of hanging.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         ExitEventCheck check;
         do
         {
             check = word.check(DefaultMask);
-        } while (!check.due);
+        } while (!check.due && std::chrono::steady_clock::now() < deadline);
         reporter.join();
+        ASSERT_TRUE(check.due);
         EXPECT_TRUE(check.events & CloseButton);
     }
 }

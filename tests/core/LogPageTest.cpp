@@ -48,7 +48,8 @@ TEST(LogPage, ParagraphsAreClassedAndEscaped)
 TEST(LogPage, HeaderCarriesTheEscapedTitleTwiceAndFooterClosesThePage)
 {
     const String header = LogPage::Header(u"a<b");
-    EXPECT_TRUE(header.startsWith(u"<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"UTF-8\" />\n<title>a&lt;b Log</title>\n<style>\n"));
+    EXPECT_TRUE(header.startsWith(u"<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"UTF-8\" />\n"
+                                  u"<title>a&lt;b Log</title>\n<style>\n"));
     EXPECT_TRUE(header.endsWith(u"</style>\n</head>\n<body>\n<h2>a&lt;b Log</h2>\n"));
     EXPECT_TRUE(header.includes(u"p.warning { background: #D0D020; color: #001133; }"));
     const String footer(LogPage::Footer());
