@@ -5,6 +5,7 @@
 #include "engine/core/Logger.hpp"
 #include "engine/core/SorvantEngine.hpp"
 #include "engine/core/System.hpp"
+#include "engine/graphics/image/Image.hpp"
 #include "engine/window/ISorvantInput.hpp"
 #include "engine/window/WindowPlacement.hpp"
 #include "engine/window/WindowProc.hpp"
@@ -216,6 +217,34 @@ void CWindow::setTitle(const String& title)
     m_state.title = title;
     const std::string text = ToUTF8(title);
     onUIThread([&text](pw::WindowBackend& window) { window.setTitle(text); });
+}
+
+bool CWindow::setIcon(const Image& image)
+{
+    if (image.isEmpty())
+    {
+        return false;
+    }
+    constexpr int32 IconSide = 32;
+    const Image icon = image.scaled(IconSide, IconSide, Interpolation::Auto);
+    // The window system takes straight alpha; no premultiplication.
+    std::vector<uint8> rgba;
+    rgba.reserve(std::size_t(IconSide) * IconSide * 4);
+    for (uint32 y = 0; y < icon.height(); ++y)
+    {
+        for (uint32 x = 0; x < icon.width(); ++x)
+        {
+            const Color c = icon[y][x];
+            rgba.insert(rgba.end(), {c.r, c.g, c.b, c.a});
+        }
+    }
+    bool made = false;
+    onUIThread([&](pw::WindowBackend& window) { made = window.setIcon(rgba, IconSide, IconSide); });
+    if (!made)
+    {
+        Logger::Write(LogLevel::Error, u"アイコンの作成に失敗しました。");
+    }
+    return made;
 }
 
 void CWindow::setPos(const Point& pos)

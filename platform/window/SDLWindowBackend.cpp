@@ -108,6 +108,24 @@ public:
 
     std::string title() const override { return m_window ? SDL_GetWindowTitle(m_window) : ""; }
 
+    bool setIcon(const std::vector<std::uint8_t>& rgba, std::int32_t width, std::int32_t height) override
+    {
+        if (!m_window || rgba.size() != std::size_t(width) * height * 4)
+        {
+            return false;
+        }
+        // SDL copies the pixels into the window's icon property.
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(rgba.data()), width, height,
+                                                                  32, width * 4, SDL_PIXELFORMAT_RGBA32);
+        if (!surface)
+        {
+            return false;
+        }
+        SDL_SetWindowIcon(m_window, surface);
+        SDL_FreeSurface(surface);
+        return true;
+    }
+
     void setClientSize(std::int32_t width, std::int32_t height) override
     {
         if (m_window)

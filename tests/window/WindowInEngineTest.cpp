@@ -2,6 +2,7 @@
 // window system: what the window system reports reaches the frame's exit
 // events and the input snapshot.
 #include "engine/core/System.hpp"
+#include "engine/graphics/image/Image.hpp"
 #include "engine/window/CInput.hpp"
 #include "engine/window/CWindow.hpp"
 #include "engine/window/Input.hpp"
@@ -321,6 +322,23 @@ TEST_F(WindowInEngineTest, ShutdownDestroysTheWindowAndEndsThePump)
     SorvantEngine::GetSystem()->beginShutdown();
     EXPECT_FALSE(SorvantEngine::GetWindow()->processMessages(1)) << "the quit message";
     EXPECT_FALSE(SorvantEngine::GetWindow()->getHWND()->exists());
+}
+
+TEST_F(WindowInEngineTest, TheIconIsTheImageAt32By32WithStraightAlpha)
+{
+    ISorvantWindow* window = SorvantEngine::GetWindow();
+    EXPECT_FALSE(window->setIcon(Image()));
+    EXPECT_EQ(m_script->calls().setIcon, 0);
+
+    EXPECT_TRUE(window->setIcon(Image(64, 64, Color(200, 100, 50, 128))));
+    const std::vector<uint8> icon = m_script->icon();
+    EXPECT_EQ(m_script->iconWidth(), 32);
+    ASSERT_EQ(icon.size(), 32u * 32u * 4u);
+    EXPECT_EQ((std::vector<uint8>(icon.begin(), icon.begin() + 4)), (std::vector<uint8>{200, 100, 50, 128}));
+
+    m_script->setIconSucceeds(false);
+    EXPECT_FALSE(window->setIcon(Image(8, 8, Color(1, 2, 3))));
+    EXPECT_TRUE(m_engine.log.contains(LogLevel::Error, u"アイコンの作成に失敗しました。"));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // on request, and synthetic keys and clicks (xdotool) reach the input hub.
 #include "engine/core/EngineMain.hpp"
 #include "engine/core/System.hpp"
+#include "engine/graphics/image/Image.hpp"
 #include "engine/window/CInput.hpp"
 #include "engine/window/CWindow.hpp"
 #include "engine/window/Input.hpp"
@@ -55,6 +56,7 @@ TEST(WindowDisplayTest, TheWindowOpensTakesTheFocusAndResizes)
     ASSERT_TRUE(window.init()) << "no X display? The display tests run under xvfb-run";
     EXPECT_EQ(window.getState().clientSize, (Size{640, 480}));
     window.setTitle(u"Fumenta 譜面");
+    EXPECT_TRUE(window.setIcon(Image(48, 48, Color(255, 128, 0))));
     window.resize({1024, 768}, true);
     window.show();
     platform::window::NativeWindow& native = *window.getHWND();
