@@ -341,4 +341,28 @@ TEST_F(WindowInEngineTest, TheIconIsTheImageAt32By32WithStraightAlpha)
     EXPECT_TRUE(m_engine.log.contains(LogLevel::Error, u"アイコンの作成に失敗しました。"));
 }
 
+TEST(WindowStart, FailsWithItsLineWithoutAWindowSystemOrWithoutAWindow)
+{
+    struct Case
+    {
+        bool starts;
+        bool creates;
+        const char16_t* line;
+    };
+    for (const Case& c : {Case{false, true, u"ウィンドウクラスの登録に失敗しました。"},
+                          Case{true, false, u"ウィンドウの作成時にエラーが発生しました。"}})
+    {
+        test::LogCapture log;
+        auto backend = std::make_unique<platform::window::ScriptedWindowBackend>();
+        backend->setStartSucceeds(c.starts);
+        backend->setCreateSucceeds(c.creates);
+        CWindow window(std::move(backend));
+        EXPECT_FALSE(window.init());
+        EXPECT_TRUE(log.contains(LogLevel::Error, c.line));
+        EXPECT_EQ(window.getHWND(), nullptr);
+        window.destroy();
+        EXPECT_FALSE(window.processMessages(1)) << "destroying no window still ends the pump";
+    }
+}
+
 } // namespace
