@@ -1,6 +1,6 @@
 #pragma once
-// Scaffolding. The engine creates this component so that its slot exists.
-// The full component comes with the internet and network services.
+// The network component over the platform's interface list. The host name
+// is not used: it resolves to a loopback address on many systems.
 
 #include "engine/core/ISorvantNetwork.hpp"
 
@@ -8,6 +8,13 @@ namespace sorv {
 
 class CNetwork : public ISorvantNetwork
 {
+public:
+    const Optional<IPv4Address>& getLocalIPv4() override;
+
+private:
+    Optional<IPv4Address> m_address;
+    bool m_failed = false;
+    bool m_resolved = false;
 };
 
 } // namespace sorv

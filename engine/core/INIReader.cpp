@@ -1,5 +1,6 @@
 #include "engine/core/INIReader.hpp"
 
+#include "engine/core/FileMonitor.hpp"
 #include "engine/core/INIParser.hpp"
 #include "engine/core/Logger.hpp"
 #include "engine/core/TextReader.hpp"
@@ -56,6 +57,8 @@ class INIReader::CINIReader
 public:
     Array<INIEntry> entries;
     FilePath path;
+    // Kept for the reader's life when asked for; nothing reloads the file.
+    FileMonitor monitor;
     bool opened = false;
 };
 
@@ -68,14 +71,12 @@ INIReader::INIReader(const FilePath& path, bool monitorChanges) : INIReader()
     open(path, monitorChanges);
 }
 
-// Watching the file for changes needs the file monitor, which is not built
-// yet; monitorChanges is accepted and nothing is watched. The reader never
-// reloads the file either way.
-bool INIReader::open(const FilePath& path, bool /*monitorChanges*/)
+bool INIReader::open(const FilePath& path, bool monitorChanges)
 {
     CINIReader& impl = *m_impl;
     impl.entries.clear();
     impl.path.clear();
+    impl.monitor.release();
     impl.opened = false;
 
     TextReader reader(path);
@@ -83,6 +84,10 @@ bool INIReader::open(const FilePath& path, bool /*monitorChanges*/)
     {
         Logger::WriteMessage(LogLevel::Fail, OpenFailedLine, path);
         return false;
+    }
+    if (monitorChanges)
+    {
+        impl.monitor.monitor(path);
     }
     INIParseResult parsed = ParseINI([&reader](String& line) { return reader.readLine(line); });
     if (parsed.error != INISyntaxError::None)
