@@ -6,6 +6,12 @@ cd "$(dirname "$0")"
 scripts/install-deps.sh
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSORV_SANITIZE=ON
 cmake --build build/test
+# The threading tests once more under ThreadSanitizer, in a tree of their
+# own where only the core tests are built.
+cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSORV_TSAN=ON -DSORV_BENCH=OFF
+cmake --build build/tsan --target core_tests
+TSAN_OPTIONS="${TSAN_OPTIONS:-halt_on_error=1}" build/tsan/tests/core/core_tests \
+  --gtest_filter='ExitEvent.*:EngineRun.*:Splash.*:Profiler.ReleasesFromOtherThreadsAreCounted:LogFile.LinesFromSeveralThreadsStayWhole'
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 cd build/test

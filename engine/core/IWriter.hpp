@@ -17,6 +17,10 @@ public:
     virtual bool setPos(int64 pos) = 0;
     // Returns the count of bytes accepted.
     virtual std::size_t write(const void* src, std::size_t size) = 0;
+    // Hands on whatever the writer holds back; true when the writer is open
+    // and every byte it accepted so far has reached its sink. A failure is
+    // sticky: once a byte is lost, the answer stays false.
+    virtual bool flush() { return isOpened(); }
 
     std::size_t write(const Array<uint8>& bytes) { return bytes.empty() ? 0 : write(bytes.data(), bytes.size()); }
 };

@@ -2,6 +2,7 @@
 
 #include "engine/core/ISorvantLogger.hpp"
 #include "engine/core/MessageTable.hpp"
+#include "engine/core/SorvantEngine.hpp"
 #include "platform/system/EmbeddedResources.hpp"
 
 #include <atomic>
@@ -24,10 +25,10 @@ const char* LevelTag(LogLevel level)
 
 // Serves the embedded message table and copies lines to standard error,
 // for the time before (and without) the engine's logger component.
-class FallbackLogger final : public ISorvantLogger
+class StandardErrorLogger final : public ISorvantLogger
 {
 public:
-    FallbackLogger()
+    StandardErrorLogger()
     {
         if (const platform::EmbeddedResource* resource = platform::FindEmbeddedResource(MessageTableResource))
         {
@@ -80,14 +81,23 @@ std::atomic<ISorvantLogger*> g_activeLogger{nullptr};
 
 namespace detail {
 
+ISorvantLogger& FallbackLogger()
+{
+    static StandardErrorLogger fallback;
+    return fallback;
+}
+
 ISorvantLogger& ActiveLogger()
 {
     if (ISorvantLogger* logger = g_activeLogger.load(std::memory_order_acquire))
     {
         return *logger;
     }
-    static FallbackLogger fallback;
-    return fallback;
+    if (ISorvantLogger* logger = SorvantEngine::GetLogger())
+    {
+        return *logger;
+    }
+    return FallbackLogger();
 }
 
 ISorvantLogger* SetActiveLogger(ISorvantLogger* logger)

@@ -30,10 +30,13 @@ void WriteMessage(LogLevel level, uint32 index, const Args&... args)
 
 namespace detail {
 
-// The logger the functions above write to. Until the engine's logger
-// component exists this is a fallback that copies lines to standard error
-// and serves the embedded message table; tests install a recorder.
+// The logger the functions above write to: an installed one (tests install
+// a recorder), else the engine's logger component, else, without an engine,
+// a fallback that copies lines to standard error and serves the embedded
+// message table.
 ISorvantLogger& ActiveLogger();
+// The fallback alone.
+ISorvantLogger& FallbackLogger();
 // Installs a logger (null restores the fallback); returns the previous one.
 ISorvantLogger* SetActiveLogger(ISorvantLogger* logger);
 

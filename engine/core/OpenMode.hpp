@@ -3,11 +3,15 @@
 namespace sorv {
 
 // How a writer opens its file: Trunc creates or empties it, Append opens
-// (or creates) it and writes at its end.
+// (or creates) it and writes at its end. Replace writes a new file beside
+// it that takes the old one's place only when the writer closes without an
+// error, so a failed write leaves the old file as it was; use it for every
+// file written for the user.
 enum class OpenMode
 {
     Trunc = 0,
     Append = 1,
+    Replace = 2,
 };
 
 } // namespace sorv

@@ -1,6 +1,7 @@
 #pragma once
 // Records every logged line while it lives, so a test can assert what was
-// logged. Message-table lookups go to the logger it replaced.
+// logged, whether or not an engine runs. Message-table lookups go to the
+// recorder it replaced, else to the embedded table itself.
 
 #include "engine/core/ISorvantLogger.hpp"
 #include "engine/core/Logger.hpp"
@@ -20,7 +21,7 @@ struct LoggedLine
 class LogCapture final : public ISorvantLogger
 {
 public:
-    LogCapture() : m_previous(&detail::ActiveLogger()) { detail::SetActiveLogger(this); }
+    LogCapture() { m_previous = detail::SetActiveLogger(this); }
     ~LogCapture() override { detail::SetActiveLogger(m_previous); }
     LogCapture(const LogCapture&) = delete;
     LogCapture& operator=(const LogCapture&) = delete;
@@ -43,7 +44,10 @@ public:
         }
         write(level, text);
     }
-    const char16_t* getMessage(uint32 index) override { return m_previous->getMessage(index); }
+    const char16_t* getMessage(uint32 index) override
+    {
+        return (m_previous ? *m_previous : detail::FallbackLogger()).getMessage(index);
+    }
 
     std::vector<LoggedLine> lines() const
     {
@@ -70,7 +74,7 @@ public:
     }
 
 private:
-    ISorvantLogger* m_previous;
+    ISorvantLogger* m_previous = nullptr;
     mutable std::mutex m_mutex;
     std::vector<LoggedLine> m_lines;
     std::set<uint32> m_once;

@@ -1,0 +1,16 @@
+#pragma once
+// Scaffolding. The interface holds only what the engine's start-up and frame
+// call. The full interface comes with the media layer of the audio
+// subsystem, which replaces this file.
+
+#include "engine/core/ISorvantComponent.hpp"
+
+namespace sorv {
+
+class ISorvantMF : public ISorvantComponent
+{
+public:
+    virtual bool init() = 0;
+};
+
+} // namespace sorv

@@ -1,0 +1,120 @@
+#include "engine/core/CLogger.hpp"
+
+#include "engine/core/FileSystem.hpp"
+#include "engine/core/ISorvantConfig.hpp"
+#include "engine/core/LogPage.hpp"
+#include "engine/core/SettingValue.hpp"
+#include "engine/core/SorvantEngine.hpp"
+#include "engine/core/TextReader.hpp"
+
+#include <cstdio>
+
+namespace sorv {
+
+namespace {
+
+// Levels outside Error..Debug are written as Debug rather than read past
+// the level tables.
+LogLevel ValidLevel(LogLevel level) { return LogPage::IsValidLevel(level) ? level : LogLevel::Debug; }
+
+void CopyToDebugger(LogLevel level, const String& text)
+{
+    const std::string line = ToUTF8(LogPage::DebuggerTag(level)) + ToUTF8(text) + "\n";
+    std::fwrite(line.data(), 1, line.size(), stderr);
+}
+
+} // namespace
+
+CLogger::~CLogger()
+{
+    m_ready = false;
+    std::lock_guard lock(m_mutex);
+    if (m_opened)
+    {
+        m_writer.write(LogPage::Footer());
+        m_writer.close();
+    }
+}
+
+bool CLogger::init()
+{
+    if (ISorvantConfig* config = SorvantEngine::GetConfig())
+    {
+        config->registerKey(u"Logger.MaxImageSize", u"256", UnsignedSettingInRange(1, 8192, m_maxImageSize));
+        config->registerKey(u"Logger.ImageQuality", u"75", UnsignedSettingInRange(0, 100, m_imageQuality));
+        config->registerKey(u"Logger.OutputLevel", u"1", UnsignedSettingInRange(0, 2, m_outputLevel));
+        config->registerKey(u"Logger.bAsciiArt", u"true", BoolSetting(m_asciiArt));
+    }
+
+    const String title = FileSystem::BaseName(FileSystem::ExecutablePath());
+    {
+        std::lock_guard lock(m_mutex);
+        m_opened = m_writer.open(title + u"_log.html", OpenMode::Trunc, TextEncoding::UTF8, true);
+    }
+    writePiece(LogPage::Header(title));
+
+    TextReader table(m_messageTablePath);
+    if (!table.isOpened())
+    {
+        writeRaw(u"<p class=\"error\">Log messages not found</p>");
+        return false;
+    }
+    m_table.reserve(8192);
+    String line;
+    while (table.readLine(line))
+    {
+        m_table.addLine(line);
+    }
+    m_table.finish();
+    m_ready = true;
+    return true;
+}
+
+void CLogger::write(LogLevel level, const String& text)
+{
+    if (!m_ready || !m_opened)
+    {
+        return;
+    }
+    level = ValidLevel(level);
+    if (!LogPage::PassesFilter(m_outputLevel, level))
+    {
+        return;
+    }
+    CopyToDebugger(level, text);
+    writePiece(LogPage::Paragraph(level, text));
+}
+
+void CLogger::writeRaw(const String& line)
+{
+    std::lock_guard lock(m_mutex);
+    if (m_opened)
+    {
+        m_writer.writeln(line);
+        m_writer.flush();
+    }
+}
+
+void CLogger::writeOnce(LogLevel level, const String& text, uint32 id)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        if (!m_onceIds.insert(id).second)
+        {
+            return;
+        }
+    }
+    write(level, text);
+}
+
+void CLogger::writePiece(StringView piece)
+{
+    std::lock_guard lock(m_mutex);
+    if (m_opened)
+    {
+        m_writer.write(piece);
+        m_writer.flush();
+    }
+}
+
+} // namespace sorv

@@ -1,0 +1,55 @@
+#pragma once
+// The logger component: the engine's log as one HTML page per run, named
+// after the executable with "_log.html" in the working directory, a copy
+// of every line on the debugger output (standard error here), and the
+// engine's message table.
+
+#include "engine/core/FilePath.hpp"
+#include "engine/core/ISorvantLogger.hpp"
+#include "engine/core/MessageTable.hpp"
+#include "engine/core/TextWriter.hpp"
+
+#include <atomic>
+#include <mutex>
+#include <set>
+
+namespace sorv {
+
+class CLogger : public ISorvantLogger
+{
+public:
+    // Writes the closing credits and closes the page.
+    ~CLogger() override;
+
+    // Registers the logger's settings, opens the page and loads the message
+    // table; false (the process ends) when the table cannot be read. A page
+    // that cannot be opened only drops the lines.
+    bool init() override;
+    void write(LogLevel level, const String& text) override;
+    void writeRaw(const String& line) override;
+    void writeOnce(LogLevel level, const String& text, uint32 id) override;
+    const char16_t* getMessage(uint32 index) override { return m_table.line(index); }
+
+    // Tests read another message table than the embedded "/64000".
+    void useMessageTable(const FilePath& path) { m_messageTablePath = path; }
+
+private:
+    // Under m_mutex; each piece is flushed, so a crash leaves the lines that
+    // explain it.
+    void writePiece(StringView piece);
+
+    std::set<uint32> m_onceIds;
+    MessageTable m_table;
+    TextWriter m_writer;
+    std::mutex m_mutex;
+    int32 m_maxImageSize = 0;
+    int32 m_imageQuality = 0;
+    int32 m_outputLevel = 2;
+    bool m_asciiArt = true;
+    std::atomic<bool> m_ready{false};
+    // Whether the page opened; the writer itself is touched only under m_mutex.
+    std::atomic<bool> m_opened{false};
+    FilePath m_messageTablePath = u"/64000";
+};
+
+} // namespace sorv

@@ -1,0 +1,25 @@
+#pragma once
+// The splash component: shows the embedded image "/101" on a thread of its
+// own while the engine starts, until the first frame.
+
+#include "engine/core/ISorvantSplash.hpp"
+
+#include <atomic>
+#include <thread>
+
+namespace sorv {
+
+class CSplash : public ISorvantSplash
+{
+public:
+    ~CSplash() override;
+
+    void start() override;
+    void stop(int32 unused) override;
+
+private:
+    std::thread m_thread;
+    std::atomic<bool> m_stop{false};
+};
+
+} // namespace sorv

@@ -1,0 +1,205 @@
+#include "engine/core/EngineMain.hpp"
+
+#include "engine/core/ExitEvent.hpp"
+#include "engine/core/FileSystem.hpp"
+#include "engine/core/ISorvantCommandLine.hpp"
+#include "engine/core/ISorvantLogger.hpp"
+#include "engine/core/ISorvantSplash.hpp"
+#include "engine/core/ISorvantSystem.hpp"
+#include "engine/core/Logger.hpp"
+#include "engine/core/SorvantEngine.hpp"
+#include "engine/core/System.hpp"
+#include "engine/window/ISorvantDialog.hpp"
+#include "engine/window/ISorvantMessageBox.hpp"
+#include "engine/window/ISorvantNotifier.hpp"
+#include "engine/window/ISorvantWindow.hpp"
+#include "platform/dialogs/MessageBoxStyle.hpp"
+#include "platform/system/Locale.hpp"
+#include "platform/system/WorkingDirectory.hpp"
+
+#include <atomic>
+#include <exception>
+#include <memory>
+#include <system_error>
+#include <thread>
+
+namespace sorv {
+
+namespace {
+
+using E = SorvantEngine;
+
+constexpr const char16_t* Rule = u"<hr width=\"76%\">";
+constexpr const char16_t* StartFailureCaption = u"Sorvant 初期化エラー";
+
+enum UIRequestKind : int32
+{
+    NoRequest = 0,
+    MessageBoxRequest = 1,
+    OpenFileRequest = 2,
+    SaveFileRequest = 3,
+    ColorRequest = 4,
+    FolderRequest = 5,
+    FontRequest = 6,
+};
+
+void ShowStartFailure(const char16_t* text)
+{
+    E::GetMessageBox()->show(StartFailureCaption, text, platform::dialogs::MessageBoxStyle::OK);
+}
+
+// A program started with one existing file or folder (opened from a file
+// manager, typically) runs in its own folder, where its files are.
+void ApplyWorkingDirectoryRule()
+{
+    const Array<String>& args = E::GetCommandLine()->getArgs();
+    if (args.size() == 2 && FileSystem::Exists(args[1]))
+    {
+        // A failure leaves the working directory as it was.
+        platform::SetWorkingDirectory(FileSystem::ParentPath(FileSystem::ExecutablePath()).narrow());
+    }
+}
+
+// False when main ended by an exception, which is logged.
+bool RunMainLoggingExceptions(const std::function<void()>& main)
+{
+    try
+    {
+        main();
+        return true;
+    }
+    catch (const std::exception& error)
+    {
+        Logger::Write(LogLevel::Error, FormatWith(u"Main() が例外で終了しました: {}", FromUTF8(error.what())));
+    }
+    catch (...)
+    {
+        Logger::Write(LogLevel::Error, u"Main() が例外で終了しました。");
+    }
+    return false;
+}
+
+// Destroys the window and drains its messages until the quit message.
+void WaitWindowMessagesEnd()
+{
+    E::GetSystem()->beginShutdown();
+    Logger::Write(LogLevel::Info, u"ウィンドウメッセージの終了を待機中です。");
+    for (int32 pass = 0; pass < 16; ++pass)
+    {
+        if (!E::GetWindow()->processMessages(1))
+        {
+            break;
+        }
+        Logger::Write(LogLevel::Info, u".");
+    }
+    Logger::Write(LogLevel::Info, u"ウィンドウ表示を終了しました。");
+}
+
+// Serves requests, takes window messages and waits for the application
+// thread to end. A quit message while the application runs counts as the
+// close button: the application decides when to end, and the engine is
+// never destroyed under it.
+void RunUILoop(const std::atomic<bool>& applicationEnded)
+{
+    for (;;)
+    {
+        ServeUIRequest();
+        if (applicationEnded)
+        {
+            return;
+        }
+        if (!E::GetWindow()->processMessages(100))
+        {
+            E::GetSystem()->reportEvent(ExitEvent::CloseButton);
+        }
+        System::Sleep(1);
+    }
+}
+
+} // namespace
+
+void ServeUIRequest()
+{
+    ISorvantNotifier* notifier = E::GetNotifier();
+    ISorvantDialog* dialog = E::GetDialog();
+    switch (notifier->pendingKind())
+    {
+    case NoRequest:
+        return;
+    case MessageBoxRequest:
+        notifier->complete(E::GetMessageBox()->showOnUIThread());
+        return;
+    case OpenFileRequest:
+        dialog->runOpenDialog();
+        break;
+    case SaveFileRequest:
+        dialog->runSaveDialog();
+        break;
+    case ColorRequest:
+        dialog->runColorDialog();
+        break;
+    case FolderRequest:
+        dialog->runFolderDialog();
+        break;
+    case FontRequest:
+        dialog->runFontDialog();
+        break;
+    default:
+        break;
+    }
+    // The dialogs leave their outcome in the dialog component.
+    notifier->complete(0);
+}
+
+int RunEngine(const ComponentFactories& factories, std::function<void()> main)
+{
+    platform::UseUTF8TextLocale();
+    auto engine = std::make_unique<SorvantEngine>(factories);
+    ApplyWorkingDirectoryRule();
+
+    if (!E::GetLogger()->init())
+    {
+        return -1;
+    }
+    if (!E::GetSystem()->init())
+    {
+        E::GetWindow()->setTopmost();
+        E::GetSplash()->stop(1);
+        Logger::Write(LogLevel::Error, u"エンジンの初期化に失敗したため、アプリケーションを終了します。");
+        System::Sleep(50);
+        ShowStartFailure(u"エンジンの初期化に失敗しました。詳細は生成されたログファイルを確認してください。");
+        return -1;
+    }
+
+    std::atomic<bool> applicationEnded{false};
+    bool mainSucceeded = false;
+    std::thread application;
+    try
+    {
+        application = std::thread([&] {
+            Logger::WriteMessage(LogLevel::Info, 2);
+            Logger::WriteRaw(Rule);
+            mainSucceeded = RunMainLoggingExceptions(main);
+            applicationEnded = true;
+        });
+    }
+    catch (const std::system_error&)
+    {
+        E::GetSplash()->stop(1);
+        constexpr const char16_t* text = u"メインスレッドの作成に失敗したため、アプリケーションを終了します。";
+        Logger::Write(LogLevel::Error, text);
+        ShowStartFailure(text);
+        return -1;
+    }
+
+    RunUILoop(applicationEnded);
+    application.join();
+
+    Logger::WriteRaw(Rule);
+    Logger::WriteMessage(LogLevel::Info, 3);
+    WaitWindowMessagesEnd();
+    engine.reset();
+    return mainSucceeded ? 0 : -1;
+}
+
+} // namespace sorv

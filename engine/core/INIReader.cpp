@@ -1,0 +1,133 @@
+#include "engine/core/INIReader.hpp"
+
+#include "engine/core/INIParser.hpp"
+#include "engine/core/Logger.hpp"
+#include "engine/core/TextReader.hpp"
+
+#include <algorithm>
+
+namespace sorv {
+
+namespace {
+
+// Message-table lines of the "-INIReader" section.
+constexpr uint32 OpenFailedLine = 41;
+constexpr uint32 ReadFailedLine = 42;
+
+uint32 SyntaxErrorLine(INISyntaxError error)
+{
+    switch (error)
+    {
+    case INISyntaxError::UnmatchedBracket:
+        return 44;
+    case INISyntaxError::DuplicateSectionName:
+        return 45;
+    case INISyntaxError::EqualsNotFound:
+        return 46;
+    case INISyntaxError::KeyExpected:
+        return 47;
+    case INISyntaxError::DuplicateKeyName:
+    case INISyntaxError::None:
+        break;
+    }
+    return 48;
+}
+
+// The rule of every boolean setting: trimmed, ASCII lower case, "true" or
+// "false" only.
+std::optional<bool> ParseBoolValue(const String& text)
+{
+    const String word = text.trimmed().lowercased();
+    if (word == u"true")
+    {
+        return true;
+    }
+    if (word == u"false")
+    {
+        return false;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+class INIReader::CINIReader
+{
+public:
+    Array<INIEntry> entries;
+    FilePath path;
+    bool opened = false;
+};
+
+INIReader::INIReader() : m_impl(std::make_shared<CINIReader>())
+{
+}
+
+INIReader::INIReader(const FilePath& path, bool monitorChanges) : INIReader()
+{
+    open(path, monitorChanges);
+}
+
+// Watching the file for changes needs the file monitor, which is not built
+// yet; monitorChanges is accepted and nothing is watched. The reader never
+// reloads the file either way.
+bool INIReader::open(const FilePath& path, bool /*monitorChanges*/)
+{
+    CINIReader& impl = *m_impl;
+    impl.entries.clear();
+    impl.path.clear();
+    impl.opened = false;
+
+    TextReader reader(path);
+    if (!reader.isOpened())
+    {
+        Logger::WriteMessage(LogLevel::Fail, OpenFailedLine, path);
+        return false;
+    }
+    INIParseResult parsed = ParseINI([&reader](String& line) { return reader.readLine(line); });
+    if (parsed.error != INISyntaxError::None)
+    {
+        Logger::WriteMessage(LogLevel::Fail, SyntaxErrorLine(parsed.error), reader.fullPath(), parsed.errorLine);
+        Logger::WriteMessage(LogLevel::Fail, ReadFailedLine, path);
+        return false;
+    }
+    impl.entries = std::move(parsed.entries);
+    impl.path = path;
+    impl.opened = true;
+    return true;
+}
+
+bool INIReader::isOpened() const
+{
+    return m_impl->opened;
+}
+
+std::optional<String> INIReader::getValue(StringView key) const
+{
+    const Array<INIEntry>& entries = m_impl->entries;
+    const auto found = std::lower_bound(entries.begin(), entries.end(), key,
+                                        [](const INIEntry& entry, StringView k) { return StringView(entry.key) < k; });
+    if (found == entries.end() || StringView(found->key) != key)
+    {
+        return std::nullopt;
+    }
+    return found->value;
+}
+
+template <> std::optional<String> INIReader::getOptional<String>(StringView key) const
+{
+    return getValue(key);
+}
+
+template <> std::optional<bool> INIReader::getOptional<bool>(StringView key) const
+{
+    const std::optional<String> value = getValue(key);
+    return value ? ParseBoolValue(*value) : std::nullopt;
+}
+
+String INIReader::get(StringView key) const
+{
+    return getValue(key).value_or(String());
+}
+
+} // namespace sorv

@@ -1,0 +1,243 @@
+#include "engine/core/TextLineDecoder.hpp"
+
+#include <algorithm>
+#include <array>
+
+namespace sorv {
+
+namespace {
+
+constexpr char16_t LineFeed = 10;
+constexpr char16_t CarriageReturn = 13;
+
+// Bytes copied to the line as they are: ASCII other than NUL, LF and CR.
+constexpr std::array<bool, 256> PlainBytes = []
+{
+    std::array<bool, 256> plain{};
+    for (int b = 1; b < 0x80; ++b)
+    {
+        plain[b] = b != LineFeed && b != CarriageReturn;
+    }
+    return plain;
+}();
+
+} // namespace
+
+void TextLineDecoder::reset(IReader* source, TextEncoding encoding, int64 start)
+{
+    m_source = source;
+    m_encoding = encoding;
+    m_pos = 0;
+    m_end = 0;
+    m_next = start;
+    m_stop = source ? source->size() : 0;
+    m_exhausted = !source || start >= m_stop;
+    if (m_buffer.empty())
+    {
+        m_buffer.resize(static_cast<std::size_t>(BlockSize));
+    }
+}
+
+bool TextLineDecoder::atEnd() const
+{
+    return m_pos == m_end && m_exhausted;
+}
+
+bool TextLineDecoder::refill()
+{
+    m_pos = 0;
+    m_end = 0;
+    if (m_exhausted)
+    {
+        return false;
+    }
+    const int64 n = m_source->read(m_buffer.data(), m_next, std::min(BlockSize, m_stop - m_next));
+    if (n <= 0)
+    {
+        // The source holds less than it did at reset: stop here, or a reader
+        // would wait forever for the bytes it was promised.
+        m_exhausted = true;
+        return false;
+    }
+    m_next += n;
+    m_end = static_cast<std::size_t>(n);
+    m_exhausted = m_next >= m_stop;
+    return true;
+}
+
+int TextLineDecoder::nextByte()
+{
+    if (m_pos == m_end && !refill())
+    {
+        return -1;
+    }
+    return m_buffer[m_pos++];
+}
+
+bool TextLineDecoder::readLine(String& line)
+{
+    if (atEnd())
+    {
+        return false;
+    }
+    switch (m_encoding)
+    {
+    case TextEncoding::UTF8:
+        line.clear();
+        readUTF8Line(line.str());
+        break;
+    case TextEncoding::UTF16LE:
+    case TextEncoding::UTF16BE:
+        line.clear();
+        readUTF16Line(line.str(), m_encoding == TextEncoding::UTF16BE);
+        break;
+    case TextEncoding::Default:
+        readANSILine(line);
+        break;
+    }
+    return true;
+}
+
+// The lenient decoding of text read as UTF-8: continuation bytes are taken
+// without a check (missing ones count as 0), sequences of four bytes or
+// more become one "?", so characters beyond the Basic Multilingual Plane
+// read as "?".
+char16_t TextLineDecoder::decodeUTF8Sequence(uint8 lead)
+{
+    const int length = lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : lead < 0xF8 ? 4 : lead < 0xFC ? 5 : 6;
+    uint32 units[2] = {};
+    for (int i = 1; i < length; ++i)
+    {
+        const int b = nextByte();
+        if (i <= 2)
+        {
+            units[i - 1] = b < 0 ? 0 : static_cast<uint32>(b);
+        }
+    }
+    if (length >= 4)
+    {
+        return u'?';
+    }
+    if (length == 2)
+    {
+        return static_cast<char16_t>(((lead << 6) & 0x7FF) | (units[0] & 0x3F));
+    }
+    return static_cast<char16_t>((lead << 12) | ((units[0] << 6) & 0xFFF) | (units[1] & 0x3F));
+}
+
+void TextLineDecoder::readUTF8Line(std::u16string& line)
+{
+    for (;;)
+    {
+        if (m_pos == m_end && !refill())
+        {
+            return;
+        }
+        // Runs of plain ASCII are widened in one go.
+        const uint8* data = m_buffer.data();
+        std::size_t run = m_pos;
+        while (run < m_end && PlainBytes[data[run]])
+        {
+            ++run;
+        }
+        if (run > m_pos)
+        {
+            const std::size_t old = line.size();
+            line.resize(old + (run - m_pos));
+            std::copy(data + m_pos, data + run, line.begin() + static_cast<std::ptrdiff_t>(old));
+            m_pos = run;
+            continue;
+        }
+        const uint8 b = data[m_pos++];
+        char16_t unit;
+        if (b < 0x80)
+        {
+            unit = b;
+        }
+        else if (b < 0xC0)
+        {
+            return; // a continuation byte where a character should start
+        }
+        else
+        {
+            unit = decodeUTF8Sequence(b);
+        }
+        if (unit == 0 || unit == LineFeed)
+        {
+            return;
+        }
+        if (unit != CarriageReturn)
+        {
+            line.push_back(unit);
+        }
+    }
+}
+
+void TextLineDecoder::readUTF16Line(std::u16string& line, bool bigEndian)
+{
+    for (;;)
+    {
+        char16_t unit;
+        if (m_end - m_pos >= 2)
+        {
+            const uint8 first = m_buffer[m_pos];
+            const uint8 second = m_buffer[m_pos + 1];
+            m_pos += 2;
+            unit = static_cast<char16_t>(bigEndian ? (first << 8) | second : first | (second << 8));
+        }
+        else
+        {
+            const int first = nextByte();
+            if (first < 0)
+            {
+                return;
+            }
+            // With one byte left, it is the unit's low (LE) or high (BE) byte.
+            const int second = nextByte();
+            const int low = bigEndian ? (second < 0 ? 0 : second) : first;
+            const int high = bigEndian ? first : (second < 0 ? 0 : second);
+            unit = static_cast<char16_t>(low | (high << 8));
+        }
+        if (unit == 0 || unit == LineFeed)
+        {
+            return;
+        }
+        if (unit != CarriageReturn)
+        {
+            line.push_back(unit);
+        }
+    }
+}
+
+void TextLineDecoder::readANSILine(String& line)
+{
+    std::string bytes;
+    bool endedWithLineFeed = false;
+    for (;;)
+    {
+        if (m_pos == m_end && !refill())
+        {
+            break;
+        }
+        const uint8* data = m_buffer.data();
+        const auto* found = std::find(data + m_pos, data + m_end, static_cast<uint8>(LineFeed));
+        bytes.append(reinterpret_cast<const char*>(data + m_pos), reinterpret_cast<const char*>(found));
+        m_pos = static_cast<std::size_t>(found - data);
+        if (m_pos < m_end)
+        {
+            ++m_pos;
+            endedWithLineFeed = true;
+            break;
+        }
+    }
+    // CR LF is one line end, as a text-mode stream reads it. CP932 never
+    // uses 0x0A or 0x0D inside a double-byte character, so cutting the bytes
+    // at them before decoding is safe.
+    if (endedWithLineFeed && !bytes.empty() && bytes.back() == '\r')
+    {
+        bytes.pop_back();
+    }
+    line = Widen(bytes);
+}
+
+} // namespace sorv

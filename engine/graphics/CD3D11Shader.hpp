@@ -1,0 +1,13 @@
+#pragma once
+// Scaffolding. The engine creates this component so that its slot exists.
+// The full component comes with the graphics subsystem.
+
+#include "engine/graphics/ISorvantShader.hpp"
+
+namespace sorv {
+
+class CD3D11Shader : public ISorvantShader
+{
+};
+
+} // namespace sorv

@@ -1,0 +1,14 @@
+#pragma once
+// Scaffolding. Nothing calls this component yet. The full interface comes
+// with the full-screen passes of the graphics subsystem, which replaces this
+// file.
+
+#include "engine/core/ISorvantComponent.hpp"
+
+namespace sorv {
+
+class ISorvantFullScreenTriangle : public ISorvantComponent
+{
+};
+
+} // namespace sorv

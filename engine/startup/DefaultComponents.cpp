@@ -1,0 +1,119 @@
+#include "engine/startup/DefaultComponents.hpp"
+
+#include "engine/audio/CFFT.hpp"
+#include "engine/audio/CMF.hpp"
+#include "engine/audio/CMP3.hpp"
+#include "engine/audio/CMediaPlayer.hpp"
+#include "engine/audio/CMidi.hpp"
+#include "engine/audio/CSoundTouch.hpp"
+#include "engine/audio/CSpeech.hpp"
+#include "engine/audio/CXAudio28.hpp"
+#include "engine/core/CCommandLine.hpp"
+#include "engine/core/CConfig.hpp"
+#include "engine/core/CFileMonitor.hpp"
+#include "engine/core/CInternet.hpp"
+#include "engine/core/CLogger.hpp"
+#include "engine/core/CNetwork.hpp"
+#include "engine/core/CProfiler.hpp"
+#include "engine/core/CSIMD.hpp"
+#include "engine/core/CSplash.hpp"
+#include "engine/core/CSystem.hpp"
+#include "engine/graphics/CD3D11.hpp"
+#include "engine/graphics/CD3D11InputLayout.hpp"
+#include "engine/graphics/CD3D11Renderer2D.hpp"
+#include "engine/graphics/CD3D11Shader.hpp"
+#include "engine/graphics/CEffect.hpp"
+#include "engine/graphics/CFullScreenTriangle.hpp"
+#include "engine/graphics/CGDIPlus.hpp"
+#include "engine/graphics/CObjectDetection.hpp"
+#include "engine/graphics/CPostEffect.hpp"
+#include "engine/graphics/CQR.hpp"
+#include "engine/graphics/CTextureD3D11.hpp"
+#include "engine/render3d/CD3D11DeferredRenderer.hpp"
+#include "engine/render3d/CD3D11ForwardRenderer.hpp"
+#include "engine/render3d/CD3D11ShadowRenderer.hpp"
+#include "engine/render3d/CMeshD3D11.hpp"
+#include "engine/render3d/CModel.hpp"
+#include "engine/render3d/CPrimitive.hpp"
+#include "engine/text_gui/CAddon.hpp"
+#include "engine/text_gui/CApplicationUtility.hpp"
+#include "engine/text_gui/CAsset.hpp"
+#include "engine/text_gui/CFont.hpp"
+#include "engine/text_gui/CGUI.hpp"
+#include "engine/window/CClipboard.hpp"
+#include "engine/window/CCursor.hpp"
+#include "engine/window/CDialog.hpp"
+#include "engine/window/CDragdrop.hpp"
+#include "engine/window/CIME.hpp"
+#include "engine/window/CInput.hpp"
+#include "engine/window/CKinectV1.hpp"
+#include "engine/window/CKinectV2.hpp"
+#include "engine/window/CMessageBox.hpp"
+#include "engine/window/CNotifier.hpp"
+#include "engine/window/CTobiiEyeX.hpp"
+#include "engine/window/CWebcam.hpp"
+#include "engine/window/CWindow.hpp"
+
+namespace sorv {
+
+ComponentFactories DefaultComponents()
+{
+    ComponentFactories factories;
+    factories.set<ISorvantCommandLine, CCommandLine>();
+    factories.set<ISorvantConfig, CConfig>();
+    factories.set<ISorvantLogger, CLogger>();
+    factories.set<ISorvantSystem, CSystem>();
+    factories.set<ISorvantSplash, CSplash>();
+    factories.set<ISorvantFileMonitor, CFileMonitor>();
+    factories.set<ISorvantSIMD, CSIMD>();
+    factories.set<ISorvantGDIPlus, CGDIPlus>();
+    factories.set<ISorvantObjectDetection, CObjectDetection>();
+    factories.set<ISorvantQR, CQR>();
+    factories.set<ISorvantSoundTouch, CSoundTouch>();
+    factories.set<ISorvantMF, CMF>();
+    factories.set<ISorvantMP3, CMP3>();
+    factories.set<ISorvantFFT, CFFT>();
+    factories.set<ISorvantInternet, CInternet>();
+    factories.set<ISorvantNetwork, CNetwork>();
+    factories.set<ISorvantMidi, CMidi>();
+    factories.set<ISorvantWindow, CWindow>();
+    factories.set<ISorvantNotifier, CNotifier>();
+    factories.set<ISorvantMessageBox, CMessageBox>();
+    factories.set<ISorvantClipboard, CClipboard>();
+    factories.set<ISorvantDragdrop, CDragdrop>();
+    factories.set<ISorvantDialog, CDialog>();
+    factories.set<ISorvantProfiler, CProfiler>();
+    factories.set<ISorvantSpeech, CSpeech>();
+    factories.set<ISorvantIME, CIME>();
+    factories.set<ISorvantInput, CInput>();
+    factories.set<ISorvantKinectV1, CKinectV1>();
+    factories.set<ISorvantKinectV2, CKinectV2>();
+    factories.set<ISorvantTobiiEyeX, CTobiiEyeX>();
+    // The choice of sound back end comes with the sound subsystem.
+    factories.set<ISorvantSound, CXAudio28>();
+    factories.set<ISorvantMediaPlayer, CMediaPlayer>();
+    factories.set<ISorvantGraphics, CD3D11>();
+    factories.set<ISorvantTexture, CTextureD3D11>();
+    factories.set<ISorvantShader, CD3D11Shader>();
+    factories.set<ISorvantInputLayout, CD3D11InputLayout>();
+    factories.set<ISorvantRenderer2D, CD3D11Renderer2D>();
+    factories.set<ISorvantFullScreenTriangle, CFullScreenTriangle>();
+    factories.set<ISorvantFont, CFont>();
+    factories.set<ISorvantGUI, CGUI>();
+    factories.set<ISorvantCursor, CCursor>();
+    factories.set<ISorvantWebcam, CWebcam>();
+    factories.set<ISorvantMesh, CMeshD3D11>();
+    factories.set<ISorvantPrimitive, CPrimitive>();
+    factories.set<ISorvantModel, CModel>();
+    factories.set<IDeferredRenderer, CD3D11DeferredRenderer>();
+    factories.set<IForwardRenderer, CD3D11ForwardRenderer>();
+    factories.set<IShadowRenderer, CD3D11ShadowRenderer>();
+    factories.set<ISorvantPostEffect, CPostEffect>();
+    factories.set<ISorvantEffect, CEffect>();
+    factories.set<ISorvantAsset, CAsset>();
+    factories.set<ISorvantApplicationUtility, CApplicationUtility>();
+    factories.set<ISorvantAddon, CAddon>();
+    return factories;
+}
+
+} // namespace sorv

@@ -1,0 +1,17 @@
+#pragma once
+// Scaffolding. The engine creates this component so that its slot exists.
+// The full component comes with the sensors of the window subsystem. Until
+// then its start succeeds and its per-frame calls do nothing.
+
+#include "engine/window/ISorvantKinectV2.hpp"
+
+namespace sorv {
+
+class CKinectV2 : public ISorvantKinectV2
+{
+public:
+    bool init() override { return true; }
+    void update() override {}
+};
+
+} // namespace sorv

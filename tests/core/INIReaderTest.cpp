@@ -1,0 +1,158 @@
+#include "engine/core/INIReader.hpp"
+
+#include "tests/support/LogCapture.hpp"
+#include "tests/support/ScratchFolders.hpp"
+#include "tests/support/StringPrinter.hpp"
+
+#include <gtest/gtest.h>
+
+using namespace sorv;
+namespace fs = std::filesystem;
+
+namespace {
+
+String WriteINI(std::string_view bytes)
+{
+    const fs::path file = test::NewScratchFolder() / "config.ini";
+    test::WriteFileBytes(file, bytes);
+    return test::PathText(file);
+}
+
+const char* const dialectFile = "top = before any section\r\n"
+                                "  ; indented comment\n"
+                                "# hash comment\n"
+                                "\n"
+                                " [ Window ]  trailing text is ignored\n"
+                                "bDisplaySplash = True  \n"
+                                "key with blanks=  a = b ; not a comment # either  \n"
+                                "empty =\n"
+                                "[window]\n"
+                                "bDisplaySplash = false\n"
+                                "[a.b]\n"
+                                "c = from section a.b\n"
+                                "[a]\n"
+                                "b.c = from key b.c\n"
+                                "[]\n"
+                                "bare = after an empty header\n"
+                                "[SimulatorPath]\n"
+                                "ostrel = \"C:\\Games\\Ostrel.exe\"\n";
+
+} // namespace
+
+TEST(INIReaderTest, DialectRules)
+{
+    const INIReader ini(WriteINI(dialectFile), false);
+    ASSERT_TRUE(ini.isOpened());
+    const struct
+    {
+        const char16_t* key;
+        std::optional<String> value;
+    } cases[] = {
+        {u"top", u"before any section"},
+        {u".top", std::nullopt},
+        {u"Window.bDisplaySplash", u"True"},
+        {u"window.bDisplaySplash", u"false"}, // section names are case-sensitive
+        {u"Window.bdisplaysplash", std::nullopt},
+        {u"Window.key with blanks", u"a = b ; not a comment # either"},
+        {u"Window.empty", u""},
+        {u"bare", u"after an empty header"},
+        {u"SimulatorPath.ostrel", u"\"C:\\Games\\Ostrel.exe\""}, // quotes stay
+        {u"Window", std::nullopt},
+        {u"Window.", std::nullopt},
+        {u"", std::nullopt},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(ToUTF8(c.key));
+        EXPECT_EQ(ini.getValue(c.key), c.value);
+        EXPECT_EQ(ini.getOptional(c.key), c.value);
+        EXPECT_EQ(ini.get(c.key), c.value.value_or(u""));
+    }
+    // A section "a.b" with key "c" and a section "a" with key "b.c" give the
+    // same full key; both entries stay and one of them answers.
+    const std::optional<String> shared = ini.getValue(u"a.b.c");
+    ASSERT_TRUE(shared.has_value());
+    EXPECT_TRUE(*shared == u"from section a.b" || *shared == u"from key b.c");
+
+    EXPECT_EQ(ini.getOptional<bool>(u"Window.bDisplaySplash"), true);
+    EXPECT_EQ(ini.getOptional<bool>(u"window.bDisplaySplash"), false);
+    EXPECT_EQ(ini.getOptional<bool>(u"top"), std::nullopt);
+    EXPECT_EQ(ini.getOptional<bool>(u"missing"), std::nullopt);
+}
+
+TEST(INIReaderTest, EachSyntaxErrorNamesItsLine)
+{
+    const struct
+    {
+        const char* text;
+        uint32 messageLine;
+        uint32 lineNumber;
+    } cases[] = {
+        {"; comment\n\n[Window\n", 44, 3},
+        {"[A]\nx=1\n[B]\n[A]\n", 45, 4},
+        {"[]\n[]\n", 45, 2},
+        {"[A]\nno equals here\n", 46, 2},
+        {"\n  = value\n", 47, 2},
+        {"[A]\nk=1\n\n# c\nk = 2\n", 48, 5},
+        {"k=1\nk=2\n", 48, 2},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        const String path = WriteINI(c.text);
+        test::LogCapture log;
+        const INIReader ini(path, false);
+        EXPECT_FALSE(ini.isOpened());
+        EXPECT_EQ(ini.get(u"A.x"), u"");
+        const auto lines = log.lines();
+        ASSERT_EQ(lines.size(), 2u);
+        EXPECT_EQ(lines[0].level, LogLevel::Fail);
+        EXPECT_EQ(lines[0].text, FormatWith(Logger::GetMessage(c.messageLine), path, c.lineNumber));
+        EXPECT_EQ(lines[1].text, FormatWith(Logger::GetMessage(42), path));
+    }
+    // The same key in two sections is no error.
+    EXPECT_TRUE(INIReader(WriteINI("[A]\nk=1\n[B]\nk=2\n"), false).isOpened());
+}
+
+TEST(INIReaderTest, MissingFileIsLoggedByEachLayer)
+{
+    const String path = test::PathText(test::NewScratchFolder() / "missing.ini");
+    test::LogCapture log;
+    const INIReader ini(path, true);
+    EXPECT_FALSE(ini.isOpened());
+    EXPECT_EQ(ini.get(u"SimulatorPath.ostrel"), u"");
+    const auto lines = log.lines();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0].text, FormatWith(Logger::GetMessage(14), path));
+    EXPECT_EQ(lines[1].text, FormatWith(Logger::GetMessage(23), path));
+    EXPECT_EQ(lines[2].text, FormatWith(Logger::GetMessage(41), path));
+}
+
+TEST(INIReaderTest, EveryEncodingParsesTheSame)
+{
+    const String text = u"[SimulatorPath]\r\nostrel = C:/ゲーム/Ostrel.exe\r\n";
+    std::string utf16le = "\xFF\xFE";
+    for (const char16_t unit : StringView(text))
+    {
+        utf16le.push_back(static_cast<char>(unit & 0xFF));
+        utf16le.push_back(static_cast<char>(unit >> 8));
+    }
+    for (const std::string& bytes : {utf16le, "\xEF\xBB\xBF" + ToUTF8(text), ToUTF8(text), ToANSI(text)})
+    {
+        const INIReader ini(WriteINI(bytes), false);
+        ASSERT_TRUE(ini.isOpened());
+        EXPECT_EQ(ini.get(u"SimulatorPath.ostrel"), u"C:/ゲーム/Ostrel.exe");
+    }
+    EXPECT_TRUE(INIReader(WriteINI(""), false).isOpened());
+}
+
+TEST(INIReaderTest, ReopeningReplacesTheEntriesForEveryCopy)
+{
+    INIReader ini(WriteINI("a=1\n"), false);
+    const INIReader copy = ini;
+    EXPECT_EQ(copy.get(u"a"), u"1");
+    test::LogCapture log;
+    EXPECT_FALSE(ini.open(WriteINI("a\n"), false));
+    EXPECT_FALSE(copy.isOpened());
+    EXPECT_EQ(copy.getValue(u"a"), std::nullopt);
+}

@@ -1,0 +1,157 @@
+#include "engine/core/ExitEvent.hpp"
+#include "engine/core/ISorvantSystem.hpp"
+#include "engine/core/System.hpp"
+#include "tests/support/TestEngine.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+using namespace sorv;
+
+namespace {
+
+// The journal's calls of the frame steps that matter for the order.
+std::vector<std::string> FrameSteps(const test::FakeJournal& journal)
+{
+    static const std::vector<std::string> steps = {
+        "Window.show",     "Splash.stop",    "GUI.updateAll",   "GUI.drawAll",
+        "Graphics.flush",  "MediaPlayer.isPlaying", "Graphics.present", "FileMonitor.update",
+        "Window.update",   "Profiler.checkAssetChurn", "Graphics.clear", "MediaPlayer.update",
+        "Addon.updateAll",
+    };
+    std::vector<std::string> found;
+    for (const std::string& call : journal.calls())
+    {
+        if (std::find(steps.begin(), steps.end(), call) != steps.end())
+        {
+            found.push_back(call);
+        }
+    }
+    return found;
+}
+
+class SystemFrame : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(t.start());
+        t.journal.clear();
+    }
+    test::TestEngine t;
+};
+
+} // namespace
+
+TEST_F(SystemFrame, TheFirstFrameShowsTheWindowAndPresentsNothing)
+{
+    EXPECT_TRUE(System::Update());
+    const std::vector<std::string> expected = {
+        "Window.show",   "Splash.stop",    "FileMonitor.update", "Window.update", "Profiler.checkAssetChurn",
+        "Graphics.clear", "MediaPlayer.update", "Addon.updateAll",
+    };
+    EXPECT_EQ(FrameSteps(t.journal), expected);
+}
+
+TEST_F(SystemFrame, LaterFramesDrawTheOverlayFlushAndPresent)
+{
+    EXPECT_TRUE(System::Update());
+    t.journal.clear();
+    EXPECT_TRUE(System::Update());
+    const std::vector<std::string> expected = {
+        "GUI.updateAll", "GUI.drawAll",   "Graphics.flush",           "MediaPlayer.isPlaying",
+        "Graphics.present", "FileMonitor.update", "Window.update", "Profiler.checkAssetChurn",
+        "Graphics.clear", "MediaPlayer.update", "Addon.updateAll",
+    };
+    EXPECT_EQ(FrameSteps(t.journal), expected);
+}
+
+TEST(SystemFrameSteps, AFailedStepEndsTheLoopAndSkipsTheRest)
+{
+    struct Case
+    {
+        const char* failing;
+        const char* notCalled; // the next step that must not run
+    };
+    const Case cases[] = {
+        {"Graphics.flush", "Graphics.present"},     {"Graphics.present", "FileMonitor.update"},
+        {"Window.update", "Profiler.checkAssetChurn"}, {"MediaPlayer.update", "Addon.updateAll"},
+        {"Addon.updateAll", nullptr},
+    };
+    for (const Case& c : cases)
+    {
+        test::TestEngine engine;
+        ASSERT_TRUE(engine.start());
+        ASSERT_TRUE(System::Update());
+        engine.journal.answer(c.failing, false);
+        engine.journal.clear();
+        EXPECT_FALSE(System::Update()) << c.failing;
+        if (c.notCalled)
+        {
+            const auto calls = engine.journal.calls();
+            EXPECT_EQ(std::count(calls.begin(), calls.end(), c.notCalled), 0) << c.failing;
+        }
+        engine.destroy();
+    }
+}
+
+TEST_F(SystemFrame, APlayingVideoReplacesPresenting)
+{
+    ASSERT_TRUE(System::Update());
+    t.mediaPlayer->setPlaying(true);
+    t.journal.clear();
+    EXPECT_TRUE(System::Update());
+    const auto calls = t.journal.calls();
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "Graphics.present"), 0);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "Graphics.flush"), 1);
+}
+
+TEST_F(SystemFrame, CountsEveryFrameAndEndsOnADueExitEvent)
+{
+    ISorvantSystem* system = SorvantEngine::GetSystem();
+    for (int i = 0; i < 5; ++i)
+    {
+        ASSERT_TRUE(System::Update());
+    }
+    EXPECT_EQ(system->getFrameCount(), 5);
+
+    system->reportEvent(ExitEvent::LeftClick);
+    EXPECT_TRUE(System::Update());
+    EXPECT_EQ(system->previousEvents(), ExitEvent::LeftClick);
+
+    system->reportEvent(ExitEvent::EscapeKey | ExitEvent::AnyKey);
+    EXPECT_FALSE(System::Update());
+    EXPECT_FALSE(System::Update()); // the event stays due
+    EXPECT_TRUE(t.log.contains(LogLevel::Info, u"System::Update() : ExitEvent EscapeKey"));
+    EXPECT_EQ(system->getFrameCount(), 8);
+    system->resetFrameCount();
+    EXPECT_EQ(system->getFrameCount(), 0);
+}
+
+TEST_F(SystemFrame, ExitEndsTheLoopWithItsOwnLine)
+{
+    System::Exit();
+    EXPECT_FALSE(System::Update());
+    EXPECT_TRUE(t.log.contains(LogLevel::Info, u"System::Update() : ExitEvent System::Exit() called"));
+}
+
+TEST_F(SystemFrame, TheMaskDecidesWhichEventsEnd)
+{
+    ISorvantSystem* system = SorvantEngine::GetSystem();
+    system->setExitEventMask(ExitEvent::LeftClick);
+    system->reportEvent(ExitEvent::CloseButton);
+    EXPECT_TRUE(System::Update());
+    system->reportEvent(ExitEvent::LeftClick);
+    EXPECT_FALSE(System::Update());
+    EXPECT_TRUE(t.log.contains(LogLevel::Info, u"System::Update() : ExitEvent LeftClick"));
+}
+
+TEST(SystemWithoutEngine, UpdateIsFalseAndSleepOfANegativeTimeReturns)
+{
+    EXPECT_FALSE(System::Update());
+    System::Exit(); // nothing to exit; must not crash
+    System::Sleep(-5);
+}
