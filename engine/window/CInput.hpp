@@ -1,17 +1,105 @@
 #pragma once
-// Scaffolding. The engine creates this component so that its slot exists.
-// The full component comes with the input hub of the window subsystem. Until
-// then its start succeeds and its per-frame calls do nothing.
+// The input component. What the window procedure records on the UI thread
+// (wheel steps, device changes, typed characters, touch contacts) is
+// handed over through atomics and mutexes; everything else is read and
+// written on the application thread only.
+//
+// Not built yet: the 3D ray under the cursor (updateMouseRay) needs the
+// render target's size and the deferred renderer's camera, which come with
+// the graphics and 3D components; until then `ray` keeps its start value.
 
+#include "engine/window/CursorTransform.hpp"
+#include "engine/window/Gamepads.hpp"
 #include "engine/window/ISorvantInput.hpp"
+#include "engine/window/PenTablet.hpp"
+#include "engine/window/TouchContacts.hpp"
+#include "engine/window/XInputControllers.hpp"
+#include "platform/devices/JoystickRuntime.hpp"
+#include "platform/devices/PenTabletRuntime.hpp"
+#include "platform/devices/XInputRuntime.hpp"
 
-namespace sorv {
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <mutex>
+
+namespace sorv
+{
+
+namespace platform::window
+{
+class NativeWindow;
+}
+
+// The device runtimes the input component polls.
+struct InputDevices
+{
+    std::unique_ptr<platform::devices::PenTabletRuntime> penTablet;
+    std::unique_ptr<platform::devices::JoystickRuntime> joysticks;
+    std::unique_ptr<platform::devices::XInputRuntime> controllers;
+    // Run by the window's pump on every UI-thread turn; may be empty.
+    std::function<void()> refreshOnUIThread;
+};
 
 class CInput : public ISorvantInput
 {
 public:
-    bool init() override { return true; }
-    void update() override {}
+    // The platform's devices, started at init on the UI thread.
+    CInput();
+    // Given devices (fakes in tests).
+    explicit CInput(InputDevices devices);
+    ~CInput() override;
+
+    bool init() override;
+    void update() override;
+
+    const MouseState& getMouse() const override { return m_mouse; }
+    const KeyboardState& getKeyboard() const override { return m_keyboard; }
+    const PenTabletState& getPenTablet() const override;
+    const Array<GamepadState>& getGamepads() const override;
+    const XInputState& getXInput() const override;
+
+    void pushTransform(const Mat3x2& m) override;
+    void popTransform() override;
+    void setTransform(const Mat3x2& m) override;
+
+    void onWheel(int32 step) override;
+    void onWheelH(int32 step) override;
+    void onTouch(const platform::window::TouchInput* inputs, uint32 count) override;
+    void onDeviceChange() override;
+    void onChar(char16_t unit) override;
+
+    String getChars() const override { return m_frameChars; }
+    void setVibration(uint32 userIndex, uint16 leftMotor, uint16 rightMotor) override;
+    void setDeadZone(uint32 userIndex, uint32 which, const DeadZone& zone) override;
+
+private:
+    void startDevices(platform::window::NativeWindow* window);
+    void stepKeyboard(platform::window::NativeWindow* window, bool focused);
+    void takeTypedChars();
+    void stepMouse(platform::window::NativeWindow* window);
+
+    bool m_platformDevices;
+    InputDevices m_devices;
+    std::unique_ptr<PenTablet> m_penTablet;
+    std::unique_ptr<Gamepads> m_gamepads;
+    std::unique_ptr<XInputControllers> m_xinput;
+    // The window system's handle of the window, for the tablet's context.
+    void* m_windowHandle = nullptr;
+    platform::window::NativeWindow* m_hookWindow = nullptr;
+    int m_hookId = 0;
+
+    MouseState m_mouse;
+    TransformStack m_cursorTransform;
+    KeyboardState m_keyboard;
+    TouchContacts m_touches;
+    String m_frameChars;
+
+    std::mutex m_charsMutex;
+    String m_pendingChars;
+    std::atomic<int32> m_wheelSteps{0};
+    std::atomic<int32> m_wheelHSteps{0};
+    std::atomic<int32> m_deviceChanges{0};
 };
 
 } // namespace sorv

@@ -1,31 +1,86 @@
 #pragma once
-// Scaffolding. The engine creates this component so that its slot exists.
-// The full component, with a real window and its messages, comes with the
-// window subsystem. Until then there is no window: its start succeeds, its
-// per-frame calls do nothing, and the only message is the quit message that
-// destroying the window posts.
+// The window component on the platform's window layer. The window lives on
+// the UI thread: calls that change it from the application thread run there
+// and wait (UIThreadCalls), and the window procedure's records reach the
+// application thread through the request flags and the other components.
 
 #include "engine/window/ISorvantWindow.hpp"
+#include "engine/window/UIThreadCalls.hpp"
+#include "engine/window/WindowProcTarget.hpp"
+#include "platform/window/InstanceMarker.hpp"
+#include "platform/window/NativeWindow.hpp"
 
-namespace sorv {
+#include <atomic>
+#include <memory>
 
-class CWindow : public ISorvantWindow
+namespace sorv
+{
+
+class CWindow : public ISorvantWindow, private WindowProcTarget
 {
 public:
-    bool init() override { return true; }
-    void show() override {}
-    void destroy() override { m_quitPosted = true; }
-    bool update() override { return true; }
-    void setTopmost() override {}
-    bool processMessages(int32) override
-    {
-        const bool quit = m_quitPosted;
-        m_quitPosted = false;
-        return !quit;
-    }
+    // On the desktop's window system.
+    CWindow();
+    // On the given window system (the scripted one in tests).
+    explicit CWindow(std::unique_ptr<platform::window::WindowBackend> backend);
+    ~CWindow() override;
+
+    bool init() override;
+    void show() override;
+    bool update() override;
+    int32 updateTaskbar() override;
+    WindowState getState() const override;
+    void setTitle(const String& title) override;
+    void setPos(const Point& pos) override;
+    platform::window::NativeWindow* getHWND() override;
+    Point screenToClient(const Point& screen) const override;
+    void minimize() override;
+    void restore() override;
+    void maximize() override;
+    void setStyle(WindowType type) override;
+    void resize(const Size& client, bool centering) override;
+    void requestResize() override;
+    void notifyDisplayChange() override;
+    void destroy() override;
+    bool setDisplayMode(const Optional<Size>& size) override;
+    void setFullscreenFlag(bool fullscreen) override;
+    void setBaseSize(const Size& size) override;
+    Size getBaseSize() const override;
+    void setTopmost() override;
+    bool processMessages(int32 maxMessages) override;
 
 private:
+    // WindowProcTarget: what the window procedure records into.
+    void reportEvent(int32 events) override;
+    void onWheel(int32 step) override;
+    void onWheelH(int32 step) override;
+    void onChar(char16_t unit) override;
+    void onTouch(const platform::window::TouchInput* inputs, uint32 count) override;
+    void onDeviceChange() override;
+    void setMouseCapture(bool captured) override;
+    void postQuit() override;
+
+    void setDefaults();
+    bool createWindow();
+    void takeFrame(const platform::window::Borders& borders);
+    bool refreshState(bool resized);
+    void centerInWorkArea();
+    // Runs a change of the window on the UI thread and republishes its
+    // snapshot; nothing without a window.
+    void onUIThread(const std::function<void(platform::window::WindowBackend&)>& change);
+
+    std::unique_ptr<platform::window::NativeWindow> m_native;
+    platform::window::InstanceMarker m_instanceMarker;
+    bool m_created = false;
+    bool m_windowSystemStarted = false;
+    WindowState m_state;
+    Size m_baseSize{640, 480};
+    std::atomic<bool> m_resizeRequested{false};
+    std::atomic<bool> m_displayChangeRequested{false};
+    bool m_cursorConfined = false;
+    // The quit message of a destroy without a window.
     bool m_quitPosted = false;
+    UIThreadCalls m_uiCalls;
 };
 
 } // namespace sorv

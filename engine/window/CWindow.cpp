@@ -1,0 +1,445 @@
+#include "engine/window/CWindow.hpp"
+
+#include "engine/core/ISorvantSystem.hpp"
+#include "engine/core/LogOnceIds.hpp"
+#include "engine/core/Logger.hpp"
+#include "engine/core/SorvantEngine.hpp"
+#include "engine/core/System.hpp"
+#include "engine/window/ISorvantInput.hpp"
+#include "engine/window/WindowPlacement.hpp"
+#include "engine/window/WindowProc.hpp"
+#include "platform/window/SDLWindowBackend.hpp"
+
+namespace sorv
+{
+
+namespace
+{
+
+using E = SorvantEngine;
+namespace pw = platform::window;
+
+bool HasFrame(WindowType type)
+{
+    return (static_cast<int32>(type) & 2) != 0;
+}
+bool IsSizeable(WindowType type)
+{
+    return (static_cast<int32>(type) & 4) != 0;
+}
+
+Size OuterSize(const Size& client, const pw::Borders& borders)
+{
+    return {client.x + borders.left + borders.right, client.y + borders.top + borders.bottom};
+}
+
+} // namespace
+
+CWindow::CWindow() : CWindow(pw::CreateSDLWindowBackend())
+{
+}
+
+CWindow::CWindow(std::unique_ptr<pw::WindowBackend> backend)
+    : m_native(std::make_unique<pw::NativeWindow>(std::move(backend)))
+{
+}
+
+CWindow::~CWindow()
+{
+    if (m_created)
+    {
+        if (m_native->exists())
+        {
+            m_native->destroy();
+        }
+        Logger::Write(LogLevel::Info, u"ウィンドウクラスの登録を解除しました。");
+    }
+}
+
+bool CWindow::init()
+{
+    m_uiCalls.bindToCurrentThread();
+    if (!m_instanceMarker.claim())
+    {
+        Logger::Write(LogLevel::Warning, u"アプリケーションを複数同時起動しています。");
+    }
+    // Registering the window class stands for starting the window system.
+    m_windowSystemStarted = m_native->start();
+    if (!m_windowSystemStarted)
+    {
+        Logger::Write(LogLevel::Error, u"ウィンドウクラスの登録に失敗しました。");
+        return false;
+    }
+    Logger::Write(LogLevel::Info, u"ウィンドウクラスを登録しました。");
+    setDefaults();
+    if (!createWindow())
+    {
+        Logger::Write(LogLevel::Error, u"ウィンドウの作成時にエラーが発生しました。");
+        return false;
+    }
+    updateTaskbar();
+    centerInWorkArea();
+    return true;
+}
+
+void CWindow::setDefaults()
+{
+    const pw::DisplayInfo display = m_native->backend().display();
+    m_state = WindowState{};
+    m_state.screenSize = {display.width, display.height};
+    m_state.dpiScale = display.dpiScale;
+    // The frame is known once the window exists; until then there is none.
+    m_state.windowSize = m_state.clientSize;
+    m_state.windowPos = {(m_state.screenSize.x - m_state.windowSize.x) / 2,
+                         (m_state.screenSize.y - m_state.windowSize.y) / 2};
+}
+
+bool CWindow::createWindow()
+{
+    pw::WindowCreation creation;
+    creation.title = ToUTF8(m_state.title);
+    creation.x = m_state.windowPos.x;
+    creation.y = m_state.windowPos.y;
+    creation.width = m_state.clientSize.x;
+    creation.height = m_state.clientSize.y;
+    creation.bordered = HasFrame(WindowType::FixedFrame);
+    creation.resizable = IsSizeable(WindowType::FixedFrame);
+    m_created =
+        m_native->create(creation, [this](const pw::WindowMessage& message) { return WindowProc(message, *this); });
+    if (m_created)
+    {
+        takeFrame(m_native->snapshot().borders);
+        m_state.windowSize = OuterSize(m_state.clientSize, m_native->snapshot().borders);
+    }
+    return m_created;
+}
+
+void CWindow::takeFrame(const pw::Borders& borders)
+{
+    m_state.frameSize = {borders.left, borders.bottom};
+    m_state.titleBarHeight = borders.top;
+}
+
+void CWindow::onUIThread(const std::function<void(pw::WindowBackend&)>& change)
+{
+    m_uiCalls.run(
+        [&]
+        {
+            if (m_native->exists())
+            {
+                change(m_native->backend());
+                m_native->refreshSnapshot();
+            }
+        });
+}
+
+void CWindow::show()
+{
+    onUIThread([](pw::WindowBackend& window) { window.show(); });
+}
+
+bool CWindow::update()
+{
+    const bool resized = m_resizeRequested.exchange(false);
+    m_state.displayChanged = m_displayChangeRequested.exchange(false);
+    if (m_state.fullscreen != m_cursorConfined)
+    {
+        m_cursorConfined = m_state.fullscreen;
+        const bool confined = m_cursorConfined;
+        onUIThread([confined](pw::WindowBackend& window) { window.setCursorConfined(confined); });
+    }
+    return refreshState(resized);
+}
+
+bool CWindow::refreshState(bool resized)
+{
+    const pw::WindowSnapshot snapshot = m_native->snapshot();
+    if (!snapshot.exists)
+    {
+        return true;
+    }
+    m_state.minimized = snapshot.flags.minimized;
+    m_state.maximized = snapshot.flags.maximized;
+    m_state.screenSize = {snapshot.display.width, snapshot.display.height};
+    m_state.focused = snapshot.flags.focused;
+    m_state.windowPos = {snapshot.client.x - snapshot.borders.left, snapshot.client.y - snapshot.borders.top};
+
+    const Point cursor{snapshot.cursor.x, snapshot.cursor.y};
+    const Point clientCursor{cursor.x - snapshot.client.x, cursor.y - snapshot.client.y};
+    m_state.cursorOverWindow =
+        Rect(m_state.windowPos.x, m_state.windowPos.y, m_state.windowSize.x, m_state.windowSize.y).contains(cursor);
+    m_state.cursorInClient = Rect(0, 0, m_state.clientSize.x, m_state.clientSize.y).contains(clientCursor);
+
+    if (resized)
+    {
+        // The client size comes from the window system: a virtual display
+        // has no frame to take off the outer size.
+        m_state.clientSize = {snapshot.client.width, snapshot.client.height};
+        m_state.windowSize = OuterSize(m_state.clientSize, snapshot.borders);
+        takeFrame(snapshot.borders);
+        // The swap chain follows the new client size once the graphics
+        // component offers resizeBuffers (its failure then logs
+        // "SorvantEngine::GetGraphics()->resizeBuffers" and ends the frame
+        // loop); until then there is nothing to resize.
+    }
+    return true;
+}
+
+int32 CWindow::updateTaskbar()
+{
+    const pw::DisplayInfo display = m_native->snapshot().display;
+    const Rect workArea(display.usable.x, display.usable.y, display.usable.width, display.usable.height);
+    const Taskbar taskbar = TaskbarOf({display.width, display.height}, workArea);
+    m_state.taskbarRect = taskbar.rect;
+    m_state.taskbarEdge = taskbar.edge;
+    return taskbar.edge;
+}
+
+void CWindow::centerInWorkArea()
+{
+    if (!m_state.fullscreen)
+    {
+        setPos(CenteredInWorkArea(m_state));
+    }
+}
+
+WindowState CWindow::getState() const
+{
+    return m_state;
+}
+
+void CWindow::setTitle(const String& title)
+{
+    if (title == m_state.title)
+    {
+        return;
+    }
+    m_state.title = title;
+    const std::string text = ToUTF8(title);
+    onUIThread([&text](pw::WindowBackend& window) { window.setTitle(text); });
+}
+
+void CWindow::setPos(const Point& pos)
+{
+    if ((m_state.fullscreen && pos != Point{0, 0}) || pos == m_state.windowPos)
+    {
+        return;
+    }
+    m_state.windowPos = pos;
+    onUIThread(
+        [pos](pw::WindowBackend& window)
+        {
+            const pw::Borders borders = window.borders();
+            window.setClientPosition(pos.x + borders.left, pos.y + borders.top);
+        });
+}
+
+platform::window::NativeWindow* CWindow::getHWND()
+{
+    return m_created ? m_native.get() : nullptr;
+}
+
+Point CWindow::screenToClient(const Point& screen) const
+{
+    const pw::ClientArea client = m_native->snapshot().client;
+    return {screen.x - client.x, screen.y - client.y};
+}
+
+void CWindow::minimize()
+{
+    onUIThread([](pw::WindowBackend& window) { window.minimize(); });
+}
+
+void CWindow::restore()
+{
+    onUIThread([](pw::WindowBackend& window) { window.restore(); });
+}
+
+void CWindow::maximize()
+{
+    if (m_state.fullscreen || m_state.windowType != static_cast<int32>(WindowType::Sizeable))
+    {
+        Logger::WriteOnce(LogLevel::Fail, LogOnceId::WindowMaximizeRefused,
+                          u"ウィンドウを最大化するには、ウィドウタイプが WindowType::Sizeable でなければいけません。");
+        return;
+    }
+    onUIThread([](pw::WindowBackend& window) { window.maximize(); });
+}
+
+void CWindow::setStyle(WindowType type)
+{
+    if (static_cast<int32>(type) == m_state.windowType || m_state.fullscreen)
+    {
+        return;
+    }
+    refreshState(false);
+    updateTaskbar();
+    if (m_state.maximized)
+    {
+        restore();
+        for (int32 attempt = 0; attempt < 20 && m_native->snapshot().flags.maximized; ++attempt)
+        {
+            System::Sleep(40);
+        }
+    }
+    if (type != WindowType::Popup && type != WindowType::FixedFrame && type != WindowType::Sizeable)
+    {
+        // Another value keeps the window's look and only records the type.
+        m_state.windowType = static_cast<int32>(type);
+        return;
+    }
+    m_state.windowType = static_cast<int32>(type);
+    const Size client = m_state.clientSize;
+    // The change waits for the UI thread, so the refresh below sees it.
+    onUIThread(
+        [type, client](pw::WindowBackend& window)
+        {
+            window.setStyle(HasFrame(type), IsSizeable(type));
+            window.setClientSize(client.x, client.y);
+        });
+    const pw::Borders borders = m_native->snapshot().borders;
+    m_state.windowSize = OuterSize(m_state.clientSize, borders);
+    takeFrame(borders);
+    refreshState(false);
+}
+
+void CWindow::resize(const Size& client, bool centering)
+{
+    if (client == m_state.clientSize || client.x < 1 || client.y < 1)
+    {
+        return;
+    }
+    m_state.windowSize = OuterSize(client, m_native->snapshot().borders);
+    m_state.clientSize = client;
+    onUIThread([client](pw::WindowBackend& window) { window.setClientSize(client.x, client.y); });
+    if (centering)
+    {
+        centerInWorkArea();
+    }
+    // The forward renderer's viewport follows with the 3D renderers. The
+    // swap chain follows one frame later: the window system reports the new
+    // size, which requests the resize that the next update carries out.
+}
+
+void CWindow::requestResize()
+{
+    m_resizeRequested.store(true);
+}
+
+void CWindow::notifyDisplayChange()
+{
+    m_displayChangeRequested.store(true);
+}
+
+void CWindow::destroy()
+{
+    m_uiCalls.run(
+        [this]
+        {
+            // Destroying sends the destroy message, whose procedure posts the
+            // quit message; without a window there is nothing to wait for.
+            if (!m_native->destroy())
+            {
+                m_quitPosted = true;
+            }
+        });
+}
+
+bool CWindow::setDisplayMode(const Optional<Size>& size)
+{
+    // The engine runs windowed at the desktop's resolution on this
+    // platform: a display mode cannot be set, so a request fails as a
+    // refused mode does, and there is never one to restore.
+    return !size.hasValue();
+}
+
+void CWindow::setFullscreenFlag(bool fullscreen)
+{
+    m_state.fullscreen = fullscreen;
+}
+
+void CWindow::setBaseSize(const Size& size)
+{
+    m_baseSize = size;
+}
+
+Size CWindow::getBaseSize() const
+{
+    return m_baseSize;
+}
+
+void CWindow::setTopmost()
+{
+    onUIThread([](pw::WindowBackend& window) { window.setTopmost(); });
+}
+
+bool CWindow::processMessages(int32 maxMessages)
+{
+    m_uiCalls.serve();
+    if (m_quitPosted)
+    {
+        m_quitPosted = false;
+        return false;
+    }
+    return !m_windowSystemStarted || m_native->pumpMessages(maxMessages);
+}
+
+void CWindow::reportEvent(int32 events)
+{
+    if (ISorvantSystem* system = E::GetSystem())
+    {
+        system->reportEvent(events);
+    }
+}
+
+void CWindow::onWheel(int32 step)
+{
+    if (ISorvantInput* input = E::GetInput())
+    {
+        input->onWheel(step);
+    }
+}
+
+void CWindow::onWheelH(int32 step)
+{
+    if (ISorvantInput* input = E::GetInput())
+    {
+        input->onWheelH(step);
+    }
+}
+
+void CWindow::onChar(char16_t unit)
+{
+    if (ISorvantInput* input = E::GetInput())
+    {
+        input->onChar(unit);
+    }
+}
+
+void CWindow::onTouch(const platform::window::TouchInput* inputs, uint32 count)
+{
+    if (ISorvantInput* input = E::GetInput())
+    {
+        input->onTouch(inputs, count);
+    }
+}
+
+void CWindow::onDeviceChange()
+{
+    if (ISorvantInput* input = E::GetInput())
+    {
+        input->onDeviceChange();
+    }
+}
+
+void CWindow::setMouseCapture(bool captured)
+{
+    m_native->backend().setMouseCapture(captured);
+}
+
+void CWindow::postQuit()
+{
+    m_native->postQuit();
+}
+
+} // namespace sorv

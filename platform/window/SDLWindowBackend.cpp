@@ -1,0 +1,417 @@
+#include "platform/window/SDLWindowBackend.hpp"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace sorv::platform::window
+{
+
+namespace
+{
+
+KeyModifiers ModifiersOf(Uint16 mod)
+{
+    KeyModifiers modifiers;
+    modifiers.shift = (mod & KMOD_SHIFT) != 0;
+    modifiers.control = (mod & KMOD_CTRL) != 0;
+    modifiers.leftAlt = (mod & KMOD_LALT) != 0;
+    modifiers.rightAlt = (mod & (KMOD_RALT | KMOD_MODE)) != 0;
+    return modifiers;
+}
+
+// The character a key gives without Shift: SDL's key code is that
+// character for every key that types one; the others carry the scancode mask.
+char32_t KeyCharacterOf(SDL_Keycode code)
+{
+    if ((code & SDLK_SCANCODE_MASK) != 0 || code < 0x20 || code == 0x7F)
+    {
+        return 0;
+    }
+    return static_cast<char32_t>(code);
+}
+
+class SDLWindowBackend final : public WindowBackend
+{
+public:
+    ~SDLWindowBackend() override
+    {
+        destroy();
+        if (m_started)
+        {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        }
+    }
+
+    bool start() override
+    {
+        if (m_started)
+        {
+            return true;
+        }
+        // A click that focuses the window is also a click, as on Windows.
+        SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+        // An editor must not switch the desktop's compositor off.
+        SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+        // SDL keeps the screen saver off while the window exists, which is
+        // what the engine wants of it.
+        m_started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+        return m_started;
+    }
+
+    bool create(const WindowCreation& creation) override
+    {
+        Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL;
+        flags |= creation.resizable ? SDL_WINDOW_RESIZABLE : 0;
+        flags |= creation.bordered ? 0 : SDL_WINDOW_BORDERLESS;
+        m_window =
+            SDL_CreateWindow(creation.title.c_str(), creation.x, creation.y, creation.width, creation.height, flags);
+        if (!m_window)
+        {
+            return false;
+        }
+        SDL_StartTextInput();
+        return true;
+    }
+
+    void destroy() override
+    {
+        if (m_window)
+        {
+            SDL_DestroyWindow(m_window);
+            m_window = nullptr;
+        }
+    }
+
+    void show() override
+    {
+        if (!m_window)
+        {
+            return;
+        }
+        SDL_ShowWindow(m_window);
+        SDL_RaiseWindow(m_window);
+        SDL_SetWindowInputFocus(m_window);
+    }
+
+    void setTitle(const std::string& title) override
+    {
+        if (m_window)
+        {
+            SDL_SetWindowTitle(m_window, title.c_str());
+        }
+    }
+
+    std::string title() const override { return m_window ? SDL_GetWindowTitle(m_window) : ""; }
+
+    void setClientSize(std::int32_t width, std::int32_t height) override
+    {
+        if (m_window)
+        {
+            SDL_SetWindowSize(m_window, width, height);
+        }
+    }
+
+    void setClientPosition(std::int32_t x, std::int32_t y) override
+    {
+        if (m_window)
+        {
+            SDL_SetWindowPosition(m_window, x, y);
+        }
+    }
+
+    void setStyle(bool bordered, bool resizable) override
+    {
+        if (m_window)
+        {
+            SDL_SetWindowBordered(m_window, bordered ? SDL_TRUE : SDL_FALSE);
+            SDL_SetWindowResizable(m_window, resizable ? SDL_TRUE : SDL_FALSE);
+        }
+    }
+
+    void minimize() override
+    {
+        if (m_window)
+        {
+            SDL_MinimizeWindow(m_window);
+        }
+    }
+
+    void maximize() override
+    {
+        if (m_window)
+        {
+            SDL_MaximizeWindow(m_window);
+        }
+    }
+
+    void restore() override
+    {
+        if (m_window)
+        {
+            SDL_RestoreWindow(m_window);
+        }
+    }
+
+    void setTopmost() override
+    {
+        if (m_window)
+        {
+            SDL_SetWindowAlwaysOnTop(m_window, SDL_TRUE);
+        }
+    }
+
+    void setMouseCapture(bool captured) override
+    {
+        // Fails harmlessly when the window has no focus; SDL then still
+        // follows a held button on its own.
+        SDL_CaptureMouse(captured ? SDL_TRUE : SDL_FALSE);
+    }
+
+    void setCursorConfined(bool confined) override
+    {
+        if (m_window)
+        {
+            SDL_SetWindowMouseGrab(m_window, confined ? SDL_TRUE : SDL_FALSE);
+        }
+    }
+
+    void pump() override { SDL_PumpEvents(); }
+
+    bool pollEvent(InputEvent& event) override
+    {
+        SDL_Event sdl;
+        while (SDL_PeepEvents(&sdl, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1)
+        {
+            if (translate(sdl, event))
+            {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    ClientArea clientArea() const override
+    {
+        ClientArea area;
+        if (m_window)
+        {
+            SDL_GetWindowPosition(m_window, &area.x, &area.y);
+            SDL_GetWindowSize(m_window, &area.width, &area.height);
+        }
+        return area;
+    }
+
+    Borders borders() const override
+    {
+        Borders borders;
+        if (m_window &&
+            SDL_GetWindowBordersSize(m_window, &borders.top, &borders.left, &borders.bottom, &borders.right) != 0)
+        {
+            borders = {};
+        }
+        return borders;
+    }
+
+    WindowFlags flags() const override
+    {
+        WindowFlags flags;
+        if (m_window)
+        {
+            const Uint32 sdl = SDL_GetWindowFlags(m_window);
+            flags.visible = (sdl & SDL_WINDOW_SHOWN) != 0;
+            flags.focused = (sdl & SDL_WINDOW_INPUT_FOCUS) != 0;
+            flags.minimized = (sdl & SDL_WINDOW_MINIMIZED) != 0;
+            flags.maximized = (sdl & SDL_WINDOW_MAXIMIZED) != 0;
+        }
+        return flags;
+    }
+
+    DisplayInfo display() const override
+    {
+        DisplayInfo info;
+        const int index = m_window ? std::max(SDL_GetWindowDisplayIndex(m_window), 0) : 0;
+        SDL_DisplayMode mode;
+        if (SDL_GetDesktopDisplayMode(index, &mode) == 0)
+        {
+            info.width = mode.w;
+            info.height = mode.h;
+        }
+        SDL_Rect usable;
+        info.usable = {0, 0, info.width, info.height};
+        if (SDL_GetDisplayUsableBounds(index, &usable) == 0)
+        {
+            info.usable = {usable.x, usable.y, usable.w, usable.h};
+        }
+        float diagonal = 0.0f;
+        float horizontal = 0.0f;
+        float vertical = 0.0f;
+        if (SDL_GetDisplayDPI(index, &diagonal, &horizontal, &vertical) == 0 && std::isfinite(horizontal) &&
+            horizontal > 0.0f)
+        {
+            info.dpiScale = horizontal / 96.0;
+        }
+        return info;
+    }
+
+    ScreenPoint cursor() const override
+    {
+        ScreenPoint point;
+        SDL_GetGlobalMouseState(&point.x, &point.y);
+        return point;
+    }
+
+    bool hasTouchScreen() const override { return SDL_GetNumTouchDevices() > 0; }
+
+    void* nativeHandle() const override { return m_window; }
+
+private:
+    bool translate(const SDL_Event& sdl, InputEvent& event) const
+    {
+        event = {};
+        switch (sdl.type)
+        {
+        case SDL_QUIT:
+            event.kind = InputEventKind::Quit;
+            return true;
+        case SDL_WINDOWEVENT:
+            return translateWindowEvent(sdl.window, event);
+        case SDL_DISPLAYEVENT:
+            event.kind = InputEventKind::DisplayChanged;
+            return true;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            event.kind = sdl.type == SDL_KEYDOWN ? InputEventKind::KeyDown : InputEventKind::KeyUp;
+            event.scanCode = static_cast<std::uint16_t>(sdl.key.keysym.scancode);
+            event.keyCharacter = KeyCharacterOf(sdl.key.keysym.sym);
+            event.modifiers = ModifiersOf(sdl.key.keysym.mod);
+            event.repeat = sdl.key.repeat != 0;
+            return true;
+        case SDL_TEXTINPUT:
+            event.kind = InputEventKind::TextInput;
+            event.text = sdl.text.text;
+            event.modifiers = ModifiersOf(static_cast<Uint16>(SDL_GetModState()));
+            return true;
+        case SDL_MOUSEMOTION:
+            if (sdl.motion.which == SDL_TOUCH_MOUSEID)
+            {
+                return false;
+            }
+            event.kind = InputEventKind::MouseMotion;
+            event.x = sdl.motion.x;
+            event.y = sdl.motion.y;
+            return true;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            // Touch reaches the engine as touch; its emulated mouse would
+            // count every tap twice.
+            if (sdl.button.which == SDL_TOUCH_MOUSEID || sdl.button.button < 1 || sdl.button.button > 5)
+            {
+                return false;
+            }
+            event.kind =
+                sdl.type == SDL_MOUSEBUTTONDOWN ? InputEventKind::MouseButtonDown : InputEventKind::MouseButtonUp;
+            event.button = static_cast<MouseButton>(sdl.button.button);
+            event.x = sdl.button.x;
+            event.y = sdl.button.y;
+            return true;
+        case SDL_MOUSEWHEEL:
+        {
+            if (sdl.wheel.which == SDL_TOUCH_MOUSEID)
+            {
+                return false;
+            }
+            const int sign = sdl.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1;
+            event.kind = InputEventKind::MouseWheel;
+            event.wheelX = sign * sdl.wheel.x;
+            event.wheelY = sign * sdl.wheel.y;
+            return event.wheelX != 0 || event.wheelY != 0;
+        }
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP:
+            event.kind = sdl.type == SDL_FINGERDOWN ? InputEventKind::FingerDown
+                         : sdl.type == SDL_FINGERUP ? InputEventKind::FingerUp
+                                                    : InputEventKind::FingerMotion;
+            event.fingerId = sdl.tfinger.fingerId;
+            event.fingerX = sdl.tfinger.x;
+            event.fingerY = sdl.tfinger.y;
+            return true;
+        case SDL_JOYDEVICEADDED:
+        case SDL_JOYDEVICEREMOVED:
+        case SDL_CONTROLLERDEVICEADDED:
+        case SDL_CONTROLLERDEVICEREMOVED:
+            event.kind = InputEventKind::DevicesChanged;
+            return true;
+        default:
+            return false;
+        }
+    }
+
+    static bool translateWindowEvent(const SDL_WindowEvent& window, InputEvent& event)
+    {
+        switch (window.event)
+        {
+        case SDL_WINDOWEVENT_CLOSE:
+            event.kind = InputEventKind::CloseRequested;
+            return true;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            event.kind = InputEventKind::FocusGained;
+            return true;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            event.kind = InputEventKind::FocusLost;
+            return true;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            event.kind = InputEventKind::SizeChanged;
+            event.x = window.data1;
+            event.y = window.data2;
+            return true;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            event.kind = InputEventKind::Minimized;
+            return true;
+        case SDL_WINDOWEVENT_MAXIMIZED:
+            event.kind = InputEventKind::Maximized;
+            return true;
+        case SDL_WINDOWEVENT_RESTORED:
+            event.kind = InputEventKind::Restored;
+            return true;
+        case SDL_WINDOWEVENT_MOVED:
+            event.kind = InputEventKind::Moved;
+            event.x = window.data1;
+            event.y = window.data2;
+            return true;
+        case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+            event.kind = InputEventKind::DisplayChanged;
+            return true;
+        default:
+            return false;
+        }
+    }
+
+    SDL_Window* m_window = nullptr;
+    bool m_started = false;
+};
+
+} // namespace
+
+std::unique_ptr<WindowBackend> CreateSDLWindowBackend()
+{
+    return std::make_unique<SDLWindowBackend>();
+}
+
+bool QueueCloseRequest(void* nativeHandle)
+{
+    auto* window = static_cast<SDL_Window*>(nativeHandle);
+    if (!window)
+    {
+        return false;
+    }
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = SDL_WINDOWEVENT_CLOSE;
+    event.window.windowID = SDL_GetWindowID(window);
+    return SDL_PushEvent(&event) == 1;
+}
+
+} // namespace sorv::platform::window

@@ -1,0 +1,103 @@
+#pragma once
+// The window system under the engine's one window: what the window layer
+// asks of SDL, or of the scripted system that replays events in tests.
+// Every operation runs on the UI thread.
+
+#include "platform/window/InputEvent.hpp"
+#include "platform/window/ScreenGeometry.hpp"
+
+#include <cstdint>
+#include <string>
+
+namespace sorv::platform::window
+{
+
+struct WindowCreation
+{
+    std::string title; // UTF-8
+    // The client area's top-left on the screen and its size.
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    std::int32_t width = 640;
+    std::int32_t height = 480;
+    bool bordered = true;
+    bool resizable = false;
+};
+
+// The frame the window manager draws around the client area; all 0 where
+// there is none (a virtual display without a window manager).
+struct Borders
+{
+    std::int32_t top = 0;
+    std::int32_t left = 0;
+    std::int32_t bottom = 0;
+    std::int32_t right = 0;
+};
+
+struct WindowFlags
+{
+    bool visible = false;
+    bool focused = false;
+    bool minimized = false;
+    bool maximized = false;
+};
+
+struct DisplayInfo
+{
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    // The part of the screen that panels and docks leave free.
+    ClientArea usable;
+    // The display's pixels per inch over 96; 1.0 when the display does not say.
+    double dpiScale = 1.0;
+};
+
+class WindowBackend
+{
+public:
+    virtual ~WindowBackend() = default;
+
+    // Starts the window system for this window; false when there is none
+    // (no display).
+    virtual bool start() = 0;
+    // Creates the window hidden.
+    virtual bool create(const WindowCreation& creation) = 0;
+    virtual void destroy() = 0;
+
+    // Shows the window, raises it and gives it the input focus: on a display
+    // without a window manager nothing else would, and every key would read
+    // as up.
+    virtual void show() = 0;
+    virtual void setTitle(const std::string& title) = 0;
+    virtual std::string title() const = 0;
+    virtual void setClientSize(std::int32_t width, std::int32_t height) = 0;
+    // Moves the client area's top-left corner to the screen point.
+    virtual void setClientPosition(std::int32_t x, std::int32_t y) = 0;
+    virtual void setStyle(bool bordered, bool resizable) = 0;
+    virtual void minimize() = 0;
+    virtual void maximize() = 0;
+    virtual void restore() = 0;
+    virtual void setTopmost() = 0;
+    // Keeps mouse events coming while a button is held outside the window.
+    virtual void setMouseCapture(bool captured) = 0;
+    // Confines the cursor to the window.
+    virtual void setCursorConfined(bool confined) = 0;
+
+    // Gathers what the window system has waiting (joystick states included),
+    // then hands the events out one at a time; false when none is left.
+    virtual void pump() = 0;
+    virtual bool pollEvent(InputEvent& event) = 0;
+
+    virtual ClientArea clientArea() const = 0;
+    virtual Borders borders() const = 0;
+    virtual WindowFlags flags() const = 0;
+    virtual DisplayInfo display() const = 0;
+    // The cursor on the screen, wherever it is.
+    virtual ScreenPoint cursor() const = 0;
+    // True when a touch screen can send touch input.
+    virtual bool hasTouchScreen() const = 0;
+    // The SDL window, for the graphics context; null without one.
+    virtual void* nativeHandle() const = 0;
+};
+
+} // namespace sorv::platform::window

@@ -1,0 +1,129 @@
+#include "engine/window/WindowProc.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace sorv;
+using platform::window::MessageKind;
+using platform::window::SizeKind;
+using platform::window::WindowMessage;
+
+namespace
+{
+
+// Records what the procedure did, one entry per call.
+class RecordingTarget final : public WindowProcTarget
+{
+public:
+    std::vector<std::string> calls;
+
+    void reportEvent(int32 events) override { calls.push_back("report " + std::to_string(events)); }
+    void requestResize() override { calls.push_back("resize"); }
+    void notifyDisplayChange() override { calls.push_back("display"); }
+    void onWheel(int32 step) override { calls.push_back("wheel " + std::to_string(step)); }
+    void onWheelH(int32 step) override { calls.push_back("wheelH " + std::to_string(step)); }
+    void onChar(char16_t unit) override { calls.push_back("char " + std::to_string(unit)); }
+    void onTouch(const platform::window::TouchInput*, uint32 count) override
+    {
+        calls.push_back("touch " + std::to_string(count));
+    }
+    void onDeviceChange() override { calls.push_back("device"); }
+    void setMouseCapture(bool captured) override { calls.push_back(captured ? "capture" : "release"); }
+    void postQuit() override { calls.push_back("quit"); }
+};
+
+WindowMessage Message(MessageKind kind)
+{
+    WindowMessage message;
+    message.kind = kind;
+    return message;
+}
+
+WindowMessage KeyMessage(MessageKind kind, uint8 virtualKey)
+{
+    WindowMessage message = Message(kind);
+    message.virtualKey = virtualKey;
+    return message;
+}
+
+WindowMessage WheelMessage(MessageKind kind, int32 delta)
+{
+    WindowMessage message = Message(kind);
+    message.wheelDelta = delta;
+    return message;
+}
+
+WindowMessage SizeMessage(SizeKind kind)
+{
+    WindowMessage message = Message(MessageKind::Size);
+    message.sizeKind = kind;
+    return message;
+}
+
+WindowMessage CharMessage(char16_t unit)
+{
+    WindowMessage message = Message(MessageKind::Char);
+    message.unit = unit;
+    return message;
+}
+
+WindowMessage TouchMessage(std::size_t contacts)
+{
+    WindowMessage message = Message(MessageKind::Touch);
+    message.touches.resize(contacts);
+    return message;
+}
+
+struct ProcCase
+{
+    const char* what;
+    WindowMessage message;
+    std::vector<std::string> calls;
+    bool passedOn;
+};
+
+TEST(WindowProcTest, RecordsEachMessageAndPassesOnOnlyWhatTheDefaultHandlingMayDo)
+{
+    const ProcCase cases[] = {
+        {"close: the window stays", Message(MessageKind::Close), {"report 1"}, false},
+        {"Escape", KeyMessage(MessageKind::KeyDown, 0x1B), {"report 34"}, true},
+        {"another key", KeyMessage(MessageKind::KeyDown, 0x41), {"report 32"}, true},
+        {"Backspace is a key", KeyMessage(MessageKind::KeyDown, 0x08), {"report 32"}, true},
+        {"a code below 8", KeyMessage(MessageKind::KeyDown, 0x03), {}, true},
+        {"key up", KeyMessage(MessageKind::KeyUp, 0x41), {}, true},
+        {"left click, no AnyKey", Message(MessageKind::LButtonDown), {"report 4", "capture"}, false},
+        {"right click", Message(MessageKind::RButtonDown), {"report 8", "capture"}, false},
+        {"middle click reports nothing", Message(MessageKind::MButtonDown), {"capture"}, false},
+        {"left up", Message(MessageKind::LButtonUp), {"release"}, false},
+        {"X buttons go to the default", Message(MessageKind::XButtonDown), {}, true},
+        {"focus loss", Message(MessageKind::KillFocus), {"report 16"}, true},
+        {"wheel toward the user", WheelMessage(MessageKind::MouseWheel, -120), {"wheel 1"}, false},
+        {"wheel away", WheelMessage(MessageKind::MouseWheel, 120), {"wheel -1"}, false},
+        {"high-resolution notch", WheelMessage(MessageKind::MouseWheel, 30), {"wheel -1"}, false},
+        {"big delta, one step", WheelMessage(MessageKind::MouseWheel, -360), {"wheel 1"}, false},
+        {"wheel left", WheelMessage(MessageKind::MouseHWheel, -120), {"wheelH -1"}, false},
+        {"wheel right", WheelMessage(MessageKind::MouseHWheel, 120), {"wheelH 1"}, false},
+        {"Alt alone opens no menu", KeyMessage(MessageKind::SysKeyDown, 0x12), {}, false},
+        {"F10 alone opens no menu", KeyMessage(MessageKind::SysKeyUp, 0x79), {}, false},
+        {"Alt+F4 goes on to close", KeyMessage(MessageKind::SysKeyDown, 0x73), {}, true},
+        {"typed character", CharMessage(u'\b'), {"char 8"}, false},
+        {"restored size", SizeMessage(SizeKind::Restored), {"resize"}, false},
+        {"maximised size", SizeMessage(SizeKind::Maximized), {"resize"}, false},
+        {"minimised requests nothing", SizeMessage(SizeKind::Minimized), {}, true},
+        {"display change", Message(MessageKind::DisplayChange), {"display"}, true},
+        {"device change", Message(MessageKind::DeviceChange), {"device"}, true},
+        {"touch", TouchMessage(2), {"touch 2"}, true},
+        {"destroy posts quit", Message(MessageKind::Destroy), {"quit"}, true},
+        {"focus gained", Message(MessageKind::SetFocus), {}, true},
+    };
+    for (const ProcCase& c : cases)
+    {
+        RecordingTarget target;
+        EXPECT_EQ(WindowProc(c.message, target), c.passedOn) << c.what;
+        EXPECT_EQ(target.calls, c.calls) << c.what;
+    }
+}
+
+} // namespace
