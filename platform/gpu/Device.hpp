@@ -63,8 +63,12 @@ public:
     virtual Result checkMultisampleQualityLevels(Format format, std::uint32_t sampleCount,
                                                  std::uint32_t* qualityLevels) = 0;
 
+    // A device current on a thread that ends is released as it ends. After
+    // its window is gone a device can no longer be made current; dropping
+    // it and its objects still frees everything.
     virtual bool makeCurrent() = 0;
     virtual void releaseCurrent() = 0;
+    virtual bool isCurrent() const = 0;
 
     // Receives the driver's error reports and shader compiler output (a
     // device made with CreateDeviceFlag::Debug reports more).

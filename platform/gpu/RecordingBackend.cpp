@@ -256,6 +256,8 @@ public:
         m_recorder->record({Call::ReleaseCurrent, this, {}, {}});
     }
 
+    bool isCurrent() const override { return m_current.load() == std::this_thread::get_id(); }
+
     void setDiagnosticHandler(std::function<void(std::string_view)>) override {}
 
     // Records a device or context call, checking the calling thread.

@@ -192,6 +192,7 @@ public:
             deviceAdapter = std::make_shared<GLAdapter>(factory, m_window, renderer);
         }
         auto core = std::make_shared<GLCore>(m_window, context);
+        core->makeCurrent();
         return Success<Device>(
             std::make_shared<GLDevice>(core, std::move(deviceAdapter), (flags & CreateDeviceFlag::Debug) != 0));
     }

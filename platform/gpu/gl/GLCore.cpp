@@ -15,9 +15,45 @@ void GLAPIENTRY DebugMessage(GLenum, GLenum type, GLuint, GLenum severity, GLsiz
                                                                             : static_cast<std::size_t>(length)));
 }
 
+// Releases the contexts still current on a thread when it ends: a context
+// left current on a finished thread could never be made current again.
+class ReleaseAtThreadEnd
+{
+public:
+    ~ReleaseAtThreadEnd()
+    {
+        for (const std::weak_ptr<GLCore>& weak : m_cores)
+        {
+            if (const auto core = weak.lock())
+            {
+                core->releaseCurrent();
+            }
+        }
+    }
+    void add(const std::shared_ptr<GLCore>& core)
+    {
+        for (const std::weak_ptr<GLCore>& weak : m_cores)
+        {
+            if (weak.lock() == core)
+            {
+                return;
+            }
+        }
+        m_cores.push_back(core);
+    }
+
+private:
+    std::vector<std::weak_ptr<GLCore>> m_cores;
+};
+
+thread_local ReleaseAtThreadEnd releaseAtThreadEnd;
+
 } // namespace
 
-GLCore::GLCore(SDL_Window* window, SDL_GLContext context) : m_window(window), m_context(context) {}
+GLCore::GLCore(SDL_Window* window, SDL_GLContext context)
+    : m_window(window), m_windowId(SDL_GetWindowID(window)), m_context(context)
+{
+}
 
 GLCore::~GLCore()
 {
@@ -27,14 +63,20 @@ GLCore::~GLCore()
 
 bool GLCore::makeCurrent()
 {
-    return SDL_GL_MakeCurrent(m_window, m_context) == 0;
+    if (!isCurrent() && (!windowAlive() || SDL_GL_MakeCurrent(m_window, m_context) != 0))
+    {
+        return false;
+    }
+    releaseAtThreadEnd.add(shared_from_this());
+    return true;
 }
 
 void GLCore::releaseCurrent()
 {
     if (isCurrent())
     {
-        SDL_GL_MakeCurrent(m_window, nullptr);
+        // No window: releasing never needs it, and it may be gone.
+        SDL_GL_MakeCurrent(nullptr, nullptr);
     }
 }
 

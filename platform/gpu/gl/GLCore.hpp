@@ -12,6 +12,7 @@
 #include <utility>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -28,7 +29,7 @@ enum class NameKind
     VertexArray,
 };
 
-class GLCore
+class GLCore : public std::enable_shared_from_this<GLCore>
 {
 public:
     GLCore(SDL_Window* window, SDL_GLContext context);
@@ -37,7 +38,10 @@ public:
     GLCore& operator=(const GLCore&) = delete;
 
     SDL_Window* window() const { return m_window; }
+    // False once the window has been destroyed: it must not be touched then.
+    bool windowAlive() const { return SDL_GetWindowFromID(m_windowId) == m_window; }
     bool isCurrent() const { return SDL_GL_GetCurrentContext() == m_context; }
+    // Also arranges the release when the calling thread ends.
     bool makeCurrent();
     void releaseCurrent();
 
@@ -60,6 +64,7 @@ public:
 
 private:
     SDL_Window* m_window;
+    Uint32 m_windowId;
     SDL_GLContext m_context;
     std::mutex m_mutex;
     std::atomic<bool> m_anyRetired{false};

@@ -43,6 +43,7 @@ public:
 
     bool makeCurrent() override { return m_core->makeCurrent(); }
     void releaseCurrent() override { m_core->releaseCurrent(); }
+    bool isCurrent() const override { return m_core->isCurrent(); }
     void setDiagnosticHandler(std::function<void(std::string_view)> handler) override;
 
     GLCore& core() { return *m_core; }

@@ -20,7 +20,10 @@ Result GLSwapChain::makeBuffer()
 {
     int drawableWidth = 0;
     int drawableHeight = 0;
-    SDL_GL_GetDrawableSize(m_device->window(), &drawableWidth, &drawableHeight);
+    if (m_device->core().windowAlive())
+    {
+        SDL_GL_GetDrawableSize(m_device->window(), &drawableWidth, &drawableHeight);
+    }
     if (m_desc.bufferDesc.width == 0)
     {
         m_desc.bufferDesc.width = static_cast<std::uint32_t>(std::max(drawableWidth, 1));
@@ -52,7 +55,7 @@ Result GLSwapChain::makeBuffer()
 
 Result GLSwapChain::present(std::uint32_t syncInterval, std::uint32_t flags)
 {
-    if (!m_device->core().isCurrent())
+    if (!m_device->core().isCurrent() || !m_device->core().windowAlive())
     {
         return Result::InvalidCall;
     }
@@ -142,6 +145,10 @@ Result GLSwapChain::getDesc(SwapChainDesc* desc)
 
 Result GLSwapChain::setFullscreenState(bool fullscreen)
 {
+    if (!m_device->core().windowAlive())
+    {
+        return Result::InvalidCall;
+    }
     if (SDL_SetWindowFullscreen(m_device->window(), fullscreen ? SDL_WINDOW_FULLSCREEN : 0) != 0)
     {
         return Result::Fail;

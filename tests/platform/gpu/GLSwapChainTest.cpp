@@ -153,6 +153,17 @@ TEST_F(GLSwapChainTest, DeviceMovesToAnotherThreadAndBack)
     EXPECT_THAT(pixelAt(readBack(target.texture), 2, 0, 0), ElementsAre(0, 255, 0, 255));
 }
 
+TEST_F(GLSwapChainTest, AThreadThatEndsGivesTheDeviceBack)
+{
+    device->releaseCurrent();
+    bool taken = false;
+    std::thread([&] { taken = device->makeCurrent(); }).join();
+    ASSERT_TRUE(taken);
+    EXPECT_FALSE(device->isCurrent());
+    EXPECT_TRUE(device->makeCurrent());
+    EXPECT_TRUE(device->isCurrent());
+}
+
 TEST_F(GLSwapChainTest, ContextRefusesWorkOnAThreadItIsNotCurrentOn)
 {
     auto target = makeTarget(2, 2);
