@@ -5,6 +5,8 @@
 #include "engine/graphics/AdapterSettings.hpp"
 #include "platform/gpu/RendererInfo.hpp"
 
+#include <array>
+
 // Ask hybrid-graphics drivers to run the process on the discrete GPU.
 // Exported from the executable (the link option comes with this library).
 extern "C" {
@@ -21,9 +23,11 @@ namespace {
 constexpr gpu::FeatureLevel RequestedLevels[] = {gpu::FeatureLevel::Level_11_0, gpu::FeatureLevel::Level_10_1,
                                                  gpu::FeatureLevel::Level_10_0};
 
-// The second try of each step asks for no internal threading.
-constexpr uint32 CreationFlags[] = {0, gpu::CreateDeviceFlag::SingleThreaded |
-                                           gpu::CreateDeviceFlag::PreventInternalThreadingOptimizations};
+// On the chosen adapter the second try asks for no internal threading;
+// the default adapter and WARP are tried twice as they are.
+constexpr std::array<uint32, 2> AdapterFlags{
+    0, gpu::CreateDeviceFlag::SingleThreaded | gpu::CreateDeviceFlag::PreventInternalThreadingOptimizations};
+constexpr std::array<uint32, 2> DefaultFlags{0, 0};
 
 bool VendorAllowsMultisample(uint32 vendorId)
 {
@@ -56,7 +60,7 @@ D3D11Device::~D3D11Device()
 bool D3D11Device::tryCreate(gpu::Backend& backend, const std::shared_ptr<gpu::Adapter>& adapter,
                             gpu::DriverType driverType)
 {
-    for (const uint32 flags : CreationFlags)
+    for (const uint32 flags : adapter ? AdapterFlags : DefaultFlags)
     {
         m_device.reset();
         gpu::Created<gpu::Device> created = backend.createDevice(adapter, driverType, flags, RequestedLevels);

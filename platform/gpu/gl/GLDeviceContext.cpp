@@ -73,9 +73,12 @@ GLDeviceContext::GLDeviceContext(std::shared_ptr<GLCore> core)
 
 GLDeviceContext::~GLDeviceContext()
 {
+    // Without the context no GL call may be made; its names then go with it.
     if (m_core->isCurrent())
     {
         collect();
+        m_framebuffers.deleteAll();
+        m_programs.deleteAll();
         glDeleteVertexArrays(1, &m_emptyVertexArray);
         glDeleteSamplers(1, &m_defaultSampler);
     }

@@ -18,7 +18,7 @@ auto AttachmentOf(const View& view, std::uint32_t level)
 
 } // namespace
 
-GLFramebuffers::~GLFramebuffers()
+void GLFramebuffers::deleteAll()
 {
     for (const auto& [key, framebuffer] : m_framebuffers)
     {
@@ -27,6 +27,7 @@ GLFramebuffers::~GLFramebuffers()
             glDeleteFramebuffers(1, &framebuffer);
         }
     }
+    m_framebuffers.clear();
 }
 
 GLuint GLFramebuffers::forTargets(std::span<const std::shared_ptr<RenderTargetView>> colors,

@@ -20,7 +20,6 @@ class GLFramebuffers
 {
 public:
     explicit GLFramebuffers(GLCore& core) : m_core(core) {}
-    ~GLFramebuffers();
     GLFramebuffers(const GLFramebuffers&) = delete;
     GLFramebuffers& operator=(const GLFramebuffers&) = delete;
 
@@ -31,6 +30,9 @@ public:
 
     // Drops every framebuffer that uses a texture of these serials.
     void forget(std::span<const std::uint64_t> serials);
+    // Deletes them all; the context must be current. (Without it they go
+    // with the context.)
+    void deleteAll();
 
 private:
     struct Attachment

@@ -33,7 +33,7 @@ void BindReflection(GLuint program, const ShaderReflection& reflection, Program&
 
 } // namespace
 
-GLPrograms::~GLPrograms()
+void GLPrograms::deleteAll()
 {
     for (const auto& [key, program] : m_programs)
     {
@@ -42,6 +42,7 @@ GLPrograms::~GLPrograms()
             glDeleteProgram(program.name);
         }
     }
+    m_programs.clear();
 }
 
 const Program& GLPrograms::get(const VertexShader& vertex, const PixelShader* pixel)

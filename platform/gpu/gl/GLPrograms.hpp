@@ -46,7 +46,6 @@ class GLPrograms
 {
 public:
     explicit GLPrograms(GLCore& core) : m_core(core) {}
-    ~GLPrograms();
     GLPrograms(const GLPrograms&) = delete;
     GLPrograms& operator=(const GLPrograms&) = delete;
 
@@ -54,6 +53,9 @@ public:
     const Program& get(const VertexShader& vertex, const PixelShader* pixel);
     // Drops programs made from shaders of these serials.
     void forget(std::span<const std::uint64_t> serials);
+    // Deletes them all; the context must be current. (Without it they go
+    // with the context.)
+    void deleteAll();
 
 private:
     Program link(const VertexShader& vertex, const PixelShader* pixel);

@@ -1,10 +1,11 @@
 #pragma once
-// A device on a small window, with the shaders and helpers the OpenGL
-// tests draw with. Every driver error reported during a test fails it.
+// A device on a small window, with the helpers the OpenGL tests draw
+// with. Every driver error reported during a test fails it.
 
 #include "platform/gpu/Backend.hpp"
 #include "platform/gpu/gl/OpenGLBackend.hpp"
 #include "platform/gpu/testing/TestWindow.hpp"
+#include "tests/support/GpuDrawing.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -17,58 +18,12 @@
 
 namespace sorv::platform::gpu::test {
 
-// The vertex the tests draw with: position in target pixels, texture
-// coordinate, colour.
-struct TestVertex
-{
-    float x, y, u, v;
-    std::array<std::uint8_t, 4> color;
-};
-
-inline constexpr char PixelVertexShader[] = R"(//! stage vertex
-//! cbuffer TargetSize 0
-//! input POSITION 0 0
-//! input TEXCOORD 0 1
-//! input COLOR 0 2
-#version 450 core
-layout(std140) uniform TargetSize { vec4 size; };
-layout(location = 0) in vec2 position;
-layout(location = 1) in vec2 uv;
-layout(location = 2) in vec4 color;
-layout(location = 0) out vec4 vColor;
-layout(location = 1) out vec2 vUV;
-void main()
-{
-    gl_Position = vec4(position.x * 2.0 / size.x - 1.0, 1.0 - position.y * 2.0 / size.y, size.z, 1.0);
-    vColor = color;
-    vUV = uv;
-}
-)";
-
-inline constexpr char ColorPixelShader[] = R"(//! stage pixel
-//! outputs 1
-#version 450 core
-layout(location = 0) in vec4 vColor;
-layout(location = 0) out vec4 outColor;
-void main() { outColor = vColor; }
-)";
-
-inline constexpr char TexturePixelShader[] = R"(//! stage pixel
-//! texture texture0 0 0
-//! outputs 1
-#version 450 core
-uniform sampler2D texture0;
-layout(location = 0) in vec4 vColor;
-layout(location = 1) in vec2 vUV;
-layout(location = 0) out vec4 outColor;
-void main() { outColor = texture(texture0, vUV) * vColor; }
-)";
-
-inline constexpr char NoOutputPixelShader[] = R"(//! stage pixel
-//! outputs 0
-#version 450 core
-void main() {}
-)";
+using sorv::test::ColorPixelShader;
+using sorv::test::NoOutputPixelShader;
+using sorv::test::Rectangle;
+using sorv::test::TestPipeline;
+using sorv::test::TestVertex;
+using sorv::test::TexturePixelShader;
 
 struct Target
 {
@@ -176,58 +131,20 @@ protected:
         return {pixels[at], pixels[at + 1], pixels[at + 2], pixels[at + 3]};
     }
 
-    // Binds the pixel-space vertex shader, its layout and constants, the
-    // given pixel shader and the target, with a viewport covering it.
     void bindPipeline(const char* pixelShaderCode, std::uint32_t width, std::uint32_t height, float depth = 0.0f)
     {
-        auto vertexShader = device->createVertexShader(AsBytes(PixelVertexShader));
-        ASSERT_TRUE(vertexShader) << joinedDiagnostics();
-        auto pixelShader = device->createPixelShader(AsBytes(pixelShaderCode));
-        ASSERT_TRUE(pixelShader) << joinedDiagnostics();
-        const InputElementDesc elements[] = {
-            {"POSITION", 0, Format::R32G32_Float, 0, 0, InputClassification::PerVertex, 0},
-            {"TEXCOORD", 0, Format::R32G32_Float, 0, 8, InputClassification::PerVertex, 0},
-            {"COLOR", 0, Format::R8G8B8A8_Unorm, 0, 16, InputClassification::PerVertex, 0},
-        };
-        auto layout = device->createInputLayout(elements, AsBytes(PixelVertexShader));
-        ASSERT_TRUE(layout);
-        const std::array<float, 4> size{static_cast<float>(width), static_cast<float>(height), depth, 0.0f};
-        BufferDesc constants;
-        constants.byteWidth = 16;
-        constants.bindFlags = BindFlag::ConstantBuffer;
-        const SubresourceData data{size.data(), 16, 0};
-        m_constants = device->createBuffer(constants, &data).object;
-        ASSERT_TRUE(m_constants);
-        context->iaSetInputLayout(layout.object);
-        context->iaSetPrimitiveTopology(PrimitiveTopology::TriangleList);
-        context->vsSetShader(vertexShader.object);
-        context->vsSetConstantBuffers(0, std::array{m_constants});
-        context->psSetShader(pixelShader.object);
-        const Viewport viewport{0, 0, static_cast<float>(width), static_cast<float>(height), 0, 1};
-        context->rsSetViewports(std::span(&viewport, 1));
+        ASSERT_TRUE(m_pipeline.bind(*device, pixelShaderCode, width, height, depth)) << joinedDiagnostics();
     }
 
-    // Draws the triangles of the vertices (three a triangle).
     void drawTriangles(const std::vector<TestVertex>& vertices)
     {
-        BufferDesc desc;
-        desc.byteWidth = static_cast<std::uint32_t>(vertices.size() * sizeof(TestVertex));
-        desc.bindFlags = BindFlag::VertexBuffer;
-        const SubresourceData data{vertices.data(), desc.byteWidth, 0};
-        auto buffer = device->createBuffer(desc, &data).object;
-        ASSERT_TRUE(buffer);
-        const std::uint32_t stride = sizeof(TestVertex);
-        const std::uint32_t offset = 0;
-        context->iaSetVertexBuffers(0, std::array{buffer}, std::span(&stride, 1), std::span(&offset, 1));
-        context->draw(static_cast<std::uint32_t>(vertices.size()), 0);
+        ASSERT_TRUE(TestPipeline::Draw(*device, vertices));
     }
 
-    // Two triangles covering the pixel rectangle, clockwise on screen.
     static std::vector<TestVertex> rectangle(float left, float top, float right, float bottom,
                                              std::array<std::uint8_t, 4> color)
     {
-        return {{left, top, 0, 0, color},     {right, top, 1, 0, color},    {left, bottom, 0, 1, color},
-                {left, bottom, 0, 1, color}, {right, top, 1, 0, color},    {right, bottom, 1, 1, color}};
+        return Rectangle(left, top, right, bottom, color);
     }
 
     std::string joinedDiagnostics() const
@@ -247,7 +164,7 @@ protected:
 private:
     std::unique_ptr<testing::TestWindow> m_window;
     std::shared_ptr<Backend> m_backend;
-    std::shared_ptr<Buffer> m_constants;
+    TestPipeline m_pipeline;
 };
 
 } // namespace sorv::platform::gpu::test

@@ -164,6 +164,28 @@ TEST_F(GLSwapChainTest, AThreadThatEndsGivesTheDeviceBack)
     EXPECT_TRUE(device->isCurrent());
 }
 
+TEST_F(GLSwapChainTest, ADeviceCurrentNowhereCanStillBeDropped)
+{
+    // Framebuffers and a linked program exist, as after any frame.
+    Target target = makeTarget(4, 4);
+    context->omSetRenderTargets(std::array{target.view}, nullptr);
+    bindPipeline(ColorPixelShader, 4, 4);
+    drawTriangles(rectangle(0, 0, 4, 4, {0, 255, 0, 255}));
+    device->releaseCurrent();
+    // No GL call may happen now: without a current context it would abort.
+    target = {};
+    context = nullptr;
+    device.reset();
+    // The window takes a new device as before.
+    const FeatureLevel levels[] = {FeatureLevel::Level_11_0};
+    device = backend().createDevice(nullptr, DriverType::Warp, 0, levels).object;
+    ASSERT_TRUE(device);
+    context = &device->immediateContext();
+    target = makeTarget(2, 2);
+    context->clearRenderTargetView(*target.view, {0, 0, 1, 1});
+    EXPECT_THAT(pixelAt(readBack(target.texture), 2, 1, 1), ElementsAre(0, 0, 255, 255));
+}
+
 TEST_F(GLSwapChainTest, ContextRefusesWorkOnAThreadItIsNotCurrentOn)
 {
     auto target = makeTarget(2, 2);
