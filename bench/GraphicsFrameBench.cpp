@@ -21,7 +21,8 @@
 #include <filesystem>
 #include <memory>
 
-namespace {
+namespace
+{
 
 namespace gpu = sorv::platform::gpu;
 

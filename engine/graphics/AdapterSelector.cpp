@@ -5,7 +5,8 @@
 
 #include <algorithm>
 
-namespace sorv {
+namespace sorv
+{
 
 namespace gpu = platform::gpu;
 
@@ -45,9 +46,9 @@ bool AdapterSelector::init(gpu::Backend& backend)
                                  FormatByteSize(static_cast<int64>(desc.sharedSystemMemory))));
         m_records.push_back({std::move(adapter.object), desc});
     }
-    std::stable_sort(m_records.begin(), m_records.end(), [](const Record& a, const Record& b) {
-        return a.desc.dedicatedVideoMemory > b.desc.dedicatedVideoMemory;
-    });
+    std::stable_sort(m_records.begin(), m_records.end(),
+                     [](const Record& a, const Record& b)
+                     { return a.desc.dedicatedVideoMemory > b.desc.dedicatedVideoMemory; });
     return true;
 }
 

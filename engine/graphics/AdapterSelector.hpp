@@ -8,7 +8,8 @@
 #include <memory>
 #include <vector>
 
-namespace sorv {
+namespace sorv
+{
 
 class AdapterSelector
 {

@@ -4,9 +4,11 @@
 
 #include <limits>
 
-namespace sorv {
+namespace sorv
+{
 
-namespace {
+namespace
+{
 
 int DigitValue(char16_t c)
 {
@@ -41,8 +43,8 @@ std::optional<uint32> ParseUnsignedSetting(StringView text)
         ++i;
     }
     int base = 10;
-    if (i + 1 < text.size() && text[i] == u'0' && (text[i + 1] == u'x' || text[i + 1] == u'X') &&
-        i + 2 < text.size() && DigitValue(text[i + 2]) < 16)
+    if (i + 1 < text.size() && text[i] == u'0' && (text[i + 1] == u'x' || text[i + 1] == u'X') && i + 2 < text.size() &&
+        DigitValue(text[i + 2]) < 16)
     {
         base = 16;
         i += 2;

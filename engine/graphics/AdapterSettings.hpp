@@ -7,7 +7,8 @@
 
 #include <optional>
 
-namespace sorv {
+namespace sorv
+{
 
 class INIReader;
 

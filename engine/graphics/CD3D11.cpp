@@ -7,11 +7,13 @@
 #include "platform/gpu/gl/OpenGLBackend.hpp"
 #include "platform/window/NativeWindow.hpp"
 
-namespace sorv {
+namespace sorv
+{
 
 namespace gpu = platform::gpu;
 
-namespace {
+namespace
+{
 
 using E = SorvantEngine;
 
@@ -26,9 +28,13 @@ GraphicsPlatform OpenGLOnEngineWindow()
 
 } // namespace
 
-CD3D11::CD3D11() : CD3D11(OpenGLOnEngineWindow) {}
+CD3D11::CD3D11() : CD3D11(OpenGLOnEngineWindow)
+{
+}
 
-CD3D11::CD3D11(GraphicsPlatformMaker makePlatform) : m_makePlatform(std::move(makePlatform)) {}
+CD3D11::CD3D11(GraphicsPlatformMaker makePlatform) : m_makePlatform(std::move(makePlatform))
+{
+}
 
 CD3D11::~CD3D11() = default;
 

@@ -13,7 +13,8 @@
 #include <functional>
 #include <memory>
 
-namespace sorv {
+namespace sorv
+{
 
 // What the component draws with and where it presents.
 struct GraphicsPlatform

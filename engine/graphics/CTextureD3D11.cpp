@@ -8,11 +8,13 @@
 #include "engine/graphics/ISorvantGraphics.hpp"
 #include "engine/graphics/image/Image.hpp"
 
-namespace sorv {
+namespace sorv
+{
 
 namespace gpu = platform::gpu;
 
-namespace {
+namespace
+{
 
 using E = SorvantEngine;
 
@@ -36,9 +38,9 @@ gpu::Device* CTextureD3D11::device()
 bool CTextureD3D11::init()
 {
     gpu::Device* gpuDevice = device();
-    auto null = gpuDevice ? TextureData11::MakeFromImage(*gpuDevice, Image(16, 16, NullTextureColor),
-                                                         TextureOption::Unmipped)
-                          : nullptr;
+    auto null = gpuDevice
+                    ? TextureData11::MakeFromImage(*gpuDevice, Image(16, 16, NullTextureColor), TextureOption::Unmipped)
+                    : nullptr;
     if (!null)
     {
         Logger::Write(LogLevel::Fail, u"CTextureD3D11: Null Texture(Yellow) の作成に失敗しました。");
@@ -81,9 +83,9 @@ uint32 CTextureD3D11::createDepthTexture(const Size& size, TextureFormat texture
                                          TextureFormat shaderViewFormat)
 {
     gpu::Device* gpuDevice = device();
-    return add(gpuDevice ? TextureData11::MakeDepthTexture(*gpuDevice, size, textureFormat, depthViewFormat,
-                                                           shaderViewFormat)
-                         : nullptr);
+    return add(gpuDevice
+                   ? TextureData11::MakeDepthTexture(*gpuDevice, size, textureFormat, depthViewFormat, shaderViewFormat)
+                   : nullptr);
 }
 
 uint32 CTextureD3D11::createFromImage(const Image& image, TextureOption option)

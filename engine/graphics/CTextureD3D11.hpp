@@ -5,7 +5,8 @@
 #include "engine/graphics/ISorvantTexture.hpp"
 #include "engine/graphics/TextureData11.hpp"
 
-namespace sorv {
+namespace sorv
+{
 
 class CTextureD3D11 : public ISorvantTexture
 {

@@ -9,24 +9,27 @@
 
 // Ask hybrid-graphics drivers to run the process on the discrete GPU.
 // Exported from the executable (the link option comes with this library).
-extern "C" {
-[[gnu::visibility("default"), gnu::used]] sorv::uint32 NvOptimusEnablement = 1;
-[[gnu::visibility("default"), gnu::used]] sorv::uint32 AmdPowerXpressRequestHighPerformance = 1;
+extern "C"
+{
+    [[gnu::visibility("default"), gnu::used]] sorv::uint32 NvOptimusEnablement = 1;
+    [[gnu::visibility("default"), gnu::used]] sorv::uint32 AmdPowerXpressRequestHighPerformance = 1;
 }
 
-namespace sorv {
+namespace sorv
+{
 
 namespace gpu = platform::gpu;
 
-namespace {
+namespace
+{
 
 constexpr gpu::FeatureLevel RequestedLevels[] = {gpu::FeatureLevel::Level_11_0, gpu::FeatureLevel::Level_10_1,
                                                  gpu::FeatureLevel::Level_10_0};
 
 // On the chosen adapter the second try asks for no internal threading;
 // the default adapter and WARP are tried twice as they are.
-constexpr std::array<uint32, 2> AdapterFlags{
-    0, gpu::CreateDeviceFlag::SingleThreaded | gpu::CreateDeviceFlag::PreventInternalThreadingOptimizations};
+constexpr std::array<uint32, 2> AdapterFlags{0, gpu::CreateDeviceFlag::SingleThreaded |
+                                                    gpu::CreateDeviceFlag::PreventInternalThreadingOptimizations};
 constexpr std::array<uint32, 2> DefaultFlags{0, 0};
 
 bool VendorAllowsMultisample(uint32 vendorId)
@@ -99,8 +102,8 @@ bool D3D11Device::create(gpu::Backend& backend, const INIReader& settings)
     bool vendorAllowsMultisample = false;
     if (chosen.adapterIndex && *chosen.adapterIndex < adapterSelector.records().size())
     {
-        Logger::Write(LogLevel::Info, FormatWith(u"ユーザによって指定されたグラフィックスアダプター: [{}]",
-                                                 *chosen.adapterIndex));
+        Logger::Write(LogLevel::Info,
+                      FormatWith(u"ユーザによって指定されたグラフィックスアダプター: [{}]", *chosen.adapterIndex));
         const AdapterSelector::Record& record = adapterSelector.records()[*chosen.adapterIndex];
         adapter = record.adapter;
         vendorAllowsMultisample = VendorAllowsMultisample(record.desc.vendorId);

@@ -14,7 +14,8 @@
 
 #include <memory>
 
-namespace sorv {
+namespace sorv
+{
 
 class INIReader;
 

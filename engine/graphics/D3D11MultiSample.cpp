@@ -5,11 +5,13 @@
 #include <algorithm>
 #include <array>
 
-namespace sorv {
+namespace sorv
+{
 
 namespace gpu = platform::gpu;
 
-namespace {
+namespace
+{
 
 constexpr uint32 MaxQueriedCount = 32;
 
@@ -24,17 +26,15 @@ void D3D11MultiSample::init(gpu::Device& device, bool multisampleAllowed)
         answer.count = count;
         // The scene's colour target and its depth-stencil buffer
         // (D32_FLOAT_S8X24_UINT) must both take the count.
-        answer.answered =
-            gpu::Succeeded(device.checkMultisampleQualityLevels(gpu::Format::R8G8B8A8_Unorm, count,
-                                                                &answer.colorLevels)) &&
-            gpu::Succeeded(device.checkMultisampleQualityLevels(gpu::Format::D32_Float_S8X24_Uint, count,
-                                                                &answer.depthLevels));
+        answer.answered = gpu::Succeeded(device.checkMultisampleQualityLevels(gpu::Format::R8G8B8A8_Unorm, count,
+                                                                              &answer.colorLevels)) &&
+                          gpu::Succeeded(device.checkMultisampleQualityLevels(gpu::Format::D32_Float_S8X24_Uint, count,
+                                                                              &answer.depthLevels));
     }
     *this = Choose(answers.data(), answers.size(), multisampleAllowed);
 }
 
-D3D11MultiSample D3D11MultiSample::Choose(const MultiSampleSupport* answers, std::size_t count,
-                                          bool multisampleAllowed)
+D3D11MultiSample D3D11MultiSample::Choose(const MultiSampleSupport* answers, std::size_t count, bool multisampleAllowed)
 {
     const uint32 maxCount = multisampleAllowed ? 4 : 1;
     D3D11MultiSample chosen;

@@ -4,9 +4,11 @@
 
 #include "engine/core/Types.hpp"
 
-namespace sorv {
+namespace sorv
+{
 
-namespace platform::gpu {
+namespace platform::gpu
+{
 class Device;
 }
 

@@ -9,11 +9,13 @@
 #include <algorithm>
 #include <cmath>
 
-namespace sorv {
+namespace sorv
+{
 
 namespace gpu = platform::gpu;
 
-namespace {
+namespace
+{
 
 using E = SorvantEngine;
 
@@ -41,7 +43,8 @@ Size RenderScaleSize(const Size& targetSize, uint32 renderScale)
         return targetSize;
     }
     const double factor = std::sqrt(renderScale / 100.0);
-    return {std::max(4, static_cast<int32>(targetSize.x * factor)), std::max(4, static_cast<int32>(targetSize.y * factor))};
+    return {std::max(4, static_cast<int32>(targetSize.x * factor)),
+            std::max(4, static_cast<int32>(targetSize.y * factor))};
 }
 
 ColorF CompositeClearColor(const ColorF& background)
@@ -120,16 +123,15 @@ bool D3D11RenderTarget::resize(const Size& size)
     m_targetSize = size;
     ISorvantTexture* textures = E::GetTexture();
     const Size scaled = getRenderScaleSize();
-    const bool remade =
-        textures->recreateBackBuffer(m_backBuffer.id()) &&
-        m_sceneTarget.resize(size, TextureFormat::R8G8B8A8_Unorm, SceneSamples()) &&
-        m_sceneDepthStencil.resize(size, TextureFormat::D32_Float_S8X24_Uint, SceneSamples()) &&
-        m_albedoTarget.resize(size, TextureFormat::R8G8B8A8_Unorm_SRGB, OneSample) &&
-        m_depthTarget.resize(size, TextureFormat::R32_Float, OneSample) &&
-        m_normalTarget.resize(size, TextureFormat::R16G16B16A16_Float, OneSample) &&
-        m_lightAccumulationTarget.resize(scaled, TextureFormat::R16G16B16A16_Float, OneSample) &&
-        m_compositeTarget.resize(size, TextureFormat::R8G8B8A8_Unorm_SRGB, OneSample) &&
-        m_depthStencil3D.resize(size, TextureFormat::D32_Float_S8X24_Uint, OneSample);
+    const bool remade = textures->recreateBackBuffer(m_backBuffer.id()) &&
+                        m_sceneTarget.resize(size, TextureFormat::R8G8B8A8_Unorm, SceneSamples()) &&
+                        m_sceneDepthStencil.resize(size, TextureFormat::D32_Float_S8X24_Uint, SceneSamples()) &&
+                        m_albedoTarget.resize(size, TextureFormat::R8G8B8A8_Unorm_SRGB, OneSample) &&
+                        m_depthTarget.resize(size, TextureFormat::R32_Float, OneSample) &&
+                        m_normalTarget.resize(size, TextureFormat::R16G16B16A16_Float, OneSample) &&
+                        m_lightAccumulationTarget.resize(scaled, TextureFormat::R16G16B16A16_Float, OneSample) &&
+                        m_compositeTarget.resize(size, TextureFormat::R8G8B8A8_Unorm_SRGB, OneSample) &&
+                        m_depthStencil3D.resize(size, TextureFormat::D32_Float_S8X24_Uint, OneSample);
     if (!remade)
     {
         return false;
@@ -181,8 +183,12 @@ void D3D11RenderTarget::clearScene()
 
 void D3D11RenderTarget::setViewport(const Vec2& pos, const Vec2& size)
 {
-    m_viewport = {static_cast<float>(pos.x), static_cast<float>(pos.y), static_cast<float>(size.x),
-                  static_cast<float>(size.y), 0.0f, 1.0f};
+    m_viewport = {static_cast<float>(pos.x),
+                  static_cast<float>(pos.y),
+                  static_cast<float>(size.x),
+                  static_cast<float>(size.y),
+                  0.0f,
+                  1.0f};
     applyViewport();
 }
 

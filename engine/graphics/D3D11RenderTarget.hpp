@@ -17,9 +17,11 @@
 #include <memory>
 #include <utility>
 
-namespace sorv {
+namespace sorv
+{
 
-namespace platform::gpu {
+namespace platform::gpu
+{
 class RenderTargetView;
 }
 

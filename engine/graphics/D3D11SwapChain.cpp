@@ -3,9 +3,9 @@
 #include "engine/core/Logger.hpp"
 #include "engine/core/SorvantEngine.hpp"
 #include "engine/core/System.hpp"
-#include "engine/graphics/DisplayModeChoice.hpp"
 #include "engine/graphics/D3D11Device.hpp"
 #include "engine/graphics/D3D11RenderTarget.hpp"
+#include "engine/graphics/DisplayModeChoice.hpp"
 #include "engine/graphics/FrameCapture.hpp"
 #include "engine/graphics/ISorvantGraphics.hpp"
 #include "engine/graphics/ISorvantTexture.hpp"
@@ -13,11 +13,13 @@
 
 #include <cstring>
 
-namespace sorv {
+namespace sorv
+{
 
 namespace gpu = platform::gpu;
 
-namespace {
+namespace
+{
 
 using E = SorvantEngine;
 
@@ -78,9 +80,9 @@ bool D3D11SwapChain::create(gpu::NativeWindow window, const Size& size, bool win
     }
 
     m_desc = {};
-    m_desc.bufferDesc = {static_cast<uint32>(size.x), static_cast<uint32>(size.y), {0, 1},
-                         gpu::Format::R8G8B8A8_Unorm,      0,
-                         gpu::ModeScaling::Unspecified};
+    m_desc.bufferDesc = {
+        static_cast<uint32>(size.x),  static_cast<uint32>(size.y), {0, 1}, gpu::Format::R8G8B8A8_Unorm, 0,
+        gpu::ModeScaling::Unspecified};
     m_desc.sampleDesc = {1, 0};
     m_desc.bufferUsage = gpu::BufferUsage::ShaderInput | gpu::BufferUsage::RenderTargetOutput;
     m_desc.bufferCount = 1;

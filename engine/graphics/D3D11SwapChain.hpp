@@ -18,7 +18,8 @@
 #include <memory>
 #include <vector>
 
-namespace sorv {
+namespace sorv
+{
 
 class D3D11SwapChain
 {

@@ -2,7 +2,8 @@
 
 #include <cmath>
 
-namespace sorv {
+namespace sorv
+{
 
 namespace gpu = platform::gpu;
 

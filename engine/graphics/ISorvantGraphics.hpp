@@ -10,7 +10,8 @@
 #include "engine/core/ISorvantComponent.hpp"
 #include "engine/core/Size.hpp"
 
-namespace sorv {
+namespace sorv
+{
 
 class D3D11Device;
 class D3D11MultiSample;

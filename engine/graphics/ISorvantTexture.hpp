@@ -16,11 +16,13 @@
 
 #include <memory>
 
-namespace sorv {
+namespace sorv
+{
 
 class Image;
 
-namespace platform::gpu {
+namespace platform::gpu
+{
 class Texture2D;
 class RenderTargetView;
 class DepthStencilView;

@@ -3,7 +3,8 @@
 
 #include "engine/graphics/Texture.hpp"
 
-namespace sorv {
+namespace sorv
+{
 
 class ShadowTexture : public Texture
 {

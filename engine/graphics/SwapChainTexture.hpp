@@ -3,7 +3,8 @@
 
 #include "engine/graphics/RenderTexture.hpp"
 
-namespace sorv {
+namespace sorv
+{
 
 class SwapChainTexture : public RenderTexture
 {

@@ -7,9 +7,11 @@
 #include "engine/graphics/ShadowTexture.hpp"
 #include "engine/graphics/SwapChainTexture.hpp"
 
-namespace sorv {
+namespace sorv
+{
 
-namespace {
+namespace
+{
 
 // Null once the engine or its texture component is gone.
 ISorvantTexture* Textures()
@@ -66,7 +68,9 @@ void RenderTexture::releaseResources()
     }
 }
 
-SwapChainTexture::SwapChainTexture(BackBuffer) : RenderTexture(Textures() ? Textures()->createBackBuffer() : 0) {}
+SwapChainTexture::SwapChainTexture(BackBuffer) : RenderTexture(Textures() ? Textures()->createBackBuffer() : 0)
+{
+}
 
 DepthStencilTexture::DepthStencilTexture(const Size& size, TextureFormat format, const D3D11MultiSample& samples)
     : Texture(Textures() ? Textures()->createDepthStencil(size, format, samples) : 0)

@@ -6,11 +6,12 @@
 // Not built yet (they come with the textures work): textures from image
 // files and image arrays, dynamic textures, regions, tiling and slices.
 
-#include "engine/core/SorvantHandle.hpp"
 #include "engine/core/Size.hpp"
+#include "engine/core/SorvantHandle.hpp"
 #include "engine/graphics/TextureFormat.hpp"
 
-namespace sorv {
+namespace sorv
+{
 
 class Texture
 {

@@ -6,11 +6,13 @@
 #include <cmath>
 #include <vector>
 
-namespace sorv {
+namespace sorv
+{
 
 namespace gpu = platform::gpu;
 
-namespace {
+namespace
+{
 
 gpu::Format Layer(TextureFormat format)
 {
@@ -139,8 +141,7 @@ std::shared_ptr<TextureData11> TextureData11::MakeDepthTexture(gpu::Device& devi
                                                                TextureFormat shaderViewFormat)
 {
     auto data = std::make_shared<TextureData11>();
-    data->desc =
-        TargetDesc(size, textureFormat, 1, 0, gpu::BindFlag::DepthStencil | gpu::BindFlag::ShaderResource);
+    data->desc = TargetDesc(size, textureFormat, 1, 0, gpu::BindFlag::DepthStencil | gpu::BindFlag::ShaderResource);
     data->texture = device.createTexture2D(data->desc, {}).object;
     if (!data->texture)
     {
@@ -213,7 +214,8 @@ void TextureData11::clearRenderTarget(gpu::DeviceContext& context, const ColorF&
 void TextureData11::clearDepthStencil(gpu::DeviceContext& context, const Optional<float>& depth,
                                       const Optional<uint8>& stencil) const
 {
-    const uint32 flags = (depth.hasValue() ? gpu::ClearFlag::Depth : 0) | (stencil.hasValue() ? gpu::ClearFlag::Stencil : 0);
+    const uint32 flags =
+        (depth.hasValue() ? gpu::ClearFlag::Depth : 0) | (stencil.hasValue() ? gpu::ClearFlag::Stencil : 0);
     if (!depthStencilView || flags == 0)
     {
         return;

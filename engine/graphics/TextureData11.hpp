@@ -18,7 +18,8 @@
 
 #include <memory>
 
-namespace sorv {
+namespace sorv
+{
 
 class Image;
 

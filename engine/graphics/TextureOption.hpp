@@ -4,7 +4,8 @@
 
 #include "engine/core/Types.hpp"
 
-namespace sorv {
+namespace sorv
+{
 
 enum class TextureOption : uint32
 {

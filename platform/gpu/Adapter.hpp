@@ -11,12 +11,14 @@
 #include <string>
 #include <vector>
 
-namespace sorv::platform::gpu {
+namespace sorv::platform::gpu
+{
 
 class Device;
 class Factory;
 
-namespace AdapterFlag {
+namespace AdapterFlag
+{
 inline constexpr std::uint32_t Software = 0x2;
 } // namespace AdapterFlag
 

@@ -12,7 +12,8 @@
 #include <memory>
 #include <span>
 
-namespace sorv::platform::gpu {
+namespace sorv::platform::gpu
+{
 
 enum class LoadStatus
 {

@@ -18,7 +18,8 @@
 #include <span>
 #include <string_view>
 
-namespace sorv::platform::gpu {
+namespace sorv::platform::gpu
+{
 
 class Device
 {

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
-namespace sorv::platform::gpu {
-namespace {
+namespace sorv::platform::gpu
+{
+namespace
+{
 
 // Copies items into slots from startSlot, dropping what falls past the end.
 template <class T, std::size_t N>
@@ -107,7 +109,8 @@ void DeviceContext::rsSetState(std::shared_ptr<RasterizerState> state)
 
 void DeviceContext::rsSetViewports(std::span<const Viewport> viewports)
 {
-    m_state.viewports.assign(viewports.begin(), viewports.begin() + std::min<std::size_t>(viewports.size(), MaxViewports));
+    m_state.viewports.assign(viewports.begin(),
+                             viewports.begin() + std::min<std::size_t>(viewports.size(), MaxViewports));
     stateChanged(StateGroup::Viewports);
 }
 

@@ -9,7 +9,8 @@
 
 #include <span>
 
-namespace sorv::platform::gpu {
+namespace sorv::platform::gpu
+{
 
 // The setter groups, each one call of the interface below.
 enum class StateGroup
@@ -100,8 +101,8 @@ public:
                                    std::uint32_t rowPitch, std::uint32_t depthPitch) = 0;
     // Raw copies: no format conversion, sRGB included.
     virtual void copyResource(Resource& destination, Resource& source) = 0;
-    virtual void copySubresourceRegion(Resource& destination, std::uint32_t destinationSubresource,
-                                       std::uint32_t x, std::uint32_t y, std::uint32_t z, Resource& source,
+    virtual void copySubresourceRegion(Resource& destination, std::uint32_t destinationSubresource, std::uint32_t x,
+                                       std::uint32_t y, std::uint32_t z, Resource& source,
                                        std::uint32_t sourceSubresource, const Box* sourceBox) = 0;
     virtual void flush() = 0;
 

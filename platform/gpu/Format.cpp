@@ -1,6 +1,7 @@
 #include "platform/gpu/Format.hpp"
 
-namespace sorv::platform::gpu {
+namespace sorv::platform::gpu
+{
 
 FormatInfo DescribeFormat(Format format)
 {

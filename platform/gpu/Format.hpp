@@ -5,7 +5,8 @@
 
 #include <cstdint>
 
-namespace sorv::platform::gpu {
+namespace sorv::platform::gpu
+{
 
 enum class Format : std::uint32_t
 {

@@ -1,6 +1,7 @@
 #include "platform/gpu/FramePacer.hpp"
 
-namespace sorv::platform::gpu {
+namespace sorv::platform::gpu
+{
 
 void FramePacer::setRefreshRate(double hertz)
 {

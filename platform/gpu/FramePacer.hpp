@@ -8,7 +8,8 @@
 #include <chrono>
 #include <cstdint>
 
-namespace sorv::platform::gpu {
+namespace sorv::platform::gpu
+{
 
 class FramePacer
 {

@@ -6,7 +6,8 @@
 #include <cstdint>
 #include <string>
 
-namespace sorv::platform::gpu {
+namespace sorv::platform::gpu
+{
 
 enum class InputClassification : std::uint32_t
 {

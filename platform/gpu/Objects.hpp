@@ -13,7 +13,8 @@
 #include <memory>
 #include <vector>
 
-namespace sorv::platform::gpu {
+namespace sorv::platform::gpu
+{
 
 class DeviceChild
 {
@@ -65,8 +66,7 @@ private:
     Texture2DDesc m_desc;
 };
 
-template <class Desc>
-class View : public DeviceChild
+template <class Desc> class View : public DeviceChild
 {
 public:
     View(std::shared_ptr<Texture2D> texture, const Desc& desc) : m_texture(std::move(texture)), m_desc(desc) {}
@@ -97,8 +97,7 @@ public:
     using View::View;
 };
 
-template <class Desc>
-class StateObject : public DeviceChild
+template <class Desc> class StateObject : public DeviceChild
 {
 public:
     explicit StateObject(const Desc& desc) : m_desc(desc) {}
@@ -135,8 +134,8 @@ public:
 // A layout element resolved against the vertex shader it was made for.
 struct BoundInputElement
 {
-    InputElementDesc desc;       // alignedByteOffset resolved
-    std::uint32_t location = 0;  // the shader's attribute location
+    InputElementDesc desc;      // alignedByteOffset resolved
+    std::uint32_t location = 0; // the shader's attribute location
 };
 
 class InputLayout : public DeviceChild

@@ -1,6 +1,7 @@
 #include "platform/gpu/RecordingBackend.hpp"
 
-namespace sorv::platform::gpu {
+namespace sorv::platform::gpu
+{
 
 Call CallOf(StateGroup group)
 {

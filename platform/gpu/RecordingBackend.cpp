@@ -6,8 +6,10 @@
 #include <atomic>
 #include <cstring>
 
-namespace sorv::platform::gpu {
-namespace {
+namespace sorv::platform::gpu
+{
+namespace
+{
 
 double Number(auto value)
 {
@@ -46,7 +48,8 @@ public:
             for (std::uint32_t y = 0; y < levelHeight(static_cast<std::uint32_t>(level)); ++y)
             {
                 std::memcpy(memory.data() + offsets[level] + std::size_t{y} * rowBytes,
-                            static_cast<const std::uint8_t*>(initial[level].data) + std::size_t{y} * initial[level].rowPitch,
+                            static_cast<const std::uint8_t*>(initial[level].data) +
+                                std::size_t{y} * initial[level].rowPitch,
                             rowBytes);
             }
         }
@@ -57,7 +60,10 @@ public:
     {
         return levelWidth(level) * DescribeFormat(desc().format).bytesPerPixel;
     }
-    std::uint8_t* level(std::uint32_t index) { return index < offsets.size() ? memory.data() + offsets[index] : nullptr; }
+    std::uint8_t* level(std::uint32_t index)
+    {
+        return index < offsets.size() ? memory.data() + offsets[index] : nullptr;
+    }
 
     std::vector<std::uint8_t> memory;
     std::vector<std::size_t> offsets;
@@ -101,8 +107,8 @@ public:
         {
             return Failure<Texture2D>(result);
         }
-        if (resolved.sampleDesc.count > 1 && resolved.sampleDesc.quality >= qualityLevels(resolved.format,
-                                                                                          resolved.sampleDesc.count))
+        if (resolved.sampleDesc.count > 1 &&
+            resolved.sampleDesc.quality >= qualityLevels(resolved.format, resolved.sampleDesc.count))
         {
             return Failure<Texture2D>(Result::InvalidArg);
         }
@@ -144,8 +150,7 @@ public:
         return createView<DepthStencilView>(Call::CreateDepthStencilView, texture, desc);
     }
 
-    template <class State, class Desc>
-    Created<State> createState(Call call, const Desc& desc)
+    template <class State, class Desc> Created<State> createState(Call call, const Desc& desc)
     {
         if (const Result result = begin(call, nullptr, {}); Failed(result))
         {
@@ -308,8 +313,9 @@ public:
     void drawInstanced(std::uint32_t vertexCountPerInstance, std::uint32_t instanceCount, std::uint32_t startVertex,
                        std::uint32_t startInstance) override
     {
-        m_device.begin(Call::DrawInstanced, nullptr,
-                       {Number(vertexCountPerInstance), Number(instanceCount), Number(startVertex), Number(startInstance)});
+        m_device.begin(
+            Call::DrawInstanced, nullptr,
+            {Number(vertexCountPerInstance), Number(instanceCount), Number(startVertex), Number(startInstance)});
     }
     void drawIndexedInstanced(std::uint32_t indexCountPerInstance, std::uint32_t instanceCount,
                               std::uint32_t startIndex, std::int32_t baseVertex, std::uint32_t startInstance) override
@@ -700,9 +706,8 @@ public:
             m_recorder->record({Call::CreateSwapChain, this, {}, {}});
             return Failure<SwapChain>(Result::InvalidArg);
         }
-        if (const Result result =
-                recordingDevice->begin(Call::CreateSwapChain, this,
-                                       {Number(desc.bufferDesc.width), Number(desc.bufferDesc.height)});
+        if (const Result result = recordingDevice->begin(
+                Call::CreateSwapChain, this, {Number(desc.bufferDesc.width), Number(desc.bufferDesc.height)});
             Failed(result))
         {
             return Failure<SwapChain>(result);
@@ -741,8 +746,11 @@ Created<Device> RecordingBackend::createDevice(const std::shared_ptr<Adapter>& a
 {
     const auto* recordingAdapter = dynamic_cast<const RecordingAdapter*>(adapter.get());
     const double adapterIndex = recordingAdapter ? recordingAdapter->index() : -1;
-    const Result injected = m_recorder->record(
-        {Call::CreateDevice, adapter.get(), {adapterIndex, Number(static_cast<std::uint32_t>(driverType)), Number(flags)}, {}});
+    const Result injected =
+        m_recorder->record({Call::CreateDevice,
+                            adapter.get(),
+                            {adapterIndex, Number(static_cast<std::uint32_t>(driverType)), Number(flags)},
+                            {}});
     if (Failed(injected))
     {
         return Failure<Device>(injected);
@@ -753,9 +761,10 @@ Created<Device> RecordingBackend::createDevice(const std::shared_ptr<Adapter>& a
     {
         return Failure<Device>(Result::InvalidArg);
     }
-    const auto level = std::find_if(featureLevels.begin(), featureLevels.end(), [&](FeatureLevel requested) {
-        return static_cast<std::uint32_t>(requested) <= static_cast<std::uint32_t>(m_setup.featureLevel);
-    });
+    const auto level = std::find_if(
+        featureLevels.begin(), featureLevels.end(),
+        [&](FeatureLevel requested)
+        { return static_cast<std::uint32_t>(requested) <= static_cast<std::uint32_t>(m_setup.featureLevel); });
     if (level == featureLevels.end())
     {
         return Failure<Device>(Result::Unsupported);

@@ -11,7 +11,8 @@
 #include <utility>
 #include <vector>
 
-namespace sorv::platform::gpu {
+namespace sorv::platform::gpu
+{
 
 enum class Call
 {

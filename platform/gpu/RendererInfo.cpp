@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <string>
 
-namespace sorv::platform::gpu {
-namespace {
+namespace sorv::platform::gpu
+{
+namespace
+{
 
 std::string Lower(std::string_view text)
 {
@@ -52,8 +54,8 @@ std::uint32_t VendorIdFromName(std::string_view vendor, std::string_view rendere
 bool IsSoftwareRenderer(std::string_view renderer)
 {
     const std::string name = Lower(renderer);
-    return HasWord(name, "llvmpipe") || HasWord(name, "softpipe") || HasWord(name, "swrast") ||
-           HasWord(name, "swr") || HasWord(name, "software");
+    return HasWord(name, "llvmpipe") || HasWord(name, "softpipe") || HasWord(name, "swrast") || HasWord(name, "swr") ||
+           HasWord(name, "software");
 }
 
 } // namespace sorv::platform::gpu

@@ -20,7 +20,8 @@
 #include <string_view>
 #include <vector>
 
-namespace sorv::platform::gpu {
+namespace sorv::platform::gpu
+{
 
 enum class ShaderStage
 {

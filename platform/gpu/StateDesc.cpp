@@ -1,7 +1,9 @@
 #include "platform/gpu/StateDesc.hpp"
 
-namespace sorv::platform::gpu {
-namespace {
+namespace sorv::platform::gpu
+{
+namespace
+{
 
 bool InRange(Blend blend)
 {
@@ -78,9 +80,8 @@ bool IsValid(const DepthStencilDesc& desc)
 
 bool IsValid(const SamplerDesc& desc)
 {
-    return Filter::IsValid(desc.filter) && InRange(desc.addressU) && InRange(desc.addressV) &&
-           InRange(desc.addressW) && InRange(desc.comparisonFunc) && desc.maxAnisotropy <= 16 &&
-           !(desc.minLOD > desc.maxLOD);
+    return Filter::IsValid(desc.filter) && InRange(desc.addressU) && InRange(desc.addressV) && InRange(desc.addressW) &&
+           InRange(desc.comparisonFunc) && desc.maxAnisotropy <= 16 && !(desc.minLOD > desc.maxLOD);
 }
 
 } // namespace sorv::platform::gpu

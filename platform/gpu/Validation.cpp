@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
-namespace sorv::platform::gpu {
-namespace {
+namespace sorv::platform::gpu
+{
+namespace
+{
 
 bool IsDepthFormat(Format format)
 {
@@ -13,10 +15,13 @@ bool IsDepthFormat(Format format)
 
 bool SameSemantic(const std::string& a, const std::string& b)
 {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        const auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
-        return upper(x) == upper(y);
-    });
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](char x, char y)
+                      {
+                          const auto upper = [](char c)
+                          { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
+                          return upper(x) == upper(y);
+                      });
 }
 
 } // namespace
@@ -170,10 +175,9 @@ std::optional<ShaderResourceViewDesc> ResolveView(const Texture2D& texture, cons
             view.mipLevels = t.mipLevels - view.mostDetailedMip;
         }
     }
-    const bool formatFits =
-        view.format == t.format
-            ? view.format != Format::R24G8_Typeless
-            : (t.format == Format::R24G8_Typeless && view.format == Format::R24_Unorm_X8_Typeless);
+    const bool formatFits = view.format == t.format
+                                ? view.format != Format::R24G8_Typeless
+                                : (t.format == Format::R24G8_Typeless && view.format == Format::R24_Unorm_X8_Typeless);
     const bool dimensionFits = (view.viewDimension == SrvDimension::Texture2DMS) == (t.sampleDesc.count > 1);
     if (!formatFits || !dimensionFits || view.mipLevels == 0 || view.mostDetailedMip >= t.mipLevels ||
         view.mipLevels > t.mipLevels - view.mostDetailedMip)
@@ -227,8 +231,8 @@ std::optional<DepthStencilViewDesc> ResolveView(const Texture2D& texture, const 
             view.format = t.format;
         }
     }
-    const bool formatFits =
-        view.format == t.format ? IsDepthFormat(view.format) && view.format != Format::R24G8_Typeless
+    const bool formatFits = view.format == t.format
+                                ? IsDepthFormat(view.format) && view.format != Format::R24G8_Typeless
                                 : (t.format == Format::R24G8_Typeless && view.format == Format::D24_Unorm_S8_Uint);
     const bool dimensionFits = (view.viewDimension == DsvDimension::Texture2DMS) == (t.sampleDesc.count > 1);
     if (!formatFits || !dimensionFits || view.mipSlice >= t.mipLevels || view.flags != 0)
@@ -264,9 +268,11 @@ std::optional<std::vector<BoundInputElement>> BindInputLayout(std::span<const In
     std::vector<BoundInputElement> bound;
     for (const ShaderReflection::Input& input : vertexShader.inputs)
     {
-        const auto match = std::find_if(resolved.begin(), resolved.end(), [&](const InputElementDesc& element) {
-            return element.semanticIndex == input.semanticIndex && SameSemantic(element.semanticName, input.semantic);
-        });
+        const auto match = std::find_if(resolved.begin(), resolved.end(),
+                                        [&](const InputElementDesc& element) {
+                                            return element.semanticIndex == input.semanticIndex &&
+                                                   SameSemantic(element.semanticName, input.semantic);
+                                        });
         if (match == resolved.end())
         {
             return std::nullopt;
@@ -306,7 +312,8 @@ Result ValidateMap(const Resource& resource, std::uint32_t subresource, MapType 
     }
     if (usage == Usage::Staging && (type == MapType::Read || type == MapType::Write || type == MapType::ReadWrite))
     {
-        const bool allowed = (!reads || (cpuAccess & CpuAccess::Read) != 0) && (!writes || (cpuAccess & CpuAccess::Write) != 0);
+        const bool allowed =
+            (!reads || (cpuAccess & CpuAccess::Read) != 0) && (!writes || (cpuAccess & CpuAccess::Write) != 0);
         return allowed ? Result::Ok : Result::InvalidArg;
     }
     return Result::InvalidArg;

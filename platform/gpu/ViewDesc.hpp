@@ -6,7 +6,8 @@
 
 #include <cstdint>
 
-namespace sorv::platform::gpu {
+namespace sorv::platform::gpu
+{
 
 enum class SrvDimension : std::uint32_t
 {

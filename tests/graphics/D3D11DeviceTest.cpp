@@ -1,7 +1,7 @@
 // Device creation on the recording back end: adapter choice, fallbacks
 // and their log lines.
-#include "engine/core/INIReader.hpp"
 #include "engine/graphics/D3D11Device.hpp"
+#include "engine/core/INIReader.hpp"
 #include "platform/gpu/RecordingBackend.hpp"
 #include "tests/support/LogCapture.hpp"
 #include "tests/support/ScratchFolders.hpp"
@@ -9,8 +9,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-namespace sorv {
-namespace {
+namespace sorv
+{
+namespace
+{
 
 namespace gpu = platform::gpu;
 using ::testing::ElementsAre;
@@ -72,12 +74,12 @@ TEST_F(D3D11DeviceTest, AdaptersAreLoggedInTheirOrderAndTheIndexPicksFromTheSort
     D3D11Device device;
     ASSERT_TRUE(device.create(backend, settings("[D3D11]\nuAdapterIndex=0\n")));
 
-    EXPECT_THAT(infoLines(),
-                ElementsAre(u"d3d11.dll をロードしました。", u"グラフィックスアダプター:",
-                            u"[0] Small (VRAM: 256MiB, System: 0B, Shared: 1GiB)",
-                            u"[1] Large (VRAM: 2GiB, System: 0B, Shared: 512MiB)",
-                            u"ユーザによって指定されたグラフィックスアダプター: [0]", u"グラフィックスデバイスを作成します。",
-                            u"Direct3D 11 driver type: Hardware (feature level: 11_0)"));
+    EXPECT_THAT(infoLines(), ElementsAre(u"d3d11.dll をロードしました。", u"グラフィックスアダプター:",
+                                         u"[0] Small (VRAM: 256MiB, System: 0B, Shared: 1GiB)",
+                                         u"[1] Large (VRAM: 2GiB, System: 0B, Shared: 512MiB)",
+                                         u"ユーザによって指定されたグラフィックスアダプター: [0]",
+                                         u"グラフィックスデバイスを作成します。",
+                                         u"Direct3D 11 driver type: Hardware (feature level: 11_0)"));
     // Index 0 of the sorted list is the adapter with more video memory.
     EXPECT_THAT(tries(backend), ElementsAre(ElementsAre(1, Unknown, 0)));
     // Its vendor is none of the three that multisample.
@@ -98,7 +100,12 @@ TEST_F(D3D11DeviceTest, FallbacksRunInTheirFixedOrder)
         const char16_t* lastLine;
     };
     const Case cases[] = {
-        {"default hardware", "", 0, true, true, {{NoAdapter, Hardware, 0}},
+        {"default hardware",
+         "",
+         0,
+         true,
+         true,
+         {{NoAdapter, Hardware, 0}},
          u"Direct3D 11 driver type: Hardware (feature level: 11_0)"},
         {"chosen adapter fails twice",
          "[D3D11]\nuAdapterIndex=1\n",
@@ -107,7 +114,12 @@ TEST_F(D3D11DeviceTest, FallbacksRunInTheirFixedOrder)
          true,
          {{0, Unknown, 0}, {0, Unknown, 9}, {NoAdapter, Hardware, 0}},
          u"Direct3D 11 driver type: Hardware (feature level: 11_0)"},
-        {"index past the list is ignored", "[D3D11]\nuAdapterIndex=2\n", 0, true, true, {{NoAdapter, Hardware, 0}},
+        {"index past the list is ignored",
+         "[D3D11]\nuAdapterIndex=2\n",
+         0,
+         true,
+         true,
+         {{NoAdapter, Hardware, 0}},
          u"Direct3D 11 driver type: Hardware (feature level: 11_0)"},
         {"hardware fails, WARP second try",
          "",
@@ -123,7 +135,12 @@ TEST_F(D3D11DeviceTest, FallbacksRunInTheirFixedOrder)
          false,
          {{NoAdapter, Warp, 0}},
          u"Direct3D 11 driver type: WARP (feature level: 11_0)"},
-        {"the driver type is case-sensitive", "[D3D11]\neDriverType=warp\n", 0, true, true, {{NoAdapter, Hardware, 0}},
+        {"the driver type is case-sensitive",
+         "[D3D11]\neDriverType=warp\n",
+         0,
+         true,
+         true,
+         {{NoAdapter, Hardware, 0}},
          u"Direct3D 11 driver type: Hardware (feature level: 11_0)"},
         {"everything fails",
          "[D3D11]\nuAdapterIndex=0\n",

@@ -14,13 +14,15 @@
 
 #include <regex>
 
-namespace sorv {
-namespace {
+namespace sorv
+{
+namespace
+{
 
 namespace gpu = platform::gpu;
 namespace vk = platform::window::VirtualKey;
-using ::testing::ElementsAre;
 using ::testing::Each;
+using ::testing::ElementsAre;
 using ::testing::IsNull;
 
 class GraphicsComponentTest : public ::testing::Test
@@ -82,11 +84,16 @@ TEST_F(GraphicsComponentTest, StartMakesTheSwapChainAndEveryTargetOfTheSet)
         uint32 height;
     };
     const Expected expected[] = {
-        {&targets().getBackBuffer(), 28, 640, 480},          {&targets().getSceneTarget(), 28, 640, 480},
-        {&targets().getSceneDepthStencil(), 20, 640, 480},   {&targets().getAlbedoTarget(), 29, 640, 480},
-        {&targets().getDepthTarget(), 41, 640, 480},         {&targets().getNormalTarget(), 10, 640, 480},
-        {&targets().getLightAccumulationTarget(), 10, 640, 480}, {&targets().getCompositeTarget(), 29, 640, 480},
-        {&targets().getDepthStencil3D(), 20, 640, 480},      {&targets().getShadowMap(), 44, 1024, 1024},
+        {&targets().getBackBuffer(), 28, 640, 480},
+        {&targets().getSceneTarget(), 28, 640, 480},
+        {&targets().getSceneDepthStencil(), 20, 640, 480},
+        {&targets().getAlbedoTarget(), 29, 640, 480},
+        {&targets().getDepthTarget(), 41, 640, 480},
+        {&targets().getNormalTarget(), 10, 640, 480},
+        {&targets().getLightAccumulationTarget(), 10, 640, 480},
+        {&targets().getCompositeTarget(), 29, 640, 480},
+        {&targets().getDepthStencil3D(), 20, 640, 480},
+        {&targets().getShadowMap(), 44, 1024, 1024},
     };
     for (const Expected& e : expected)
     {
@@ -107,8 +114,10 @@ TEST_F(GraphicsComponentTest, StartMakesTheSwapChainAndEveryTargetOfTheSet)
 TEST_F(GraphicsComponentTest, SceneTargetsTakeTheMultisampleChoice)
 {
     gpu::RecordingSetup setup;
-    setup.multisampleLevels = {{{gpu::Format::R8G8B8A8_Unorm, 4}, 2}, {{gpu::Format::D32_Float_S8X24_Uint, 4}, 1},
-                               {{gpu::Format::R8G8B8A8_Unorm, 2}, 1}, {{gpu::Format::D32_Float_S8X24_Uint, 2}, 1}};
+    setup.multisampleLevels = {{{gpu::Format::R8G8B8A8_Unorm, 4}, 2},
+                               {{gpu::Format::D32_Float_S8X24_Uint, 4}, 1},
+                               {{gpu::Format::R8G8B8A8_Unorm, 2}, 1},
+                               {{gpu::Format::D32_Float_S8X24_Uint, 2}, 1}};
     ASSERT_TRUE(startGraphics(setup));
     EXPECT_EQ(graphics().getMultiSample().count, 4u);
     EXPECT_EQ(graphics().getMultiSample().quality, 0u);
@@ -168,7 +177,11 @@ TEST_F(GraphicsComponentTest, EachPassBindsItsTargetsTexturesAndViewport)
         Size viewport;
     };
     const Case cases[] = {
-        {"scene", &D3D11RenderTarget::setSceneTarget, {&set.getSceneTarget()}, &set.getSceneDepthStencil(), {},
+        {"scene",
+         &D3D11RenderTarget::setSceneTarget,
+         {&set.getSceneTarget()},
+         &set.getSceneDepthStencil(),
+         {},
          {640, 480}},
         {"deferred",
          &D3D11RenderTarget::setDeferredTargets,
@@ -188,15 +201,31 @@ TEST_F(GraphicsComponentTest, EachPassBindsItsTargetsTexturesAndViewport)
          nullptr,
          {{0, &set.getAlbedoTarget()}, {1, &set.getLightAccumulationTarget()}},
          {640, 480}},
-        {"forward", &D3D11RenderTarget::setForwardTarget, {&set.getCompositeTarget()}, &set.getDepthStencil3D(), {},
+        {"forward",
+         &D3D11RenderTarget::setForwardTarget,
+         {&set.getCompositeTarget()},
+         &set.getDepthStencil3D(),
+         {},
          {640, 480}},
         {"shadow", &D3D11RenderTarget::setShadowTarget, {}, &set.getShadowMap(), {}, {1024, 1024}},
-        {"post AA", &D3D11RenderTarget::setPostAATarget, {&set.getSceneTarget()}, nullptr,
-         {{0, &set.getCompositeTarget()}}, {640, 480}},
-        {"resolve", &D3D11RenderTarget::setResolveTarget, {&set.getCompositeTarget()}, nullptr,
-         {{0, &set.getSceneTarget()}}, {640, 480}},
-        {"back buffer", &D3D11RenderTarget::setBackBufferTarget, {&set.getBackBuffer()}, nullptr,
-         {{0, &set.getSceneTarget()}}, {640, 480}},
+        {"post AA",
+         &D3D11RenderTarget::setPostAATarget,
+         {&set.getSceneTarget()},
+         nullptr,
+         {{0, &set.getCompositeTarget()}},
+         {640, 480}},
+        {"resolve",
+         &D3D11RenderTarget::setResolveTarget,
+         {&set.getCompositeTarget()},
+         nullptr,
+         {{0, &set.getSceneTarget()}},
+         {640, 480}},
+        {"back buffer",
+         &D3D11RenderTarget::setBackBufferTarget,
+         {&set.getBackBuffer()},
+         nullptr,
+         {{0, &set.getSceneTarget()}},
+         {640, 480}},
     };
     gpu::DeviceContext& context = *graphics().getDevice().getContext();
     const auto anyView = textures().getShaderResourceView(set.getSceneTarget().id());
@@ -247,8 +276,7 @@ TEST_F(GraphicsComponentTest, PostEffectTargetIsMadeOnFirstUseAndFollowsTheBackB
     ASSERT_NE(id, 0u);
     EXPECT_EQ(targets().getPostEffectTarget().size(), Size(640, 480));
     EXPECT_EQ(bound().renderTargets[0], textures().getRenderTargetView(id));
-    EXPECT_EQ(bound().pixelStage.shaderResources[0],
-              textures().getShaderResourceView(targets().getSceneTarget().id()));
+    EXPECT_EQ(bound().pixelStage.shaderResources[0], textures().getShaderResourceView(targets().getSceneTarget().id()));
 
     ASSERT_TRUE(graphics().resizeBuffers({800, 600}));
     targets().setPostEffectSourceTarget();
@@ -264,8 +292,10 @@ TEST_F(GraphicsComponentTest, ClearRunsInItsOrderWithItsValues)
     ASSERT_TRUE(startGraphics());
     recorder().clear();
     graphics().clear();
-    const auto dsv = [&](const Texture& t) { return static_cast<const void*>(textures().getDepthStencilView(t.id()).get()); };
-    const auto rtv = [&](const Texture& t) { return static_cast<const void*>(textures().getRenderTargetView(t.id()).get()); };
+    const auto dsv = [&](const Texture& t)
+    { return static_cast<const void*>(textures().getDepthStencilView(t.id()).get()); };
+    const auto rtv = [&](const Texture& t)
+    { return static_cast<const void*>(textures().getRenderTargetView(t.id()).get()); };
     std::vector<std::pair<const void*, std::vector<double>>> clears;
     for (const gpu::CallRecord& record : recorder().calls())
     {
@@ -413,8 +443,7 @@ TEST_F(ScreenshotTest, PrintScreenSavesTheFrameUnderTheStartupDirectory)
     ASSERT_TRUE(graphics().present());
     const auto files = screenshots();
     ASSERT_EQ(files.size(), 1u);
-    EXPECT_TRUE(std::regex_match(files[0].filename().string(), std::regex(R"(\d{8}-\d{6}-\d{3}\.png)")))
-        << files[0];
+    EXPECT_TRUE(std::regex_match(files[0].filename().string(), std::regex(R"(\d{8}-\d{6}-\d{3}\.png)"))) << files[0];
     const Image saved(test::PathText(files[0]));
     ASSERT_EQ(saved.width(), 640u);
     EXPECT_EQ(saved[0][0], Color(255, 0, 0, 255));

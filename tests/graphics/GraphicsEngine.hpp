@@ -17,7 +17,8 @@
 #include <memory>
 #include <string>
 
-namespace sorv::test {
+namespace sorv::test
+{
 
 class ScriptedInput final : public CInput
 {
@@ -52,9 +53,10 @@ public:
             WriteFileBytes(m_folder / "Engine" / "config.ini", configText);
         }
         m_directory = std::make_unique<WorkingDirectoryScope>(m_folder);
-        test.factories.set<ISorvantGraphics>([this] {
-            return new CD3D11([this] { return GraphicsPlatform{m_backend, m_window}; });
-        });
+        test.factories.set<ISorvantGraphics>(
+            [this] {
+                return new CD3D11([this] { return GraphicsPlatform{m_backend, m_window}; });
+            });
         test.factories.set<ISorvantInput>([this] { return input = new ScriptedInput(); });
         test.create();
         SorvantEngine::GetConfig()->init();

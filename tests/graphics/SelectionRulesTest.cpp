@@ -8,8 +8,10 @@
 
 #include <vector>
 
-namespace sorv {
-namespace {
+namespace sorv
+{
+namespace
+{
 
 namespace gpu = platform::gpu;
 
@@ -21,8 +23,18 @@ TEST(SelectionRulesTest, AdapterIndexIsReadAsStrtolReadsIt)
         std::optional<uint32> value;
     };
     const Case cases[] = {
-        {u"1", 1u},     {u"  2", 2u},   {u"0x10", 16u}, {u"010", 8u},  {u"0", 0u},       {u"3abc", 3u},
-        {u"0x", 0u},    {u"+4", 4u},    {u"", {}},      {u"abc", {}},  {u" - ", {}},     {u"-1", 0xFFFFFFFFu},
+        {u"1", 1u},
+        {u"  2", 2u},
+        {u"0x10", 16u},
+        {u"010", 8u},
+        {u"0", 0u},
+        {u"3abc", 3u},
+        {u"0x", 0u},
+        {u"+4", 4u},
+        {u"", {}},
+        {u"abc", {}},
+        {u" - ", {}},
+        {u"-1", 0xFFFFFFFFu},
         {u"99999999999", 0x7FFFFFFFu},
     };
     for (const Case& c : cases)
@@ -81,8 +93,8 @@ TEST(SelectionRulesTest, DisplayModeNearestSixtyHertzPrefersStretching)
         return gpu::ModeDesc{w, h, {num, den}, gpu::Format::R8G8B8A8_Unorm, 0, scaling};
     };
     const std::vector<gpu::ModeDesc> modes = {
-        mode(1024, 768, 75, 1, S::Stretched),          mode(1024, 768, 60000, 1001, S::Stretched),
-        mode(1024, 768, 60, 1, S::Centered),           mode(800, 600, 60, 1, S::Stretched),
+        mode(1024, 768, 75, 1, S::Stretched), mode(1024, 768, 60000, 1001, S::Stretched),
+        mode(1024, 768, 60, 1, S::Centered),  mode(800, 600, 60, 1, S::Stretched),
         mode(1024, 768, 60, 1, S::Centered),
     };
     const auto chosen = ChooseDisplayMode(modes, 1024, 768);

@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
-namespace sorv {
-namespace {
+namespace sorv
+{
+namespace
+{
 
 TEST(TargetRulesTest, RenderScaleSizeShrinksBySquareRootAndStaysAtLeastFour)
 {

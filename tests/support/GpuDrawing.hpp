@@ -10,7 +10,8 @@
 #include <string>
 #include <vector>
 
-namespace sorv::test {
+namespace sorv::test
+{
 
 // Position in target pixels, texture coordinate, colour.
 struct TestVertex

@@ -9,8 +9,10 @@
 
 #include <algorithm>
 
-namespace sorv::platform::gpu::gl {
-namespace {
+namespace sorv::platform::gpu::gl
+{
+namespace
+{
 
 // A 4.5 core context on the window, current on this thread; null on failure.
 SDL_GLContext CreateContext(SDL_Window* window, bool debug)
@@ -50,8 +52,11 @@ public:
             SDL_DisplayMode mode{};
             if (SDL_GetDisplayMode(m_display, i, &mode) == 0)
             {
-                modes->push_back({static_cast<std::uint32_t>(mode.w), static_cast<std::uint32_t>(mode.h),
-                                  {static_cast<std::uint32_t>(mode.refresh_rate), 1}, format, 0,
+                modes->push_back({static_cast<std::uint32_t>(mode.w),
+                                  static_cast<std::uint32_t>(mode.h),
+                                  {static_cast<std::uint32_t>(mode.refresh_rate), 1},
+                                  format,
+                                  0,
                                   ModeScaling::Unspecified});
             }
         }
@@ -198,10 +203,7 @@ public:
     }
 
 private:
-    bool usableWindow() const
-    {
-        return m_window != nullptr && (SDL_GetWindowFlags(m_window) & SDL_WINDOW_OPENGL) != 0;
-    }
+    bool usableWindow() const { return m_window != nullptr && (SDL_GetWindowFlags(m_window) & SDL_WINDOW_OPENGL) != 0; }
 
     LoadStatus load(const char* entryPoint)
     {
@@ -218,7 +220,8 @@ private:
 } // namespace
 } // namespace sorv::platform::gpu::gl
 
-namespace sorv::platform::gpu {
+namespace sorv::platform::gpu
+{
 
 std::shared_ptr<Backend> MakeOpenGLBackend(NativeWindow window)
 {

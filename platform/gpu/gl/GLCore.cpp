@@ -1,7 +1,9 @@
 #include "platform/gpu/gl/GLCore.hpp"
 
-namespace sorv::platform::gpu::gl {
-namespace {
+namespace sorv::platform::gpu::gl
+{
+namespace
+{
 
 void GLAPIENTRY DebugMessage(GLenum, GLenum type, GLuint, GLenum severity, GLsizei length, const GLchar* message,
                              const void* user)
@@ -12,7 +14,7 @@ void GLAPIENTRY DebugMessage(GLenum, GLenum type, GLuint, GLenum severity, GLsiz
     }
     const auto* core = static_cast<const GLCore*>(user);
     const_cast<GLCore*>(core)->report(std::string_view(message, length < 0 ? std::char_traits<char>::length(message)
-                                                                            : static_cast<std::size_t>(length)));
+                                                                           : static_cast<std::size_t>(length)));
 }
 
 // Releases the contexts still current on a thread when it ends: a context

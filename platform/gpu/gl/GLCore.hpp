@@ -9,16 +9,17 @@
 #include <epoxy/gl.h>
 
 #include <atomic>
-#include <utility>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
-namespace sorv::platform::gpu::gl {
+namespace sorv::platform::gpu::gl
+{
 
 enum class NameKind
 {

@@ -8,8 +8,10 @@
 #include <string>
 #include <vector>
 
-namespace sorv::platform::gpu::gl {
-namespace {
+namespace sorv::platform::gpu::gl
+{
+namespace
+{
 
 // Uploads one level from client rows rowPitch bytes apart.
 void UploadLevel(GLuint texture, std::uint32_t level, std::uint32_t width, std::uint32_t height,
@@ -87,7 +89,7 @@ Created<Buffer> GLDevice::createBuffer(const BufferDesc& desc, const Subresource
     }
     GLuint name = 0;
     glCreateBuffers(1, &name);
-    const GLenum hint = desc.usage == Usage::Dynamic ? GL_DYNAMIC_DRAW
+    const GLenum hint = desc.usage == Usage::Dynamic     ? GL_DYNAMIC_DRAW
                         : desc.usage == Usage::Immutable ? GL_STATIC_DRAW
                                                          : GL_DYNAMIC_COPY;
     glNamedBufferData(name, desc.byteWidth, initialData ? initialData->data : nullptr, hint);
@@ -230,7 +232,8 @@ Created<DepthStencilView> GLDevice::createDepthStencilView(const std::shared_ptr
 
 Created<BlendState> GLDevice::createBlendState(const BlendDesc& desc)
 {
-    return IsValid(desc) ? Success<BlendState>(std::make_shared<BlendState>(desc)) : Failure<BlendState>(Result::InvalidArg);
+    return IsValid(desc) ? Success<BlendState>(std::make_shared<BlendState>(desc))
+                         : Failure<BlendState>(Result::InvalidArg);
 }
 
 Created<RasterizerState> GLDevice::createRasterizerState(const RasterizerDesc& desc)
@@ -378,8 +381,7 @@ Result GLDevice::checkMultisampleQualityLevels(Format format, std::uint32_t samp
         return Result::InvalidCall;
     }
     GLint countOfCounts = 0;
-    glGetInternalformativ(GL_TEXTURE_2D_MULTISAMPLE, glFormat.internalFormat, GL_NUM_SAMPLE_COUNTS, 1,
-                          &countOfCounts);
+    glGetInternalformativ(GL_TEXTURE_2D_MULTISAMPLE, glFormat.internalFormat, GL_NUM_SAMPLE_COUNTS, 1, &countOfCounts);
     std::vector<GLint> counts(static_cast<std::size_t>(std::max(countOfCounts, 0)));
     if (!counts.empty())
     {

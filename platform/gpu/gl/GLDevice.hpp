@@ -7,7 +7,8 @@
 
 #include <memory>
 
-namespace sorv::platform::gpu::gl {
+namespace sorv::platform::gpu::gl
+{
 
 class GLTexture;
 
@@ -23,7 +24,8 @@ public:
     Created<Adapter> adapter() override { return {Result::Ok, m_adapter}; }
 
     Created<Buffer> createBuffer(const BufferDesc& desc, const SubresourceData* initialData) override;
-    Created<Texture2D> createTexture2D(const Texture2DDesc& desc, std::span<const SubresourceData> initialData) override;
+    Created<Texture2D> createTexture2D(const Texture2DDesc& desc,
+                                       std::span<const SubresourceData> initialData) override;
     Created<ShaderResourceView> createShaderResourceView(const std::shared_ptr<Texture2D>& texture,
                                                          const ShaderResourceViewDesc* desc) override;
     Created<RenderTargetView> createRenderTargetView(const std::shared_ptr<Texture2D>& texture,

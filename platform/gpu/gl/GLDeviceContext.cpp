@@ -7,8 +7,10 @@
 #include <algorithm>
 #include <cstring>
 
-namespace sorv::platform::gpu::gl {
-namespace {
+namespace sorv::platform::gpu::gl
+{
+namespace
+{
 
 // The upper-left clip origin also turns over OpenGL's facing rule, so
 // OpenGL's clockwise is clockwise as seen on screen.
@@ -390,10 +392,9 @@ void GLDeviceContext::drawIndexedInstanced(std::uint32_t indexCountPerInstance, 
     }
     const std::uintptr_t offset =
         indices.offset + std::uintptr_t{startIndex} * DescribeFormat(indices.format).bytesPerPixel;
-    glDrawElementsInstancedBaseVertexBaseInstance(PrimitiveModeOf(state().topology),
-                                                  static_cast<GLsizei>(indexCountPerInstance), type,
-                                                  reinterpret_cast<const void*>(offset),
-                                                  static_cast<GLsizei>(instanceCount), baseVertex, startInstance);
+    glDrawElementsInstancedBaseVertexBaseInstance(
+        PrimitiveModeOf(state().topology), static_cast<GLsizei>(indexCountPerInstance), type,
+        reinterpret_cast<const void*>(offset), static_cast<GLsizei>(instanceCount), baseVertex, startInstance);
 }
 
 void GLDeviceContext::clearRenderTargetView(RenderTargetView& view, const std::array<float, 4>& color)
@@ -502,8 +503,8 @@ void GLDeviceContext::unmap(Resource& resource, std::uint32_t)
     }
 }
 
-void GLDeviceContext::updateSubresource(Resource& resource, std::uint32_t subresource, const Box* box,
-                                        const void* data, std::uint32_t rowPitch, std::uint32_t)
+void GLDeviceContext::updateSubresource(Resource& resource, std::uint32_t subresource, const Box* box, const void* data,
+                                        std::uint32_t rowPitch, std::uint32_t)
 {
     if (data == nullptr || !usable())
     {
@@ -575,8 +576,8 @@ void GLDeviceContext::copyTextureRegion(GLTexture& destination, std::uint32_t de
     {
         for (std::uint32_t row = 0; row < height; ++row)
         {
-            std::memcpy(destination.level(destinationLevel) + std::size_t{y + row} * destination.rowPitch(destinationLevel) +
-                            std::size_t{x} * bytes,
+            std::memcpy(destination.level(destinationLevel) +
+                            std::size_t{y + row} * destination.rowPitch(destinationLevel) + std::size_t{x} * bytes,
                         source.level(sourceLevel) + std::size_t{box.top + row} * source.rowPitch(sourceLevel) +
                             std::size_t{box.left} * bytes,
                         std::size_t{width} * bytes);
@@ -592,13 +593,13 @@ void GLDeviceContext::copyTextureRegion(GLTexture& destination, std::uint32_t de
         // GPU to CPU: read straight into the staging rows.
         std::uint8_t* first = destination.level(destinationLevel) +
                               std::size_t{y} * destination.rowPitch(destinationLevel) + std::size_t{x} * bytes;
-        const std::size_t available = destination.rowPitch(destinationLevel) * std::size_t{destination.levelHeight(destinationLevel)} -
-                                      static_cast<std::size_t>(first - destination.level(destinationLevel));
+        const std::size_t available =
+            destination.rowPitch(destinationLevel) * std::size_t{destination.levelHeight(destinationLevel)} -
+            static_cast<std::size_t>(first - destination.level(destinationLevel));
         glPixelStorei(GL_PACK_ROW_LENGTH, static_cast<GLint>(destination.levelWidth(destinationLevel)));
         glGetTextureSubImage(source.name(), static_cast<GLint>(sourceLevel), static_cast<GLint>(box.left),
-                             static_cast<GLint>(box.top), 0, static_cast<GLsizei>(width),
-                             static_cast<GLsizei>(height), 1, format.pixelFormat, format.pixelType,
-                             static_cast<GLsizei>(available), first);
+                             static_cast<GLint>(box.top), 0, static_cast<GLsizei>(width), static_cast<GLsizei>(height),
+                             1, format.pixelFormat, format.pixelType, static_cast<GLsizei>(available), first);
         glPixelStorei(GL_PACK_ROW_LENGTH, 0);
         if (IsPackedD24S8(source))
         {

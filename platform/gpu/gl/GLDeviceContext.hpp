@@ -13,7 +13,8 @@
 
 #include <memory>
 
-namespace sorv::platform::gpu::gl {
+namespace sorv::platform::gpu::gl
+{
 
 class GLTexture;
 

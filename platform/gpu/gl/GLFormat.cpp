@@ -1,6 +1,7 @@
 #include "platform/gpu/gl/GLFormat.hpp"
 
-namespace sorv::platform::gpu::gl {
+namespace sorv::platform::gpu::gl
+{
 
 TextureFormat TextureFormatOf(Format format)
 {

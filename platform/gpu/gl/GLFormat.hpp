@@ -6,7 +6,8 @@
 
 #include <epoxy/gl.h>
 
-namespace sorv::platform::gpu::gl {
+namespace sorv::platform::gpu::gl
+{
 
 struct TextureFormat
 {

@@ -6,11 +6,12 @@
 #include <cstdio>
 #include <string>
 
-namespace sorv::platform::gpu::gl {
-namespace {
+namespace sorv::platform::gpu::gl
+{
+namespace
+{
 
-template <class View>
-auto AttachmentOf(const View& view, std::uint32_t level)
+template <class View> auto AttachmentOf(const View& view, std::uint32_t level)
 {
     const auto& texture = static_cast<const GLTexture&>(*view.texture());
     return std::tuple{texture.serial(), texture.name(), level, DescribeFormat(texture.desc().format).stencil};
@@ -101,11 +102,13 @@ GLuint GLFramebuffers::find(const Key& key)
     const GLenum status = glCheckNamedFramebufferStatus(framebuffer, GL_DRAW_FRAMEBUFFER);
     if (status != GL_FRAMEBUFFER_COMPLETE)
     {
-        m_core.report("framebuffer incomplete: status 0x" + [&] {
-            char text[16];
-            std::snprintf(text, sizeof text, "%04X", status);
-            return std::string(text);
-        }());
+        m_core.report("framebuffer incomplete: status 0x" +
+                      [&]
+                      {
+                          char text[16];
+                          std::snprintf(text, sizeof text, "%04X", status);
+                          return std::string(text);
+                      }());
         glDeleteFramebuffers(1, &framebuffer);
         framebuffer = 0;
     }
@@ -119,10 +122,10 @@ void GLFramebuffers::forget(std::span<const std::uint64_t> serials)
     {
         return;
     }
-    const auto uses = [&](const Key& key) {
-        const auto dead = [&](const Attachment& a) {
-            return a.serial != 0 && std::find(serials.begin(), serials.end(), a.serial) != serials.end();
-        };
+    const auto uses = [&](const Key& key)
+    {
+        const auto dead = [&](const Attachment& a)
+        { return a.serial != 0 && std::find(serials.begin(), serials.end(), a.serial) != serials.end(); };
         return dead(key.depth) || std::any_of(key.colors.begin(), key.colors.end(), dead);
     };
     for (auto it = m_framebuffers.begin(); it != m_framebuffers.end();)

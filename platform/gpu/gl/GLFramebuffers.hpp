@@ -14,7 +14,8 @@
 #include <span>
 #include <vector>
 
-namespace sorv::platform::gpu::gl {
+namespace sorv::platform::gpu::gl
+{
 
 class GLFramebuffers
 {

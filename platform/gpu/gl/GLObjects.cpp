@@ -4,7 +4,8 @@
 
 #include <algorithm>
 
-namespace sorv::platform::gpu::gl {
+namespace sorv::platform::gpu::gl
+{
 
 GLBuffer::GLBuffer(std::shared_ptr<GLCore> core, const BufferDesc& desc, GLuint name)
     : Buffer(desc), m_core(std::move(core)), m_name(name)
@@ -86,8 +87,7 @@ GLSamplerState::~GLSamplerState()
     m_core->retire(NameKind::Sampler, m_name, serial());
 }
 
-GLInputLayout::GLInputLayout(std::shared_ptr<GLCore> core, std::vector<BoundInputElement> elements,
-                             GLuint vertexArray)
+GLInputLayout::GLInputLayout(std::shared_ptr<GLCore> core, std::vector<BoundInputElement> elements, GLuint vertexArray)
     : InputLayout(std::move(elements)), m_core(std::move(core)), m_vertexArray(vertexArray)
 {
     for (const BoundInputElement& element : this->elements())
@@ -103,7 +103,8 @@ GLInputLayout::~GLInputLayout()
 
 } // namespace sorv::platform::gpu::gl
 
-namespace sorv::platform::gpu::gl {
+namespace sorv::platform::gpu::gl
+{
 
 void ConfigureSampler(GLuint sampler, const SamplerDesc& desc)
 {
@@ -123,7 +124,8 @@ void ConfigureSampler(GLuint sampler, const SamplerDesc& desc)
     }
     if (Filter::IsAnisotropic(desc.filter) && epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic"))
     {
-        glSamplerParameterf(sampler, GL_TEXTURE_MAX_ANISOTROPY_EXT, static_cast<float>(std::max(1u, desc.maxAnisotropy)));
+        glSamplerParameterf(sampler, GL_TEXTURE_MAX_ANISOTROPY_EXT,
+                            static_cast<float>(std::max(1u, desc.maxAnisotropy)));
     }
 }
 

@@ -9,7 +9,8 @@
 #include <memory>
 #include <vector>
 
-namespace sorv::platform::gpu::gl {
+namespace sorv::platform::gpu::gl
+{
 
 class GLBuffer final : public Buffer
 {
@@ -94,8 +95,7 @@ private:
     std::uint32_t m_usedSlots = 0;
 };
 
-template <class Base>
-class GLShader final : public Base
+template <class Base> class GLShader final : public Base
 {
 public:
     GLShader(std::shared_ptr<GLCore> core, ShaderReflection reflection, GLuint name)
@@ -115,7 +115,8 @@ using GLPixelShader = GLShader<PixelShader>;
 
 } // namespace sorv::platform::gpu::gl
 
-namespace sorv::platform::gpu::gl {
+namespace sorv::platform::gpu::gl
+{
 
 // Sets every parameter of a sampler object from the description.
 void ConfigureSampler(GLuint sampler, const SamplerDesc& desc);

@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <string>
 
-namespace sorv::platform::gpu::gl {
-namespace {
+namespace sorv::platform::gpu::gl
+{
+namespace
+{
 
 void BindReflection(GLuint program, const ShaderReflection& reflection, Program& result)
 {
@@ -91,9 +93,10 @@ void GLPrograms::forget(std::span<const std::uint64_t> serials)
 {
     for (auto it = m_programs.begin(); it != m_programs.end();)
     {
-        const bool dead = std::any_of(serials.begin(), serials.end(), [&](std::uint64_t serial) {
-            return serial == it->first.first || (serial != 0 && serial == it->first.second);
-        });
+        const bool dead =
+            std::any_of(serials.begin(), serials.end(),
+                        [&](std::uint64_t serial)
+                        { return serial == it->first.first || (serial != 0 && serial == it->first.second); });
         if (dead)
         {
             if (it->second.name != 0)

@@ -9,11 +9,13 @@
 
 #include <algorithm>
 
-namespace sorv::platform::gpu::gl {
+namespace sorv::platform::gpu::gl
+{
 
 RendererQuery QueryRenderer()
 {
-    const auto text = [](GLenum name) {
+    const auto text = [](GLenum name)
+    {
         const auto* value = reinterpret_cast<const char*>(glGetString(name));
         return std::string(value ? value : "");
     };

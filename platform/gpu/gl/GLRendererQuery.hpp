@@ -3,7 +3,8 @@
 
 #include "platform/gpu/Adapter.hpp"
 
-namespace sorv::platform::gpu::gl {
+namespace sorv::platform::gpu::gl
+{
 
 struct RendererQuery
 {

@@ -4,7 +4,8 @@
 
 #include <thread>
 
-namespace sorv::platform::gpu::gl {
+namespace sorv::platform::gpu::gl
+{
 
 GLSwapChain::GLSwapChain(std::shared_ptr<GLDevice> device, const SwapChainDesc& desc)
     : m_device(std::move(device)), m_desc(desc)

@@ -11,7 +11,8 @@
 
 #include <memory>
 
-namespace sorv::platform::gpu::gl {
+namespace sorv::platform::gpu::gl
+{
 
 class GLSwapChain final : public SwapChain
 {

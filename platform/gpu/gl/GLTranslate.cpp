@@ -1,6 +1,7 @@
 #include "platform/gpu/gl/GLTranslate.hpp"
 
-namespace sorv::platform::gpu::gl {
+namespace sorv::platform::gpu::gl
+{
 
 GLenum BlendFactorOf(Blend blend)
 {

@@ -7,7 +7,8 @@
 
 #include <cstring>
 
-namespace sorv::platform::gpu::testing {
+namespace sorv::platform::gpu::testing
+{
 
 TestWindow::TestWindow(int width, int height)
 {
@@ -91,9 +92,8 @@ std::vector<std::uint8_t> TestWindow::readShownPixels(int& width, int& height) c
     XWindowAttributes attributes;
     XGetWindowAttributes(display, info.info.x11.window, &attributes);
     const Visual& visual = *attributes.visual;
-    const auto channel = [](unsigned long value, unsigned long mask) {
-        return mask == 0 ? std::uint8_t{0} : static_cast<std::uint8_t>((value & mask) >> __builtin_ctzl(mask));
-    };
+    const auto channel = [](unsigned long value, unsigned long mask)
+    { return mask == 0 ? std::uint8_t{0} : static_cast<std::uint8_t>((value & mask) >> __builtin_ctzl(mask)); };
     for (int y = 0; y < height; ++y)
     {
         for (int x = 0; x < width; ++x)

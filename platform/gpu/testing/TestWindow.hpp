@@ -9,7 +9,8 @@
 #include <string>
 #include <vector>
 
-namespace sorv::platform::gpu::testing {
+namespace sorv::platform::gpu::testing
+{
 
 class TestWindow
 {

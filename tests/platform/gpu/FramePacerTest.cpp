@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
-namespace sorv::platform::gpu {
-namespace {
+namespace sorv::platform::gpu
+{
+namespace
+{
 
 using namespace std::chrono_literals;
 using Clock = FramePacer::Clock;

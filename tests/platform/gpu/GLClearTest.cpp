@@ -1,8 +1,10 @@
 // Clears and read-backs on the OpenGL back end.
 #include "GLFixture.hpp"
 
-namespace sorv::platform::gpu::test {
-namespace {
+namespace sorv::platform::gpu::test
+{
+namespace
+{
 
 using ::testing::Each;
 using ::testing::ElementsAre;

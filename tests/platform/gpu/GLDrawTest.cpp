@@ -2,8 +2,10 @@
 // depth and stencil, each read back from the target.
 #include "GLFixture.hpp"
 
-namespace sorv::platform::gpu::test {
-namespace {
+namespace sorv::platform::gpu::test
+{
+namespace
+{
 
 using ::testing::ElementsAre;
 
@@ -69,9 +71,9 @@ TEST_F(GLDrawTest, IndexedDrawsAddBaseVertexAndStartIndex)
     context->omSetRenderTargets(std::array{target.view}, nullptr);
     bindPipeline(ColorPixelShader, 4, 4);
     // Vertices 0-3 would cover the whole target; the draw must use 4-7.
-    std::vector<TestVertex> vertices = {{0, 0, 0, 0, Red}, {4, 0, 0, 0, Red}, {0, 4, 0, 0, Red}, {4, 4, 0, 0, Red},
-                                        {2, 2, 0, 0, Green}, {4, 2, 0, 0, Green}, {2, 4, 0, 0, Green},
-                                        {4, 4, 0, 0, Green}};
+    std::vector<TestVertex> vertices = {{0, 0, 0, 0, Red},   {4, 0, 0, 0, Red},   {0, 4, 0, 0, Red},
+                                        {4, 4, 0, 0, Red},   {2, 2, 0, 0, Green}, {4, 2, 0, 0, Green},
+                                        {2, 4, 0, 0, Green}, {4, 4, 0, 0, Green}};
     const std::vector<std::uint32_t> indices = {9, 9, 9, 0, 1, 2, 2, 1, 3};
     BufferDesc desc;
     desc.byteWidth = static_cast<std::uint32_t>(vertices.size() * sizeof(TestVertex));
@@ -112,8 +114,8 @@ TEST_F(GLDrawTest, CullingFollowsTheWindingOnScreen)
     const Case cases[] = {{false, true, true}, {false, false, false}, {true, true, false}, {true, false, true}};
     for (const Case& c : cases)
     {
-        SCOPED_TRACE(::testing::Message() << "front ccw " << c.frontCounterClockwise << ", clockwise "
-                                          << c.drawnClockwise);
+        SCOPED_TRACE(::testing::Message()
+                     << "front ccw " << c.frontCounterClockwise << ", clockwise " << c.drawnClockwise);
         const Target target = makeTarget(4, 4);
         context->clearRenderTargetView(*target.view, {0, 0, 0, 1});
         context->omSetRenderTargets(std::array{target.view}, nullptr);
@@ -210,7 +212,7 @@ TEST_F(GLDrawTest, StencilIncrementWrapsAndSaturatingIncrementStops)
         std::uint32_t expected;
     };
     const Case cases[] = {
-        {StencilOp::Incr, 255, 0}, {StencilOp::IncrSat, 255, 255}, {StencilOp::Decr, 0, 255},
+        {StencilOp::Incr, 255, 0},  {StencilOp::IncrSat, 255, 255}, {StencilOp::Decr, 0, 255},
         {StencilOp::DecrSat, 0, 0}, {StencilOp::Incr, 4, 5},
     };
     for (const Case& c : cases)

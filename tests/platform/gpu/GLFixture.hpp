@@ -16,7 +16,8 @@
 #include <string>
 #include <vector>
 
-namespace sorv::platform::gpu::test {
+namespace sorv::platform::gpu::test
+{
 
 using sorv::test::ColorPixelShader;
 using sorv::test::NoOutputPixelShader;
@@ -136,10 +137,7 @@ protected:
         ASSERT_TRUE(m_pipeline.bind(*device, pixelShaderCode, width, height, depth)) << joinedDiagnostics();
     }
 
-    void drawTriangles(const std::vector<TestVertex>& vertices)
-    {
-        ASSERT_TRUE(TestPipeline::Draw(*device, vertices));
-    }
+    void drawTriangles(const std::vector<TestVertex>& vertices) { ASSERT_TRUE(TestPipeline::Draw(*device, vertices)); }
 
     static std::vector<TestVertex> rectangle(float left, float top, float right, float bottom,
                                              std::array<std::uint8_t, 4> color)

@@ -3,8 +3,10 @@
 
 #include <thread>
 
-namespace sorv::platform::gpu::test {
-namespace {
+namespace sorv::platform::gpu::test
+{
+namespace
+{
 
 using ::testing::ElementsAre;
 
@@ -136,12 +138,14 @@ TEST_F(GLSwapChainTest, DeviceMovesToAnotherThreadAndBack)
     device->releaseCurrent();
 
     std::vector<std::uint8_t> pixels;
-    std::thread application([&] {
-        ASSERT_TRUE(device->makeCurrent());
-        context->clearRenderTargetView(*target.view, {0, 0, 1, 1});
-        pixels = readBack(target.texture);
-        device->releaseCurrent();
-    });
+    std::thread application(
+        [&]
+        {
+            ASSERT_TRUE(device->makeCurrent());
+            context->clearRenderTargetView(*target.view, {0, 0, 1, 1});
+            pixels = readBack(target.texture);
+            device->releaseCurrent();
+        });
     application.join();
     EXPECT_THAT(pixelAt(pixels, 2, 1, 1), ElementsAre(0, 0, 255, 255));
 

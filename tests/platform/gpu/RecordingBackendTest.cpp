@@ -5,8 +5,10 @@
 
 #include <thread>
 
-namespace sorv::platform::gpu {
-namespace {
+namespace sorv::platform::gpu
+{
+namespace
+{
 
 using ::testing::ElementsAre;
 
@@ -167,11 +169,14 @@ TEST_F(RecordingBackendTest, CallsFromAThreadTheDeviceIsNotCurrentOnAreCounted)
 {
     auto device = makeDevice();
     device->releaseCurrent();
-    std::thread([&] {
-        ASSERT_TRUE(device->makeCurrent());
-        device->immediateContext().flush();
-        device->releaseCurrent();
-    }).join();
+    std::thread(
+        [&]
+        {
+            ASSERT_TRUE(device->makeCurrent());
+            device->immediateContext().flush();
+            device->releaseCurrent();
+        })
+        .join();
     EXPECT_EQ(backend.recorder().wrongThreadCalls(), 0);
     device->immediateContext().flush();
     EXPECT_EQ(backend.recorder().wrongThreadCalls(), 1);

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
-namespace sorv::platform::gpu {
-namespace {
+namespace sorv::platform::gpu
+{
+namespace
+{
 
 TEST(RendererInfoTest, VendorAndSoftwareFromTheDriverStrings)
 {

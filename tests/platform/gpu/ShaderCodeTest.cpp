@@ -3,8 +3,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-namespace sorv::platform::gpu {
-namespace {
+namespace sorv::platform::gpu
+{
+namespace
+{
 
 TEST(ShaderCodeTest, ReadsTheReflectionLinesAndIgnoresTheGlsl)
 {
@@ -38,22 +40,22 @@ TEST(ShaderCodeTest, InputSemanticsAreMatchedWithoutCase)
 TEST(ShaderCodeTest, RefusesMalformedTables)
 {
     const char* const bad[] = {
-        "void main() {}",                                        // no stage
-        "//! stage vertex\n//! stage vertex\n",                  // stage twice
-        "//! stage geometry\n",                                  // unknown stage
-        "//! stage vertex\n//! outputs 1\n",                     // outputs of a vertex shader
-        "//! stage pixel\n//! input POSITION 0 0\n",             // inputs of a pixel shader
-        "//! stage pixel\n//! outputs 9\n",                      // more outputs than targets
-        "//! stage pixel\n//! cbuffer a 14\n",                   // slot out of range
-        "//! stage pixel\n//! cbuffer a 0\n//! cbuffer b 0\n",   // slot twice
-        "//! stage pixel\n//! cbuffer a 0\n//! cbuffer a 1\n",   // name twice
-        "//! stage pixel\n//! texture 0tex 0 0\n",               // not a name
-        "//! stage pixel\n//! texture t 0\n",                    // missing sampler slot
-        "//! stage pixel\n//! texture t 0 -1\n",                 // negative slot
-        "//! stage vertex\n//! input A 0 1\n//! input B 0 1\n",  // location twice
-        "//! stage vertex\n//! input A 0 1\n//! input a 0 2\n",  // semantic twice
-        "//! stage pixel\n//! sampler s 0\n",                    // unknown keyword
-        "//! stage pixel\n//! cbuffer a 1x\n",                   // trailing characters
+        "void main() {}",                                       // no stage
+        "//! stage vertex\n//! stage vertex\n",                 // stage twice
+        "//! stage geometry\n",                                 // unknown stage
+        "//! stage vertex\n//! outputs 1\n",                    // outputs of a vertex shader
+        "//! stage pixel\n//! input POSITION 0 0\n",            // inputs of a pixel shader
+        "//! stage pixel\n//! outputs 9\n",                     // more outputs than targets
+        "//! stage pixel\n//! cbuffer a 14\n",                  // slot out of range
+        "//! stage pixel\n//! cbuffer a 0\n//! cbuffer b 0\n",  // slot twice
+        "//! stage pixel\n//! cbuffer a 0\n//! cbuffer a 1\n",  // name twice
+        "//! stage pixel\n//! texture 0tex 0 0\n",              // not a name
+        "//! stage pixel\n//! texture t 0\n",                   // missing sampler slot
+        "//! stage pixel\n//! texture t 0 -1\n",                // negative slot
+        "//! stage vertex\n//! input A 0 1\n//! input B 0 1\n", // location twice
+        "//! stage vertex\n//! input A 0 1\n//! input a 0 2\n", // semantic twice
+        "//! stage pixel\n//! sampler s 0\n",                   // unknown keyword
+        "//! stage pixel\n//! cbuffer a 1x\n",                  // trailing characters
     };
     for (const char* code : bad)
     {

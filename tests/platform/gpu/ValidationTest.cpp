@@ -3,8 +3,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-namespace sorv::platform::gpu {
-namespace {
+namespace sorv::platform::gpu
+{
+namespace
+{
 
 Texture2DDesc RenderTexture(std::uint32_t width, std::uint32_t height, Format format)
 {
@@ -23,7 +25,8 @@ TEST(ValidationTest, TextureDescriptionsTheDeviceRefuses)
         const char* what;
         Texture2DDesc desc;
     };
-    const auto with = [](auto change) {
+    const auto with = [](auto change)
+    {
         Texture2DDesc desc = RenderTexture(16, 16, Format::R8G8B8A8_Unorm);
         change(desc);
         return desc;
@@ -35,32 +38,38 @@ TEST(ValidationTest, TextureDescriptionsTheDeviceRefuses)
         {"view-only format", with([](Texture2DDesc& d) { d.format = Format::R24_Unorm_X8_Typeless; })},
         {"more levels than the chain", with([](Texture2DDesc& d) { d.mipLevels = 6; })},
         {"depth format as colour target", with([](Texture2DDesc& d) { d.format = Format::D24_Unorm_S8_Uint; })},
-        {"readable depth buffer not typeless",
-         with([](Texture2DDesc& d) {
-             d.format = Format::D24_Unorm_S8_Uint;
-             d.bindFlags = BindFlag::DepthStencil | BindFlag::ShaderResource;
-         })},
+        {"readable depth buffer not typeless", with(
+                                                   [](Texture2DDesc& d)
+                                                   {
+                                                       d.format = Format::D24_Unorm_S8_Uint;
+                                                       d.bindFlags = BindFlag::DepthStencil | BindFlag::ShaderResource;
+                                                   })},
         {"three samples", with([](Texture2DDesc& d) { d.sampleDesc.count = 3; })},
-        {"multisampled with levels",
-         with([](Texture2DDesc& d) {
-             d.sampleDesc.count = 4;
-             d.mipLevels = 2;
-         })},
-        {"immutable without data",
-         with([](Texture2DDesc& d) {
-             d.usage = Usage::Immutable;
-             d.bindFlags = BindFlag::ShaderResource;
-         })},
-        {"staging bound to the pipeline",
-         with([](Texture2DDesc& d) {
-             d.usage = Usage::Staging;
-             d.cpuAccessFlags = CpuAccess::Read;
-         })},
-        {"dynamic texture", with([](Texture2DDesc& d) {
-             d.usage = Usage::Dynamic;
-             d.bindFlags = BindFlag::ShaderResource;
-             d.cpuAccessFlags = CpuAccess::Write;
-         })},
+        {"multisampled with levels", with(
+                                         [](Texture2DDesc& d)
+                                         {
+                                             d.sampleDesc.count = 4;
+                                             d.mipLevels = 2;
+                                         })},
+        {"immutable without data", with(
+                                       [](Texture2DDesc& d)
+                                       {
+                                           d.usage = Usage::Immutable;
+                                           d.bindFlags = BindFlag::ShaderResource;
+                                       })},
+        {"staging bound to the pipeline", with(
+                                              [](Texture2DDesc& d)
+                                              {
+                                                  d.usage = Usage::Staging;
+                                                  d.cpuAccessFlags = CpuAccess::Read;
+                                              })},
+        {"dynamic texture", with(
+                                [](Texture2DDesc& d)
+                                {
+                                    d.usage = Usage::Dynamic;
+                                    d.bindFlags = BindFlag::ShaderResource;
+                                    d.cpuAccessFlags = CpuAccess::Write;
+                                })},
         {"vertex buffer bind", with([](Texture2DDesc& d) { d.bindFlags |= BindFlag::VertexBuffer; })},
     };
     for (const Case& c : cases)
