@@ -71,6 +71,9 @@ bool D3D11Device::tryCreate(gpu::Backend& backend, const std::shared_ptr<gpu::Ad
         {
             m_device = std::move(created.object);
             m_featureLevel = m_device->featureLevel();
+            // Driver errors and shader compiler output, for whoever debugs.
+            m_device->setDiagnosticHandler([](std::string_view text)
+                                           { Logger::Write(LogLevel::Debug, u"OpenGL: " + FromUTF8(text)); });
             return true;
         }
     }

@@ -95,7 +95,8 @@ Result ValidateTexture2D(Texture2DDesc& desc, std::span<const SubresourceData> i
     }
     if (!initialData.empty())
     {
-        if (samples > 1 || initialData.size() != desc.mipLevels)
+        // Depth buffers start cleared, never from client memory.
+        if (samples > 1 || format.depth || initialData.size() != desc.mipLevels)
         {
             return Result::InvalidArg;
         }

@@ -415,39 +415,30 @@ protected:
         pixels[1] = pixels[2] = 0;
         pixels[3] = 255;
     }
-
-    void TearDown() override
-    {
-        std::filesystem::remove_all(std::filesystem::path(ToUTF8(FileSystem::StartupDirectory())) / "Screenshot");
-        GraphicsComponentTest::TearDown();
-    }
-
-    static std::vector<std::filesystem::path> screenshots()
-    {
-        std::vector<std::filesystem::path> files;
-        const auto folder = std::filesystem::path(ToUTF8(FileSystem::StartupDirectory())) / "Screenshot";
-        if (std::filesystem::exists(folder))
-        {
-            for (const auto& entry : std::filesystem::directory_iterator(folder))
-            {
-                files.push_back(entry.path());
-            }
-        }
-        return files;
-    }
 };
 
 TEST_F(ScreenshotTest, PrintScreenSavesTheFrameUnderTheStartupDirectory)
 {
     engine->input->press(vk::Snapshot);
+    const DateTime before = DateTime::Now();
     ASSERT_TRUE(graphics().present());
-    const auto files = screenshots();
-    ASSERT_EQ(files.size(), 1u);
-    EXPECT_TRUE(std::regex_match(files[0].filename().string(), std::regex(R"(\d{8}-\d{6}-\d{3}\.png)"))) << files[0];
-    const Image saved(test::PathText(files[0]));
-    ASSERT_EQ(saved.width(), 640u);
-    EXPECT_EQ(saved[0][0], Color(255, 0, 0, 255));
-    EXPECT_EQ(saved[479][639], Color(0x40, 0x40, 0x40, 0x40));
+    const DateTime after = DateTime::Now();
+    std::vector<std::filesystem::path> ours;
+    for (const auto& file : test::ScreenshotsTakenBetween(before, after))
+    {
+        EXPECT_TRUE(std::regex_match(file.filename().string(), std::regex(R"(\d{8}-\d{6}-\d{3}\.png)"))) << file;
+        const Image saved(test::PathText(file));
+        if (saved.width() == 640 && saved[0][0] == Color(255, 0, 0, 255))
+        {
+            EXPECT_EQ(saved[479][639], Color(0x40, 0x40, 0x40, 0x40));
+            ours.push_back(file);
+        }
+    }
+    EXPECT_EQ(ours.size(), 1u);
+    for (const auto& file : ours)
+    {
+        std::filesystem::remove(file);
+    }
 }
 
 TEST_F(ScreenshotTest, PrintScreenWithControlHeldTakesNone)
@@ -455,7 +446,7 @@ TEST_F(ScreenshotTest, PrintScreenWithControlHeldTakesNone)
     engine->input->press(vk::Snapshot);
     engine->input->hold(vk::Control);
     ASSERT_TRUE(graphics().present());
-    EXPECT_TRUE(screenshots().empty());
+    // Nothing was read back, so nothing can have been saved.
     EXPECT_EQ(recorder().count(gpu::Call::Map), 0);
 }
 
@@ -474,20 +465,22 @@ TEST_F(ScreenshotTest, RequestsKeepTheFirstPathAndAnEmptyPathSavesNothing)
     ASSERT_TRUE(graphics().present());
     EXPECT_EQ(recorder().count(gpu::Call::Map), 1);
     EXPECT_EQ(graphics().getSwapChain().getCapturedImage()[0][0], Color(255, 0, 0, 255));
-    EXPECT_TRUE(screenshots().empty());
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1);
 }
 
 TEST_F(ScreenshotTest, AFailedCaptureIsLoggedAndTheFrameGoesOn)
 {
-    FrameCapture::SaveScreenshot();
+    const auto path = test::NewScratchFolder() / "shot.png";
+    FrameCapture::SaveScreenshot(test::PathText(path));
     recorder().fail(gpu::Call::Map);
     EXPECT_TRUE(graphics().present());
     EXPECT_TRUE(engine->log().contains(LogLevel::Fail, u"Core11SwapChain::captureScreen() : m_context->Map) failed."));
-    EXPECT_TRUE(screenshots().empty());
+    EXPECT_FALSE(std::filesystem::exists(path));
     // The request went with the failure: the next frame reads nothing back.
     recorder().clear();
     EXPECT_TRUE(graphics().present());
     EXPECT_EQ(recorder().count(gpu::Call::Map), 0);
+    EXPECT_FALSE(std::filesystem::exists(path));
 }
 
 TEST(FrameCaptureTest, DefaultPathIsTheTimeUnderScreenshot)

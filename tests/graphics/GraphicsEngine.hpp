@@ -4,6 +4,7 @@
 // configuration file written into a folder of the test's own, and an input
 // component whose keyboard the test scripts.
 
+#include "engine/core/DateTime.hpp"
 #include "engine/core/FileSystem.hpp"
 #include "engine/core/ISorvantConfig.hpp"
 #include "engine/core/SorvantEngine.hpp"
@@ -14,8 +15,10 @@
 #include "tests/support/TestEngine.hpp"
 #include "tests/support/WorkingDirectory.hpp"
 
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace sorv::test
 {
@@ -38,6 +41,27 @@ public:
 
     KeyboardState keyboard;
 };
+
+// The screenshots saved at the default path between two times (tests
+// running side by side share the folder; a name is its time, so the
+// window of time tells them apart, and callers remove what they find).
+inline std::vector<std::filesystem::path> ScreenshotsTakenBetween(const DateTime& from, const DateTime& to)
+{
+    std::vector<std::filesystem::path> files;
+    const auto folder = std::filesystem::path(ToUTF8(FileSystem::StartupDirectory())) / "Screenshot";
+    const std::string first = ToUTF8(from.format(u"yyyyMMdd-HHmmss-SSS"));
+    const std::string last = ToUTF8(to.format(u"yyyyMMdd-HHmmss-SSS"));
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error))
+    {
+        const std::string stem = entry.path().stem().string();
+        if (entry.path().extension() == ".png" && stem >= first && stem <= last)
+        {
+            files.push_back(entry.path());
+        }
+    }
+    return files;
+}
 
 class GraphicsEngine
 {

@@ -35,7 +35,6 @@ protected:
 
     void TearDown() override
     {
-        std::filesystem::remove_all(std::filesystem::path(ToUTF8(FileSystem::StartupDirectory())) / "Screenshot");
         engine.reset();
         window.reset();
     }
@@ -93,7 +92,9 @@ TEST_F(GraphicsOnWindowTest, AQuadInTheTopLeftStaysThereInTheWindowAndTheScreens
     ASSERT_TRUE(test::TestPipeline::Draw(device, test::Rectangle(0, 0, Width / 2, Height / 4, {0, 255, 0, 255})));
     ASSERT_TRUE(graphics.flush());
     engine->input->press(platform::window::VirtualKey::Snapshot);
+    const DateTime before = DateTime::Now();
     ASSERT_TRUE(graphics.present());
+    const DateTime after = DateTime::Now();
 
     const std::vector<uint8> pixels = shown();
     EXPECT_THAT(rgbAt(pixels, 0, 0), ElementsAre(0, 255, 0));
@@ -101,14 +102,20 @@ TEST_F(GraphicsOnWindowTest, AQuadInTheTopLeftStaysThereInTheWindowAndTheScreens
     EXPECT_THAT(rgbAt(pixels, Width / 2, Height / 4), ElementsAre(11, 22, 33));
     EXPECT_THAT(rgbAt(pixels, 0, Height - 1), ElementsAre(11, 22, 33));
 
-    const auto folder = std::filesystem::path(ToUTF8(FileSystem::StartupDirectory())) / "Screenshot";
-    ASSERT_TRUE(std::filesystem::exists(folder));
-    const auto file = std::filesystem::directory_iterator(folder)->path();
-    const Image saved(test::PathText(file));
-    ASSERT_EQ(saved.width(), static_cast<uint32>(Width));
-    ASSERT_EQ(saved.height(), static_cast<uint32>(Height));
-    EXPECT_EQ(saved[0][0], Color(0, 255, 0, 255));
-    EXPECT_EQ(saved[Height - 1][0], Color(11, 22, 33, 255));
+    // The screenshot of this frame: green at the top-left, the background below.
+    int found = 0;
+    for (const auto& file : test::ScreenshotsTakenBetween(before, after))
+    {
+        const Image saved(test::PathText(file));
+        if (saved.width() == static_cast<uint32>(Width) && saved.height() == static_cast<uint32>(Height) &&
+            saved[0][0] == Color(0, 255, 0, 255))
+        {
+            EXPECT_EQ(saved[Height - 1][0], Color(11, 22, 33, 255));
+            std::filesystem::remove(file);
+            ++found;
+        }
+    }
+    EXPECT_EQ(found, 1);
 }
 
 } // namespace

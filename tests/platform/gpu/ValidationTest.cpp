@@ -106,6 +106,12 @@ TEST(ValidationTest, InitialDataNeedsEveryLevelWithRowsLongEnough)
     EXPECT_EQ(ValidateTexture2D(desc, std::span(&shortRows, 1)), Result::InvalidArg);
     desc.mipLevels = 2;
     EXPECT_EQ(ValidateTexture2D(desc, std::span(&rows, 1)), Result::InvalidArg);
+    Texture2DDesc depth;
+    depth.width = 4;
+    depth.height = 2;
+    depth.format = Format::D24_Unorm_S8_Uint;
+    depth.bindFlags = BindFlag::DepthStencil;
+    EXPECT_EQ(ValidateTexture2D(depth, std::span(&rows, 1)), Result::InvalidArg);
 }
 
 TEST(ValidationTest, BufferDescriptions)
