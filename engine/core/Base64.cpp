@@ -41,4 +41,9 @@ String Encode(const void* data, std::size_t size)
     return text;
 }
 
+String Encode(const ByteArray& bytes)
+{
+    return Encode(bytes.data(), static_cast<std::size_t>(bytes.size()));
+}
+
 } // namespace sorv::Base64

@@ -95,16 +95,55 @@ void CLogger::writeRaw(const String& line)
     }
 }
 
+void CLogger::writeImage(LogLevel level, const Image& image, const String& text)
+{
+    if (!m_ready || !m_opened)
+    {
+        return;
+    }
+    level = ValidLevel(level);
+    if (!LogPage::PassesFilter(m_outputLevel, level))
+    {
+        return;
+    }
+    if (!m_imageRenderer)
+    {
+        write(level, text);
+        return;
+    }
+    // Rendering and encoding happen before the page's mutex is taken.
+    const LogImageEntry entry = m_imageRenderer(image, m_maxImageSize, m_imageQuality, m_asciiArt);
+    CopyToDebugger(level, text + entry.asciiArt);
+    if (!entry.hasImage)
+    {
+        return;
+    }
+    // A thumbnail that could not be encoded still leaves its text.
+    writePiece(entry.base64.isEmpty()
+                   ? LogPage::Paragraph(level, text)
+                   : LogPage::ImageParagraph(level, entry.type, entry.base64, entry.width, entry.height, text));
+}
+
+bool CLogger::firstTimeFor(uint32 id)
+{
+    std::lock_guard lock(m_mutex);
+    return m_onceIds.insert(id).second;
+}
+
 void CLogger::writeOnce(LogLevel level, const String& text, uint32 id)
 {
+    if (firstTimeFor(id))
     {
-        std::lock_guard lock(m_mutex);
-        if (!m_onceIds.insert(id).second)
-        {
-            return;
-        }
+        write(level, text);
     }
-    write(level, text);
+}
+
+void CLogger::writeImageOnce(LogLevel level, const Image& image, const String& text, uint32 id)
+{
+    if (firstTimeFor(id))
+    {
+        writeImage(level, image, text);
+    }
 }
 
 void CLogger::writePiece(StringView piece)

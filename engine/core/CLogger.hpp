@@ -6,6 +6,7 @@
 
 #include "engine/core/FilePath.hpp"
 #include "engine/core/ISorvantLogger.hpp"
+#include "engine/core/LogImageEntry.hpp"
 #include "engine/core/MessageTable.hpp"
 #include "engine/core/TextWriter.hpp"
 
@@ -28,7 +29,13 @@ public:
     void write(LogLevel level, const String& text) override;
     void writeRaw(const String& line) override;
     void writeOnce(LogLevel level, const String& text, uint32 id) override;
+    void writeImage(LogLevel level, const Image& image, const String& text) override;
+    void writeImageOnce(LogLevel level, const Image& image, const String& text, uint32 id) override;
     const char16_t* getMessage(uint32 index) override { return m_table.line(index); }
+
+    // The image library's renderer of image entries; without one an image
+    // entry writes its text alone.
+    void setImageRenderer(LogImageRenderer renderer) { m_imageRenderer = std::move(renderer); }
 
     // Tests read another message table than the embedded "/64000".
     void useMessageTable(const FilePath& path) { m_messageTablePath = path; }
@@ -37,6 +44,8 @@ private:
     // Under m_mutex; each piece is flushed, so a crash leaves the lines that
     // explain it.
     void writePiece(StringView piece);
+    // The once set's test and insertion in one step.
+    bool firstTimeFor(uint32 id);
 
     std::set<uint32> m_onceIds;
     MessageTable m_table;
@@ -50,6 +59,7 @@ private:
     // Whether the page opened; the writer itself is touched only under m_mutex.
     std::atomic<bool> m_opened{false};
     FilePath m_messageTablePath = u"/64000";
+    LogImageRenderer m_imageRenderer;
 };
 
 } // namespace sorv

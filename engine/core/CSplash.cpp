@@ -18,10 +18,11 @@ void SplashThreadProc(std::atomic<bool>* stop)
         *stop = true;
         return;
     }
-    // Decoding the image needs Image, and the window that shows it
-    // (an ISplashSurface handed to RunSplashFade) needs the window layer;
-    // until both exist an embedded "/101" counts as an image that does not
-    // load.
+    // Not built yet: decoding the image needs the image library, which sits
+    // above the core, and the window that shows it (an ISplashSurface for
+    // RunSplashFade) needs the window layer; both are to be handed in with
+    // the window layer. Until then an embedded "/101" counts as an image
+    // that does not load.
     Logger::Write(LogLevel::Fail, u"スプラッシュ画像のロードに失敗しました。");
 }
 

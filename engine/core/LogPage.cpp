@@ -1,5 +1,7 @@
 #include "engine/core/LogPage.hpp"
 
+#include "engine/core/Format.hpp"
+
 namespace sorv::LogPage {
 
 namespace {
@@ -75,6 +77,23 @@ String Header(StringView title)
 String Paragraph(LogLevel level, StringView text)
 {
     String paragraph(Openings[IndexOf(level)]);
+    paragraph += String(text).xmlEscaped();
+    paragraph += u"</p>\n";
+    return paragraph;
+}
+
+String ImageParagraph(LogLevel level, StringView type, StringView base64, int32 width, int32 height, StringView text)
+{
+    String paragraph(Openings[IndexOf(level)]);
+    paragraph += u"<img src=\"data:image/";
+    paragraph += type;
+    paragraph += u";base64,";
+    paragraph += base64;
+    paragraph += u"\" width=\"";
+    paragraph += Format(width);
+    paragraph += u"\" height=\"";
+    paragraph += Format(height);
+    paragraph += u"\">";
     paragraph += String(text).xmlEscaped();
     paragraph += u"</p>\n";
     return paragraph;

@@ -13,6 +13,10 @@ String Header(StringView title);
 // The level's opening, the escaped text and "</p>" LF.
 String Paragraph(LogLevel level, StringView text);
 
+// An image entry: the level's opening, the thumbnail as a data URL of the
+// type ("png" or "jpeg") with its size, the escaped text and "</p>" LF.
+String ImageParagraph(LogLevel level, StringView type, StringView base64, int32 width, int32 height, StringView text);
+
 // The credits block that closes the page, ending with "</html>".
 StringView Footer();
 

@@ -1,5 +1,8 @@
 #include "engine/core/MD5.hpp"
 
+#include "engine/core/BinaryReader.hpp"
+#include "engine/core/Logger.hpp"
+
 #include <algorithm>
 #include <bit>
 #include <cstring>
@@ -146,6 +149,17 @@ MD5Value Encrypt(const char16_t* text, std::size_t length)
 {
     static_assert(std::endian::native == std::endian::little, "the text's bytes are hashed as they lie in memory");
     return Encrypt(static_cast<const void*>(text), length * sizeof(char16_t));
+}
+
+Optional<MD5Value> EncryptFromFile(const String& path)
+{
+    const ByteArray bytes = BinaryReader(path).readAll();
+    if (!bytes.isOpened())
+    {
+        Logger::WriteMessage(LogLevel::Fail, 31, path);
+        return {};
+    }
+    return Encrypt(bytes.data(), static_cast<std::size_t>(bytes.size()));
 }
 
 } // namespace MD5

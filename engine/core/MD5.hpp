@@ -1,6 +1,7 @@
 #pragma once
 // MD5 digests (RFC 1321) of bytes and of UTF-16 text.
 
+#include "engine/core/Optional.hpp"
 #include "engine/core/String.hpp"
 #include "engine/core/Types.hpp"
 
@@ -26,9 +27,9 @@ MD5Value Encrypt(const void* data, std::size_t size);
 // The text's code units as they lie in memory: UTF-16LE, no terminator.
 MD5Value Encrypt(const char16_t* text, std::size_t length);
 
-// EncryptFromFile (a digest read through the file readers, with the
-// message-table line for a file that does not open) comes with the byte
-// readers; it is not built yet.
+// The digest of a file's (or an embedded resource's) bytes; empty, with a
+// log line, when it cannot be read.
+Optional<MD5Value> EncryptFromFile(const String& path);
 
 } // namespace MD5
 

@@ -29,6 +29,7 @@
 #include "engine/graphics/CPostEffect.hpp"
 #include "engine/graphics/CQR.hpp"
 #include "engine/graphics/CTextureD3D11.hpp"
+#include "engine/graphics/image/LogImage.hpp"
 #include "engine/render3d/CD3D11DeferredRenderer.hpp"
 #include "engine/render3d/CD3D11ForwardRenderer.hpp"
 #include "engine/render3d/CD3D11ShadowRenderer.hpp"
@@ -61,7 +62,11 @@ ComponentFactories DefaultComponents()
     ComponentFactories factories;
     factories.set<ISorvantCommandLine, CCommandLine>();
     factories.set<ISorvantConfig, CConfig>();
-    factories.set<ISorvantLogger, CLogger>();
+    factories.set<ISorvantLogger>([] {
+        auto* logger = new CLogger;
+        logger->setImageRenderer(RenderLogImage);
+        return logger;
+    });
     factories.set<ISorvantSystem, CSystem>();
     factories.set<ISorvantSplash, CSplash>();
     factories.set<ISorvantFileMonitor, CFileMonitor>();

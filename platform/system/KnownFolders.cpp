@@ -18,9 +18,7 @@ std::string Environment(const char* name)
 
 bool IsAbsoluteFolder(const std::string& path)
 {
-    struct stat status
-    {
-    };
+    struct stat status = {};
     return !path.empty() && path.front() == '/' && ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
@@ -53,9 +51,7 @@ std::string HomeFolder()
 // A folder of ours: not a link, owned by the user, closed to everyone else.
 bool IsPrivateFolder(const std::string& path)
 {
-    struct stat status
-    {
-    };
+    struct stat status = {};
     if (::lstat(path.c_str(), &status) != 0 || !S_ISDIR(status.st_mode) || status.st_uid != ::getuid())
     {
         return false;
@@ -79,9 +75,7 @@ std::string UserDataHome()
 std::string PrivateTempFolder()
 {
     const std::string runtime = WithoutTrailingSlashes(Environment("XDG_RUNTIME_DIR"));
-    struct stat status
-    {
-    };
+    struct stat status = {};
     if (IsAbsoluteFolder(runtime) && ::stat(runtime.c_str(), &status) == 0 && status.st_uid == ::getuid())
     {
         return runtime;

@@ -13,9 +13,7 @@ namespace fs = std::filesystem;
 
 PathKind KindOf(const std::string& path)
 {
-    struct stat status
-    {
-    };
+    struct stat status = {};
     if (path.empty() || ::stat(path.c_str(), &status) != 0)
     {
         return PathKind::Missing;
@@ -29,9 +27,7 @@ PathKind KindOf(const std::string& path)
 
 std::int64_t RegularFileSize(const std::string& path)
 {
-    struct stat status
-    {
-    };
+    struct stat status = {};
     if (path.empty() || ::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
     {
         return -1;
@@ -107,9 +103,7 @@ std::string MountPointOf(const std::string& absolutePath)
     {
         current = current.parent_path(); // "/a/b/" names the folder "/a/b"
     }
-    struct stat status
-    {
-    };
+    struct stat status = {};
     while (::stat(current.c_str(), &status) != 0)
     {
         if (current == current.root_path() || current.empty())
@@ -122,9 +116,7 @@ std::string MountPointOf(const std::string& absolutePath)
     while (current != current.root_path())
     {
         const fs::path parent = current.parent_path();
-        struct stat parentStatus
-        {
-        };
+        struct stat parentStatus = {};
         if (::stat(parent.c_str(), &parentStatus) != 0 || parentStatus.st_dev != status.st_dev ||
             (parentStatus.st_ino == status.st_ino && parentStatus.st_dev == status.st_dev))
         {

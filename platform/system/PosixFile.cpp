@@ -38,9 +38,7 @@ PosixFile PosixFile::OpenForReading(const std::string& path)
         return {};
     }
     PosixFile file(fd);
-    struct stat status
-    {
-    };
+    struct stat status = {};
     if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode))
     {
         return {};
@@ -71,9 +69,7 @@ PosixFile PosixFile::Adopt(int descriptor)
 
 std::int64_t PosixFile::size() const
 {
-    struct stat status
-    {
-    };
+    struct stat status = {};
     if (m_fd < 0 || ::fstat(m_fd, &status) != 0)
     {
         return -1;

@@ -33,9 +33,7 @@ std::string NameOf(const std::string& path)
 // The file a symbolic link finally names; the path itself otherwise.
 std::string Dereferenced(const std::string& path)
 {
-    struct stat status
-    {
-    };
+    struct stat status = {};
     if (::lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode))
     {
         return path;
@@ -119,9 +117,7 @@ ReplacementFile ReplacementFile::Begin(const std::string& target)
 {
     ReplacementFile result;
     result.m_target = Dereferenced(target);
-    struct stat status
-    {
-    };
+    struct stat status = {};
     const bool exists = ::stat(result.m_target.c_str(), &status) == 0;
     if (exists && S_ISDIR(status.st_mode))
     {

@@ -1,8 +1,12 @@
 #include "engine/core/Base64.hpp"
 #include "engine/core/MD5.hpp"
 
+#include "tests/support/LogCapture.hpp"
+#include "tests/support/ScratchFolders.hpp"
+
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 using namespace sorv;
@@ -83,4 +87,25 @@ TEST(Base64, RFC4648VectorsAndPadding)
         EXPECT_EQ(Base64::Encode(c.input.data(), c.input.size()), c.text) << c.input.size() << " bytes";
     }
     EXPECT_EQ(Base64::Encode(nullptr, 0), u"");
+}
+
+TEST(MD5, FromFileReadsTheWholeFileAndReportsAMissingOne)
+{
+    const std::filesystem::path file = sorv::test::NewScratchFolder() / "abc.bin";
+    sorv::test::WriteFileBytes(file, "abc");
+    const auto digest = sorv::MD5::EncryptFromFile(sorv::FromUTF8(file.string()));
+    ASSERT_TRUE(digest.hasValue());
+    EXPECT_EQ(digest.value().toHex(), u"900150983cd24fb0d6963f7d28e17f72");
+
+    sorv::test::LogCapture capture;
+    EXPECT_FALSE(sorv::MD5::EncryptFromFile(sorv::FromUTF8((file.parent_path() / "missing").string())).hasValue());
+    EXPECT_TRUE(capture.contains(sorv::LogLevel::Fail, u"MD5::EncryptFromFile(): ファイル"));
+}
+
+TEST(Base64, ByteArrayIsEncodedWholeWhateverItsPosition)
+{
+    sorv::ByteArray bytes("foobar", 6);
+    char skipped[2];
+    bytes.read(skipped, 2);
+    EXPECT_EQ(sorv::Base64::Encode(bytes), u"Zm9vYmFy");
 }

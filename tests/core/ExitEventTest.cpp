@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -114,12 +115,16 @@ TEST(ExitEvent, AnEventReportedDuringTheCheckIsNotLost)
         while (!started)
         {
         }
+        // A lost close button would keep the frame running: give up after a
+        // generous time instead of hanging.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         ExitEventCheck check;
         do
         {
             check = word.check(DefaultMask);
-        } while (!check.due);
+        } while (!check.due && std::chrono::steady_clock::now() < deadline);
         reporter.join();
+        ASSERT_TRUE(check.due);
         EXPECT_TRUE(check.events & CloseButton);
     }
 }

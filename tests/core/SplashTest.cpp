@@ -18,8 +18,24 @@ class FakeSurface final : public ISplashSurface
 public:
     bool create(int32, int32, const Array<uint8>&) override { return true; }
     void show() override { record(-1); }
-    void setAlpha(int32 alpha) override { record(alpha); }
+    void setAlpha(int32 alpha) override
+    {
+        record(alpha);
+        if (alpha == m_trigger)
+        {
+            m_quitOnTrigger ? void(m_quit = true) : void(*m_stop = true);
+        }
+    }
     bool processMessage() override { return !m_quit; }
+
+    // What happens when the opacity reaches a value: the stop flag is set
+    // or the quit message arrives, as if from outside.
+    void onAlpha(int32 alpha, std::atomic<bool>* stop, bool quit)
+    {
+        m_trigger = alpha;
+        m_stop = stop;
+        m_quitOnTrigger = quit;
+    }
     void destroy() override { record(-2); }
 
     std::vector<int32> events() const
@@ -27,7 +43,6 @@ public:
         std::lock_guard lock(m_mutex);
         return m_events;
     }
-    void quit() { m_quit = true; }
 
 private:
     void record(int32 event)
@@ -38,6 +53,9 @@ private:
     mutable std::mutex m_mutex;
     std::vector<int32> m_events; // alpha values; -1 shown, -2 destroyed
     std::atomic<bool> m_quit{false};
+    int32 m_trigger = -1;
+    std::atomic<bool>* m_stop = nullptr;
+    bool m_quitOnTrigger = false;
 };
 
 } // namespace
@@ -90,16 +108,10 @@ TEST(Splash, AStopOrAQuitDuringTheFadeEndsItInTheSameTurn)
     {
         FakeSurface surface;
         std::atomic<bool> stop{false};
-        std::thread thread([&] { RunSplashFade(surface, stop); });
-        while (surface.events().size() < 4)
-        {
-            std::this_thread::yield();
-        }
-        byQuit ? surface.quit() : void(stop = true);
-        thread.join(); // returns only after the window is gone
-        const std::vector<int32> events = surface.events();
-        EXPECT_EQ(events.back(), -2);
-        EXPECT_LT(events[events.size() - 2], 255) << byQuit;
+        surface.onAlpha(75, &stop, byQuit);
+        RunSplashFade(surface, stop);
+        const std::vector<int32> expected = {15, -1, 35, 55, 75, -2};
+        EXPECT_EQ(surface.events(), expected) << byQuit;
     }
 }
 

@@ -1,0 +1,195 @@
+#include "app/chart/ChartWriter.hpp"
+
+#include "app/chart/ChangeTempo.hpp"
+#include "app/chart/ChartSyntax.hpp"
+#include "app/chart/DecimalText.hpp"
+#include "app/chart/NoteType.hpp"
+#include "app/chart/OstrelLine.hpp"
+#include "app/chart/PlayableNote.hpp"
+#include "app/chart/Ticks.hpp"
+#include "engine/core/Format.hpp"
+#include "engine/core/Logger.hpp"
+
+#include <typeinfo>
+
+namespace sorv {
+
+namespace {
+
+constexpr const char16_t* NoteNotWritten =
+    u"[Error] 小節 {} のノーツ (チャンネル {}, tick {}) は譜面の行に収まらないため保存されません。";
+constexpr const char16_t* HeaderTooLong = u"[Error] ヘッダの値が長すぎるため、譜面を読み込むときに無視されます。[{}]";
+constexpr const char16_t* TempoNotWritten =
+    u"[Error] 小節 {} の tick {} のテンポ変更は譜面に書けないため保存されません。";
+
+constexpr int32 AllowedDenominators[] = {4, 8, 16, 32, 64};
+
+// Line breaks inside a value would end its tag line early.
+String OneLine(const String& value)
+{
+    return value.withoutMatching([](char16_t c)
+                                 { return c == u'\r' || c == u'\n' || c == u'\u2028' || c == u'\u2029' || c == 0; });
+}
+
+// The exact decimal text of n/d when d divides 10^9 (every fraction that
+// DecimalToFraction gives); empty else.
+String ExactDecimal(int64 numerator, int64 denominator)
+{
+    int64 scale = 1;
+    int32 decimals = 0;
+    while (scale % denominator != 0)
+    {
+        if (decimals == 9)
+        {
+            return String();
+        }
+        scale *= 10;
+        ++decimals;
+    }
+    const int64 scaled = numerator * (scale / denominator);
+    String text = FormatWith(u"{}", scaled / scale);
+    if (decimals > 0)
+    {
+        const String fraction = FormatWith(u"{}", scaled % scale);
+        text += u'.';
+        text += String(static_cast<std::size_t>(decimals) - fraction.size(), u'0') + fraction;
+    }
+    return text;
+}
+
+// Whether a line can hold the note at all. The reader gives a measure's
+// slots ticks below length x 768 only, which may be at or past the truncated
+// tick count when that product is fractional; a note past the measure's end
+// (left there when the measure was shortened) falls on no slot.
+bool IsWritable(const PlayableNote& note, double measureLength)
+{
+    return note.tick >= 0 && note.tick < measureLength * TicksPerWholeNote && NoteType::IsValid(note.type) &&
+           note.channel >= 0;
+}
+
+void WriteNoteLines(int32 index, const Measure& measure, Array<String>& lines)
+{
+    Array<OstrelLine> noteLines;
+    for (const std::shared_ptr<Note>& item : measure.notes)
+    {
+        const Note& base = *item;
+        if (typeid(base) != typeid(PlayableNote))
+        {
+            continue;
+        }
+        const auto note = std::static_pointer_cast<PlayableNote>(item);
+        bool placed = false;
+        if (IsWritable(*note, measure.length))
+        {
+            for (OstrelLine& line : noteLines)
+            {
+                if (line.tryAdd(note))
+                {
+                    placed = true;
+                    break;
+                }
+            }
+            if (!placed)
+            {
+                OstrelLine line(index, note->channel, measure.length, note);
+                placed = line.fits();
+                if (placed)
+                {
+                    noteLines.push_back(std::move(line));
+                }
+            }
+        }
+        if (!placed)
+        {
+            Logger::Write(LogLevel::App, FormatWith(NoteNotWritten, index, note->channel, note->tick));
+        }
+    }
+    for (const OstrelLine& line : noteLines)
+    {
+        lines.push_back(line.toString());
+    }
+}
+
+} // namespace
+
+String RhythmText(const Rhythm& rhythm)
+{
+    const int64 n = rhythm.numerator;
+    const int64 d = rhythm.denominator;
+    if (n < 1 || d < 1)
+    {
+        return rhythm.toString();
+    }
+    for (const int32 allowed : AllowedDenominators)
+    {
+        if (allowed == d)
+        {
+            return rhythm.toString();
+        }
+    }
+    for (const int32 allowed : AllowedDenominators)
+    {
+        if ((n * allowed) % d == 0 && (n * allowed) / d <= 2147483647)
+        {
+            return FormatWith(u"{}/{}", (n * allowed) / d, allowed);
+        }
+    }
+    const String decimal = ExactDecimal(n, d);
+    return decimal.isEmpty() ? ShortestDecimal(static_cast<double>(n) / static_cast<double>(d)) : decimal;
+}
+
+Array<String> WriteChartLines(const Score& score)
+{
+    Array<String> lines;
+    for (const ScoreHeader::Field& field : ScoreHeader::Fields())
+    {
+        const String value = OneLine(score.header.*field.member);
+        if (value.isEmpty())
+        {
+            continue;
+        }
+        String line = field.writtenTag + value;
+        if (line.size() > MaxChartLineLength)
+        {
+            line = field.shortTag + value;
+        }
+        if (line.size() > MaxChartLineLength)
+        {
+            // Still written: the file keeps what the author typed.
+            Logger::Write(LogLevel::App, FormatWith(HeaderTooLong, value.substr(0, 20)));
+        }
+        lines.push_back(std::move(line));
+    }
+    lines.push_back(String());
+    for (std::size_t i = 0; i < score.measures.size(); ++i)
+    {
+        const Measure& measure = *score.measures[i];
+        const int32 index = static_cast<int32>(i);
+        if (measure.rhythm)
+        {
+            lines.push_back(FormatWith(u"#Measure {},{}", index, RhythmText(*measure.rhythm)));
+        }
+        for (const std::shared_ptr<Note>& item : measure.notes)
+        {
+            const Note& note = *item;
+            if (typeid(note) != typeid(ChangeTempo))
+            {
+                continue;
+            }
+            // The position's fraction is the place in whole notes, so it
+            // cannot name a tick past the first whole note of the measure.
+            if (note.tick < 0 || note.tick >= TicksPerWholeNote)
+            {
+                Logger::Write(LogLevel::App, FormatWith(TempoNotWritten, index, note.tick));
+                continue;
+            }
+            const double position = index + note.tick / static_cast<double>(TicksPerWholeNote);
+            lines.push_back(
+                FormatWith(u"#ChangeBPM {},{}", position, ShortestDecimal(static_cast<const ChangeTempo&>(note).bpm)));
+        }
+        WriteNoteLines(index, measure, lines);
+    }
+    return lines;
+}
+
+} // namespace sorv

@@ -1,0 +1,69 @@
+#pragma once
+// Score: one chart in memory: header, measures with their rhythms, notes and
+// tempo changes, and the song that plays under it.
+
+#include "app/chart/ChartFileLookup.hpp"
+#include "app/chart/Measure.hpp"
+#include "app/chart/ScoreHeader.hpp"
+#include "engine/core/Array.hpp"
+#include "engine/core/String.hpp"
+
+#include <memory>
+
+namespace sorv {
+
+class Score
+{
+public:
+    // A chart holds measures 0 to 998; a new one has 200.
+    static constexpr int32 MaxMeasures = 999;
+    static constexpr int32 NewChartMeasures = 200;
+
+    // A new, empty chart.
+    Score();
+    // Reads a chart file. The result is always a usable chart; problems are
+    // listed in `errors`. A file that cannot be opened sets `openFailed`,
+    // records why in `errors` and leaves `path` empty, so that a later save
+    // cannot write the empty chart over the file.
+    explicit Score(const String& path);
+
+    // Writes the chart to a temporary file beside `path` and renames it into
+    // place. True when the whole file was written; then `path` names it.
+    // False leaves the old file and `path` as they were.
+    bool save(const String& path);
+
+    // Makes sure the measure at `index` exists; false outside 0..998.
+    bool ensureMeasure(int32 index);
+    // Each measure's length from the rhythms: a rhythm holds for the
+    // following measures up to the next one with a rhythm of its own.
+    void updateMeasureLengths();
+    // Finds the song that the header names, in the chart's folder.
+    void loadSong();
+    void loadSong(const ChartFileFinder& findFile);
+    // The five numbers from their header fields.
+    void parseHeaderValues();
+    // Logs the message at the app level and keeps it in `errors`.
+    void addError(const String& message);
+
+    Array<std::shared_ptr<Measure>> measures;
+    // The reader's messages, in line order.
+    Array<String> errors;
+    // The chart file last read or written; empty for a new chart.
+    String path;
+    // The song's file as found by loadSong; empty means the embedded silent
+    // "none" sound. Not built yet: the `Sound` made from it (and its volume,
+    // set from songVolume) comes with the sound issue.
+    String songPath;
+    ScoreHeader header;
+    double bpm = 120.0;
+    // Seconds.
+    double offset = 0.0;
+    double songOffset = 0.0;
+    // Factors.
+    double songVolume = 1.0;
+    double seVolume = 1.0;
+    // Set by Score(path) when the file could not be opened.
+    bool openFailed = false;
+};
+
+} // namespace sorv

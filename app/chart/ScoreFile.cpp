@@ -1,0 +1,72 @@
+// Reading a Score from its file and saving it to one.
+#include "app/chart/ChartFolder.hpp"
+#include "app/chart/ChartReader.hpp"
+#include "app/chart/ChartWriter.hpp"
+#include "app/chart/Score.hpp"
+#include "engine/core/Format.hpp"
+#include "engine/core/Logger.hpp"
+#include "engine/core/TextReader.hpp"
+#include "engine/core/TextWriter.hpp"
+
+namespace sorv {
+
+namespace {
+
+constexpr const char16_t* ReadingStarted = u"譜面の読み込みを開始します。";
+constexpr const char16_t* ReadingFinished = u"譜面を読み込みました。";
+constexpr const char16_t* CannotOpen = u"[Error] 譜面ファイルを開けません。[{}]";
+constexpr const char16_t* SaveFailed = u"[Error] 譜面を保存できませんでした。元のファイルはそのまま残っています。[{}]";
+
+} // namespace
+
+Score::Score(const String& chartPath) : Score()
+{
+    Logger::Write(LogLevel::App, ReadingStarted);
+    TextReader text(chartPath);
+    if (!text.isOpened())
+    {
+        // An unreadable file is no empty chart: a save of this one must not
+        // go to its path.
+        openFailed = true;
+        addError(FormatWith(CannotOpen, chartPath));
+        return;
+    }
+    path = chartPath;
+    ChartReader reader(*this, ChartFolderFinder(path));
+    String line;
+    while (text.readLine(line))
+    {
+        reader.readLine(line);
+    }
+    reader.finish();
+    Logger::Write(LogLevel::App, ReadingFinished);
+}
+
+bool Score::save(const String& target)
+{
+    const Array<String> lines = WriteChartLines(*this);
+    // Replace: the old file stays until the new one is complete.
+    TextWriter writer(target, OpenMode::Replace, TextEncoding::UTF8, true);
+    if (!writer.isOpened())
+    {
+        return false;
+    }
+    for (const String& line : lines)
+    {
+        writer.writeln(line);
+    }
+    if (!writer.close())
+    {
+        Logger::Write(LogLevel::Fail, FormatWith(SaveFailed, target));
+        return false;
+    }
+    path = target;
+    return true;
+}
+
+void Score::loadSong()
+{
+    loadSong(ChartFolderFinder(path));
+}
+
+} // namespace sorv

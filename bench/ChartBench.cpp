@@ -1,0 +1,216 @@
+// Reading and writing a full chart: 999 measures, about 30,000 notes. The
+// load is measured beside reading the same file's lines with TextReader
+// alone and beside making the chart's shared note objects alone, and both
+// halves of the pure core (lines in memory) on their own.
+#include "app/chart/ChangeTempo.hpp"
+#include "app/chart/ChartReader.hpp"
+#include "app/chart/ChartWriter.hpp"
+#include "app/chart/PlayableNote.hpp"
+#include "app/chart/Score.hpp"
+#include "engine/core/ISorvantLogger.hpp"
+#include "engine/core/Logger.hpp"
+#include "engine/core/TextReader.hpp"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <random>
+
+namespace {
+
+class DiscardingLogger final : public sorv::ISorvantLogger
+{
+public:
+    bool init() override { return true; }
+    void write(sorv::LogLevel, const sorv::String&) override {}
+    void writeRaw(const sorv::String&) override {}
+    void writeOnce(sorv::LogLevel, const sorv::String&, sorv::uint32) override {}
+    const char16_t* getMessage(sorv::uint32) override { return u""; }
+};
+
+// A busy chart as the editor makes it: 4/4 with some 3/4 and 7/8 measures,
+// notes on 16th and triplet grids on two channels, a tempo change every few
+// measures.
+sorv::Score BusyChart()
+{
+    sorv::Score score;
+    score.header.title = u"ベンチマーク";
+    score.header.song = u"song.ogg";
+    score.header.bpm = u"180";
+    score.ensureMeasure(998);
+    std::mt19937 random(42);
+    for (std::size_t i = 0; i < score.measures.size(); ++i)
+    {
+        sorv::Measure& measure = *score.measures[i];
+        if (i % 50 == 10)
+        {
+            measure.rhythm = std::make_shared<sorv::Rhythm>(3, 4);
+        }
+        else if (i % 50 == 20)
+        {
+            measure.rhythm = std::make_shared<sorv::Rhythm>(7, 8);
+        }
+        else if (i % 50 == 30)
+        {
+            measure.rhythm = std::make_shared<sorv::Rhythm>(4, 4);
+        }
+        if (i % 8 == 0)
+        {
+            measure.notes.push_back(std::make_shared<sorv::ChangeTempo>(0, 180.0 + static_cast<double>(i % 7)));
+        }
+    }
+    score.updateMeasureLengths();
+    for (std::size_t i = 0; i < score.measures.size(); ++i)
+    {
+        sorv::Measure& measure = *score.measures[i];
+        const int step = i % 3 == 0 ? 32 : 48;
+        const int ticks = static_cast<int>(measure.length * 768);
+        for (int tick = 0; tick < ticks; tick += step)
+        {
+            for (int channel = 0; channel < 2; ++channel)
+            {
+                if (random() % 100 < 88)
+                {
+                    const int lane = static_cast<int>(random() % 5);
+                    measure.notes.push_back(std::make_shared<sorv::PlayableNote>(tick, lane, lane, channel,
+                                                                                 1 + static_cast<int>(random() % 5)));
+                }
+            }
+        }
+    }
+    return score;
+}
+
+struct ChartFile
+{
+    sorv::String path;
+    sorv::Score score;
+    std::size_t notes = 0;
+};
+
+const ChartFile& TheChartFile()
+{
+    static const ChartFile file = []
+    {
+        static DiscardingLogger logger;
+        sorv::detail::SetActiveLogger(&logger);
+        ChartFile result;
+        result.score = BusyChart();
+        for (const auto& measure : result.score.measures)
+        {
+            result.notes += measure->notes.size();
+        }
+        // In a folder of its own, beside its song, as a chart usually is.
+        const std::filesystem::path folder = std::filesystem::temp_directory_path() / "sorv-chart-bench";
+        std::filesystem::create_directories(folder);
+        std::ofstream(folder / "song.ogg").put('\0');
+        result.path = sorv::FromUTF8((folder / "chart.txt").string());
+        sorv::Score copy = result.score;
+        copy.save(result.path);
+        return result;
+    }();
+    return file;
+}
+
+void LoadChart(benchmark::State& state)
+{
+    const ChartFile& file = TheChartFile();
+    for (auto _ : state)
+    {
+        auto score = std::make_unique<sorv::Score>(file.path);
+        benchmark::DoNotOptimize(score->measures.data());
+        // Freeing the chart is no part of loading it.
+        state.PauseTiming();
+        score.reset();
+        state.ResumeTiming();
+    }
+    state.counters["notes"] = static_cast<double>(file.notes);
+}
+BENCHMARK(LoadChart)->Unit(benchmark::kMillisecond);
+
+void ReadLinesOnly(benchmark::State& state)
+{
+    const ChartFile& file = TheChartFile();
+    for (auto _ : state)
+    {
+        sorv::TextReader reader(file.path);
+        sorv::String line;
+        std::size_t count = 0;
+        while (reader.readLine(line))
+        {
+            ++count;
+        }
+        benchmark::DoNotOptimize(count);
+    }
+}
+BENCHMARK(ReadLinesOnly)->Unit(benchmark::kMillisecond);
+
+// The floor under any load: making the chart's note objects and nothing else.
+void AllocateNotesOnly(benchmark::State& state)
+{
+    const ChartFile& file = TheChartFile();
+    for (auto _ : state)
+    {
+        auto measures = std::make_unique<sorv::Array<sorv::Array<std::shared_ptr<sorv::Note>>>>(999);
+        const std::size_t perMeasure = file.notes / measures->size();
+        for (auto& notes : *measures)
+        {
+            for (std::size_t i = 0; i < perMeasure; ++i)
+            {
+                notes.push_back(std::make_shared<sorv::PlayableNote>(0.5, 2, 2, 0, 2));
+            }
+        }
+        benchmark::DoNotOptimize(measures->data());
+        state.PauseTiming();
+        measures.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(AllocateNotesOnly)->Unit(benchmark::kMillisecond);
+
+void SaveChart(benchmark::State& state)
+{
+    const ChartFile& file = TheChartFile();
+    sorv::Score score = file.score;
+    const sorv::String path = file.path + u".saved";
+    for (auto _ : state)
+    {
+        benchmark::DoNotOptimize(score.save(path));
+    }
+}
+BENCHMARK(SaveChart)->Unit(benchmark::kMillisecond);
+
+void ReadLinesInMemory(benchmark::State& state)
+{
+    const sorv::Array<sorv::String> lines = sorv::WriteChartLines(TheChartFile().score);
+    for (auto _ : state)
+    {
+        auto score = std::make_unique<sorv::Score>();
+        sorv::ChartReader reader(*score, [](const sorv::String&) { return sorv::String(); });
+        for (const sorv::String& line : lines)
+        {
+            reader.readLine(line);
+        }
+        reader.finish();
+        benchmark::DoNotOptimize(score->measures.data());
+        state.PauseTiming();
+        score.reset();
+        state.ResumeTiming();
+    }
+    state.counters["lines"] = static_cast<double>(lines.size());
+}
+BENCHMARK(ReadLinesInMemory)->Unit(benchmark::kMillisecond);
+
+void WriteLinesInMemory(benchmark::State& state)
+{
+    const sorv::Score& score = TheChartFile().score;
+    for (auto _ : state)
+    {
+        benchmark::DoNotOptimize(sorv::WriteChartLines(score));
+    }
+}
+BENCHMARK(WriteLinesInMemory)->Unit(benchmark::kMillisecond);
+
+} // namespace
