@@ -17,8 +17,10 @@ packages=(
   # image codecs and scaling (imgcodecs only for the benchmark's reference)
   libopencv-core-dev libopencv-imgproc-dev libopencv-imgcodecs-dev
   libpng-dev libturbojpeg0-dev libopenjp2-7-dev libwebp-dev libtiff-dev
-  # headless runs of the tests
-  xvfb xauth
+  # the window and the input devices: SDL2 on X11, with GLX for the window
+  libsdl2-dev libgl1-mesa-dri
+  # headless runs of the tests, and synthetic input for the window tests
+  xvfb xauth xdotool
 )
 
 missing=()

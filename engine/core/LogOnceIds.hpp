@@ -4,8 +4,7 @@
 
 #include "engine/core/Types.hpp"
 
-namespace sorv::LogOnceId
-{
+namespace sorv::LogOnceId {
 
 // "ウィンドウを最大化するには、…" (a maximise of a window that cannot be).
 inline constexpr uint32 WindowMaximizeRefused = 0;

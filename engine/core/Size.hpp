@@ -3,8 +3,7 @@
 
 #include "engine/core/Point.hpp"
 
-namespace sorv
-{
+namespace sorv {
 
 using Size = Point;
 

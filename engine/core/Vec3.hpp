@@ -1,8 +1,7 @@
 #pragma once
 // Vec3: three doubles; positions and directions in 3D.
 
-namespace sorv
-{
+namespace sorv {
 
 struct Vec3
 {

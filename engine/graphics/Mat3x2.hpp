@@ -3,8 +3,7 @@
 // (x, y) maps to (x _11 + y _21 + _31, x _12 + y _22 + _32). The product
 // A * B applies A first, then B.
 
-namespace sorv
-{
+namespace sorv {
 
 struct Mat3x2
 {

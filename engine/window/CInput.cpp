@@ -8,11 +8,9 @@
 #include "platform/window/NativeWindow.hpp"
 #include "platform/window/VirtualKey.hpp"
 
-namespace sorv
-{
+namespace sorv {
 
-namespace
-{
+namespace {
 
 using E = SorvantEngine;
 namespace VK = platform::window::VirtualKey;

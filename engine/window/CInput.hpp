@@ -23,11 +23,9 @@
 #include <memory>
 #include <mutex>
 
-namespace sorv
-{
+namespace sorv {
 
-namespace platform::window
-{
+namespace platform::window {
 class NativeWindow;
 }
 

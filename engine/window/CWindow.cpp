@@ -5,16 +5,15 @@
 #include "engine/core/Logger.hpp"
 #include "engine/core/SorvantEngine.hpp"
 #include "engine/core/System.hpp"
+#include "engine/graphics/image/Image.hpp"
 #include "engine/window/ISorvantInput.hpp"
 #include "engine/window/WindowPlacement.hpp"
 #include "engine/window/WindowProc.hpp"
 #include "platform/window/SDLWindowBackend.hpp"
 
-namespace sorv
-{
+namespace sorv {
 
-namespace
-{
+namespace {
 
 using E = SorvantEngine;
 namespace pw = platform::window;
@@ -175,13 +174,14 @@ bool CWindow::refreshState(bool resized)
         // The client size comes from the window system: a virtual display
         // has no frame to take off the outer size.
         m_state.clientSize = {snapshot.client.width, snapshot.client.height};
-        m_state.windowSize = OuterSize(m_state.clientSize, snapshot.borders);
-        takeFrame(snapshot.borders);
         // The swap chain follows the new client size once the graphics
         // component offers resizeBuffers (its failure then logs
         // "SorvantEngine::GetGraphics()->resizeBuffers" and ends the frame
         // loop); until then there is nothing to resize.
     }
+    // A window manager frames the window some time after it appears.
+    m_state.windowSize = OuterSize(m_state.clientSize, snapshot.borders);
+    takeFrame(snapshot.borders);
     return true;
 }
 
@@ -217,6 +217,34 @@ void CWindow::setTitle(const String& title)
     m_state.title = title;
     const std::string text = ToUTF8(title);
     onUIThread([&text](pw::WindowBackend& window) { window.setTitle(text); });
+}
+
+bool CWindow::setIcon(const Image& image)
+{
+    if (image.isEmpty())
+    {
+        return false;
+    }
+    constexpr int32 IconSide = 32;
+    const Image icon = image.scaled(IconSide, IconSide, Interpolation::Auto);
+    // The window system takes straight alpha; no premultiplication.
+    std::vector<uint8> rgba;
+    rgba.reserve(std::size_t(IconSide) * IconSide * 4);
+    for (uint32 y = 0; y < icon.height(); ++y)
+    {
+        for (uint32 x = 0; x < icon.width(); ++x)
+        {
+            const Color c = icon[y][x];
+            rgba.insert(rgba.end(), {c.r, c.g, c.b, c.a});
+        }
+    }
+    bool made = false;
+    onUIThread([&](pw::WindowBackend& window) { made = window.setIcon(rgba, IconSide, IconSide); });
+    if (!made)
+    {
+        Logger::Write(LogLevel::Error, u"アイコンの作成に失敗しました。");
+    }
+    return made;
 }
 
 void CWindow::setPos(const Point& pos)

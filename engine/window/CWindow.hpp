@@ -13,8 +13,7 @@
 #include <atomic>
 #include <memory>
 
-namespace sorv
-{
+namespace sorv {
 
 class CWindow : public ISorvantWindow, private WindowProcTarget
 {
@@ -31,6 +30,7 @@ public:
     int32 updateTaskbar() override;
     WindowState getState() const override;
     void setTitle(const String& title) override;
+    bool setIcon(const Image& image) override;
     void setPos(const Point& pos) override;
     platform::window::NativeWindow* getHWND() override;
     Point screenToClient(const Point& screen) const override;

@@ -5,11 +5,9 @@
 #include <cstring>
 #include <limits>
 
-namespace sorv
-{
+namespace sorv {
 
-namespace
-{
+namespace {
 
 bool SameBits(const Mat3x2& a, const Mat3x2& b)
 {

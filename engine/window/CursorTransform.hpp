@@ -7,8 +7,7 @@
 #include "engine/graphics/Mat3x2.hpp"
 #include "engine/window/MouseState.hpp"
 
-namespace sorv
-{
+namespace sorv {
 
 class TransformStack
 {

@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace sorv
-{
+namespace sorv {
 
 bool IsUsableDeadZone(const DeadZone& zone)
 {

@@ -7,8 +7,7 @@
 
 #include <array>
 
-namespace sorv
-{
+namespace sorv {
 
 struct GamepadState
 {

@@ -7,8 +7,7 @@
 #include "engine/window/GamepadState.hpp"
 #include "platform/devices/JoystickRuntime.hpp"
 
-namespace sorv
-{
+namespace sorv {
 
 // The hat directions (up, right, down, left) of a point-of-view value in
 // hundredths of a degree; diagonals set two, the centred value none.

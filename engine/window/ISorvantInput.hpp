@@ -16,8 +16,7 @@
 #include "engine/window/XInputState.hpp"
 #include "platform/window/WindowMessage.hpp"
 
-namespace sorv
-{
+namespace sorv {
 
 class ISorvantInput : public ISorvantComponent
 {

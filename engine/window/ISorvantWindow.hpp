@@ -1,7 +1,6 @@
 #pragma once
 // The window component: the engine's one top-level window, its state as
 // the application thread sees it, and the changes made to it on request.
-// The window icon (setIcon) joins the interface with Image.
 
 #include "engine/core/ISorvantComponent.hpp"
 #include "engine/core/Optional.hpp"
@@ -11,11 +10,11 @@
 #include "engine/window/WindowState.hpp"
 #include "engine/window/WindowType.hpp"
 
-namespace sorv
-{
+namespace sorv {
 
-namespace platform::window
-{
+class Image;
+
+namespace platform::window {
 class NativeWindow;
 }
 
@@ -31,6 +30,9 @@ public:
     virtual int32 updateTaskbar() = 0;
     virtual WindowState getState() const = 0;
     virtual void setTitle(const String& title) = 0;
+    // The window's icon, the image scaled to 32 x 32; false for an empty
+    // image or when the window system cannot make the icon.
+    virtual bool setIcon(const Image& image) = 0;
     // Moves the outer window's top-left corner.
     virtual void setPos(const Point& pos) = 0;
     // The window on the window system; null before init.

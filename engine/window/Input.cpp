@@ -3,8 +3,7 @@
 #include "engine/core/SorvantEngine.hpp"
 #include "engine/window/ISorvantInput.hpp"
 
-namespace sorv::Input
-{
+namespace sorv::Input {
 
 String TypedChars()
 {

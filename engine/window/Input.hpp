@@ -3,8 +3,7 @@
 
 #include "engine/core/String.hpp"
 
-namespace sorv::Input
-{
+namespace sorv::Input {
 
 // The characters typed during the previous frame, in order, control
 // characters included (8 Backspace, 9 Tab, 13 Enter, 27 Escape).

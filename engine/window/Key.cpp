@@ -3,11 +3,9 @@
 #include "engine/core/SorvantEngine.hpp"
 #include "engine/window/ISorvantInput.hpp"
 
-namespace sorv
-{
+namespace sorv {
 
-namespace
-{
+namespace {
 
 bool Bit(uint32 word, uint8 code)
 {

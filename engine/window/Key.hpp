@@ -9,8 +9,7 @@
 #include "engine/window/KeyboardState.hpp"
 #include "engine/window/XInputState.hpp"
 
-namespace sorv
-{
+namespace sorv {
 
 struct Key
 {

@@ -4,8 +4,7 @@
 #include "engine/window/Key.hpp"
 #include "platform/window/VirtualKey.hpp"
 
-namespace sorv
-{
+namespace sorv {
 
 inline constexpr Key MouseL{Key::KeyboardAndMouse, 0, platform::window::VirtualKey::LeftButton};
 inline constexpr Key MouseR{Key::KeyboardAndMouse, 0, platform::window::VirtualKey::RightButton};

@@ -1,10 +1,8 @@
 #include "engine/window/KeyStopwatch.hpp"
 
-namespace sorv
-{
+namespace sorv {
 
-namespace
-{
+namespace {
 
 // The clock wraps like the system's millisecond counter: differences are
 // taken modulo 2^32.

@@ -1,10 +1,8 @@
 #include "engine/window/KeyboardState.hpp"
 
-namespace sorv
-{
+namespace sorv {
 
-namespace
-{
+namespace {
 
 constexpr auto MakeKeyTable()
 {

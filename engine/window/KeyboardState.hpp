@@ -9,8 +9,7 @@
 #include <array>
 #include <span>
 
-namespace sorv
-{
+namespace sorv {
 
 struct KeyboardState
 {

@@ -3,11 +3,9 @@
 #include "engine/core/SorvantEngine.hpp"
 #include "engine/window/ISorvantInput.hpp"
 
-namespace sorv::Mouse
-{
+namespace sorv::Mouse {
 
-namespace
-{
+namespace {
 
 const MouseState& State()
 {

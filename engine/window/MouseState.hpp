@@ -8,8 +8,7 @@
 #include "engine/graphics/Mat3x2.hpp"
 #include "engine/window/Ray.hpp"
 
-namespace sorv
-{
+namespace sorv {
 
 // A contact of the last touch message.
 struct RawTouch

@@ -2,11 +2,9 @@
 
 #include "engine/core/Logger.hpp"
 
-namespace sorv
-{
+namespace sorv {
 
-namespace
-{
+namespace {
 
 enum : uint32
 {

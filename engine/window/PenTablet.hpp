@@ -7,8 +7,7 @@
 
 #include <memory>
 
-namespace sorv
-{
+namespace sorv {
 
 class PenTablet
 {

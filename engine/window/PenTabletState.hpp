@@ -3,8 +3,7 @@
 
 #include "engine/core/Types.hpp"
 
-namespace sorv
-{
+namespace sorv {
 
 struct PenTabletState
 {

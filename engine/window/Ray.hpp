@@ -3,8 +3,7 @@
 
 #include "engine/core/Vec3.hpp"
 
-namespace sorv
-{
+namespace sorv {
 
 struct Ray
 {

@@ -1,7 +1,6 @@
 #include "engine/window/TouchContacts.hpp"
 
-namespace sorv
-{
+namespace sorv {
 
 void TouchContacts::record(const platform::window::TouchInput* inputs, uint32 count, Point clientOrigin)
 {

@@ -12,8 +12,7 @@
 
 #include <mutex>
 
-namespace sorv
-{
+namespace sorv {
 
 struct TouchContactsView
 {

@@ -1,7 +1,6 @@
 #include "engine/window/UIThreadCalls.hpp"
 
-namespace sorv
-{
+namespace sorv {
 
 void UIThreadCalls::bindToCurrentThread()
 {

@@ -4,11 +4,9 @@
 #include "engine/window/ISorvantWindow.hpp"
 #include "engine/window/WindowPlacement.hpp"
 
-namespace sorv::Window
-{
+namespace sorv::Window {
 
-namespace
-{
+namespace {
 
 ISorvantWindow* Component()
 {

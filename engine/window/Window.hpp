@@ -8,8 +8,7 @@
 #include "engine/core/String.hpp"
 #include "engine/window/WindowState.hpp"
 
-namespace sorv::Window
-{
+namespace sorv::Window {
 
 WindowState GetState();
 Size Size();

@@ -2,8 +2,7 @@
 
 #include <algorithm>
 
-namespace sorv
-{
+namespace sorv {
 
 Taskbar TaskbarOf(const Size& screen, const Rect& workArea)
 {

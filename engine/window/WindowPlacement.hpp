@@ -7,8 +7,7 @@
 #include "engine/core/Size.hpp"
 #include "engine/window/WindowState.hpp"
 
-namespace sorv
-{
+namespace sorv {
 
 struct Taskbar
 {

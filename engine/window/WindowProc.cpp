@@ -3,11 +3,9 @@
 #include "engine/core/ExitEvent.hpp"
 #include "platform/window/VirtualKey.hpp"
 
-namespace sorv
-{
+namespace sorv {
 
-namespace
-{
+namespace {
 
 using platform::window::MessageKind;
 using platform::window::SizeKind;

@@ -6,8 +6,7 @@
 #include "engine/window/WindowProcTarget.hpp"
 #include "platform/window/WindowMessage.hpp"
 
-namespace sorv
-{
+namespace sorv {
 
 // True when the message goes on to the default handling.
 bool WindowProc(const platform::window::WindowMessage& message, WindowProcTarget& target);

@@ -6,8 +6,7 @@
 #include "engine/core/Types.hpp"
 #include "platform/window/WindowMessage.hpp"
 
-namespace sorv
-{
+namespace sorv {
 
 class WindowProcTarget
 {

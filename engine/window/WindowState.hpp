@@ -8,8 +8,7 @@
 #include "engine/core/String.hpp"
 #include "engine/window/WindowType.hpp"
 
-namespace sorv
-{
+namespace sorv {
 
 struct WindowState
 {

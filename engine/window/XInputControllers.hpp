@@ -5,8 +5,7 @@
 #include "engine/window/XInputState.hpp"
 #include "platform/devices/XInputRuntime.hpp"
 
-namespace sorv
-{
+namespace sorv {
 
 // A thumb value of -32768..32767 as -1..1.
 double ThumbAxis(int16 value);

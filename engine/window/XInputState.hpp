@@ -8,8 +8,7 @@
 
 #include <array>
 
-namespace sorv
-{
+namespace sorv {
 
 struct XInputController
 {

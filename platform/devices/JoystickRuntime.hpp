@@ -5,11 +5,9 @@
 #include <cstdint>
 #include <string>
 
-namespace sorv::platform::devices
-{
+namespace sorv::platform::devices {
 
-namespace JoystickCapability
-{
+namespace JoystickCapability {
 inline constexpr std::uint32_t HasZ = 0x01;
 inline constexpr std::uint32_t HasR = 0x02;
 inline constexpr std::uint32_t HasU = 0x04;

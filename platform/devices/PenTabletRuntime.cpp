@@ -1,10 +1,8 @@
 #include "platform/devices/PenTabletRuntime.hpp"
 
-namespace sorv::platform::devices
-{
+namespace sorv::platform::devices {
 
-namespace
-{
+namespace {
 
 // No tablet driver interface exists on this platform.
 class AbsentPenTabletRuntime final : public PenTabletRuntime

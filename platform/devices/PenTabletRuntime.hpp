@@ -5,8 +5,7 @@
 #include <cstdint>
 #include <memory>
 
-namespace sorv::platform::devices
-{
+namespace sorv::platform::devices {
 
 struct PenAxis
 {

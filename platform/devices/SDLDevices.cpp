@@ -6,11 +6,9 @@
 #include <array>
 #include <mutex>
 
-namespace sorv::platform::devices
-{
+namespace sorv::platform::devices {
 
-namespace
-{
+namespace {
 
 // As many slots as the multimedia joystick functions offer.
 constexpr std::uint32_t JoystickSlots = 16;

@@ -11,8 +11,7 @@
 #include <functional>
 #include <memory>
 
-namespace sorv::platform::devices
-{
+namespace sorv::platform::devices {
 
 struct SDLDevices
 {

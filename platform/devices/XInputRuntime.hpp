@@ -4,12 +4,10 @@
 
 #include <cstdint>
 
-namespace sorv::platform::devices
-{
+namespace sorv::platform::devices {
 
 // The bits of the controller's button word.
-namespace XInputButton
-{
+namespace XInputButton {
 inline constexpr std::uint16_t DPadUp = 0x0001;
 inline constexpr std::uint16_t DPadDown = 0x0002;
 inline constexpr std::uint16_t DPadLeft = 0x0004;

@@ -6,8 +6,7 @@
 #include <cstdint>
 #include <string>
 
-namespace sorv::platform::window
-{
+namespace sorv::platform::window {
 
 enum class InputEventKind
 {

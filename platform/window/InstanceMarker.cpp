@@ -11,11 +11,9 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-namespace sorv::platform::window
-{
+namespace sorv::platform::window {
 
-namespace
-{
+namespace {
 
 // FNV-1a: a stable name for any length of path.
 std::uint64_t Fnv1a(const std::string& text)

@@ -3,8 +3,7 @@
 // window: each window holds a marker named after the executable's path
 // (an abstract local socket, which goes with its process however it ends).
 
-namespace sorv::platform::window
-{
+namespace sorv::platform::window {
 
 class InstanceMarker
 {

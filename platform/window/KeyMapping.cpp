@@ -2,11 +2,9 @@
 
 #include "platform/window/VirtualKey.hpp"
 
-namespace sorv::platform::window
-{
+namespace sorv::platform::window {
 
-namespace
-{
+namespace {
 
 namespace VK = VirtualKey;
 

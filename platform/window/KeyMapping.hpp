@@ -6,8 +6,7 @@
 
 #include <cstdint>
 
-namespace sorv::platform::window
-{
+namespace sorv::platform::window {
 
 // The virtual-key code of a key given by its USB HID usage and the character
 // the layout gives it without Shift; 0 for a key the engine does not know.

@@ -2,14 +2,15 @@
 // The state of the 256 virtual keys (keyboard and mouse buttons), written on
 // the UI thread as key and button events arrive and read by the application
 // thread's input step. Each entry is an atomic byte, so a reader sees every
-// key either before or after an event, never torn.
+// key either before or after an event, never torn; a reader that sees a
+// change also sees what the UI thread published before it (the cursor where
+// a button went down).
 
 #include <array>
 #include <atomic>
 #include <cstdint>
 
-namespace sorv::platform::window
-{
+namespace sorv::platform::window {
 
 class KeyStateTable
 {

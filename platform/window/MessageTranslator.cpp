@@ -7,11 +7,9 @@
 #include <algorithm>
 #include <cmath>
 
-namespace sorv::platform::window
-{
+namespace sorv::platform::window {
 
-namespace
-{
+namespace {
 
 namespace VK = VirtualKey;
 

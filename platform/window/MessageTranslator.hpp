@@ -13,8 +13,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace sorv::platform::window
-{
+namespace sorv::platform::window {
 
 class MessageTranslator
 {

@@ -4,8 +4,7 @@
 
 #include <algorithm>
 
-namespace sorv::platform::window
-{
+namespace sorv::platform::window {
 
 NativeWindow::NativeWindow(std::unique_ptr<WindowBackend> backend) : m_backend(std::move(backend))
 {
@@ -59,7 +58,7 @@ bool NativeWindow::pumpMessages(int maxEvents)
         if (m_quitPosted)
         {
             m_quitPosted = false;
-            refreshSnapshot();
+            takeSnapshot(false);
             return false;
         }
         InputEvent event;
@@ -71,7 +70,8 @@ bool NativeWindow::pumpMessages(int maxEvents)
         {
             m_area = m_backend->clientArea();
         }
-        noteMotion(event, m_area);
+        noteCursor(event, m_area);
+        m_windowChanged = m_windowChanged || MayChangeTheWindow(event.kind);
         m_messages.clear();
         m_translator.translate(event, m_area, m_messages);
         for (const WindowMessage& message : m_messages)
@@ -79,7 +79,7 @@ bool NativeWindow::pumpMessages(int maxEvents)
             dispatch(message);
         }
     }
-    refreshSnapshot();
+    takeSnapshot(false);
     if (m_quitPosted)
     {
         m_quitPosted = false;
@@ -116,30 +116,69 @@ void NativeWindow::defaultProcedure(const WindowMessage& message)
     }
 }
 
-void NativeWindow::noteMotion(const InputEvent& event, const ClientArea& area)
+void NativeWindow::noteCursor(const InputEvent& event, const ClientArea& area)
 {
-    if (event.kind != InputEventKind::MouseMotion)
+    const bool motion = event.kind == InputEventKind::MouseMotion;
+    if (!motion && event.kind != InputEventKind::MouseButtonDown && event.kind != InputEventKind::MouseButtonUp)
     {
         return;
     }
     const ScreenPoint point{area.x + event.x, area.y + event.y};
-    m_motion[0] = m_motion[1];
-    m_motion[1] = point;
-    m_motionPoints = std::min(m_motionPoints + 1, 2);
+    if (motion)
+    {
+        m_motion[0] = m_motion[1];
+        m_motion[1] = point;
+        m_motionPoints = std::min(m_motionPoints + 1, 2);
+    }
+    // Published before the button reaches the key table, so that a frame
+    // that sees the press also sees where it happened.
+    std::lock_guard lock(m_snapshotMutex);
+    m_snapshot.cursor = point;
+    m_snapshot.motion[0] = m_motion[0];
+    m_snapshot.motion[1] = m_motion[1];
+    m_snapshot.motionPoints = m_motionPoints;
 }
 
-void NativeWindow::refreshSnapshot()
+bool NativeWindow::MayChangeTheWindow(InputEventKind kind)
 {
-    WindowSnapshot snapshot;
-    snapshot.exists = m_exists;
-    if (m_exists)
+    switch (kind)
     {
-        m_area = m_backend->clientArea();
-        snapshot.client = m_area;
-        snapshot.borders = m_backend->borders();
-        snapshot.flags = m_backend->flags();
+    case InputEventKind::FocusGained:
+    case InputEventKind::FocusLost:
+    case InputEventKind::SizeChanged:
+    case InputEventKind::Minimized:
+    case InputEventKind::Maximized:
+    case InputEventKind::Restored:
+    case InputEventKind::Moved:
+    case InputEventKind::DisplayChanged:
+        return true;
+    default:
+        return false;
     }
-    snapshot.display = m_backend->display();
+}
+
+void NativeWindow::takeSnapshot(bool everything)
+{
+    constexpr auto FullSnapshotInterval = std::chrono::milliseconds(250);
+    const auto now = std::chrono::steady_clock::now();
+    everything = everything || m_windowChanged || now - m_lastFullSnapshot >= FullSnapshotInterval;
+
+    WindowSnapshot snapshot;
+    {
+        std::lock_guard lock(m_snapshotMutex);
+        snapshot = m_snapshot;
+    }
+    snapshot.exists = m_exists;
+    snapshot.client = m_exists ? m_backend->clientArea() : ClientArea{};
+    snapshot.flags = m_exists ? m_backend->flags() : WindowFlags{};
+    m_area = snapshot.client;
+    if (everything)
+    {
+        snapshot.borders = m_exists ? m_backend->borders() : Borders{};
+        snapshot.display = m_backend->display();
+        m_windowChanged = false;
+        m_lastFullSnapshot = now;
+    }
     snapshot.cursor = m_backend->cursor();
     snapshot.motion[0] = m_motion[0];
     snapshot.motion[1] = m_motion[1];

@@ -9,13 +9,13 @@
 #include "platform/window/WindowBackend.hpp"
 #include "platform/window/WindowMessage.hpp"
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
 
-namespace sorv::platform::window
-{
+namespace sorv::platform::window {
 
 // Returns true to pass the message on to the default handling (the close
 // message then destroys the window, Alt+F4 asks to close).
@@ -62,7 +62,7 @@ public:
     // UI thread: the window system's operations. Call refreshSnapshot after
     // changing the window so that other threads see the change at once.
     WindowBackend& backend() { return *m_backend; }
-    void refreshSnapshot();
+    void refreshSnapshot() { takeSnapshot(true); }
 
     // Any thread.
     WindowSnapshot snapshot() const;
@@ -77,7 +77,12 @@ public:
 private:
     void dispatch(const WindowMessage& message);
     void defaultProcedure(const WindowMessage& message);
-    void noteMotion(const InputEvent& event, const ClientArea& area);
+    void noteCursor(const InputEvent& event, const ClientArea& area);
+    // The cursor and the window's place and flags are taken on every turn;
+    // the frame and the display, which ask the X server, only after an event
+    // that may change them and otherwise a few times a second.
+    void takeSnapshot(bool everything);
+    static bool MayChangeTheWindow(InputEventKind kind);
 
     std::unique_ptr<WindowBackend> m_backend;
     WindowProcedure m_procedure;
@@ -89,6 +94,8 @@ private:
     bool m_exists = false;
     bool m_quitPosted = false;
     ClientArea m_area;
+    bool m_windowChanged = true;
+    std::chrono::steady_clock::time_point m_lastFullSnapshot;
     ScreenPoint m_motion[2];
     int m_motionPoints = 0;
 

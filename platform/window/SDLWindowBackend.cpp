@@ -5,11 +5,12 @@
 #include <algorithm>
 #include <cmath>
 
-namespace sorv::platform::window
-{
+namespace sorv::platform::window {
 
-namespace
-{
+namespace {
+
+constexpr int MinimumWidth = 20;
+constexpr int MinimumHeight = 80;
 
 KeyModifiers ModifiersOf(Uint16 mod)
 {
@@ -71,6 +72,8 @@ public:
         {
             return false;
         }
+        // A sizeable window is never dragged smaller than 20 x 80.
+        SDL_SetWindowMinimumSize(m_window, MinimumWidth, MinimumHeight);
         SDL_StartTextInput();
         return true;
     }
@@ -104,6 +107,24 @@ public:
     }
 
     std::string title() const override { return m_window ? SDL_GetWindowTitle(m_window) : ""; }
+
+    bool setIcon(const std::vector<std::uint8_t>& rgba, std::int32_t width, std::int32_t height) override
+    {
+        if (!m_window || rgba.size() != std::size_t(width) * height * 4)
+        {
+            return false;
+        }
+        // SDL copies the pixels into the window's icon property.
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(rgba.data()), width, height,
+                                                                  32, width * 4, SDL_PIXELFORMAT_RGBA32);
+        if (!surface)
+        {
+            return false;
+        }
+        SDL_SetWindowIcon(m_window, surface);
+        SDL_FreeSurface(surface);
+        return true;
+    }
 
     void setClientSize(std::int32_t width, std::int32_t height) override
     {

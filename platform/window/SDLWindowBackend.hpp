@@ -5,8 +5,7 @@
 
 #include <memory>
 
-namespace sorv::platform::window
-{
+namespace sorv::platform::window {
 
 std::unique_ptr<WindowBackend> CreateSDLWindowBackend();
 

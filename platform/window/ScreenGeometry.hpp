@@ -3,8 +3,7 @@
 
 #include <cstdint>
 
-namespace sorv::platform::window
-{
+namespace sorv::platform::window {
 
 struct ScreenPoint
 {

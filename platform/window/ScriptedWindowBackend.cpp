@@ -1,10 +1,8 @@
 #include "platform/window/ScriptedWindowBackend.hpp"
 
-namespace sorv::platform::window
-{
+namespace sorv::platform::window {
 
-namespace
-{
+namespace {
 
 InputEvent Event(InputEventKind kind, std::int32_t x = 0, std::int32_t y = 0)
 {
@@ -50,6 +48,24 @@ void ScriptedWindowBackend::setCreateSucceeds(bool succeeds)
 {
     std::lock_guard lock(m_mutex);
     m_createSucceeds = succeeds;
+}
+
+void ScriptedWindowBackend::setIconSucceeds(bool succeeds)
+{
+    std::lock_guard lock(m_mutex);
+    m_iconSucceeds = succeeds;
+}
+
+std::vector<std::uint8_t> ScriptedWindowBackend::icon() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_icon;
+}
+
+std::int32_t ScriptedWindowBackend::iconWidth() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_iconWidth;
 }
 
 void ScriptedWindowBackend::setDisplay(const DisplayInfo& display)
@@ -131,6 +147,19 @@ std::string ScriptedWindowBackend::title() const
 {
     std::lock_guard lock(m_mutex);
     return m_title;
+}
+
+bool ScriptedWindowBackend::setIcon(const std::vector<std::uint8_t>& rgba, std::int32_t width, std::int32_t)
+{
+    std::lock_guard lock(m_mutex);
+    ++m_calls.setIcon;
+    if (!m_iconSucceeds)
+    {
+        return false;
+    }
+    m_icon = rgba;
+    m_iconWidth = width;
+    return true;
 }
 
 void ScriptedWindowBackend::setClientSize(std::int32_t width, std::int32_t height)

@@ -8,13 +8,13 @@
 #include <deque>
 #include <mutex>
 
-namespace sorv::platform::window
-{
+namespace sorv::platform::window {
 
 struct ScriptedCalls
 {
     int show = 0;
     int setTitle = 0;
+    int setIcon = 0;
     int setClientSize = 0;
     int setClientPosition = 0;
     int setStyle = 0;
@@ -36,6 +36,10 @@ public:
     void queue(const InputEvent& event);
     void setStartSucceeds(bool succeeds);
     void setCreateSucceeds(bool succeeds);
+    void setIconSucceeds(bool succeeds);
+    // The pixels of the icon last set, and its width.
+    std::vector<std::uint8_t> icon() const;
+    std::int32_t iconWidth() const;
     void setDisplay(const DisplayInfo& display);
     void setBorders(const Borders& borders);
     void setCursor(ScreenPoint cursor);
@@ -48,6 +52,7 @@ public:
     void show() override;
     void setTitle(const std::string& title) override;
     std::string title() const override;
+    bool setIcon(const std::vector<std::uint8_t>& rgba, std::int32_t width, std::int32_t height) override;
     void setClientSize(std::int32_t width, std::int32_t height) override;
     void setClientPosition(std::int32_t x, std::int32_t y) override;
     void setStyle(bool bordered, bool resizable) override;
@@ -74,6 +79,9 @@ private:
     std::deque<InputEvent> m_events;
     bool m_startSucceeds = true;
     bool m_createSucceeds = true;
+    bool m_iconSucceeds = true;
+    std::vector<std::uint8_t> m_icon;
+    std::int32_t m_iconWidth = 0;
     bool m_exists = false;
     std::string m_title;
     ClientArea m_area;

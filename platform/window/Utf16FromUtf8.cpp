@@ -2,11 +2,9 @@
 
 #include <cstdint>
 
-namespace sorv::platform::window
-{
+namespace sorv::platform::window {
 
-namespace
-{
+namespace {
 
 constexpr char16_t Replacement = u'\uFFFD';
 

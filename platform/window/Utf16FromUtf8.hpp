@@ -5,8 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace sorv::platform::window
-{
+namespace sorv::platform::window {
 
 std::u16string Utf16FromUtf8(std::string_view text);
 

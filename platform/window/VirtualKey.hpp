@@ -4,8 +4,7 @@
 
 #include <cstdint>
 
-namespace sorv::platform::window::VirtualKey
-{
+namespace sorv::platform::window::VirtualKey {
 
 inline constexpr std::uint8_t LeftButton = 0x01;
 inline constexpr std::uint8_t RightButton = 0x02;

@@ -8,9 +8,9 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
-namespace sorv::platform::window
-{
+namespace sorv::platform::window {
 
 struct WindowCreation
 {
@@ -70,6 +70,9 @@ public:
     virtual void show() = 0;
     virtual void setTitle(const std::string& title) = 0;
     virtual std::string title() const = 0;
+    // The window's icon from RGBA pixels with straight alpha, rows top
+    // first; false when the window system cannot make it.
+    virtual bool setIcon(const std::vector<std::uint8_t>& rgba, std::int32_t width, std::int32_t height) = 0;
     virtual void setClientSize(std::int32_t width, std::int32_t height) = 0;
     // Moves the client area's top-left corner to the screen point.
     virtual void setClientPosition(std::int32_t x, std::int32_t y) = 0;

@@ -6,8 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace sorv::platform::window
-{
+namespace sorv::platform::window {
 
 enum class MessageKind : std::uint32_t
 {
@@ -48,8 +47,7 @@ enum class SizeKind : std::uint32_t
 inline constexpr std::int32_t WheelDelta = 120;
 
 // The flags of a touch contact.
-namespace TouchFlags
-{
+namespace TouchFlags {
 inline constexpr std::uint32_t Move = 0x1;
 inline constexpr std::uint32_t Down = 0x2;
 inline constexpr std::uint32_t Up = 0x4;

@@ -6,8 +6,7 @@
 
 using namespace sorv;
 
-namespace
-{
+namespace {
 
 Mat3x2 Scale(float sx, float sy)
 {

@@ -8,8 +8,7 @@
 
 using namespace sorv;
 
-namespace
-{
+namespace {
 
 TEST(DeviceMathTest, HatValuesSetTheirDirections)
 {

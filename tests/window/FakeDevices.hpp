@@ -9,8 +9,7 @@
 #include <map>
 #include <vector>
 
-namespace sorv::test
-{
+namespace sorv::test {
 
 class FakeJoysticks final : public platform::devices::JoystickRuntime
 {

@@ -10,8 +10,7 @@ using namespace sorv;
 using platform::devices::JoystickCapability::HasPov;
 using platform::devices::JoystickCapability::HasZ;
 
-namespace
-{
+namespace {
 
 using test::FakeJoysticks;
 

@@ -6,8 +6,7 @@
 
 using namespace sorv;
 
-namespace
-{
+namespace {
 
 TEST(KeyTest, EachDeviceReadsItsOwnSnapshot)
 {

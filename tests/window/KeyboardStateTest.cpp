@@ -6,8 +6,7 @@
 
 using namespace sorv;
 
-namespace
-{
+namespace {
 
 constexpr uint8 KeyA = 0x41;
 

@@ -8,8 +8,7 @@
 using namespace sorv;
 using test::FakePenTablet;
 
-namespace
-{
+namespace {
 
 class PenTabletTest : public ::testing::Test
 {

@@ -8,8 +8,7 @@ using platform::window::TouchFlags::Down;
 using platform::window::TouchFlags::Move;
 using platform::window::TouchFlags::Up;
 
-namespace
-{
+namespace {
 
 TouchInput Contact(uint32 id, uint32 flags, int32 x = 0, int32 y = 0)
 {

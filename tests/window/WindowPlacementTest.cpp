@@ -4,8 +4,7 @@
 
 using namespace sorv;
 
-namespace
-{
+namespace {
 
 TEST(WindowPlacementTest, ThePanelIsTheStripTheWorkAreaLeavesFree)
 {

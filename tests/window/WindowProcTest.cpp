@@ -10,8 +10,7 @@ using platform::window::MessageKind;
 using platform::window::SizeKind;
 using platform::window::WindowMessage;
 
-namespace
-{
+namespace {
 
 // Records what the procedure did, one entry per call.
 class RecordingTarget final : public WindowProcTarget

@@ -10,8 +10,7 @@ using namespace sorv;
 using platform::devices::XInputPad;
 using platform::devices::XInputButton::A;
 
-namespace
-{
+namespace {
 
 class XInputControllersTest : public ::testing::Test
 {

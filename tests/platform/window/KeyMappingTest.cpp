@@ -4,8 +4,7 @@
 
 using sorv::platform::window::VirtualKeyOf;
 
-namespace
-{
+namespace {
 
 struct KeyCase
 {

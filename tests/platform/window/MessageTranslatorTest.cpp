@@ -6,8 +6,7 @@
 
 using namespace sorv::platform::window;
 
-namespace
-{
+namespace {
 
 InputEvent Key(InputEventKind kind, std::uint16_t scanCode, char32_t character = 0, KeyModifiers modifiers = {})
 {

@@ -8,8 +8,7 @@
 
 using namespace sorv::platform::window;
 
-namespace
-{
+namespace {
 
 InputEvent Of(InputEventKind kind, std::int32_t x = 0, std::int32_t y = 0)
 {
@@ -149,6 +148,37 @@ TEST_F(NativeWindowTest, TheSnapshotFollowsTheWindowAndTheCursorPath)
     ASSERT_EQ(snapshot.motionPoints, 2);
     EXPECT_EQ(snapshot.motion[0], (ScreenPoint{15, 25}));
     EXPECT_EQ(snapshot.motion[1], (ScreenPoint{30, 45}));
+}
+
+TEST(NativeWindowCursorTest, AButtonIsNeverSeenDownBeforeTheCursorWhereItWentDown)
+{
+    auto backend = std::make_unique<ScriptedWindowBackend>();
+    ScriptedWindowBackend* script = backend.get();
+    NativeWindow window(std::move(backend));
+    ASSERT_TRUE(window.start());
+    WindowCreation creation;
+    creation.x = 100;
+    creation.y = 200;
+    ScreenPoint cursorWhenDown;
+    bool buttonDown = false;
+    ASSERT_TRUE(window.create(creation,
+                              [&](const WindowMessage& message)
+                              {
+                                  // Another thread reading now sees the button in the key table.
+                                  if (message.kind == MessageKind::LButtonDown)
+                                  {
+                                      buttonDown = window.keys().isDown(0x01);
+                                      cursorWhenDown = window.snapshot().cursor;
+                                  }
+                                  return false;
+                              }));
+    // The system's pointer query still tells the old place.
+    script->setCursor({0, 0});
+    InputEvent press = Of(InputEventKind::MouseButtonDown, 7, 9);
+    script->queue(press);
+    window.pumpMessages(10);
+    EXPECT_TRUE(buttonDown);
+    EXPECT_EQ(cursorWhenDown, (ScreenPoint{107, 209}));
 }
 
 } // namespace
