@@ -1,19 +1,57 @@
 #pragma once
-// Scaffolding. The engine creates this component so that its slot exists.
-// The full component comes with the graphics subsystem. Until then its start
-// succeeds and its per-frame calls do nothing.
+// The graphics component on the graphics layer: by default the OpenGL back
+// end on the engine window; tests give another back end and window.
 
+#include "engine/graphics/D3D11Device.hpp"
+#include "engine/graphics/D3D11MultiSample.hpp"
+#include "engine/graphics/D3D11RenderTarget.hpp"
+#include "engine/graphics/D3D11SwapChain.hpp"
 #include "engine/graphics/ISorvantGraphics.hpp"
+#include "platform/gpu/Backend.hpp"
+#include "platform/gpu/NativeWindow.hpp"
 
-namespace sorv {
+#include <functional>
+#include <memory>
+
+namespace sorv
+{
+
+// What the component draws with and where it presents.
+struct GraphicsPlatform
+{
+    std::shared_ptr<platform::gpu::Backend> backend;
+    platform::gpu::NativeWindow window;
+};
+
+using GraphicsPlatformMaker = std::function<GraphicsPlatform()>;
 
 class CD3D11 : public ISorvantGraphics
 {
 public:
-    bool init() override { return true; }
-    bool flush() override { return true; }
-    bool present() override { return true; }
-    void clear() override {}
+    // The OpenGL back end on the window component's window, made at init.
+    CD3D11();
+    explicit CD3D11(GraphicsPlatformMaker makePlatform);
+    ~CD3D11() override;
+
+    bool init() override;
+    D3D11Device& getDevice() override { return m_device; }
+    const D3D11MultiSample& getMultiSample() const override { return m_multiSample; }
+    D3D11SwapChain& getSwapChain() override { return m_swapChain; }
+    D3D11RenderTarget& getRenderTarget() override { return m_renderTarget; }
+    bool present() override;
+    void clear() override;
+    bool resizeBuffers(const Size& size) override;
+    bool flush() override;
+
+private:
+    void copySceneToBackBuffer();
+
+    GraphicsPlatformMaker m_makePlatform;
+    GraphicsPlatform m_platform;
+    D3D11Device m_device;
+    D3D11MultiSample m_multiSample;
+    D3D11SwapChain m_swapChain;
+    D3D11RenderTarget m_renderTarget;
 };
 
 } // namespace sorv

@@ -1,0 +1,134 @@
+#include "engine/graphics/CD3D11.hpp"
+
+#include "engine/core/ISorvantConfig.hpp"
+#include "engine/core/SorvantEngine.hpp"
+#include "engine/graphics/ISorvantTexture.hpp"
+#include "engine/window/ISorvantWindow.hpp"
+#include "platform/gpu/gl/OpenGLBackend.hpp"
+#include "platform/window/NativeWindow.hpp"
+
+namespace sorv
+{
+
+namespace gpu = platform::gpu;
+
+namespace
+{
+
+using E = SorvantEngine;
+
+constexpr Size InitialSwapChainSize{640, 480};
+
+GraphicsPlatform OpenGLOnEngineWindow()
+{
+    platform::window::NativeWindow* window = E::GetWindow()->getHWND();
+    const gpu::NativeWindow native{window ? window->backend().nativeHandle() : nullptr};
+    return {gpu::MakeOpenGLBackend(native), native};
+}
+
+} // namespace
+
+CD3D11::CD3D11() : CD3D11(OpenGLOnEngineWindow)
+{
+}
+
+CD3D11::CD3D11(GraphicsPlatformMaker makePlatform) : m_makePlatform(std::move(makePlatform))
+{
+}
+
+CD3D11::~CD3D11() = default;
+
+bool CD3D11::init()
+{
+    m_platform = m_makePlatform();
+    if (!m_platform.backend || !m_device.create(*m_platform.backend, E::GetConfig()->getINI()))
+    {
+        return false;
+    }
+    m_multiSample.init(*m_device.getDevice(), m_device.isMultisampleAllowed());
+    if (!m_swapChain.create(m_platform.window, InitialSwapChainSize, true))
+    {
+        return false;
+    }
+    if (!E::GetTexture()->init())
+    {
+        return false;
+    }
+    if (!m_renderTarget.init(m_swapChain.getBufferSize()))
+    {
+        return false;
+    }
+    // Not built yet: the blend, rasterizer, depth-stencil and sampler
+    // managers, and the start of the components that follow here in this
+    // order with their failure lines: shader ("Shader
+    // マネージャーの初期化に失敗しました。"), input layout, 2D renderer, full-screen
+    // triangle (result ignored), mesh, primitive, the deferred, forward and
+    // shadow renderers, and the model component. They join when their
+    // components are built.
+    m_device.getContext()->iaSetPrimitiveTopology(gpu::PrimitiveTopology::TriangleList);
+    // Start-up ends on this (the UI) thread; the application thread takes
+    // the device on its first call.
+    m_device.releaseFromThisThread();
+    return true;
+}
+
+bool CD3D11::flush()
+{
+    // Not built yet: the 3D renderers and the 2D renderer flush here first,
+    // and the scene reaches the back buffer through the full-screen copy
+    // pass (or the post effect). Until the full-screen pass exists the
+    // scene is copied as it stands, which a multisampled scene cannot be:
+    // with more than one sample the back buffer keeps what it had.
+    copySceneToBackBuffer();
+    return true;
+}
+
+void CD3D11::copySceneToBackBuffer()
+{
+    ISorvantTexture* textures = E::GetTexture();
+    gpu::DeviceContext* context = m_device.getContext();
+    const auto scene = textures->getTexture(m_renderTarget.getSceneTarget().id());
+    const auto backBuffer = textures->getTexture(m_renderTarget.getBackBuffer().id());
+    if (!context || !scene || !backBuffer)
+    {
+        return;
+    }
+    const gpu::Texture2DDesc& from = scene->desc();
+    const gpu::Texture2DDesc& to = backBuffer->desc();
+    if (from.sampleDesc.count == 1 && from.width == to.width && from.height == to.height && from.format == to.format)
+    {
+        context->copyResource(*backBuffer, *scene);
+    }
+}
+
+bool CD3D11::present()
+{
+    m_device.getDevice();
+    return m_swapChain.present();
+}
+
+void CD3D11::clear()
+{
+    m_renderTarget.clear();
+}
+
+bool CD3D11::resizeBuffers(const Size& size)
+{
+    if (size == m_renderTarget.getTargetSize())
+    {
+        return true;
+    }
+    m_renderTarget.releaseTargets();
+    if (!m_swapChain.resizeTarget(size))
+    {
+        return false;
+    }
+    if (!m_renderTarget.resize(size))
+    {
+        return false;
+    }
+    // Not built yet: the deferred and forward renderers are told the new size.
+    return true;
+}
+
+} // namespace sorv

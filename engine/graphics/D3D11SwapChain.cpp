@@ -1,0 +1,245 @@
+#include "engine/graphics/D3D11SwapChain.hpp"
+
+#include "engine/core/Logger.hpp"
+#include "engine/core/SorvantEngine.hpp"
+#include "engine/core/System.hpp"
+#include "engine/graphics/D3D11Device.hpp"
+#include "engine/graphics/D3D11RenderTarget.hpp"
+#include "engine/graphics/DisplayModeChoice.hpp"
+#include "engine/graphics/FrameCapture.hpp"
+#include "engine/graphics/ISorvantGraphics.hpp"
+#include "engine/graphics/ISorvantTexture.hpp"
+#include "engine/window/KeyCodes.hpp"
+
+#include <cstring>
+
+namespace sorv
+{
+
+namespace gpu = platform::gpu;
+
+namespace
+{
+
+using E = SorvantEngine;
+
+// The status of a window that cannot be seen: nothing was shown, and the
+// frame waits a little instead of spinning.
+constexpr int32 OccludedSleepMs = 13;
+
+} // namespace
+
+D3D11SwapChain::~D3D11SwapChain()
+{
+    if (m_swapChain && !m_desc.windowed)
+    {
+        m_swapChain->setFullscreenState(false);
+    }
+}
+
+Size D3D11SwapChain::getBufferSize() const
+{
+    return {static_cast<int32>(m_desc.bufferDesc.width), static_cast<int32>(m_desc.bufferDesc.height)};
+}
+
+bool D3D11SwapChain::create(gpu::NativeWindow window, const Size& size, bool windowed)
+{
+    m_device = E::GetGraphics()->getDevice().sharedDevice();
+    if (!m_device)
+    {
+        return false;
+    }
+    gpu::Created<gpu::Adapter> adapter = m_device->adapter();
+    if (!adapter)
+    {
+        Logger::Write(LogLevel::Fail, u"DXGI アダプターの取得に失敗しました。");
+        return false;
+    }
+    Logger::Write(LogLevel::Info, u"使用するグラフィックスアダプター: " + FromUTF8(adapter.object->desc().description));
+
+    m_output.reset();
+    m_modes.clear();
+    gpu::Created<gpu::Output> output = adapter.object->enumOutput(0);
+    if (!output)
+    {
+        Logger::Write(LogLevel::Fail, u"failed: EnumOutputs");
+    }
+    else
+    {
+        m_output = std::move(output.object);
+        if (gpu::Failed(m_output->getDisplayModeList(gpu::Format::R8G8B8A8_Unorm, &m_modes)))
+        {
+            return false;
+        }
+    }
+    gpu::Created<gpu::Factory> factory = adapter.object->parent();
+    if (!factory)
+    {
+        Logger::Write(LogLevel::Fail, u"DXGI ファクトリーの取得に失敗しました。");
+        return false;
+    }
+
+    m_desc = {};
+    m_desc.bufferDesc = {
+        static_cast<uint32>(size.x),  static_cast<uint32>(size.y), {0, 1}, gpu::Format::R8G8B8A8_Unorm, 0,
+        gpu::ModeScaling::Unspecified};
+    m_desc.sampleDesc = {1, 0};
+    m_desc.bufferUsage = gpu::BufferUsage::ShaderInput | gpu::BufferUsage::RenderTargetOutput;
+    m_desc.bufferCount = 1;
+    m_desc.outputWindow = window;
+    m_desc.windowed = true;
+    m_desc.swapEffect = gpu::SwapEffect::Discard;
+    m_desc.flags = gpu::SwapChainFlag::AllowModeSwitch;
+    if (!windowed)
+    {
+        if (const auto mode = ChooseDisplayMode(m_modes, m_desc.bufferDesc.width, m_desc.bufferDesc.height))
+        {
+            m_desc.bufferDesc = *mode;
+        }
+    }
+
+    m_swapChain.reset();
+    gpu::Created<gpu::SwapChain> swapChain = factory.object->createSwapChain(m_device, m_desc);
+    if (!swapChain)
+    {
+        Logger::Write(LogLevel::Fail, u"スワップチェーンの作成に失敗しました。");
+        return false;
+    }
+    m_swapChain = std::move(swapChain.object);
+    if (!windowed)
+    {
+        // The window component confines the cursor while it is full screen.
+        m_swapChain->setFullscreenState(true);
+        gpu::SwapChainDesc current;
+        if (gpu::Failed(m_swapChain->getDesc(&current)))
+        {
+            Logger::Write(LogLevel::Fail, u"failed : m_swapChain->GetDesc()");
+            return false;
+        }
+        if (gpu::Failed(m_swapChain->resizeBuffers(current.bufferCount, current.bufferDesc.width,
+                                                   current.bufferDesc.height, current.bufferDesc.format,
+                                                   gpu::SwapChainFlag::AllowModeSwitch)))
+        {
+            Logger::Write(LogLevel::Fail, u"failed : m_swapChain->ResizeBuffers()");
+            return false;
+        }
+        m_desc = current;
+    }
+    return true;
+}
+
+void D3D11SwapChain::requestScreenshot(const Optional<String>& path)
+{
+    if (!m_screenshotPath.hasValue())
+    {
+        m_screenshotPath = path;
+    }
+}
+
+bool D3D11SwapChain::present()
+{
+    const gpu::Result result = m_swapChain->present(m_verticalSync ? 1 : 0, 0);
+    if (gpu::Failed(result))
+    {
+        Logger::Write(LogLevel::Error, u"D3D11SwapChain::present() : m_swapChain->Present() Failed");
+        return false;
+    }
+    if (result == gpu::Result::Occluded)
+    {
+        System::Sleep(OccludedSleepMs);
+    }
+    // PrintScreen with Ctrl held belongs to screen recording, which is not
+    // built yet; it takes no screenshot.
+    if (KeyPrintScreen.wentDown() && !KeyControl.isHeld())
+    {
+        FrameCapture::SaveScreenshot();
+    }
+    if (!captureDue())
+    {
+        return true;
+    }
+    const String path = m_screenshotPath.value();
+    m_screenshotPath.reset();
+    // A capture that fails has logged why; the frame loop goes on, so an
+    // unsaved chart is never lost over a screenshot.
+    if (captureScreen() && !path.isEmpty())
+    {
+        m_captured.save(path);
+    }
+    return true;
+}
+
+bool D3D11SwapChain::captureScreen()
+{
+    const Size size = E::GetGraphics()->getRenderTarget().getTargetSize();
+    gpu::Device* device = E::GetGraphics()->getDevice().getDevice();
+    gpu::DeviceContext* context = E::GetGraphics()->getDevice().getContext();
+    if (size != m_stagingSize || !m_staging)
+    {
+        m_staging.reset();
+        gpu::Texture2DDesc desc;
+        desc.width = static_cast<uint32>(size.x);
+        desc.height = static_cast<uint32>(size.y);
+        desc.format = gpu::Format::R8G8B8A8_Unorm;
+        desc.usage = gpu::Usage::Staging;
+        desc.cpuAccessFlags = gpu::CpuAccess::Read;
+        m_staging = device ? device->createTexture2D(desc, {}).object : nullptr;
+        if (!m_staging)
+        {
+            Logger::Write(LogLevel::Fail, u"Core11SwapChain::captureScreen() : m_device->CreateTexture2D() failed.");
+            return false;
+        }
+        m_stagingSize = size;
+    }
+    const uint32 backBufferId = E::GetGraphics()->getRenderTarget().getBackBuffer().id();
+    const std::shared_ptr<gpu::Texture2D> backBuffer = E::GetTexture()->getTexture(backBufferId);
+    if (backBuffer)
+    {
+        context->copyResource(*m_staging, *backBuffer);
+    }
+    const auto width = static_cast<uint32>(size.x);
+    const auto height = static_cast<uint32>(size.y);
+    m_captured.resize(width, height);
+    gpu::MappedSubresource mapped;
+    if (gpu::Failed(context->map(*m_staging, 0, gpu::MapType::Read, 0, &mapped)))
+    {
+        Logger::Write(LogLevel::Fail, u"Core11SwapChain::captureScreen() : m_context->Map) failed.");
+        return false;
+    }
+    const std::size_t rowBytes = std::size_t{width} * 4;
+    auto* pixels = reinterpret_cast<uint8*>(m_captured.data());
+    const auto* source = static_cast<const uint8*>(mapped.data);
+    if (mapped.rowPitch == rowBytes)
+    {
+        std::memcpy(pixels, source, rowBytes * height);
+    }
+    else
+    {
+        for (uint32 y = 0; y < height; ++y)
+        {
+            std::memcpy(pixels + y * rowBytes, source + std::size_t{y} * mapped.rowPitch, rowBytes);
+        }
+    }
+    context->unmap(*m_staging, 0);
+    return true;
+}
+
+bool D3D11SwapChain::resizeTarget(const Size& size)
+{
+    m_desc.bufferDesc.width = static_cast<uint32>(size.x);
+    m_desc.bufferDesc.height = static_cast<uint32>(size.y);
+    if (gpu::Failed(m_swapChain->resizeTarget(m_desc.bufferDesc)))
+    {
+        Logger::Write(LogLevel::Fail, u"Core11SwapChain::resizeTarget() : m_swapChain->ResizeTarget() failed.");
+        return false;
+    }
+    if (gpu::Failed(m_swapChain->resizeBuffers(m_desc.bufferCount, m_desc.bufferDesc.width, m_desc.bufferDesc.height,
+                                               m_desc.bufferDesc.format, gpu::SwapChainFlag::AllowModeSwitch)))
+    {
+        Logger::Write(LogLevel::Fail, u"Core11SwapChain::resizeTarget() : m_swapChain->ResizeBuffers() failed.");
+        return false;
+    }
+    return true;
+}
+
+} // namespace sorv

@@ -1,0 +1,68 @@
+#pragma once
+// The swap chain of the engine window: made once at start-up, presented
+// each frame with or without vertical sync, resized with the window, and
+// read back into an Image when a screenshot is due.
+//
+// Not built yet: screen recording (Ctrl+PrintScreen, startRecording and
+// stopRecording) needs the video writer, and the GIF recording step needs
+// the animated GIF writer; both come with their own work.
+
+#include "engine/core/Optional.hpp"
+#include "engine/core/Size.hpp"
+#include "engine/core/String.hpp"
+#include "engine/graphics/image/Image.hpp"
+#include "platform/gpu/Device.hpp"
+#include "platform/gpu/NativeWindow.hpp"
+#include "platform/gpu/SwapChain.hpp"
+
+#include <memory>
+#include <vector>
+
+namespace sorv
+{
+
+class D3D11SwapChain
+{
+public:
+    D3D11SwapChain() = default;
+    ~D3D11SwapChain();
+    D3D11SwapChain(const D3D11SwapChain&) = delete;
+    D3D11SwapChain& operator=(const D3D11SwapChain&) = delete;
+
+    // On the window, with the graphics component's device. Logs each failure.
+    bool create(platform::gpu::NativeWindow window, const Size& size, bool windowed);
+
+    // Presents, then answers PrintScreen and saves a pending screenshot.
+    // False only when presenting fails: a capture that fails is logged and
+    // the frame goes on.
+    bool present();
+    bool resizeTarget(const Size& size);
+    // Reads the back buffer into the captured image.
+    bool captureScreen();
+
+    void setVerticalSync(bool enabled) { m_verticalSync = enabled; }
+    bool getVerticalSync() const { return m_verticalSync; }
+    // Kept only when no request is pending; an empty path reads the frame
+    // back but saves nothing.
+    void requestScreenshot(const Optional<String>& path);
+
+    const Image& getCapturedImage() const { return m_captured; }
+    platform::gpu::SwapChain* getSwapChain() const { return m_swapChain.get(); }
+    Size getBufferSize() const;
+
+private:
+    bool captureDue() const { return m_screenshotPath.hasValue(); }
+
+    std::shared_ptr<platform::gpu::Device> m_device;
+    std::shared_ptr<platform::gpu::Output> m_output;
+    std::vector<platform::gpu::ModeDesc> m_modes;
+    std::shared_ptr<platform::gpu::SwapChain> m_swapChain;
+    platform::gpu::SwapChainDesc m_desc;
+    bool m_verticalSync = true;
+    Optional<String> m_screenshotPath;
+    Size m_stagingSize;
+    std::shared_ptr<platform::gpu::Texture2D> m_staging;
+    Image m_captured;
+};
+
+} // namespace sorv

@@ -1,0 +1,3 @@
+//! stage pixel
+//! cbuffer a 99999999999999999999
+//! texture

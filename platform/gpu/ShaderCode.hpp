@@ -1,0 +1,82 @@
+#pragma once
+// Shader code for this layer: GLSL 4.50 source whose leading comment lines
+// carry the reflection table that the separate-slot binding model needs.
+// Each such line starts with "//!" and one keyword:
+//
+//   //! stage vertex|pixel
+//   //! cbuffer <uniform block name> <constant-buffer slot>
+//   //! texture <sampler uniform name> <shader-resource slot> <sampler slot>
+//   //! input <semantic> <semantic index> <attribute location>
+//   //! outputs <number of colour outputs, 0 to 8>
+//
+// The GLSL gives its inputs and outputs explicit locations; the layer binds
+// uniform blocks and samplers by name. Names of uniform blocks must differ
+// between the vertex and the pixel shader of one draw.
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace sorv::platform::gpu
+{
+
+enum class ShaderStage
+{
+    Vertex,
+    Pixel,
+};
+
+inline constexpr std::uint32_t MaxConstantBufferSlots = 14;
+inline constexpr std::uint32_t MaxShaderResourceSlots = 16;
+inline constexpr std::uint32_t MaxSamplerSlots = 16;
+inline constexpr std::uint32_t MaxVertexInputs = 16;
+
+struct ShaderReflection
+{
+    struct ConstantBuffer
+    {
+        std::string name;
+        std::uint32_t slot = 0;
+    };
+    struct Texture
+    {
+        std::string name;
+        std::uint32_t textureSlot = 0;
+        std::uint32_t samplerSlot = 0;
+    };
+    struct Input
+    {
+        std::string semantic;
+        std::uint32_t semanticIndex = 0;
+        std::uint32_t location = 0;
+    };
+
+    ShaderStage stage = ShaderStage::Vertex;
+    std::vector<ConstantBuffer> constantBuffers;
+    std::vector<Texture> textures;
+    std::vector<Input> inputs;
+    std::uint32_t colorOutputs = 0;
+};
+
+// The reflection lines of the code, or nothing when a line is malformed, a
+// number is out of range, a name repeats or the stage line is missing.
+std::optional<ShaderReflection> ParseShaderReflection(std::string_view code);
+
+// The reflection lines followed by the GLSL source: code that the
+// creation functions take.
+std::string MakeShaderCode(const ShaderReflection& reflection, std::string_view glsl);
+
+inline std::span<const std::uint8_t> AsBytes(std::string_view text)
+{
+    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+
+inline std::string_view AsText(std::span<const std::uint8_t> bytes)
+{
+    return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
+
+} // namespace sorv::platform::gpu

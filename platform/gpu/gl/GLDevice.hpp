@@ -1,0 +1,64 @@
+#pragma once
+// The device on an OpenGL 4.5 core context.
+
+#include "platform/gpu/Device.hpp"
+#include "platform/gpu/gl/GLCore.hpp"
+#include "platform/gpu/gl/GLDeviceContext.hpp"
+
+#include <memory>
+
+namespace sorv::platform::gpu::gl
+{
+
+class GLTexture;
+
+class GLDevice final : public Device
+{
+public:
+    // The context must be current on the calling thread.
+    GLDevice(std::shared_ptr<GLCore> core, std::shared_ptr<Adapter> adapter, bool debug);
+    ~GLDevice() override;
+
+    FeatureLevel featureLevel() const override { return FeatureLevel::Level_11_0; }
+    DeviceContext& immediateContext() override { return *m_context; }
+    Created<Adapter> adapter() override { return {Result::Ok, m_adapter}; }
+
+    Created<Buffer> createBuffer(const BufferDesc& desc, const SubresourceData* initialData) override;
+    Created<Texture2D> createTexture2D(const Texture2DDesc& desc,
+                                       std::span<const SubresourceData> initialData) override;
+    Created<ShaderResourceView> createShaderResourceView(const std::shared_ptr<Texture2D>& texture,
+                                                         const ShaderResourceViewDesc* desc) override;
+    Created<RenderTargetView> createRenderTargetView(const std::shared_ptr<Texture2D>& texture,
+                                                     const RenderTargetViewDesc* desc) override;
+    Created<DepthStencilView> createDepthStencilView(const std::shared_ptr<Texture2D>& texture,
+                                                     const DepthStencilViewDesc* desc) override;
+    Created<BlendState> createBlendState(const BlendDesc& desc) override;
+    Created<RasterizerState> createRasterizerState(const RasterizerDesc& desc) override;
+    Created<DepthStencilState> createDepthStencilState(const DepthStencilDesc& desc) override;
+    Created<SamplerState> createSamplerState(const SamplerDesc& desc) override;
+    Created<InputLayout> createInputLayout(std::span<const InputElementDesc> elements,
+                                           std::span<const std::uint8_t> vertexShaderCode) override;
+    Created<VertexShader> createVertexShader(std::span<const std::uint8_t> code) override;
+    Created<PixelShader> createPixelShader(std::span<const std::uint8_t> code) override;
+    Result checkMultisampleQualityLevels(Format format, std::uint32_t sampleCount,
+                                         std::uint32_t* qualityLevels) override;
+
+    bool makeCurrent() override { return m_core->makeCurrent(); }
+    void releaseCurrent() override { m_core->releaseCurrent(); }
+    bool isCurrent() const override { return m_core->isCurrent(); }
+    void setDiagnosticHandler(std::function<void(std::string_view)> handler) override;
+
+    GLCore& core() { return *m_core; }
+    GLDeviceContext& context() { return *m_context; }
+    SDL_Window* window() const { return m_core->window(); }
+
+private:
+    GLuint compileShader(GLenum type, std::span<const std::uint8_t> code);
+    bool usable() const;
+
+    std::shared_ptr<GLCore> m_core;
+    std::shared_ptr<Adapter> m_adapter;
+    std::unique_ptr<GLDeviceContext> m_context;
+};
+
+} // namespace sorv::platform::gpu::gl

@@ -1,0 +1,97 @@
+#pragma once
+// The immediate context on OpenGL 4.5. The pipeline state stays as the
+// setters leave it; each draw applies what changed since the last one.
+// Conventions kept from the layer's model: clip space and depth range set
+// with glClipControl(GL_UPPER_LEFT, GL_ZERO_TO_ONE), so texture row 0 is the
+// top row everywhere and nothing is flipped until present; all drawing goes
+// into framebuffer objects.
+
+#include "platform/gpu/DeviceContext.hpp"
+#include "platform/gpu/gl/GLCore.hpp"
+#include "platform/gpu/gl/GLFramebuffers.hpp"
+#include "platform/gpu/gl/GLPrograms.hpp"
+
+#include <memory>
+
+namespace sorv::platform::gpu::gl
+{
+
+class GLTexture;
+
+class GLDeviceContext final : public DeviceContext
+{
+public:
+    // The context must be current.
+    explicit GLDeviceContext(std::shared_ptr<GLCore> core);
+    ~GLDeviceContext() override;
+
+    void draw(std::uint32_t vertexCount, std::uint32_t startVertex) override;
+    void drawIndexed(std::uint32_t indexCount, std::uint32_t startIndex, std::int32_t baseVertex) override;
+    void drawInstanced(std::uint32_t vertexCountPerInstance, std::uint32_t instanceCount, std::uint32_t startVertex,
+                       std::uint32_t startInstance) override;
+    void drawIndexedInstanced(std::uint32_t indexCountPerInstance, std::uint32_t instanceCount,
+                              std::uint32_t startIndex, std::int32_t baseVertex, std::uint32_t startInstance) override;
+    void clearRenderTargetView(RenderTargetView& view, const std::array<float, 4>& color) override;
+    void clearDepthStencilView(DepthStencilView& view, std::uint32_t clearFlags, float depth,
+                               std::uint8_t stencil) override;
+    Result map(Resource& resource, std::uint32_t subresource, MapType type, std::uint32_t mapFlags,
+               MappedSubresource* mapped) override;
+    void unmap(Resource& resource, std::uint32_t subresource) override;
+    void updateSubresource(Resource& resource, std::uint32_t subresource, const Box* box, const void* data,
+                           std::uint32_t rowPitch, std::uint32_t depthPitch) override;
+    void copyResource(Resource& destination, Resource& source) override;
+    void copySubresourceRegion(Resource& destination, std::uint32_t destinationSubresource, std::uint32_t x,
+                               std::uint32_t y, std::uint32_t z, Resource& source, std::uint32_t sourceSubresource,
+                               const Box* sourceBox) override;
+    void flush() override;
+
+    // Shows the texture in the window's framebuffer, top row at the top,
+    // scaled to the drawable size.
+    void presentTexture(GLTexture& texture, int drawableWidth, int drawableHeight);
+    // Deletes what objects retired and forgets cache entries built on them.
+    void collect();
+
+protected:
+    void stateChanged(StateGroup group) override;
+
+private:
+    enum Dirty : std::uint32_t
+    {
+        Framebuffer = 1u << 0,
+        ProgramBinding = 1u << 1,
+        VertexInput = 1u << 2,
+        Resources = 1u << 3,
+        ConstantBuffers = 1u << 4,
+        Rasterizer = 1u << 5,
+        Viewports = 1u << 6,
+        Scissor = 1u << 7,
+        Blending = 1u << 8,
+        DepthStencil = 1u << 9,
+        Everything = (1u << 10) - 1,
+    };
+
+    // Applies what changed; false when the draw cannot happen.
+    bool prepareDraw();
+    bool usable();
+    void applyVertexInput();
+    void applyResources();
+    void applyConstantBuffers();
+    void applyRasterizer();
+    void applyViewports();
+    void applyScissor();
+    void applyBlending();
+    void applyDepthStencil();
+    void copyTextureRegion(GLTexture& destination, std::uint32_t destinationLevel, std::uint32_t x, std::uint32_t y,
+                           GLTexture& source, std::uint32_t sourceLevel, const Box& box);
+
+    std::shared_ptr<GLCore> m_core;
+    GLFramebuffers m_framebuffers;
+    GLPrograms m_programs;
+    std::uint32_t m_dirty = Everything;
+    GLuint m_framebuffer = 0;
+    const Program* m_program = nullptr;
+    GLuint m_emptyVertexArray = 0;
+    GLuint m_defaultSampler = 0;
+};
+
+} // namespace sorv::platform::gpu::gl

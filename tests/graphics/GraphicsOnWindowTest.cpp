@@ -1,0 +1,122 @@
+// The graphics component on a real window through OpenGL: what the window
+// shows and what a screenshot holds.
+#include "GraphicsEngine.hpp"
+
+#include "engine/graphics/image/Image.hpp"
+#include "platform/gpu/gl/OpenGLBackend.hpp"
+#include "platform/gpu/testing/TestWindow.hpp"
+#include "platform/window/VirtualKey.hpp"
+#include "tests/support/GpuDrawing.hpp"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace sorv
+{
+namespace
+{
+
+namespace gpu = platform::gpu;
+using ::testing::ElementsAre;
+
+constexpr int Width = 640;
+constexpr int Height = 480;
+
+class GraphicsOnWindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        window = std::make_unique<gpu::testing::TestWindow>(Width, Height);
+        ASSERT_TRUE(window->ok()) << window->error();
+        engine = std::make_unique<test::GraphicsEngine>(gpu::MakeOpenGLBackend(window->native()), window->native());
+        ASSERT_TRUE(engine->graphics().init());
+    }
+
+    void TearDown() override
+    {
+        engine.reset();
+        window.reset();
+    }
+
+    std::vector<uint8> shown()
+    {
+        int width = 0;
+        int height = 0;
+        std::vector<uint8> pixels = window->readShownPixels(width, height);
+        EXPECT_EQ(width, Width);
+        EXPECT_EQ(height, Height);
+        return pixels;
+    }
+
+    static std::array<uint8, 3> rgbAt(const std::vector<uint8>& pixels, int x, int y)
+    {
+        const std::size_t at = (static_cast<std::size_t>(y) * Width + x) * 4;
+        return {pixels[at], pixels[at + 1], pixels[at + 2]};
+    }
+
+    std::unique_ptr<gpu::testing::TestWindow> window;
+    std::unique_ptr<test::GraphicsEngine> engine;
+};
+
+TEST_F(GraphicsOnWindowTest, FramesShowTheBackgroundColourTheSceneIsClearedTo)
+{
+    ISorvantGraphics& graphics = engine->graphics();
+    for (int frame = 0; frame < 2; ++frame)
+    {
+        ASSERT_TRUE(graphics.flush());
+        ASSERT_TRUE(graphics.present());
+        graphics.clear();
+    }
+    ASSERT_TRUE(graphics.flush());
+    ASSERT_TRUE(graphics.present());
+    const std::vector<uint8> pixels = shown();
+    for (const auto& [x, y] : {std::pair{0, 0}, std::pair{Width - 1, Height - 1}, std::pair{Width / 2, 10}})
+    {
+        EXPECT_THAT(rgbAt(pixels, x, y), ElementsAre(11, 22, 33)) << x << ", " << y;
+    }
+}
+
+TEST_F(GraphicsOnWindowTest, AQuadInTheTopLeftStaysThereInTheWindowAndTheScreenshot)
+{
+    ISorvantGraphics& graphics = engine->graphics();
+    graphics.clear();
+    graphics.getRenderTarget().setSceneTarget();
+    test::TestPipeline pipeline;
+    gpu::Device& device = *graphics.getDevice().getDevice();
+    ASSERT_TRUE(pipeline.bind(device, test::ColorPixelShader, Width, Height));
+    // The scene's depth is cleared to 0 for the engine's reversed test.
+    gpu::DepthStencilDesc noDepth;
+    noDepth.depthEnable = false;
+    device.immediateContext().omSetDepthStencilState(device.createDepthStencilState(noDepth).object, 0);
+    ASSERT_TRUE(test::TestPipeline::Draw(device, test::Rectangle(0, 0, Width / 2, Height / 4, {0, 255, 0, 255})));
+    ASSERT_TRUE(graphics.flush());
+    engine->input->press(platform::window::VirtualKey::Snapshot);
+    const DateTime before = DateTime::Now();
+    ASSERT_TRUE(graphics.present());
+    const DateTime after = DateTime::Now();
+
+    const std::vector<uint8> pixels = shown();
+    EXPECT_THAT(rgbAt(pixels, 0, 0), ElementsAre(0, 255, 0));
+    EXPECT_THAT(rgbAt(pixels, Width / 2 - 1, Height / 4 - 1), ElementsAre(0, 255, 0));
+    EXPECT_THAT(rgbAt(pixels, Width / 2, Height / 4), ElementsAre(11, 22, 33));
+    EXPECT_THAT(rgbAt(pixels, 0, Height - 1), ElementsAre(11, 22, 33));
+
+    // The screenshot of this frame: green at the top-left, the background below.
+    int found = 0;
+    for (const auto& file : test::ScreenshotsTakenBetween(before, after))
+    {
+        const Image saved(test::PathText(file));
+        if (saved.width() == static_cast<uint32>(Width) && saved.height() == static_cast<uint32>(Height) &&
+            saved[0][0] == Color(0, 255, 0, 255))
+        {
+            EXPECT_EQ(saved[Height - 1][0], Color(11, 22, 33, 255));
+            std::filesystem::remove(file);
+            ++found;
+        }
+    }
+    EXPECT_EQ(found, 1);
+}
+
+} // namespace
+} // namespace sorv

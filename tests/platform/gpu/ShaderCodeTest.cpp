@@ -1,0 +1,84 @@
+#include "platform/gpu/ShaderCode.hpp"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace sorv::platform::gpu
+{
+namespace
+{
+
+TEST(ShaderCodeTest, ReadsTheReflectionLinesAndIgnoresTheGlsl)
+{
+    const auto reflection = ParseShaderReflection("//! stage pixel\r\n"
+                                                  "//! cbuffer pscbMesh0 0\n"
+                                                  "//!   texture  texture0 1 2\n"
+                                                  "//! outputs 3\n"
+                                                  "#version 450 core\n"
+                                                  "// ! not a reflection line\n"
+                                                  "void main() {}\n");
+    ASSERT_TRUE(reflection);
+    EXPECT_EQ(reflection->stage, ShaderStage::Pixel);
+    ASSERT_EQ(reflection->constantBuffers.size(), 1u);
+    EXPECT_EQ(reflection->constantBuffers[0].name, "pscbMesh0");
+    ASSERT_EQ(reflection->textures.size(), 1u);
+    EXPECT_EQ(reflection->textures[0].textureSlot, 1u);
+    EXPECT_EQ(reflection->textures[0].samplerSlot, 2u);
+    EXPECT_EQ(reflection->colorOutputs, 3u);
+}
+
+TEST(ShaderCodeTest, InputSemanticsAreMatchedWithoutCase)
+{
+    const auto reflection = ParseShaderReflection("//! stage vertex\n//! input texcoord 1 3\n");
+    ASSERT_TRUE(reflection);
+    ASSERT_EQ(reflection->inputs.size(), 1u);
+    EXPECT_EQ(reflection->inputs[0].semantic, "TEXCOORD");
+    EXPECT_EQ(reflection->inputs[0].semanticIndex, 1u);
+    EXPECT_EQ(reflection->inputs[0].location, 3u);
+}
+
+TEST(ShaderCodeTest, RefusesMalformedTables)
+{
+    const char* const bad[] = {
+        "void main() {}",                                       // no stage
+        "//! stage vertex\n//! stage vertex\n",                 // stage twice
+        "//! stage geometry\n",                                 // unknown stage
+        "//! stage vertex\n//! outputs 1\n",                    // outputs of a vertex shader
+        "//! stage pixel\n//! input POSITION 0 0\n",            // inputs of a pixel shader
+        "//! stage pixel\n//! outputs 9\n",                     // more outputs than targets
+        "//! stage pixel\n//! cbuffer a 14\n",                  // slot out of range
+        "//! stage pixel\n//! cbuffer a 0\n//! cbuffer b 0\n",  // slot twice
+        "//! stage pixel\n//! cbuffer a 0\n//! cbuffer a 1\n",  // name twice
+        "//! stage pixel\n//! texture 0tex 0 0\n",              // not a name
+        "//! stage pixel\n//! texture t 0\n",                   // missing sampler slot
+        "//! stage pixel\n//! texture t 0 -1\n",                // negative slot
+        "//! stage vertex\n//! input A 0 1\n//! input B 0 1\n", // location twice
+        "//! stage vertex\n//! input A 0 1\n//! input a 0 2\n", // semantic twice
+        "//! stage pixel\n//! sampler s 0\n",                   // unknown keyword
+        "//! stage pixel\n//! cbuffer a 1x\n",                  // trailing characters
+    };
+    for (const char* code : bad)
+    {
+        EXPECT_FALSE(ParseShaderReflection(code)) << code;
+    }
+}
+
+TEST(ShaderCodeTest, MadeCodeReadsBackAsItsTable)
+{
+    ShaderReflection reflection;
+    reflection.stage = ShaderStage::Pixel;
+    reflection.constantBuffers = {{"pscbFinalize", 2}};
+    reflection.textures = {{"textureAlbedo", 0, 1}, {"textureLightAccumulation", 1, 0}};
+    reflection.colorOutputs = 1;
+    const std::string code = MakeShaderCode(reflection, "#version 450 core\nvoid main() {}\n");
+    const auto read = ParseShaderReflection(code);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->constantBuffers[0].slot, 2u);
+    ASSERT_EQ(read->textures.size(), 2u);
+    EXPECT_EQ(read->textures[1].name, "textureLightAccumulation");
+    EXPECT_EQ(read->colorOutputs, 1u);
+    EXPECT_THAT(code, ::testing::EndsWith("void main() {}\n"));
+}
+
+} // namespace
+} // namespace sorv::platform::gpu
