@@ -371,7 +371,7 @@ void ChartReader::readNotes(const NoteLine& line)
     const StringView starts = line.starts;
     const StringView ends = line.ends;
     const int32 channel = line.channel;
-    const double slots = static_cast<double>(types.size());
+    SlotGrids::Grid& grid = m_slotGrids.grid(types.size(), length);
     std::size_t k = 0;
     for (std::size_t i = 0; i < types.size(); ++i)
     {
@@ -388,9 +388,10 @@ void ChartReader::readNotes(const NoteLine& line)
         }
         const int32 start = starts.empty() ? 3 : (k < starts.size() ? starts[k] - u'0' : 0);
         const int32 end = ends.empty() ? start : (k < ends.size() ? ends[k] - u'0' : 0);
-        const double position = static_cast<double>(i) / slots;
-        std::shared_ptr<PlayableNote> note = m_arena.make<PlayableNote>(position, start - 1, end - 1, channel, type);
-        note->tick = TickAt(length, position);
+        const SlotGrids::Slot& slot = grid[i];
+        std::shared_ptr<PlayableNote> note =
+            m_arena.make<PlayableNote>(slot.position, start - 1, end - 1, channel, type);
+        note->tick = slot.tick;
         notes.push_back(std::move(note));
         ++k;
     }

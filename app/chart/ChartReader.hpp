@@ -8,6 +8,7 @@
 #include "app/chart/ChartFileLookup.hpp"
 #include "app/chart/ChartSyntax.hpp"
 #include "app/chart/Score.hpp"
+#include "app/chart/SlotGrids.hpp"
 
 namespace sorv {
 
@@ -52,6 +53,7 @@ private:
     // Per measure, the length its notes got their ticks from; 0 before any,
     // NaN after more than one.
     Array<double> m_tickLengths;
+    SlotGrids m_slotGrids;
     int32 m_lineNumber = 0;
 };
 

@@ -204,6 +204,13 @@ TEST(ChartReader, NoteLines)
               (Array<NoteRecord>{{false, 288, 2, 0, 2, 2, 0}, {false, 432, 2, 0, 2, 2, 0}}));
     EXPECT_EQ(notes({u"#MEASURE 3,3/4", u"#0,5:02", u"#MEASURE 4,4/4"}, 5),
               (Array<NoteRecord>{{false, 384, 2, 0, 2, 2, 0}}));
+    // Lines of one slot count in measures of different lengths, in turn.
+    const Score turns =
+        ReadChart({u"#MEASURE 1,3/4", u"#MEASURE 2,4/4", u"#0,0:0100", u"#0,1:0100", u"#0,2:0100", u"#1,1:0010"});
+    EXPECT_EQ(Records(*turns.measures[0]), (Array<NoteRecord>{{false, 192, 1, 0, 2, 2, 0}}));
+    EXPECT_EQ(Records(*turns.measures[1]),
+              (Array<NoteRecord>{{false, 144, 1, 0, 2, 2, 0}, {false, 288, 1, 1, 2, 2, 0}}));
+    EXPECT_EQ(Records(*turns.measures[2]), (Array<NoteRecord>{{false, 192, 1, 0, 2, 2, 0}}));
     // Between ticks: truncated; on them: exact.
     EXPECT_EQ(notes({u"#0,0:0010000000"}, 0), (Array<NoteRecord>{{false, 153, 1, 0, 2, 2, 0}}));
     EXPECT_EQ(notes({u"#MEASURE 0,3/4", u"#0,0:" + String(25, u'0') + u"2" + String(10, u'0')}, 0),
