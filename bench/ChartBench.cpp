@@ -1,8 +1,11 @@
 // Reading and writing a full chart: 999 measures, about 30,000 notes. The
 // load is measured beside reading the same file's lines with TextReader
 // alone and beside making the chart's shared note objects alone, and both
-// halves of the pure core (lines in memory) on their own.
+// halves of the pure core (lines in memory) on their own. Compare the load
+// and TextReader alone within one run: the figures move with the machine's
+// other work.
 #include "app/chart/ChangeTempo.hpp"
+#include "app/chart/ChartArena.hpp"
 #include "app/chart/ChartReader.hpp"
 #include "app/chart/ChartWriter.hpp"
 #include "app/chart/PlayableNote.hpp"
@@ -147,19 +150,25 @@ void ReadLinesOnly(benchmark::State& state)
 }
 BENCHMARK(ReadLinesOnly)->Unit(benchmark::kMillisecond);
 
-// The floor under any load: making the chart's note objects and nothing else.
-void AllocateNotesOnly(benchmark::State& state)
+// The floor under any load: making the chart's note objects and nothing else,
+// in the reader's arena, and as each its own allocation for comparison.
+template <bool InArena> void AllocateNotesOnly(benchmark::State& state)
 {
     const ChartFile& file = TheChartFile();
     for (auto _ : state)
     {
         auto measures = std::make_unique<sorv::Array<sorv::Array<std::shared_ptr<sorv::Note>>>>(999);
         const std::size_t perMeasure = file.notes / measures->size();
-        for (auto& notes : *measures)
         {
-            for (std::size_t i = 0; i < perMeasure; ++i)
+            sorv::ChartArena arena;
+            for (auto& notes : *measures)
             {
-                notes.push_back(std::make_shared<sorv::PlayableNote>(0.5, 2, 2, 0, 2));
+                notes.reserve(perMeasure);
+                for (std::size_t i = 0; i < perMeasure; ++i)
+                {
+                    notes.push_back(InArena ? arena.make<sorv::PlayableNote>(0.5, 2, 2, 0, 2)
+                                            : std::make_shared<sorv::PlayableNote>(0.5, 2, 2, 0, 2));
+                }
             }
         }
         benchmark::DoNotOptimize(measures->data());
@@ -168,7 +177,8 @@ void AllocateNotesOnly(benchmark::State& state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(AllocateNotesOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(AllocateNotesOnly<true>)->Name("AllocateNotesOnly")->Unit(benchmark::kMillisecond);
+BENCHMARK(AllocateNotesOnly<false>)->Name("AllocateNotesOnly/make_shared")->Unit(benchmark::kMillisecond);
 
 void SaveChart(benchmark::State& state)
 {

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace sorv {
 
@@ -43,7 +44,25 @@ constexpr TagSpelling Header(StringView name, String ScoreHeader::*field)
     return {name, TagKind::Header, field};
 }
 
-const TagSpelling* FindTag(StringView upperName)
+// ASCII letters compared without case, as String::uppercased would.
+bool SameTagName(StringView written, StringView upper)
+{
+    if (written.size() != upper.size())
+    {
+        return false;
+    }
+    for (std::size_t i = 0; i < written.size(); ++i)
+    {
+        const char16_t c = written[i];
+        if ((c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - (u'a' - u'A')) : c) != upper[i])
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
+const TagSpelling* FindTag(StringView name)
 {
     static const TagSpelling spellings[] = {
         Header(u"TITLE", &ScoreHeader::title),
@@ -91,7 +110,7 @@ const TagSpelling* FindTag(StringView upperName)
     };
     for (const TagSpelling& spelling : spellings)
     {
-        if (spelling.name == upperName)
+        if (SameTagName(name, spelling.name))
         {
             return &spelling;
         }
@@ -99,26 +118,34 @@ const TagSpelling* FindTag(StringView upperName)
     return nullptr;
 }
 
-// n separators give n + 1 pieces, empty ones included; the empty text none.
-Array<StringView> SplitArguments(StringView text, char16_t separator)
+// n commas give n + 1 pieces, empty ones included; the empty text none.
+void SplitArguments(StringView text, Array<StringView>& pieces)
 {
-    Array<StringView> pieces;
+    pieces.clear();
     if (text.empty())
     {
-        return pieces;
+        return;
     }
     std::size_t start = 0;
     while (true)
     {
-        const std::size_t end = text.find(separator, start);
+        const std::size_t end = text.find(u',', start);
         if (end == StringView::npos)
         {
             pieces.push_back(text.substr(start));
-            return pieces;
+            return;
         }
         pieces.push_back(text.substr(start, end - start));
         start = end + 1;
     }
+}
+
+// The text up to the first "/" and the text between it and the next one.
+std::pair<StringView, StringView> SplitFraction(StringView text)
+{
+    const std::size_t slash = text.find(u'/');
+    const StringView rest = text.substr(slash + 1);
+    return {text.substr(0, slash), rest.substr(0, rest.find(u'/'))};
 }
 
 bool IsAllowedDenominator(int32 denominator)
@@ -157,18 +184,17 @@ void ChartReader::readLine(StringView line)
 
 void ChartReader::readTag(const TagLine& tag)
 {
-    const Array<StringView> arguments = SplitArguments(tag.arguments, u',');
-    if (arguments.empty())
+    SplitArguments(tag.arguments, m_arguments);
+    if (m_arguments.empty())
     {
         return;
     }
-    const String name = String(tag.name).uppercased();
     bool anyEmpty = false;
-    for (const StringView argument : arguments)
+    for (const StringView argument : m_arguments)
     {
         if (argument.empty())
         {
-            addError(EmptyArgument, name);
+            addError(EmptyArgument, String(tag.name).uppercased());
             anyEmpty = true;
         }
     }
@@ -176,38 +202,48 @@ void ChartReader::readTag(const TagLine& tag)
     {
         return;
     }
-    const TagSpelling* spelling = FindTag(name);
+    const TagSpelling* spelling = FindTag(tag.name);
     if (!spelling)
     {
-        addError(UnknownTag, name);
+        addError(UnknownTag, String(tag.name).uppercased());
         return;
     }
     switch (spelling->kind)
     {
     case TagKind::Header:
-        m_score.header.*spelling->field = String(arguments[0]);
-        if (spelling->field == &ScoreHeader::song && m_findFile(m_score.header.song).isEmpty())
+        m_score.header.*spelling->field = String(m_arguments[0]);
+        if (spelling->field == &ScoreHeader::song)
         {
-            addError(SongNotFound, arguments[0]);
+            findSong();
         }
         break;
     case TagKind::Measure:
-        readMeasure(name, arguments);
+        readMeasure(tag.name);
         break;
     case TagKind::TempoChange:
-        readTempoChange(name, arguments);
+        readTempoChange(tag.name);
         break;
     }
 }
 
-void ChartReader::readMeasure(const String& tagName, const Array<StringView>& arguments)
+void ChartReader::findSong()
 {
-    if (arguments.size() < 2)
+    m_songLookedUp = m_score.header.song;
+    m_songFound = m_findFile(m_songLookedUp);
+    if (m_songFound.isEmpty())
     {
-        addError(EmptyArgument, tagName);
+        addError(SongNotFound, m_arguments[0]);
+    }
+}
+
+void ChartReader::readMeasure(StringView tagName)
+{
+    if (m_arguments.size() < 2)
+    {
+        addError(EmptyArgument, String(tagName).uppercased());
         return;
     }
-    const double index = ParseDecimal(arguments[0]);
+    const double index = ParseDecimal(m_arguments[0]);
     // An index that is no number at all, or lies beyond every measure, names
     // no measure: skipped like the other out-of-range ones.
     if (!std::isfinite(index))
@@ -219,17 +255,18 @@ void ChartReader::readMeasure(const String& tagName, const Array<StringView>& ar
         addError(FractionalMeasure, index);
         return;
     }
-    if (index < 0.0 || index >= Score::MaxMeasures || !m_score.ensureMeasure(static_cast<int32>(index)))
+    Measure* measure = index < 0.0 || index >= Score::MaxMeasures ? nullptr : measureAt(static_cast<int32>(index));
+    if (!measure)
     {
         return;
     }
-    const StringView text = arguments[1];
+    const StringView text = m_arguments[1];
     const bool fractionForm = text.find(u'/') != StringView::npos;
     Fraction rhythm;
     if (fractionForm)
     {
-        const Array<StringView> parts = SplitArguments(text, u'/');
-        rhythm = {ParseInt(parts[0]), ParseInt(parts[1])};
+        const auto [numerator, denominator] = SplitFraction(text);
+        rhythm = {ParseInt(numerator), ParseInt(denominator)};
     }
     else
     {
@@ -245,25 +282,26 @@ void ChartReader::readMeasure(const String& tagName, const Array<StringView>& ar
         addError(RhythmDenominator, rhythm.numerator, rhythm.denominator);
         return;
     }
-    m_score.measures[static_cast<std::size_t>(index)]->rhythm =
-        std::make_shared<Rhythm>(rhythm.numerator, rhythm.denominator);
+    measure->rhythm = std::make_shared<Rhythm>(rhythm.numerator, rhythm.denominator);
+    m_lengthsKnown = std::min(m_lengthsKnown, static_cast<std::size_t>(index));
 }
 
-void ChartReader::readTempoChange(const String& tagName, const Array<StringView>& arguments)
+void ChartReader::readTempoChange(StringView tagName)
 {
-    if (arguments.size() < 2)
+    if (m_arguments.size() < 2)
     {
-        addError(EmptyArgument, tagName);
+        addError(EmptyArgument, String(tagName).uppercased());
         return;
     }
-    const double position = ParseDecimal(arguments[0]);
-    const double bpm = ParseDecimal(arguments[1]);
+    const double position = ParseDecimal(m_arguments[0]);
+    const double bpm = ParseDecimal(m_arguments[1]);
     if (!std::isfinite(position))
     {
         return;
     }
-    const double measure = std::floor(position);
-    if (measure < 0.0 || measure >= Score::MaxMeasures || !m_score.ensureMeasure(static_cast<int32>(measure)))
+    const double index = std::floor(position);
+    Measure* measure = index < 0.0 || index >= Score::MaxMeasures ? nullptr : measureAt(static_cast<int32>(index));
+    if (!measure)
     {
         return;
     }
@@ -271,30 +309,73 @@ void ChartReader::readTempoChange(const String& tagName, const Array<StringView>
     // 100 to 998 is less than half a tick: the nearest tick recovers the one
     // written. Rounding may reach the next measure's start; that stays the
     // measure's last tick, as the position names this measure.
-    const double ticks = std::round((position - measure) * TicksPerWholeNote);
+    const double ticks = std::round((position - index) * TicksPerWholeNote);
     const int32 tick = ticks >= TicksPerWholeNote ? TicksPerWholeNote - 1 : static_cast<int32>(ticks);
-    m_score.measures[static_cast<std::size_t>(measure)]->notes.push_back(std::make_shared<ChangeTempo>(tick, bpm));
+    measure->notes.push_back(m_arena.make<ChangeTempo>(tick, bpm));
+}
+
+Measure* ChartReader::measureAt(int32 index)
+{
+    // As Score::ensureMeasure, with the new measures made in the arena.
+    if (index < 0 || index >= Score::MaxMeasures)
+    {
+        return nullptr;
+    }
+    Array<std::shared_ptr<Measure>>& measures = m_score.measures;
+    while (measures.size() <= static_cast<std::size_t>(index))
+    {
+        measures.push_back(m_arena.make<Measure>());
+    }
+    return measures[static_cast<std::size_t>(index)].get();
+}
+
+double ChartReader::lengthOf(std::size_t index)
+{
+    const Array<std::shared_ptr<Measure>>& measures = m_score.measures;
+    if (index >= m_lengthsKnown)
+    {
+        // As Score::updateMeasureLengths, from the first measure it may change.
+        double length = m_lengthsKnown > 0 ? measures[m_lengthsKnown - 1]->length : 1.0;
+        for (std::size_t i = m_lengthsKnown; i < measures.size(); ++i)
+        {
+            if (const Rhythm* rhythm = measures[i]->rhythm.get())
+            {
+                length = static_cast<double>(rhythm->numerator) / static_cast<double>(rhythm->denominator);
+            }
+            measures[i]->length = length;
+        }
+        m_lengthsKnown = measures.size();
+    }
+    return measures[index]->length;
 }
 
 void ChartReader::readNotes(const NoteLine& line)
 {
-    if (!m_score.ensureMeasure(line.measure))
+    Measure* measure = measureAt(line.measure);
+    if (!measure)
     {
         return;
     }
-    Measure& measure = *m_score.measures[static_cast<std::size_t>(line.measure)];
-    // Room for the line's notes at once, still growing geometrically.
-    const std::size_t needed = measure.notes.size() + line.types.size() -
+    const auto index = static_cast<std::size_t>(line.measure);
+    const double length = lengthOf(index);
+    Array<std::shared_ptr<Note>>& notes = measure->notes;
+    const std::size_t needed = notes.size() + line.types.size() -
                                static_cast<std::size_t>(std::count(line.types.begin(), line.types.end(), u'0'));
-    if (needed > measure.notes.capacity())
+    if (needed > notes.capacity())
     {
-        measure.notes.reserve(std::max(needed, 2 * measure.notes.capacity()));
+        notes.reserve(std::max(needed, 2 * notes.capacity()));
     }
-    const double slots = static_cast<double>(line.types.size());
+    const std::size_t before = notes.size();
+    // Copies the compiler can keep in registers while the notes are stored.
+    const StringView types = line.types;
+    const StringView starts = line.starts;
+    const StringView ends = line.ends;
+    const int32 channel = line.channel;
+    SlotGrids::Grid& grid = m_slotGrids.grid(types.size(), length);
     std::size_t k = 0;
-    for (std::size_t i = 0; i < line.types.size(); ++i)
+    for (std::size_t i = 0; i < types.size(); ++i)
     {
-        const int32 type = line.types[i] - u'0';
+        const int32 type = types[i] - u'0';
         if (type == 0)
         {
             continue;
@@ -305,22 +386,48 @@ void ChartReader::readNotes(const NoteLine& line)
             ++k;
             continue;
         }
-        const int32 start = line.starts.empty() ? 3 : (k < line.starts.size() ? line.starts[k] - u'0' : 0);
-        const int32 end = line.ends.empty() ? start : (k < line.ends.size() ? line.ends[k] - u'0' : 0);
-        measure.notes.push_back(
-            std::make_shared<PlayableNote>(static_cast<double>(i) / slots, start - 1, end - 1, line.channel, type));
+        const int32 start = starts.empty() ? 3 : (k < starts.size() ? starts[k] - u'0' : 0);
+        const int32 end = ends.empty() ? start : (k < ends.size() ? ends[k] - u'0' : 0);
+        const SlotGrids::Slot& slot = grid[i];
+        std::shared_ptr<PlayableNote> note =
+            m_arena.make<PlayableNote>(slot.position, start - 1, end - 1, channel, type);
+        note->tick = slot.tick;
+        notes.push_back(std::move(note));
         ++k;
     }
+    if (notes.size() == before)
+    {
+        return;
+    }
+    if (m_tickLengths.size() <= index)
+    {
+        m_tickLengths.resize(index + 1, 0.0);
+    }
+    // A second length when a rhythm came between lines of the measure.
+    double& tickLength = m_tickLengths[index];
+    tickLength = tickLength == 0.0 || tickLength == length ? length : std::numeric_limits<double>::quiet_NaN();
 }
 
 void ChartReader::finish()
 {
-    m_score.loadSong(m_findFile);
+    if (!m_songLookedUp.isEmpty() && m_songLookedUp == m_score.header.song)
+    {
+        m_score.songPath = m_songFound;
+    }
+    else
+    {
+        m_score.loadSong(m_findFile);
+    }
     m_score.parseHeaderValues();
     m_score.updateMeasureLengths();
-    for (const std::shared_ptr<Measure>& measure : m_score.measures)
+    // Notes got their ticks as they were read, from the rhythms read so far;
+    // a measure whose length a later rhythm changed gets them again.
+    for (std::size_t i = 0; i < m_tickLengths.size(); ++i)
     {
-        measure->updateTicks();
+        if (m_tickLengths[i] != 0.0 && m_tickLengths[i] != m_score.measures[i]->length)
+        {
+            m_score.measures[i]->updateTicks();
+        }
     }
 }
 

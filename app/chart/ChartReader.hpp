@@ -4,9 +4,11 @@
 // line number to the chart's errors and is skipped, and whatever could be
 // read ends up in the chart.
 
+#include "app/chart/ChartArena.hpp"
 #include "app/chart/ChartFileLookup.hpp"
 #include "app/chart/ChartSyntax.hpp"
 #include "app/chart/Score.hpp"
+#include "app/chart/SlotGrids.hpp"
 
 namespace sorv {
 
@@ -25,14 +27,33 @@ public:
 
 private:
     void readTag(const TagLine& tag);
-    void readMeasure(const String& tagName, const Array<StringView>& arguments);
-    void readTempoChange(const String& tagName, const Array<StringView>& arguments);
+    void findSong();
+    void readMeasure(StringView tagName);
+    void readTempoChange(StringView tagName);
     void readNotes(const NoteLine& line);
+    // The measure at `index`, made when missing; null outside 0..998.
+    Measure* measureAt(int32 index);
+    // The length of the measure at `index` from the rhythms read so far.
+    double lengthOf(std::size_t index);
     // A message whose first placeholder is the line number.
     template <class... Args> void addError(StringView format, const Args&... args);
 
     Score& m_score;
     ChartFileFinder m_findFile;
+    // The notes and measures read; they keep its memory alive after the
+    // reader goes.
+    ChartArena m_arena;
+    // The current tag's arguments, kept to spare an allocation per tag.
+    Array<StringView> m_arguments;
+    // The song name the last SONG tag looked up, and what it found.
+    String m_songLookedUp;
+    String m_songFound;
+    // Measures before this one have their length from the rhythms read so far.
+    std::size_t m_lengthsKnown = 0;
+    // Per measure, the length its notes got their ticks from; 0 before any,
+    // NaN after more than one.
+    Array<double> m_tickLengths;
+    SlotGrids m_slotGrids;
     int32 m_lineNumber = 0;
 };
 

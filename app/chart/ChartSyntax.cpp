@@ -1,5 +1,7 @@
 #include "app/chart/ChartSyntax.hpp"
 
+#include <bit>
+#include <cstring>
 #include <limits>
 
 namespace sorv {
@@ -47,14 +49,44 @@ bool IsDigit(char16_t c)
     return c >= u'0' && c <= u'9';
 }
 
+// The number of ASCII digits that `text` starts with. Note lines are mostly
+// digits, so four code units are looked at at once where the machine's byte
+// order puts the first of them in the low bits.
+inline std::size_t DigitRunLength(StringView text)
+{
+    std::size_t n = 0;
+    if constexpr (std::endian::native == std::endian::little)
+    {
+        constexpr uint64 highBits = 0x8000800080008000;
+        for (; n + 4 <= text.size(); n += 4)
+        {
+            uint64 units;
+            std::memcpy(&units, text.data() + n, sizeof units);
+            // With each unit's high bit cleared, adding 0x8000 - u'0' sets it
+            // from u'0' on and adding 0x7FFF - u'9' sets it above u'9',
+            // neither carrying into the next unit.
+            const uint64 low = units & ~highBits;
+            const uint64 fromZero = low + 0x7FD07FD07FD07FD0;
+            const uint64 aboveNine = low + 0x7FC67FC67FC67FC6;
+            const uint64 notDigit = (~fromZero | aboveNine | units) & highBits;
+            if (notDigit != 0)
+            {
+                return n + static_cast<std::size_t>(std::countr_zero(notDigit)) / 16;
+            }
+        }
+    }
+    while (n < text.size() && IsDigit(text[n]))
+    {
+        ++n;
+    }
+    return n;
+}
+
 // The run of digits at pos; pos moves past it.
-StringView TakeDigits(StringView line, std::size_t& pos)
+inline StringView TakeDigits(StringView line, std::size_t& pos)
 {
     const std::size_t start = pos;
-    while (pos < line.size() && IsDigit(line[pos]))
-    {
-        ++pos;
-    }
+    pos += DigitRunLength(line.substr(start));
     return line.substr(start, pos - start);
 }
 

@@ -195,6 +195,22 @@ TEST(ChartReader, NoteLines)
     // Lines of one channel and measure add up; ticks follow the measure's length.
     EXPECT_EQ(notes({u"#0,1:5:9:9", u"#MEASURE 1,3/4", u"#99999999999,1:02"}, 1),
               (Array<NoteRecord>{{false, 0, 5, 0, 8, 8, 0}, {false, 288, 2, 2147483647, 2, 2, 0}}));
+    // Ticks follow rhythms read after the notes: the measure's own, or one
+    // that an earlier measure hands on, also between lines of the measure.
+    const Array<NoteRecord> halfOfThreeFour = {{false, 288, 2, 0, 2, 2, 0}};
+    EXPECT_EQ(notes({u"#0,2:02", u"#MEASURE 2,3/4"}, 2), halfOfThreeFour);
+    EXPECT_EQ(notes({u"#0,5:02", u"#MEASURE 3,3/4"}, 5), halfOfThreeFour);
+    EXPECT_EQ(notes({u"#0,5:02", u"#MEASURE 3,3/4", u"#0,5:0002"}, 5),
+              (Array<NoteRecord>{{false, 288, 2, 0, 2, 2, 0}, {false, 432, 2, 0, 2, 2, 0}}));
+    EXPECT_EQ(notes({u"#MEASURE 3,3/4", u"#0,5:02", u"#MEASURE 4,4/4"}, 5),
+              (Array<NoteRecord>{{false, 384, 2, 0, 2, 2, 0}}));
+    // Lines of one slot count in measures of different lengths, in turn.
+    const Score turns =
+        ReadChart({u"#MEASURE 1,3/4", u"#MEASURE 2,4/4", u"#0,0:0100", u"#0,1:0100", u"#0,2:0100", u"#1,1:0010"});
+    EXPECT_EQ(Records(*turns.measures[0]), (Array<NoteRecord>{{false, 192, 1, 0, 2, 2, 0}}));
+    EXPECT_EQ(Records(*turns.measures[1]),
+              (Array<NoteRecord>{{false, 144, 1, 0, 2, 2, 0}, {false, 288, 1, 1, 2, 2, 0}}));
+    EXPECT_EQ(Records(*turns.measures[2]), (Array<NoteRecord>{{false, 192, 1, 0, 2, 2, 0}}));
     // Between ticks: truncated; on them: exact.
     EXPECT_EQ(notes({u"#0,0:0010000000"}, 0), (Array<NoteRecord>{{false, 153, 1, 0, 2, 2, 0}}));
     EXPECT_EQ(notes({u"#MEASURE 0,3/4", u"#0,0:" + String(25, u'0') + u"2" + String(10, u'0')}, 0),
