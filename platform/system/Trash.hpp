@@ -1,5 +1,5 @@
 #pragma once
-// Deletion into the user's trash (the freedesktop trash specification).
+// Deletion into the user's trash (the freedesktop trash).
 
 #include <string>
 

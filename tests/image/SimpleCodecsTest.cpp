@@ -88,7 +88,7 @@ Color OpaqueBGR(uint32 x, uint32 y)
     return Color(Sample(x, y, 2), Sample(x, y, 1), Sample(x, y, 0), 255);
 }
 
-struct BMPSpec
+struct BMPLayout
 {
     int32 width = 2;
     int32 height = 2;
@@ -100,26 +100,26 @@ struct BMPSpec
 };
 
 // The headers, the palette of paletteEntries entries (index i is (i, 2i, 3i)) and the gap.
-Bytes BMPHeaders(const BMPSpec& spec, uint32 paletteEntries)
+Bytes BMPHeaders(const BMPLayout& layout, uint32 paletteEntries)
 {
     Bytes out = {'B', 'M'};
     AppendLE32(out, 0);
     AppendLE32(out, 0);
-    AppendLE32(out, 54 + paletteEntries * 4 + spec.gap);
-    AppendLE32(out, spec.infoSize);
-    AppendLE32(out, static_cast<uint32>(spec.width));
-    AppendLE32(out, static_cast<uint32>(spec.height));
+    AppendLE32(out, 54 + paletteEntries * 4 + layout.gap);
+    AppendLE32(out, layout.infoSize);
+    AppendLE32(out, static_cast<uint32>(layout.width));
+    AppendLE32(out, static_cast<uint32>(layout.height));
     AppendLE16(out, 1);
-    AppendLE16(out, spec.bitCount);
-    AppendLE32(out, spec.compression);
+    AppendLE16(out, layout.bitCount);
+    AppendLE32(out, layout.compression);
     out.resize(46, 0);
-    AppendLE32(out, spec.colorsUsed);
+    AppendLE32(out, layout.colorsUsed);
     out.resize(54, 0);
     for (uint32 i = 0; i < paletteEntries; ++i)
     {
         out.insert(out.end(), {uint8(3 * i), uint8(2 * i), uint8(i), 0});
     }
-    out.resize(out.size() + spec.gap, 0xEE);
+    out.resize(out.size() + layout.gap, 0xEE);
     return out;
 }
 
@@ -149,7 +149,7 @@ TEST(BMP, BottomUpTopDownAndThirtyTwoBits)
 {
     // Rows as stored: first (0, 0, 255), then (0, 255, 0), in blue, green, red order.
     const Bytes rows24 = {255, 0, 0, 0, 255, 0, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0};
-    BMPSpec bottomUp;
+    BMPLayout bottomUp;
     Bytes file = BMPHeaders(bottomUp, 0);
     file.insert(file.end(), rows24.begin(), rows24.end());
     const Image image = DecodeWith(DecodeBMP, file);
@@ -157,13 +157,13 @@ TEST(BMP, BottomUpTopDownAndThirtyTwoBits)
     EXPECT_EQ(image[1][0], Color(0, 0, 255, 255));
     EXPECT_EQ(image[0][0], Color(0, 255, 0, 255));
 
-    BMPSpec topDown;
+    BMPLayout topDown;
     topDown.height = -2;
     file = BMPHeaders(topDown, 0);
     file.insert(file.end(), rows24.begin(), rows24.end());
     EXPECT_EQ(DecodeWith(DecodeBMP, file)[0][0], Color(0, 0, 255, 255));
 
-    BMPSpec wide;
+    BMPLayout wide;
     wide.bitCount = 32;
     wide.width = 1;
     wide.height = 1;
@@ -190,11 +190,11 @@ TEST(BMP, TallPaddedRowsLandInOrderEitherWayUp)
     {
         for (const bool bottomUp : {true, false})
         {
-            BMPSpec spec;
-            spec.width = WideWidth;
-            spec.height = bottomUp ? int32(TallHeight) : -int32(TallHeight);
-            spec.bitCount = c.bitCount;
-            Bytes file = BMPHeaders(spec, c.bitCount == 8 ? 256 : 0);
+            BMPLayout layout;
+            layout.width = WideWidth;
+            layout.height = bottomUp ? int32(TallHeight) : -int32(TallHeight);
+            layout.bitCount = c.bitCount;
+            Bytes file = BMPHeaders(layout, c.bitCount == 8 ? 256 : 0);
             const std::size_t stride = (WideWidth * c.channels + 3) / 4 * 4;
             const Bytes rows = StoredRows(WideWidth, TallHeight, c.channels, stride, bottomUp);
             file.insert(file.end(), rows.begin(), rows.end());
@@ -206,13 +206,13 @@ TEST(BMP, TallPaddedRowsLandInOrderEitherWayUp)
 
 TEST(BMP, PaletteHonoursColoursUsedAndTheDataOffset)
 {
-    BMPSpec spec;
-    spec.bitCount = 8;
-    spec.width = 3;
-    spec.height = 1;
-    spec.colorsUsed = 4;
-    spec.gap = 6;
-    Bytes file = BMPHeaders(spec, 4);
+    BMPLayout layout;
+    layout.bitCount = 8;
+    layout.width = 3;
+    layout.height = 1;
+    layout.colorsUsed = 4;
+    layout.gap = 6;
+    Bytes file = BMPHeaders(layout, 4);
     file.insert(file.end(), {1, 3, 200, 0});
     const Image image = DecodeWith(DecodeBMP, file);
     ASSERT_EQ(image.width(), 3u);
@@ -220,9 +220,9 @@ TEST(BMP, PaletteHonoursColoursUsedAndTheDataOffset)
     EXPECT_EQ(image[0][1], Color(3, 6, 9, 255));
     EXPECT_EQ(image[0][2], Color(0, 0, 0, 255)) << "an index past the palette";
 
-    spec.colorsUsed = 0;
-    spec.gap = 0;
-    file = BMPHeaders(spec, 256);
+    layout.colorsUsed = 0;
+    layout.gap = 0;
+    file = BMPHeaders(layout, 256);
     file.insert(file.end(), {0, 255, 80, 0});
     EXPECT_EQ(DecodeWith(DecodeBMP, file)[0][2], Color(80, 160, 240, 255));
 }
@@ -234,23 +234,23 @@ TEST(BMP, RejectedFilesGiveEmptyImages)
         bytes.resize(bytes.size() + 16, 0x40);
         return bytes;
     };
-    BMPSpec rle;
+    BMPLayout rle;
     rle.compression = 3;
-    BMPSpec sixteen;
+    BMPLayout sixteen;
     sixteen.bitCount = 16;
-    BMPSpec v5;
+    BMPLayout v5;
     v5.infoSize = 124;
-    BMPSpec huge;
+    BMPLayout huge;
     huge.width = 8193;
-    BMPSpec negativeWidth;
+    BMPLayout negativeWidth;
     negativeWidth.width = -2;
-    BMPSpec minHeight;
+    BMPLayout minHeight;
     minHeight.height = INT32_MIN;
-    Bytes badOffset = withPixels(BMPHeaders(BMPSpec{}, 0));
+    Bytes badOffset = withPixels(BMPHeaders(BMPLayout{}, 0));
     badOffset[10] = 0xFF; // data offset past the end
-    Bytes truncated = withPixels(BMPHeaders(BMPSpec{}, 0));
+    Bytes truncated = withPixels(BMPHeaders(BMPLayout{}, 0));
     truncated.pop_back();
-    Bytes headersOnly = BMPHeaders(BMPSpec{}, 0);
+    Bytes headersOnly = BMPHeaders(BMPLayout{}, 0);
     headersOnly.pop_back();
     const std::pair<const char*, Bytes> cases[] = {
         {"compression 3", withPixels(BMPHeaders(rle, 0))},
