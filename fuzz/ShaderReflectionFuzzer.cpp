@@ -1,5 +1,5 @@
-// Shader code read from a file: its reflection table, and the same table
-// written out and read back.
+// Shader code read from a file, bare or in its container: its reflection
+// table, and the same table written out, packed and read back.
 #include "platform/gpu/ShaderCode.hpp"
 
 #include <cstdlib>
@@ -7,12 +7,13 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     using namespace sorv::platform::gpu;
-    const auto reflection = ParseShaderReflection(AsText({data, size}));
+    const auto reflection = ParseShaderReflection(ShaderCodeOf({data, size}));
     if (!reflection)
     {
         return 0;
     }
-    const auto again = ParseShaderReflection(MakeShaderCode(*reflection, ""));
+    const std::string container = PackShaderContainer(MakeShaderCode(*reflection, ""));
+    const auto again = ParseShaderReflection(ShaderCodeOf(AsBytes(container)));
     if (!again || again->stage != reflection->stage || again->inputs.size() != reflection->inputs.size() ||
         again->textures.size() != reflection->textures.size() ||
         again->constantBuffers.size() != reflection->constantBuffers.size() ||

@@ -14,6 +14,8 @@ packages=(
   # graphics: OpenGL through libepoxy, contexts and windows from SDL2; the
   # software renderer (llvmpipe) and X11 pieces for the display tests
   libsdl2-dev libepoxy-dev libgl1-mesa-dri libx11-dev libxcomposite-dev
+  # the GLSL validator that checks the built-in shaders at build time
+  glslang-tools
   # image codecs and scaling (imgcodecs only for the benchmark's reference)
   libopencv-core-dev libopencv-imgproc-dev libopencv-imgcodecs-dev
   libpng-dev libturbojpeg0-dev libopenjp2-7-dev libwebp-dev libtiff-dev

@@ -251,4 +251,22 @@ std::string MakeShaderCode(const ShaderReflection& reflection, std::string_view 
     return code;
 }
 
+std::string PackShaderContainer(std::string_view code)
+{
+    std::string container(ShaderContainerMagic);
+    container += code;
+    return container;
+}
+
+bool IsShaderContainer(std::span<const std::uint8_t> bytes)
+{
+    return AsText(bytes).substr(0, ShaderContainerMagic.size()) == ShaderContainerMagic;
+}
+
+std::string_view ShaderCodeOf(std::span<const std::uint8_t> bytes)
+{
+    const std::string_view text = AsText(bytes);
+    return IsShaderContainer(bytes) ? text.substr(ShaderContainerMagic.size()) : text;
+}
+
 } // namespace sorv::platform::gpu

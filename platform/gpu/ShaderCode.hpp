@@ -12,6 +12,11 @@
 // The GLSL gives its inputs and outputs explicit locations; the layer binds
 // uniform blocks and samplers by name. Names of uniform blocks must differ
 // between the vertex and the pixel shader of one draw.
+//
+// Compiled shaders, as the engine stores and embeds them, are the same code
+// in a container: the four bytes "SVSH" and then the code. The magic tells
+// them apart from shader source that would still need a compiler. The
+// creation functions take code bare or in its container.
 
 #include <cstdint>
 #include <optional>
@@ -68,6 +73,17 @@ std::optional<ShaderReflection> ParseShaderReflection(std::string_view code);
 // The reflection lines followed by the GLSL source: code that the
 // creation functions take.
 std::string MakeShaderCode(const ShaderReflection& reflection, std::string_view glsl);
+
+inline constexpr std::string_view ShaderContainerMagic = "SVSH";
+
+// The code in its container.
+std::string PackShaderContainer(std::string_view code);
+
+// Whether the bytes start with the container's magic.
+bool IsShaderContainer(std::span<const std::uint8_t> bytes);
+
+// The code of a container, or the bytes themselves when they have no magic.
+std::string_view ShaderCodeOf(std::span<const std::uint8_t> bytes);
 
 inline std::span<const std::uint8_t> AsBytes(std::string_view text)
 {

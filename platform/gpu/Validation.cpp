@@ -322,7 +322,7 @@ Result ValidateMap(const Resource& resource, std::uint32_t subresource, MapType 
 
 std::optional<ShaderReflection> ReflectShader(std::span<const std::uint8_t> code, ShaderStage stage)
 {
-    auto reflection = ParseShaderReflection(AsText(code));
+    auto reflection = ParseShaderReflection(ShaderCodeOf(code));
     if (!reflection || reflection->stage != stage)
     {
         return std::nullopt;

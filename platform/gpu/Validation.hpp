@@ -35,7 +35,7 @@ std::optional<std::vector<BoundInputElement>> BindInputLayout(std::span<const In
 // staging resources as their CPU access allows).
 Result ValidateMap(const Resource& resource, std::uint32_t subresource, MapType type);
 
-// Reflection of code for the stage, or nothing.
+// Reflection of code (bare or in its container) for the stage, or nothing.
 std::optional<ShaderReflection> ReflectShader(std::span<const std::uint8_t> code, ShaderStage stage);
 
 } // namespace sorv::platform::gpu

@@ -306,8 +306,9 @@ Created<InputLayout> GLDevice::createInputLayout(std::span<const InputElementDes
 GLuint GLDevice::compileShader(GLenum type, std::span<const std::uint8_t> code)
 {
     const GLuint shader = glCreateShader(type);
-    const auto* text = reinterpret_cast<const GLchar*>(code.data());
-    const auto length = static_cast<GLint>(code.size());
+    const std::string_view source = ShaderCodeOf(code);
+    const GLchar* text = source.data();
+    const auto length = static_cast<GLint>(source.size());
     glShaderSource(shader, 1, &text, &length);
     glCompileShader(shader);
     GLint compiled = GL_FALSE;

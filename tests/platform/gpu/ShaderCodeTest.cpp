@@ -1,4 +1,5 @@
 #include "platform/gpu/ShaderCode.hpp"
+#include "platform/gpu/Validation.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -78,6 +79,23 @@ TEST(ShaderCodeTest, MadeCodeReadsBackAsItsTable)
     EXPECT_EQ(read->textures[1].name, "textureLightAccumulation");
     EXPECT_EQ(read->colorOutputs, 1u);
     EXPECT_THAT(code, ::testing::EndsWith("void main() {}\n"));
+}
+
+TEST(ShaderCodeTest, ContainersHoldTheCodeAfterTheirMagic)
+{
+    const std::string code = "//! stage pixel\n//! outputs 1\n#version 450 core\nvoid main() {}\n";
+    const std::string container = PackShaderContainer(code);
+    EXPECT_EQ(container.substr(0, 4), "SVSH");
+    EXPECT_TRUE(IsShaderContainer(AsBytes(container)));
+    EXPECT_EQ(ShaderCodeOf(AsBytes(container)), code);
+    // Bare code and bytes too short for the magic stand for themselves.
+    EXPECT_FALSE(IsShaderContainer(AsBytes(code)));
+    EXPECT_EQ(ShaderCodeOf(AsBytes(code)), code);
+    EXPECT_FALSE(IsShaderContainer(AsBytes("SVS")));
+    EXPECT_EQ(ShaderCodeOf(AsBytes("SVS")), "SVS");
+    const auto reflection = ReflectShader(AsBytes(container), ShaderStage::Pixel);
+    ASSERT_TRUE(reflection);
+    EXPECT_EQ(reflection->colorOutputs, 1u);
 }
 
 } // namespace
