@@ -5,7 +5,9 @@
 #   sorv_add_shader(<number> vertex|pixel <source> [DEFINES NAME=VALUE...])
 #
 # The definitions make one variant of a shared source; the validator checks
-# that same variant (it takes definitions only when it also links, -l).
+# that same variant (it takes definitions only when it also links, -l). Its
+# reflection of each variant is kept beside the packed file as
+# <number>.reflection for the tests.
 
 find_program(SORV_GLSLANG_VALIDATOR glslangValidator REQUIRED)
 
@@ -21,16 +23,16 @@ function(sorv_add_shader number stage source)
   get_filename_component(path "${source}" ABSOLUTE)
   set(folder "${CMAKE_CURRENT_BINARY_DIR}/packed")
   set(packed "${folder}/${number}.svsh")
-  set(validator_defines "")
-  foreach(definition IN LISTS ARG_DEFINES)
-    list(APPEND validator_defines "-D${definition}")
-  endforeach()
-  add_custom_command(OUTPUT "${packed}"
+  set(reflection "${folder}/${number}.reflection")
+  add_custom_command(OUTPUT "${packed}" "${reflection}"
     COMMAND ${CMAKE_COMMAND} -E make_directory "${folder}"
-    COMMAND "${SORV_GLSLANG_VALIDATOR}" -l -S ${validator_stage} ${validator_defines} "${path}"
+    COMMAND ${CMAKE_COMMAND} "-DVALIDATOR=${SORV_GLSLANG_VALIDATOR}" -DSTAGE=${validator_stage}
+      "-DSOURCE=${path}" "-DDEFINES=${ARG_DEFINES}" "-DREFLECTION=${reflection}"
+      -P "${PROJECT_SOURCE_DIR}/cmake/ValidateShader.cmake"
     COMMAND shader_pack "${path}" "${packed}" ${stage} ${ARG_DEFINES}
-    DEPENDS shader_pack "${path}"
-    COMMENT "Shader ${number}")
+    DEPENDS shader_pack "${path}" "${PROJECT_SOURCE_DIR}/cmake/ValidateShader.cmake"
+    COMMENT "Shader ${number}"
+    VERBATIM)
   add_custom_target(sorv_shader_${number} DEPENDS "${packed}")
   sorv_add_resource(${number} "${packed}" DEPENDS sorv_shader_${number})
 endfunction()

@@ -8,5 +8,9 @@ namespace sorv::LogOnceId {
 
 // "ウィンドウを最大化するには、…" (a maximise of a window that cannot be).
 inline constexpr uint32 WindowMaximizeRefused = 0;
+// "頂点シェーダの作成に失敗しました。" (a vertex shader the device refuses).
+inline constexpr uint32 VertexShaderObjectFailed = 1;
+// "ピクセルシェーダの作成に失敗しました。" (a pixel shader the device refuses).
+inline constexpr uint32 PixelShaderObjectFailed = 2;
 
 } // namespace sorv::LogOnceId

@@ -1,7 +1,10 @@
 #include "engine/graphics/CD3D11.hpp"
 
 #include "engine/core/ISorvantConfig.hpp"
+#include "engine/core/Logger.hpp"
 #include "engine/core/SorvantEngine.hpp"
+#include "engine/graphics/ISorvantInputLayout.hpp"
+#include "engine/graphics/ISorvantShader.hpp"
 #include "engine/graphics/ISorvantTexture.hpp"
 #include "engine/window/ISorvantWindow.hpp"
 #include "platform/gpu/gl/OpenGLBackend.hpp"
@@ -58,13 +61,25 @@ bool CD3D11::init()
     {
         return false;
     }
-    // Not built yet: the blend, rasterizer, depth-stencil and sampler
-    // managers, and the start of the components that follow here in this
-    // order with their failure lines: shader ("Shader
-    // マネージャーの初期化に失敗しました。"), input layout, 2D renderer, full-screen
-    // triangle (result ignored), mesh, primitive, the deferred, forward and
-    // shadow renderers, and the model component. They join when their
-    // components are built.
+    m_blendState.init(m_device);
+    m_rasterizerState.init(m_device);
+    m_depthStencilState.init(m_device);
+    m_samplerState.init(m_device);
+    if (!E::GetShader()->init())
+    {
+        Logger::Write(LogLevel::Fail, u"Shader マネージャーの初期化に失敗しました。");
+        return false;
+    }
+    if (!E::GetInputLayout()->init())
+    {
+        Logger::Write(LogLevel::Fail, u"InputLayout マネージャーの初期化に失敗しました。");
+        return false;
+    }
+    // Not built yet: the start of the components that follow here in this
+    // order with their failure lines: 2D renderer ("2D Renderer
+    // の初期化に失敗しました。"), full-screen triangle (result ignored), mesh,
+    // primitive, the deferred, forward and shadow renderers, and the model
+    // component. They join when their components are built.
     m_device.getContext()->iaSetPrimitiveTopology(gpu::PrimitiveTopology::TriangleList);
     // Start-up ends on this (the UI) thread; the application thread takes
     // the device on its first call.

@@ -2,9 +2,13 @@
 // The graphics component on the graphics layer: by default the OpenGL back
 // end on the engine window; tests give another back end and window.
 
+#include "engine/graphics/D3D11BlendState.hpp"
+#include "engine/graphics/D3D11DepthStencilState.hpp"
 #include "engine/graphics/D3D11Device.hpp"
 #include "engine/graphics/D3D11MultiSample.hpp"
+#include "engine/graphics/D3D11RasterizerState.hpp"
 #include "engine/graphics/D3D11RenderTarget.hpp"
+#include "engine/graphics/D3D11SamplerState.hpp"
 #include "engine/graphics/D3D11SwapChain.hpp"
 #include "engine/graphics/ISorvantGraphics.hpp"
 #include "platform/gpu/Backend.hpp"
@@ -38,6 +42,10 @@ public:
     const D3D11MultiSample& getMultiSample() const override { return m_multiSample; }
     D3D11SwapChain& getSwapChain() override { return m_swapChain; }
     D3D11RenderTarget& getRenderTarget() override { return m_renderTarget; }
+    D3D11BlendState& getBlendState() override { return m_blendState; }
+    D3D11RasterizerState& getRasterizerState() override { return m_rasterizerState; }
+    D3D11DepthStencilState& getDepthStencilState() override { return m_depthStencilState; }
+    D3D11SamplerState& getSamplerState() override { return m_samplerState; }
     bool present() override;
     void clear() override;
     bool resizeBuffers(const Size& size) override;
@@ -52,6 +60,11 @@ private:
     D3D11MultiSample m_multiSample;
     D3D11SwapChain m_swapChain;
     D3D11RenderTarget m_renderTarget;
+    // Destroyed in the reverse order: the sampler manager first.
+    D3D11BlendState m_blendState;
+    D3D11RasterizerState m_rasterizerState;
+    D3D11DepthStencilState m_depthStencilState;
+    D3D11SamplerState m_samplerState;
 };
 
 } // namespace sorv

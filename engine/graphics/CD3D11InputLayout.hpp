@@ -1,13 +1,31 @@
 #pragma once
-// Scaffolding. The engine creates this component so that its slot exists.
-// The full component comes with the graphics subsystem.
+// The input-layout component on the graphics layer.
 
+#include "engine/core/HandleManager.hpp"
+#include "engine/graphics/D3D11InputLayout.hpp"
 #include "engine/graphics/ISorvantInputLayout.hpp"
+#include "engine/graphics/InputLayout.hpp"
 
-namespace sorv {
+namespace sorv
+{
+
+class D3D11Device;
 
 class CD3D11InputLayout : public ISorvantInputLayout
 {
+public:
+    CD3D11InputLayout() = default;
+    ~CD3D11InputLayout() override;
+
+    bool init() override;
+    uint32 create(const Array<InputElementDesc>& elements, const VertexShader& vertexShader) override;
+    void release(uint32 id) override;
+    void set(const InputLayout& layout) override;
+
+private:
+    D3D11Device* m_device = nullptr;
+    HandleManager<D3D11InputLayout> m_layouts{u"InputLayout"};
+    InputLayout m_bound;
 };
 
 } // namespace sorv

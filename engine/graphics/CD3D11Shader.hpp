@@ -1,13 +1,51 @@
 #pragma once
-// Scaffolding. The engine creates this component so that its slot exists.
-// The full component comes with the graphics subsystem.
+// The shader component on the graphics layer. There is no shader compiler
+// here: compiled code (the shader container) loads, and source files are
+// refused with the compiler's "not loaded" line.
 
 #include "engine/graphics/ISorvantShader.hpp"
+#include "engine/graphics/ShaderTable.hpp"
 
-namespace sorv {
+#include <vector>
+
+namespace sorv
+{
 
 class CD3D11Shader : public ISorvantShader
 {
+public:
+    static constexpr uint32 BuiltinVertexShaders = 8;
+    static constexpr uint32 BuiltinPixelShaders = 27;
+    // Built-in vertex shader n is resource "/64700" + n, pixel shader n "/64800" + n.
+    static constexpr uint32 FirstBuiltinVertexShader = 64700;
+    static constexpr uint32 FirstBuiltinPixelShader = 64800;
+
+    CD3D11Shader() = default;
+    ~CD3D11Shader() override;
+
+    bool init() override;
+    bool compileShader(const FilePath& path, ByteArray& output, bool pixel, const String& entryPoint,
+                       uint32 flags) override;
+    uint32 createVS(IReader& reader, bool preload) override;
+    uint32 createPS(IReader& reader, bool preload) override;
+    void releaseVS(uint32 id) override;
+    void releasePS(uint32 id) override;
+    ByteArray getVSBytecode(uint32 id) override;
+    ByteArray getPSBytecode(uint32 id) override;
+    VertexShader getBuiltinVS(uint32 index) override;
+    PixelShader getBuiltinPS(uint32 index) override;
+    void setVS(uint32 id) override;
+    void setPS(uint32 id) override;
+    void setBuiltinVS(uint32 index) override;
+    void setBuiltinPS(uint32 index) override;
+    void setConstantBuffer(uint32 stage, uint32 slot, const ConstantBufferBase& buffer) override;
+
+private:
+    D3D11Device* m_device = nullptr;
+    ShaderTable<VertexShaderStage> m_vertexShaders;
+    ShaderTable<PixelShaderStage> m_pixelShaders;
+    std::vector<VertexShader> m_builtinVertexShaders;
+    std::vector<PixelShader> m_builtinPixelShaders;
 };
 
 } // namespace sorv

@@ -1,11 +1,10 @@
 #pragma once
 // The graphics component: the device, the multisample description, the
-// swap chain and the render-target set, the start of the graphics
-// components, and the frame operations the system frame calls.
+// swap chain, the render-target set and the four pipeline-state managers,
+// the start of the graphics components, and the frame operations the
+// system frame calls.
 //
-// Not built yet: the four pipeline-state managers (their getters join the
-// interface with them) and the 2D-only flush, which no part of the system
-// calls.
+// Not built yet: the 2D-only flush, which no part of the system calls.
 
 #include "engine/core/ISorvantComponent.hpp"
 #include "engine/core/Size.hpp"
@@ -13,9 +12,13 @@
 namespace sorv
 {
 
+class D3D11BlendState;
+class D3D11DepthStencilState;
 class D3D11Device;
 class D3D11MultiSample;
+class D3D11RasterizerState;
 class D3D11RenderTarget;
+class D3D11SamplerState;
 class D3D11SwapChain;
 
 class ISorvantGraphics : public ISorvantComponent
@@ -27,6 +30,11 @@ public:
     virtual const D3D11MultiSample& getMultiSample() const = 0;
     virtual D3D11SwapChain& getSwapChain() = 0;
     virtual D3D11RenderTarget& getRenderTarget() = 0;
+    // Pipeline state is set through these only.
+    virtual D3D11BlendState& getBlendState() = 0;
+    virtual D3D11RasterizerState& getRasterizerState() = 0;
+    virtual D3D11DepthStencilState& getDepthStencilState() = 0;
+    virtual D3D11SamplerState& getSamplerState() = 0;
     // The swap chain's present; false ends the frame loop.
     virtual bool present() = 0;
     // The render-target set's per-frame clear.

@@ -1,0 +1,24 @@
+#pragma once
+// What the shader component keeps under a shader id: the bytecode (the
+// shader container) and the device's shader object, absent until it is
+// made, at load time when preloading, else at the first bind.
+
+#include "engine/core/ByteArray.hpp"
+#include "platform/gpu/Objects.hpp"
+
+#include <memory>
+
+namespace sorv
+{
+
+template <class Object>
+struct D3D11ShaderData
+{
+    ByteArray bytecode;
+    std::shared_ptr<Object> object;
+};
+
+using D3D11VertexShader = D3D11ShaderData<platform::gpu::VertexShader>;
+using D3D11PixelShader = D3D11ShaderData<platform::gpu::PixelShader>;
+
+} // namespace sorv

@@ -1,0 +1,40 @@
+#include "engine/graphics/ShaderSource.hpp"
+
+#include "engine/core/BinaryReader.hpp"
+#include "engine/core/SorvantEngine.hpp"
+#include "engine/graphics/ISorvantShader.hpp"
+#include "platform/gpu/ShaderCode.hpp"
+
+#include <array>
+
+namespace sorv
+{
+
+ByteArray ReadShaderFile(const FilePath& path, bool pixel)
+{
+    BinaryReader reader(path);
+    std::array<uint8, 4> magic{};
+    if (reader.lookahead(magic.data(), static_cast<int64>(magic.size())) < static_cast<int64>(magic.size()))
+    {
+        return {};
+    }
+    if (platform::gpu::IsShaderContainer(magic))
+    {
+        return reader.readAll();
+    }
+    reader.close();
+    ByteArray compiled;
+    if (!CompileShaderSource(path, compiled, pixel, DefaultShaderCompileFlags))
+    {
+        return {};
+    }
+    return compiled;
+}
+
+bool CompileShaderSource(const FilePath& path, ByteArray& output, bool pixel, uint32 flags)
+{
+    ISorvantShader* shaders = SorvantEngine::Instance() ? SorvantEngine::GetShader() : nullptr;
+    return shaders && shaders->compileShader(path, output, pixel, pixel ? u"PS" : u"VS", flags);
+}
+
+} // namespace sorv

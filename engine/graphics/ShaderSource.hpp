@@ -1,0 +1,23 @@
+#pragma once
+// Shader files: compiled code, recognised by the shader container's magic,
+// or source that only a shader compiler could turn into it.
+
+#include "engine/core/ByteArray.hpp"
+#include "engine/core/FilePath.hpp"
+
+namespace sorv
+{
+
+// Strict, most optimised, warnings as errors.
+inline constexpr uint32 DefaultShaderCompileFlags = 0x48800;
+
+// The compiled code of a shader file: the file itself when it is compiled,
+// else what the compiler makes of it. Not opened when the file has fewer
+// than four bytes or does not compile.
+ByteArray ReadShaderFile(const FilePath& path, bool pixel);
+
+// Compiles the source file with the entry point "VS" or "PS"; false
+// (logged) when it cannot be compiled.
+bool CompileShaderSource(const FilePath& path, ByteArray& output, bool pixel, uint32 flags);
+
+} // namespace sorv

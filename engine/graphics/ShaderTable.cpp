@@ -1,0 +1,93 @@
+#include "engine/graphics/ShaderTable.hpp"
+
+#include "engine/core/Logger.hpp"
+
+namespace sorv
+{
+
+namespace
+{
+
+// Every byte of the reader from its start; false when there is none or
+// the reader gives fewer than it has.
+bool ReadAll(IReader& reader, ByteArray& bytes)
+{
+    const int64 size = reader.size();
+    if (size <= 0)
+    {
+        return false;
+    }
+    Array<uint8> data(static_cast<std::size_t>(size));
+    if (reader.read(data.data(), 0, size) != size)
+    {
+        return false;
+    }
+    return bytes.create(std::move(data));
+}
+
+} // namespace
+
+template <class Stage>
+uint32 ShaderTable<Stage>::create(IReader& reader, bool preload)
+{
+    if (!reader.isOpened())
+    {
+        Logger::Write(LogLevel::Fail, Stage::ClosedReaderLine);
+        return 0;
+    }
+    auto data = std::make_shared<Data>();
+    if (!ReadAll(reader, data->bytecode) || (preload && !objectOf(*data)))
+    {
+        Logger::Write(LogLevel::Fail, Stage::CreationFailedLine);
+        return 0;
+    }
+    return m_shaders.add(std::move(data));
+}
+
+template <class Stage>
+ByteArray ShaderTable<Stage>::bytecode(uint32 id) const
+{
+    const auto data = m_shaders.get(id);
+    return data ? data->bytecode : ByteArray();
+}
+
+template <class Stage>
+void ShaderTable<Stage>::bind(uint32 id)
+{
+    if (id == m_bound)
+    {
+        return;
+    }
+    const auto data = m_shaders.get(id);
+    platform::gpu::DeviceContext* context = m_device ? m_device->getContext() : nullptr;
+    if (context != nullptr)
+    {
+        Stage::Bind(*context, data ? objectOf(*data) : nullptr);
+    }
+    m_bound = id;
+}
+
+template <class Stage>
+std::shared_ptr<typename Stage::Object> ShaderTable<Stage>::objectOf(Data& data)
+{
+    if (data.object)
+    {
+        return data.object;
+    }
+    platform::gpu::Device* device = m_device ? m_device->getDevice() : nullptr;
+    // Empty bytecode (the null shader) makes no object: nothing to ask the device.
+    if (device != nullptr && data.bytecode.size() > 0)
+    {
+        data.object = Stage::Create(*device, {data.bytecode.data(), static_cast<std::size_t>(data.bytecode.size())});
+    }
+    if (!data.object)
+    {
+        Logger::WriteOnce(LogLevel::Fail, Stage::ObjectFailedOnceId, Stage::ObjectFailedLine);
+    }
+    return data.object;
+}
+
+template class ShaderTable<VertexShaderStage>;
+template class ShaderTable<PixelShaderStage>;
+
+} // namespace sorv
