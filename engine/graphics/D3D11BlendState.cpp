@@ -11,8 +11,8 @@ void D3D11BlendState::set(BlendState state)
     {
         return;
     }
-    const auto object = objectFor(state, [&](platform::gpu::Device& device)
-                                  { return device.createBlendState(DescribeState(state)); });
+    const auto object =
+        objectFor(state, [&](platform::gpu::Device& device) { return device.createBlendState(DescribeState(state)); });
     platform::gpu::DeviceContext* gpuContext = context();
     if (!object || gpuContext == nullptr)
     {

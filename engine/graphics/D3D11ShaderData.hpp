@@ -11,8 +11,7 @@
 namespace sorv
 {
 
-template <class Object>
-struct D3D11ShaderData
+template <class Object> struct D3D11ShaderData
 {
     ByteArray bytecode;
     std::shared_ptr<Object> object;

@@ -10,8 +10,7 @@
 namespace sorv
 {
 
-template <class Key, class Object>
-class D3D11StateManager
+template <class Key, class Object> class D3D11StateManager
 {
 public:
     // Once, by the graphics component, after the device exists.
@@ -22,8 +21,7 @@ protected:
 
     // The object of the key, made on first use; null when there is no device
     // or it refuses the description (nothing is logged).
-    template <class Make>
-    std::shared_ptr<Object> objectFor(const Key& key, Make&& make)
+    template <class Make> std::shared_ptr<Object> objectFor(const Key& key, Make&& make)
     {
         platform::gpu::Device* device = m_device ? m_device->getDevice() : nullptr;
         if (device == nullptr)

@@ -9,8 +9,8 @@
 // the second the stencil part (StencilState). A larger depth is nearer: the
 // presets that test compare with GREATER_EQUAL.
 
-#include "engine/graphics/StencilState.hpp"
 #include "engine/core/Types.hpp"
+#include "engine/graphics/StencilState.hpp"
 
 namespace sorv
 {

@@ -6,8 +6,8 @@
 
 #include "engine/core/ByteArray.hpp"
 #include "engine/core/FilePath.hpp"
-#include "engine/core/ISorvantComponent.hpp"
 #include "engine/core/IReader.hpp"
+#include "engine/core/ISorvantComponent.hpp"
 #include "engine/graphics/PixelShader.hpp"
 #include "engine/graphics/VertexShader.hpp"
 

@@ -27,8 +27,7 @@ bool ReadAll(IReader& reader, ByteArray& bytes)
 
 } // namespace
 
-template <class Stage>
-uint32 ShaderTable<Stage>::create(IReader& reader, bool preload)
+template <class Stage> uint32 ShaderTable<Stage>::create(IReader& reader, bool preload)
 {
     if (!reader.isOpened())
     {
@@ -44,15 +43,13 @@ uint32 ShaderTable<Stage>::create(IReader& reader, bool preload)
     return m_shaders.add(std::move(data));
 }
 
-template <class Stage>
-ByteArray ShaderTable<Stage>::bytecode(uint32 id) const
+template <class Stage> ByteArray ShaderTable<Stage>::bytecode(uint32 id) const
 {
     const auto data = m_shaders.get(id);
     return data ? data->bytecode : ByteArray();
 }
 
-template <class Stage>
-void ShaderTable<Stage>::bind(uint32 id)
+template <class Stage> void ShaderTable<Stage>::bind(uint32 id)
 {
     if (id == m_bound)
     {
@@ -67,8 +64,7 @@ void ShaderTable<Stage>::bind(uint32 id)
     m_bound = id;
 }
 
-template <class Stage>
-std::shared_ptr<typename Stage::Object> ShaderTable<Stage>::objectOf(Data& data)
+template <class Stage> std::shared_ptr<typename Stage::Object> ShaderTable<Stage>::objectOf(Data& data)
 {
     if (data.object)
     {

@@ -50,8 +50,7 @@ struct PixelShaderStage
     }
 };
 
-template <class Stage>
-class ShaderTable
+template <class Stage> class ShaderTable
 {
 public:
     using Data = D3D11ShaderData<typename Stage::Object>;

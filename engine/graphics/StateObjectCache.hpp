@@ -15,8 +15,7 @@ namespace sorv
 // Rasterizer, depth-stencil and sampler caches are emptied at this size.
 inline constexpr std::size_t StateCacheCap = 1024;
 
-template <class Object>
-class StateObjectCache
+template <class Object> class StateObjectCache
 {
 public:
     // cap 0: no cap.
@@ -24,8 +23,7 @@ public:
 
     // The cached object of the key, else the one make() gives (null: the
     // device refused it, and nothing is stored).
-    template <class Make>
-    std::shared_ptr<Object> find(uint64 key, Make&& make)
+    template <class Make> std::shared_ptr<Object> find(uint64 key, Make&& make)
     {
         if (const auto found = m_objects.find(key); found != m_objects.end())
         {

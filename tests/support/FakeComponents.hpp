@@ -175,9 +175,17 @@ public:
         m_journal.call("Profiler.checkAssetChurn");
         return CProfiler::checkAssetChurn();
     }
+    void reportAssetRelease() override
+    {
+        ++m_releases;
+        CProfiler::reportAssetRelease();
+    }
+    // The asset releases reported so far.
+    int releases() const { return m_releases; }
 
 private:
     FakeJournal& m_journal;
+    std::atomic<int> m_releases{0};
 };
 
 class FakeSplash final : public ISorvantSplash
