@@ -46,7 +46,7 @@ std::string WithDefinitions(const std::string& source, int count, char** definit
     std::string lines;
     for (int i = 0; i < count; ++i)
     {
-        std::string definition = definitions[i];
+        const std::string definition = definitions[i];
         const std::size_t equals = definition.find('=');
         if (equals == std::string::npos || equals == 0)
         {
