@@ -18,9 +18,10 @@ class EffectData
 public:
     // Seconds after which an element is retired without a last call.
     static constexpr double Lifetime = 10.0;
-    // Speeds are kept within this magnitude: a million times real time
-    // already retires every element within 10 microseconds, and beyond it
-    // the group's clock could leave the range of its microsecond count.
+    // Speeds are kept within this magnitude, so that the elapsed time times
+    // the speed is always a number (an infinite speed times no time is not);
+    // a million times real time already retires every element within 10
+    // microseconds.
     static constexpr double MaxSpeed = 1e6;
 
     // Appended with time 0 to a running group; a paused group does not take
