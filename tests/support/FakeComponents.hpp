@@ -175,6 +175,19 @@ public:
         m_journal.call("Profiler.checkAssetChurn");
         return CProfiler::checkAssetChurn();
     }
+    void reportAssetCreation() override
+    {
+        ++assetCreations;
+        CProfiler::reportAssetCreation();
+    }
+    void reportAssetRelease() override
+    {
+        ++assetReleases;
+        CProfiler::reportAssetRelease();
+    }
+
+    std::atomic<int> assetCreations{0};
+    std::atomic<int> assetReleases{0};
 
 private:
     FakeJournal& m_journal;
