@@ -2,6 +2,11 @@
 // Rect and RectF: left, top, width and height. Containment is half-open:
 // the left and top edges belong to the rectangle, the right and bottom
 // edges do not, so an empty or negative size contains nothing.
+//
+// The mouse tests read the current frame of the input hub and are defined
+// with it (engine/window/RectMouse.cpp): a program that calls them links
+// the window library. Each tests the left button first and reads the
+// cursor (Mouse::PosVec) only when that holds.
 
 #include "engine/core/Point.hpp"
 #include "engine/core/Types.hpp"
@@ -26,6 +31,12 @@ struct Rect
         return x <= p.x && int64(p.x) < int64(x) + w && y <= p.y && int64(p.y) < int64(y) + h;
     }
 
+    // The cursor, tested against this rectangle as a RectF.
+    bool cursorInside() const;
+    bool leftDownInside() const;
+    bool leftHeldInside() const;
+    bool leftUpInside() const;
+
     friend constexpr bool operator==(const Rect&, const Rect&) = default;
 };
 
@@ -41,6 +52,10 @@ struct RectF
 
     // A NaN coordinate fails every comparison and is never contained.
     constexpr bool contains(const Vec2& p) const { return x <= p.x && p.x < x + w && y <= p.y && p.y < y + h; }
+
+    bool cursorInside() const;
+    bool leftDownInside() const;
+    bool leftUpInside() const;
 
     friend constexpr bool operator==(const RectF&, const RectF&) = default;
 };

@@ -6,6 +6,7 @@
 #include "engine/graphics/D3D11Device.hpp"
 #include "engine/graphics/D3D11SwapChain.hpp"
 #include "engine/graphics/ISorvantGraphics.hpp"
+#include "engine/graphics/Texture.hpp"
 #include "engine/graphics/image/Image.hpp"
 
 namespace sorv
@@ -20,6 +21,23 @@ using E = SorvantEngine;
 
 constexpr Color NullTextureColor{255, 255, 0, 255};
 
+uint32 RefuseEmptyImage()
+{
+    Logger::Write(LogLevel::Fail, u"CTextureD3D11: 空の Image から Texture を作成することはできません。");
+    return 0;
+}
+
+// Null data said to hold bytes.
+bool LacksData(const void* data, std::size_t dataSize)
+{
+    if (data == nullptr && dataSize > 0)
+    {
+        Logger::Write(LogLevel::Fail, u"CTextureD3D11: 空の src から Texture を作成することはできません。");
+        return true;
+    }
+    return false;
+}
+
 } // namespace
 
 CTextureD3D11::CTextureD3D11() = default;
@@ -33,6 +51,12 @@ gpu::Device* CTextureD3D11::device()
 {
     ISorvantGraphics* graphics = E::GetGraphics();
     return graphics ? graphics->getDevice().getDevice() : nullptr;
+}
+
+gpu::DeviceContext* CTextureD3D11::context()
+{
+    ISorvantGraphics* graphics = E::GetGraphics();
+    return graphics ? graphics->getDevice().getContext() : nullptr;
 }
 
 bool CTextureD3D11::init()
@@ -88,15 +112,47 @@ uint32 CTextureD3D11::createDepthTexture(const Size& size, TextureFormat texture
                    : nullptr);
 }
 
+uint32 CTextureD3D11::createFromRaw(uint32 width, uint32 height, const void* data, std::size_t dataSize, uint32 pitch,
+                                    TextureFormat format)
+{
+    if (LacksData(data, dataSize))
+    {
+        return 0;
+    }
+    gpu::Device* gpuDevice = device();
+    return add(gpuDevice ? TextureData11::MakeRaw(*gpuDevice, width, height, data, dataSize, pitch, format) : nullptr);
+}
+
+uint32 CTextureD3D11::createFromImages(const Array<Image>& levels, TextureOption option)
+{
+    if (levels.empty() || levels[0].isEmpty())
+    {
+        return RefuseEmptyImage();
+    }
+    gpu::Device* gpuDevice = device();
+    return add(gpuDevice ? TextureData11::MakeFromImages(*gpuDevice, levels, option) : nullptr);
+}
+
 uint32 CTextureD3D11::createFromImage(const Image& image, TextureOption option)
 {
     if (image.isEmpty())
     {
-        Logger::Write(LogLevel::Fail, u"CTextureD3D11: 空の Image から Texture を作成することはできません。");
-        return 0;
+        return RefuseEmptyImage();
     }
     gpu::Device* gpuDevice = device();
     return add(gpuDevice ? TextureData11::MakeFromImage(*gpuDevice, image, option) : nullptr);
+}
+
+uint32 CTextureD3D11::createDynamic(uint32 width, uint32 height, const void* data, std::size_t dataSize, uint32 pitch,
+                                    TextureFormat format)
+{
+    if (LacksData(data, dataSize))
+    {
+        return 0;
+    }
+    gpu::Device* gpuDevice = device();
+    return add(gpuDevice ? TextureData11::MakeDynamic(*gpuDevice, width, height, data, dataSize, pitch, format)
+                         : nullptr);
 }
 
 void CTextureD3D11::release(uint32 id)
@@ -133,20 +189,20 @@ TextureFormat CTextureD3D11::getFormat(uint32 id)
 void CTextureD3D11::clearRenderTarget(uint32 id, const ColorF& color)
 {
     const auto data = m_textures.get(id);
-    gpu::DeviceContext* context = E::GetGraphics()->getDevice().getContext();
-    if (data && context)
+    gpu::DeviceContext* gpuContext = context();
+    if (data && gpuContext)
     {
-        data->clearRenderTarget(*context, color);
+        data->clearRenderTarget(*gpuContext, color);
     }
 }
 
 void CTextureD3D11::clearDepthStencil(uint32 id, const Optional<float>& depth, const Optional<uint8>& stencil)
 {
     const auto data = m_textures.get(id);
-    gpu::DeviceContext* context = E::GetGraphics()->getDevice().getContext();
-    if (data && context)
+    gpu::DeviceContext* gpuContext = context();
+    if (data && gpuContext)
     {
-        data->clearDepthStencil(*context, depth, stencil);
+        data->clearDepthStencil(*gpuContext, depth, stencil);
     }
 }
 
@@ -215,20 +271,101 @@ std::shared_ptr<gpu::ShaderResourceView> CTextureD3D11::getShaderResourceView(ui
     return data ? data->shaderResourceView : nullptr;
 }
 
+const std::shared_ptr<gpu::ShaderResourceView>* CTextureD3D11::getShaderResourceViewAddress(uint32 id)
+{
+    static const std::shared_ptr<gpu::ShaderResourceView> none;
+    const auto data = m_textures.get(id);
+    return data ? &data->shaderResourceView : &none;
+}
+
 void CTextureD3D11::setPS(uint32 slot, uint32 id)
 {
-    if (gpu::DeviceContext* context = E::GetGraphics()->getDevice().getContext())
+    if (gpu::DeviceContext* gpuContext = context())
     {
-        context->psSetShaderResources(slot, std::array{getShaderResourceView(id)});
+        gpuContext->psSetShaderResources(slot, std::array{getShaderResourceView(id)});
     }
 }
 
 void CTextureD3D11::setVS(uint32 slot, uint32 id)
 {
-    if (gpu::DeviceContext* context = E::GetGraphics()->getDevice().getContext())
+    if (gpu::DeviceContext* gpuContext = context())
     {
-        context->vsSetShaderResources(slot, std::array{getShaderResourceView(id)});
+        gpuContext->vsSetShaderResources(slot, std::array{getShaderResourceView(id)});
     }
+}
+
+bool CTextureD3D11::update(uint32 id, const void* data, std::size_t dataSize, uint32 pitch, TextureFormat format,
+                           bool wait)
+{
+    const auto texture = m_textures.get(id);
+    gpu::DeviceContext* gpuContext = context();
+    return texture && gpuContext && texture->update(*gpuContext, data, dataSize, pitch, format, wait);
+}
+
+bool CTextureD3D11::fill(uint32 id, const void* value, uint32 pixelSize, bool wait)
+{
+    const auto texture = m_textures.get(id);
+    gpu::DeviceContext* gpuContext = context();
+    return texture && gpuContext && texture->fill(*gpuContext, value, pixelSize, wait);
+}
+
+bool CTextureD3D11::updateRegion(uint32 id, const void* data, std::size_t dataSize, uint32 pixelSize, uint32 pitch,
+                                 const Rect& rect, bool wait)
+{
+    const auto texture = m_textures.get(id);
+    gpu::DeviceContext* gpuContext = context();
+    return texture && gpuContext && texture->updateRegion(*gpuContext, data, dataSize, pixelSize, pitch, rect, wait);
+}
+
+bool CTextureD3D11::fillRegion(uint32 id, const void* value, uint32 pixelSize, const Rect& rect, bool wait)
+{
+    const auto texture = m_textures.get(id);
+    gpu::DeviceContext* gpuContext = context();
+    return texture && gpuContext && texture->fillRegion(*gpuContext, value, pixelSize, rect, wait);
+}
+
+std::shared_ptr<TextureData11> CTextureD3D11::glyphTarget(const Texture& texture, TextureFormat format,
+                                                          const char16_t* formatMessage)
+{
+    auto data = m_textures.get(texture.id());
+    // Render textures have default usage too, but no staging copy to write through.
+    if (!data || !data->staging)
+    {
+        Logger::Write(LogLevel::Fail, u"failed: CTextureD3D11::mapFont() Texture usage が Dyanmic ではありません。");
+        return nullptr;
+    }
+    if (static_cast<TextureFormat>(data->desc.format) != format)
+    {
+        Logger::Write(LogLevel::Fail, formatMessage);
+        return nullptr;
+    }
+    return data;
+}
+
+bool CTextureD3D11::mapFont(const Texture& texture, const Rect& rect, const uint8* bits, int32 sourcePitch,
+                            int32 glyphFormat)
+{
+    const auto data = glyphTarget(texture, TextureFormat::A8_Unorm,
+                                  u"failed: CTextureD3D11::mapFont() TextureFormat が A8_Unorm ではありません。");
+    gpu::DeviceContext* gpuContext = context();
+    return data && gpuContext && data->mapFont(*gpuContext, rect, bits, sourcePitch, glyphFormat);
+}
+
+bool CTextureD3D11::mapOutlineFont(const Texture& texture, const Rect& rect, const Image& image)
+{
+    const auto data =
+        glyphTarget(texture, TextureFormat::R8G8B8A8_Unorm,
+                    u"failed: CTextureD3D11::mapOutlineFont() TextureFormat が R8G8B8A8_Unorm ではありません。");
+    gpu::DeviceContext* gpuContext = context();
+    return data && gpuContext && data->mapOutlineFont(*gpuContext, rect, image);
+}
+
+bool CTextureD3D11::saveDDS(uint32 id, const FilePath& path)
+{
+    const auto data = m_textures.get(id);
+    gpu::Device* gpuDevice = device();
+    gpu::DeviceContext* gpuContext = context();
+    return data && gpuDevice && gpuContext && data->saveDDS(*gpuDevice, *gpuContext, path);
 }
 
 } // namespace sorv

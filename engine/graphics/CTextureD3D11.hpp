@@ -20,7 +20,12 @@ public:
     uint32 createDepthStencil(const Size& size, TextureFormat format, const D3D11MultiSample& samples) override;
     uint32 createDepthTexture(const Size& size, TextureFormat textureFormat, TextureFormat depthViewFormat,
                               TextureFormat shaderViewFormat) override;
+    uint32 createFromRaw(uint32 width, uint32 height, const void* data, std::size_t dataSize, uint32 pitch,
+                         TextureFormat format) override;
+    uint32 createFromImages(const Array<Image>& levels, TextureOption option) override;
     uint32 createFromImage(const Image& image, TextureOption option) override;
+    uint32 createDynamic(uint32 width, uint32 height, const void* data, std::size_t dataSize, uint32 pitch,
+                         TextureFormat format) override;
     void release(uint32 id) override;
     Size getSize(uint32 id) override;
     bool hasMipmaps(uint32 id) override;
@@ -39,13 +44,30 @@ public:
     std::shared_ptr<platform::gpu::RenderTargetView> getRenderTargetView(uint32 id) override;
     std::shared_ptr<platform::gpu::DepthStencilView> getDepthStencilView(uint32 id) override;
     std::shared_ptr<platform::gpu::ShaderResourceView> getShaderResourceView(uint32 id) override;
+    const std::shared_ptr<platform::gpu::ShaderResourceView>* getShaderResourceViewAddress(uint32 id) override;
     void setPS(uint32 slot, uint32 id) override;
     void setVS(uint32 slot, uint32 id) override;
+    bool update(uint32 id, const void* data, std::size_t dataSize, uint32 pitch, TextureFormat format,
+                bool wait) override;
+    bool fill(uint32 id, const void* value, uint32 pixelSize, bool wait) override;
+    bool updateRegion(uint32 id, const void* data, std::size_t dataSize, uint32 pixelSize, uint32 pitch,
+                      const Rect& rect, bool wait) override;
+    bool fillRegion(uint32 id, const void* value, uint32 pixelSize, const Rect& rect, bool wait) override;
+    bool mapFont(const Texture& texture, const Rect& rect, const uint8* bits, int32 sourcePitch,
+                 int32 glyphFormat) override;
+    bool mapOutlineFont(const Texture& texture, const Rect& rect, const Image& image) override;
+    bool saveDDS(uint32 id, const FilePath& path) override;
 
 private:
     // Adds made data (id 0 and logged when it was not made).
     uint32 add(std::shared_ptr<TextureData11> data);
+    // The data of a texture the glyph transfers may write: a dynamic one
+    // (it has the staging copy they write through) of the format; null and
+    // logged otherwise.
+    std::shared_ptr<TextureData11> glyphTarget(const Texture& texture, TextureFormat format,
+                                               const char16_t* formatMessage);
     platform::gpu::Device* device();
+    platform::gpu::DeviceContext* context();
 
     HandleManager<TextureData11> m_textures{u"Texture"};
 };

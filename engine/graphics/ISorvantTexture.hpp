@@ -1,25 +1,27 @@
 #pragma once
 // The texture component: textures under ids of its handle manager, id 0
-// the 16 x 16 yellow null texture.
-//
-// Not built yet (they come with the textures work): textures made from raw
-// data, from image arrays and as dynamic textures, the CPU updates and
-// glyph transfers, and saving as DDS.
+// the 16 x 16 yellow null texture. Ids come from live handles; an id the
+// component does not hold stands for the null texture.
 
+#include "engine/core/Array.hpp"
 #include "engine/core/Color.hpp"
+#include "engine/core/FilePath.hpp"
 #include "engine/core/ISorvantComponent.hpp"
 #include "engine/core/Optional.hpp"
+#include "engine/core/Rect.hpp"
 #include "engine/core/Size.hpp"
 #include "engine/graphics/D3D11MultiSample.hpp"
 #include "engine/graphics/TextureFormat.hpp"
 #include "engine/graphics/TextureOption.hpp"
 
+#include <cstddef>
 #include <memory>
 
 namespace sorv
 {
 
 class Image;
+class Texture;
 
 namespace platform::gpu
 {
@@ -40,7 +42,15 @@ public:
     virtual uint32 createDepthStencil(const Size& size, TextureFormat format, const D3D11MultiSample& samples) = 0;
     virtual uint32 createDepthTexture(const Size& size, TextureFormat textureFormat, TextureFormat depthViewFormat,
                                       TextureFormat shaderViewFormat) = 0;
+    // An immutable texture; data holds height rows of pitch bytes.
+    virtual uint32 createFromRaw(uint32 width, uint32 height, const void* data, std::size_t dataSize, uint32 pitch,
+                                 TextureFormat format) = 0;
+    // One image a mip level, level 0 first.
+    virtual uint32 createFromImages(const Array<Image>& levels, TextureOption option) = 0;
     virtual uint32 createFromImage(const Image& image, TextureOption option) = 0;
+    // A texture the CPU rewrites; data may be null (no initial contents).
+    virtual uint32 createDynamic(uint32 width, uint32 height, const void* data, std::size_t dataSize, uint32 pitch,
+                                 TextureFormat format) = 0;
     // Id 0 is ignored.
     virtual void release(uint32 id) = 0;
     virtual Size getSize(uint32 id) = 0;
@@ -62,9 +72,30 @@ public:
     virtual std::shared_ptr<platform::gpu::RenderTargetView> getRenderTargetView(uint32 id) = 0;
     virtual std::shared_ptr<platform::gpu::DepthStencilView> getDepthStencilView(uint32 id) = 0;
     virtual std::shared_ptr<platform::gpu::ShaderResourceView> getShaderResourceView(uint32 id) = 0;
+    // The stored view itself, an array of one view to bind; it stays valid
+    // while the id does.
+    virtual const std::shared_ptr<platform::gpu::ShaderResourceView>* getShaderResourceViewAddress(uint32 id) = 0;
     // One shader resource of the stage's slot gets the texture's view.
     virtual void setPS(uint32 slot, uint32 id) = 0;
     virtual void setVS(uint32 slot, uint32 id) = 0;
+
+    // CPU writes into dynamic textures (TextureData11.hpp has the rules);
+    // false when nothing was written. With wait false a staging copy still
+    // in use by the GPU fails the write instead of blocking.
+    virtual bool update(uint32 id, const void* data, std::size_t dataSize, uint32 pitch, TextureFormat format,
+                        bool wait) = 0;
+    virtual bool fill(uint32 id, const void* value, uint32 pixelSize, bool wait) = 0;
+    virtual bool updateRegion(uint32 id, const void* data, std::size_t dataSize, uint32 pixelSize, uint32 pitch,
+                              const Rect& rect, bool wait) = 0;
+    virtual bool fillRegion(uint32 id, const void* value, uint32 pixelSize, const Rect& rect, bool wait) = 0;
+    // A glyph into a dynamic A8_Unorm atlas page (glyph formats in
+    // GlyphCoverage.hpp), and an outlined glyph into an R8G8B8A8_Unorm one;
+    // other textures are refused with a log line.
+    virtual bool mapFont(const Texture& texture, const Rect& rect, const uint8* bits, int32 sourcePitch,
+                         int32 glyphFormat) = 0;
+    virtual bool mapOutlineFont(const Texture& texture, const Rect& rect, const Image& image) = 0;
+    // Level 0 as a DDS file at the path.
+    virtual bool saveDDS(uint32 id, const FilePath& path) = 0;
 };
 
 } // namespace sorv

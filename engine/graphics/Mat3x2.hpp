@@ -3,6 +3,8 @@
 // (x, y) maps to (x _11 + y _21 + _31, x _12 + y _22 + _32). The product
 // A * B applies A first, then B.
 
+#include "engine/core/Vec2.hpp"
+
 namespace sorv {
 
 struct Mat3x2
@@ -23,6 +25,14 @@ struct Mat3x2
         m._31 += static_cast<float>(x);
         m._32 += static_cast<float>(y);
         return m;
+    }
+
+    // The image of a point, computed in single precision as the GPU does.
+    constexpr Vec2 transformPoint(const Vec2& p) const
+    {
+        const float x = static_cast<float>(p.x);
+        const float y = static_cast<float>(p.y);
+        return {x * _11 + y * _21 + _31, x * _12 + y * _22 + _32};
     }
 
     friend constexpr Mat3x2 operator*(const Mat3x2& a, const Mat3x2& b)

@@ -1,10 +1,12 @@
 #include "engine/graphics/TextureData11.hpp"
 
+#include "engine/core/Format.hpp"
 #include "engine/core/Logger.hpp"
 #include "engine/graphics/image/Image.hpp"
 
+#include <algorithm>
 #include <cmath>
-#include <vector>
+#include <span>
 
 namespace sorv
 {
@@ -31,10 +33,67 @@ gpu::Texture2DDesc TargetDesc(const Size& size, TextureFormat format, uint32 sam
     return desc;
 }
 
-std::shared_ptr<TextureData11> NotMade(const char16_t* message)
+// A sampled texture of one sample with no CPU access.
+gpu::Texture2DDesc SampledDesc(uint32 width, uint32 height, uint32 levels, gpu::Format format, gpu::Usage usage)
+{
+    gpu::Texture2DDesc desc;
+    desc.width = width;
+    desc.height = height;
+    desc.mipLevels = levels;
+    desc.format = format;
+    desc.usage = usage;
+    desc.bindFlags = gpu::BindFlag::ShaderResource;
+    return desc;
+}
+
+std::shared_ptr<TextureData11> NotMade(const String& message)
 {
     Logger::Write(LogLevel::Fail, message);
     return nullptr;
+}
+
+// No data, or data of at least height rows of pitch bytes.
+bool HoldsRows(const void* data, std::size_t dataSize, uint32 pitch, uint32 height)
+{
+    return data == nullptr || dataSize >= uint64{pitch} * height;
+}
+
+std::span<const gpu::SubresourceData> InitialData(const void* data, const gpu::SubresourceData& level)
+{
+    return data ? std::span(&level, 1) : std::span<const gpu::SubresourceData>{};
+}
+
+// Completes a sampled kind with its shader-resource view of every level.
+std::shared_ptr<TextureData11> WithShaderView(gpu::Device& device, std::shared_ptr<TextureData11> data)
+{
+    const gpu::ShaderResourceViewDesc view{data->desc.format, gpu::SrvDimension::Texture2D, 0, data->desc.mipLevels};
+    data->shaderResourceView = device.createShaderResourceView(data->texture, &view).object;
+    if (!data->shaderResourceView)
+    {
+        return NotMade(u"failed: CreateShaderResourceView");
+    }
+    data->initialized = true;
+    return data;
+}
+
+std::shared_ptr<TextureData11> MakeImmutableLevels(gpu::Device& device, const Array<Image>& levels,
+                                                   TextureOption option, const char16_t* oneLevelMessage)
+{
+    Array<gpu::SubresourceData> initial;
+    for (const Image& level : levels)
+    {
+        initial.push_back({level.data(), level.width() * 4, 0});
+    }
+    auto data = std::make_shared<TextureData11>();
+    data->desc = SampledDesc(levels[0].width(), levels[0].height(), static_cast<uint32>(levels.size()),
+                             IsSRGB(option) ? gpu::Format::R8G8B8A8_Unorm_SRGB : gpu::Format::R8G8B8A8_Unorm,
+                             gpu::Usage::Immutable);
+    data->texture = device.createTexture2D(data->desc, initial).object;
+    if (!data->texture)
+    {
+        return NotMade(levels.size() == 1 ? oneLevelMessage : u"failed: mipped CreateTexture2D");
+    }
+    return WithShaderView(device, std::move(data));
 }
 
 } // namespace
@@ -163,41 +222,93 @@ std::shared_ptr<TextureData11> TextureData11::MakeDepthTexture(gpu::Device& devi
     return data;
 }
 
+std::shared_ptr<TextureData11> TextureData11::MakeRaw(gpu::Device& device, uint32 width, uint32 height,
+                                                      const void* data, std::size_t dataSize, uint32 pitch,
+                                                      TextureFormat format)
+{
+    if (!HoldsRows(data, dataSize, pitch, height))
+    {
+        return nullptr;
+    }
+    auto made = std::make_shared<TextureData11>();
+    made->desc = SampledDesc(width, height, 1, Layer(format), gpu::Usage::Immutable);
+    const gpu::SubresourceData initial{data, pitch, 0};
+    made->texture = device.createTexture2D(made->desc, InitialData(data, initial)).object;
+    if (!made->texture)
+    {
+        return NotMade(u"failed: CreateTexture2D");
+    }
+    return WithShaderView(device, std::move(made));
+}
+
+std::shared_ptr<TextureData11> TextureData11::MakeDynamic(gpu::Device& device, uint32 width, uint32 height,
+                                                          const void* data, std::size_t dataSize, uint32 pitch,
+                                                          TextureFormat format)
+{
+    if (!HoldsRows(data, dataSize, pitch, height))
+    {
+        return nullptr;
+    }
+    auto made = std::make_shared<TextureData11>();
+    made->desc = SampledDesc(width, height, 1, Layer(format), gpu::Usage::Default);
+    const gpu::SubresourceData initial{data, pitch, 0};
+    gpu::Created<gpu::Texture2D> texture = device.createTexture2D(made->desc, InitialData(data, initial));
+    if (!texture)
+    {
+        return NotMade(
+            FormatWith(u"fail: CreateTexture2D D3D11_USAGE_DEFAULT. Error code: {:x}", gpu::Code(texture.result)));
+    }
+    made->texture = std::move(texture.object);
+    gpu::Texture2DDesc stagingDesc = made->desc;
+    stagingDesc.usage = gpu::Usage::Staging;
+    stagingDesc.bindFlags = 0;
+    stagingDesc.cpuAccessFlags = gpu::CpuAccess::Write;
+    gpu::Created<gpu::Texture2D> staging = device.createTexture2D(stagingDesc, InitialData(data, initial));
+    if (!staging)
+    {
+        return NotMade(
+            FormatWith(u"fail: CreateTexture2D D3D11_USAGE_STAGING. Error code: {:x}", gpu::Code(staging.result)));
+    }
+    made->staging = std::move(staging.object);
+    return WithShaderView(device, std::move(made));
+}
+
 std::shared_ptr<TextureData11> TextureData11::MakeFromImage(gpu::Device& device, const Image& image,
                                                             TextureOption option)
 {
-    auto data = std::make_shared<TextureData11>();
     const uint32 levels = HasMipmaps(option) ? MipChainLength(image.width(), image.height()) : 1;
-    std::vector<Image> chain;
+    Array<Image> chain;
     chain.reserve(levels);
     chain.push_back(image);
     while (chain.size() < levels)
     {
         chain.push_back(chain.back().halved());
     }
-    std::vector<gpu::SubresourceData> initial;
-    for (const Image& level : chain)
+    return MakeImmutableLevels(device, chain, option, u"failed: CreateTexture2D");
+}
+
+std::shared_ptr<TextureData11> TextureData11::MakeFromImages(gpu::Device& device, const Array<Image>& levels,
+                                                             TextureOption option)
+{
+    if (levels.empty() || std::any_of(levels.begin(), levels.end(), [](const Image& i) { return i.isEmpty(); }))
     {
-        initial.push_back({level.data(), level.width() * 4, 0});
+        return nullptr;
     }
-    data->desc.width = image.width();
-    data->desc.height = image.height();
-    data->desc.mipLevels = levels;
-    data->desc.format = IsSRGB(option) ? gpu::Format::R8G8B8A8_Unorm_SRGB : gpu::Format::R8G8B8A8_Unorm;
-    data->desc.usage = gpu::Usage::Immutable;
-    data->desc.bindFlags = gpu::BindFlag::ShaderResource;
-    data->texture = device.createTexture2D(data->desc, initial).object;
-    if (!data->texture)
+    const uint32 count = HasMipmaps(option) ? std::min(static_cast<uint32>(levels.size()),
+                                                       MipChainLength(levels[0].width(), levels[0].height()))
+                                            : 1;
+    const Array<Image> used(levels.begin(), levels.begin() + count);
+    // The GPU reads each level at the size halving gives: a smaller image
+    // would be read past its end.
+    for (uint32 level = 1; level < count; ++level)
     {
-        return NotMade(levels == 1 ? u"failed: CreateTexture2D" : u"failed: mipped CreateTexture2D");
+        if (used[level].width() != std::max(1u, used[0].width() >> level) ||
+            used[level].height() != std::max(1u, used[0].height() >> level))
+        {
+            return nullptr;
+        }
     }
-    data->shaderResourceView = device.createShaderResourceView(data->texture, nullptr).object;
-    if (!data->shaderResourceView)
-    {
-        return NotMade(u"failed: CreateShaderResourceView");
-    }
-    data->initialized = true;
-    return data;
+    return MakeImmutableLevels(device, used, option, u"fail: CreateTexture2D");
 }
 
 void TextureData11::clearRenderTarget(gpu::DeviceContext& context, const ColorF& color) const
@@ -229,6 +340,7 @@ void TextureData11::release()
     shaderResourceView.reset();
     depthStencilView.reset();
     renderTargetView.reset();
+    staging.reset();
     texture.reset();
     desc = {};
     initialized = false;

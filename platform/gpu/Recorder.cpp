@@ -49,13 +49,18 @@ Call CallOf(StateGroup group)
 
 void Recorder::fail(Call call, int times, Result result)
 {
+    failAfter(call, 0, times, result);
+}
+
+void Recorder::failAfter(Call call, int passing, int times, Result result)
+{
     std::lock_guard lock(m_mutex);
     if (times == 0)
     {
         m_failures.erase(call);
         return;
     }
-    m_failures[call] = {times, result};
+    m_failures[call] = {times, result, passing};
 }
 
 void Recorder::failAlways(Call call, Result result)
@@ -117,6 +122,11 @@ Result Recorder::record(CallRecord record)
     const auto failure = m_failures.find(call);
     if (failure == m_failures.end())
     {
+        return Result::Ok;
+    }
+    if (failure->second.passing > 0)
+    {
+        --failure->second.passing;
         return Result::Ok;
     }
     const Result result = failure->second.result;

@@ -102,6 +102,8 @@ public:
     // The next `times` calls of the kind fail with the result (a creation
     // then makes nothing; a present reports it).
     void fail(Call call, int times = 1, Result result = Result::Fail);
+    // The same, after `passing` calls of the kind that succeed.
+    void failAfter(Call call, int passing, int times = 1, Result result = Result::Fail);
     // Every call of the kind fails from now on (until cleared with times 0).
     void failAlways(Call call, Result result = Result::Fail);
 
@@ -121,6 +123,7 @@ private:
     {
         int times = 0; // -1: always
         Result result = Result::Fail;
+        int passing = 0; // calls that succeed before the failures start
     };
     mutable std::mutex m_mutex;
     std::vector<CallRecord> m_calls;

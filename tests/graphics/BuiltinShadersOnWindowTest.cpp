@@ -9,6 +9,7 @@
 #include "engine/graphics/ISorvantShader.hpp"
 #include "engine/graphics/InputLayout.hpp"
 #include "engine/graphics/ShaderConstants.hpp"
+#include "engine/graphics/Vertex2D.hpp"
 #include "platform/gpu/gl/OpenGLBackend.hpp"
 #include "platform/gpu/testing/TestWindow.hpp"
 
@@ -32,13 +33,6 @@ struct Target
     std::shared_ptr<gpu::Texture2D> texture;
     std::shared_ptr<gpu::RenderTargetView> view;
     std::shared_ptr<gpu::ShaderResourceView> resource;
-};
-
-// The 2D renderer's vertex: position in pixels, texture coordinate, colour.
-struct SpriteVertex
-{
-    float x, y, u, v;
-    Pixel color;
 };
 
 class BuiltinShadersOnWindowTest : public ::testing::Test
@@ -213,7 +207,7 @@ TEST_F(BuiltinShadersOnWindowTest, SpritesAreDrawnInPixelsWithTheirColourAndText
         uint32 pixelShader;
         gpu::Format textureFormat;
         std::vector<uint8> texel;
-        Pixel vertexColor;
+        Color vertexColor;
         Pixel expected;
     };
     const Case cases[] = {
@@ -230,15 +224,15 @@ TEST_F(BuiltinShadersOnWindowTest, SpritesAreDrawnInPixelsWithTheirColourAndText
         ASSERT_TRUE(texture);
         context->psSetShaderResources(0, std::array{texture});
         shaders().setBuiltinPS(c.pixelShader);
-        const std::vector<SpriteVertex> vertices = {{2, 2, 0, 0, c.vertexColor}, {6, 2, 1, 0, c.vertexColor},
-                                                    {2, 6, 0, 1, c.vertexColor}, {2, 6, 0, 1, c.vertexColor},
-                                                    {6, 2, 1, 0, c.vertexColor}, {6, 6, 1, 1, c.vertexColor}};
+        const std::vector<Vertex2D> vertices = {{2, 2, 0, 0, c.vertexColor}, {6, 2, 1, 0, c.vertexColor},
+                                                {2, 6, 0, 1, c.vertexColor}, {2, 6, 0, 1, c.vertexColor},
+                                                {6, 2, 1, 0, c.vertexColor}, {6, 6, 1, 1, c.vertexColor}};
         gpu::BufferDesc desc;
-        desc.byteWidth = static_cast<uint32>(vertices.size() * sizeof(SpriteVertex));
+        desc.byteWidth = static_cast<uint32>(vertices.size() * sizeof(Vertex2D));
         desc.bindFlags = gpu::BindFlag::VertexBuffer;
         const gpu::SubresourceData data{vertices.data(), desc.byteWidth, 0};
         const auto buffer = device->createBuffer(desc, &data).object;
-        const uint32 stride = sizeof(SpriteVertex);
+        const uint32 stride = sizeof(Vertex2D);
         const uint32 offset = 0;
         context->iaSetVertexBuffers(0, std::array{buffer}, std::span(&stride, 1), std::span(&offset, 1));
 

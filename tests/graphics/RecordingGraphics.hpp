@@ -40,7 +40,7 @@ protected:
     platform::gpu::Recorder& recorder() { return backend->recorder(); }
     const platform::gpu::PipelineState& bound() { return graphics().getDevice().getContext()->state(); }
     const LogCapture& log() const { return engine->log(); }
-    int releases() const { return engine->test.profiler->releases(); }
+    int releases() const { return engine->test.profiler->assetReleases; }
 
     // How many logged lines at the level are exactly the text.
     int linesOf(LogLevel level, StringView text) const

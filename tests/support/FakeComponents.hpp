@@ -175,17 +175,22 @@ public:
         m_journal.call("Profiler.checkAssetChurn");
         return CProfiler::checkAssetChurn();
     }
+    void reportAssetCreation() override
+    {
+        ++assetCreations;
+        CProfiler::reportAssetCreation();
+    }
     void reportAssetRelease() override
     {
-        ++m_releases;
+        ++assetReleases;
         CProfiler::reportAssetRelease();
     }
-    // The asset releases reported so far.
-    int releases() const { return m_releases; }
+
+    std::atomic<int> assetCreations{0};
+    std::atomic<int> assetReleases{0};
 
 private:
     FakeJournal& m_journal;
-    std::atomic<int> m_releases{0};
 };
 
 class FakeSplash final : public ISorvantSplash

@@ -6,6 +6,7 @@
 #include "platform/gpu/ShaderCode.hpp"
 
 #include <array>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -64,6 +65,38 @@ inline constexpr char NoOutputPixelShader[] = R"(//! stage pixel
 #version 450 core
 void main() {}
 )";
+
+// Level 0 of the texture as stored, rows top first and packed, read
+// through a staging copy; empty when it cannot be read.
+inline std::vector<std::uint8_t> ReadLevel0(platform::gpu::Device& device, platform::gpu::Texture2D& texture)
+{
+    namespace gpu = platform::gpu;
+    gpu::Texture2DDesc desc = texture.desc();
+    desc.mipLevels = 1;
+    desc.usage = gpu::Usage::Staging;
+    desc.bindFlags = 0;
+    desc.cpuAccessFlags = gpu::CpuAccess::Read;
+    auto staging = device.createTexture2D(desc, {}).object;
+    gpu::DeviceContext& context = device.immediateContext();
+    gpu::MappedSubresource mapped;
+    if (!staging)
+    {
+        return {};
+    }
+    context.copySubresourceRegion(*staging, 0, 0, 0, 0, texture, 0, nullptr);
+    if (context.map(*staging, 0, gpu::MapType::Read, 0, &mapped) != gpu::Result::Ok)
+    {
+        return {};
+    }
+    const std::size_t row = std::size_t{desc.width} * gpu::DescribeFormat(desc.format).bytesPerPixel;
+    std::vector<std::uint8_t> pixels(row * desc.height);
+    for (std::uint32_t y = 0; y < desc.height; ++y)
+    {
+        std::memcpy(pixels.data() + y * row, static_cast<const std::uint8_t*>(mapped.data) + y * mapped.rowPitch, row);
+    }
+    context.unmap(*staging, 0);
+    return pixels;
+}
 
 // Two triangles covering the pixel rectangle, clockwise on screen.
 inline std::vector<TestVertex> Rectangle(float left, float top, float right, float bottom,

@@ -11,7 +11,6 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -100,28 +99,8 @@ protected:
     // Level 0 of the texture as stored, rows top first, through a staging copy.
     std::vector<std::uint8_t> readBack(const std::shared_ptr<Texture2D>& texture)
     {
-        Texture2DDesc desc = texture->desc();
-        desc.mipLevels = 1;
-        desc.usage = Usage::Staging;
-        desc.bindFlags = 0;
-        desc.cpuAccessFlags = CpuAccess::Read;
-        auto staging = device->createTexture2D(desc, {}).object;
-        EXPECT_TRUE(staging);
-        if (!staging)
-        {
-            return {};
-        }
-        context->copySubresourceRegion(*staging, 0, 0, 0, 0, *texture, 0, nullptr);
-        MappedSubresource mapped;
-        EXPECT_EQ(context->map(*staging, 0, MapType::Read, 0, &mapped), Result::Ok);
-        const std::size_t row = std::size_t{desc.width} * DescribeFormat(desc.format).bytesPerPixel;
-        std::vector<std::uint8_t> pixels(row * desc.height);
-        for (std::uint32_t y = 0; y < desc.height; ++y)
-        {
-            std::memcpy(pixels.data() + y * row, static_cast<const std::uint8_t*>(mapped.data) + y * mapped.rowPitch,
-                        row);
-        }
-        context->unmap(*staging, 0);
+        std::vector<std::uint8_t> pixels = sorv::test::ReadLevel0(*device, *texture);
+        EXPECT_FALSE(pixels.empty());
         return pixels;
     }
 
