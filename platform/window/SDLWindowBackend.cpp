@@ -1,6 +1,6 @@
 #include "platform/window/SDLWindowBackend.hpp"
 
-#include "platform/window/X11WindowId.hpp"
+#include "platform/window/X11Window.hpp"
 
 #include <SDL2/SDL.h>
 
@@ -441,9 +441,12 @@ private:
             return file;
         }
         case SDL_DROPCOMPLETE:
-            // SDL gives no drop point; the cursor is where the drop ended.
+            // SDL gives no drop point; the pointer is where the drop ended.
             event.kind = InputEventKind::DropComplete;
-            SDL_GetGlobalMouseState(&event.x, &event.y);
+            if (!X11PointerOf(m_window, event.x, event.y))
+            {
+                SDL_GetGlobalMouseState(&event.x, &event.y);
+            }
             return true;
         case SDL_JOYDEVICEADDED:
         case SDL_JOYDEVICEREMOVED:
