@@ -11,7 +11,7 @@ packages=(
   libfmt-dev libboost-dev zlib1g-dev libminizip-dev libglib2.0-dev
   # message boxes, dialogs and the clipboard, with a Japanese font for
   # their texts
-  libgtk-3-dev fonts-umeplus
+  libgtk-3-dev fonts-umeplus libxfixes-dev
   # graphics: OpenGL through libepoxy, contexts and windows from SDL2; the
   # software renderer (llvmpipe) and X11 pieces for the display tests
   libsdl2-dev libepoxy-dev libgl1-mesa-dri libx11-dev libxcomposite-dev

@@ -1,6 +1,7 @@
 #include "platform/window/DesktopClipboard.hpp"
 
 #include "platform/gtk/GtkSession.hpp"
+#include "platform/window/X11ClipboardWatch.hpp"
 
 #include <SDL2/SDL.h>
 #include <gtk/gtk.h>
@@ -34,21 +35,15 @@ private:
 class DesktopClipboard final : public ClipboardBackend
 {
 public:
-    ~DesktopClipboard() override
-    {
-        if (m_clipboard)
-        {
-            g_signal_handler_disconnect(m_clipboard, m_ownerChanged);
-        }
-    }
-
     bool hasText() override
     {
-        if (GtkClipboard* clipboard = ownClipboard())
+        GtkClipboard* clipboard = sdlHoldsTheClipboard() ? nullptr : openClipboard();
+        if (!clipboard)
         {
-            return gtk_clipboard_wait_is_text_available(clipboard) == TRUE;
+            return SDL_HasClipboardText() == SDL_TRUE;
         }
-        return SDL_HasClipboardText() == SDL_TRUE;
+        SDLKeptAnswering answering;
+        return gtk_clipboard_wait_is_text_available(clipboard) == TRUE;
     }
 
     bool hasImage() override
@@ -76,19 +71,21 @@ public:
     std::string text() override
     {
         std::string text;
-        if (GtkClipboard* clipboard = ownClipboard())
+        GtkClipboard* clipboard = sdlHoldsTheClipboard() ? nullptr : openClipboard();
+        if (!clipboard)
         {
-            if (gchar* held = gtk_clipboard_wait_for_text(clipboard))
+            if (char* held = SDL_GetClipboardText())
             {
                 text = held;
-                g_free(held);
+                SDL_free(held);
             }
             return text;
         }
-        if (char* held = SDL_GetClipboardText())
+        SDLKeptAnswering answering;
+        if (gchar* held = gtk_clipboard_wait_for_text(clipboard))
         {
             text = held;
-            SDL_free(held);
+            g_free(held);
         }
         return text;
     }
@@ -140,7 +137,17 @@ public:
         return files;
     }
 
-    void setText(const std::string& text) override { SDL_SetClipboardText(text.c_str()); }
+    void setText(const std::string& text) override
+    {
+        if (SDL_SetClipboardText(text.c_str()) != 0)
+        {
+            return;
+        }
+        // Sends SDL's claim on to the server, so that the watch counts it.
+        SDL_PumpEvents();
+        m_sdlHolds = true;
+        m_sdlHoldsAt = m_watch.changes();
+    }
 
     void setImage(const ClipboardImage& image) override
     {
@@ -183,43 +190,27 @@ public:
         }
     }
 
-    std::uint32_t changeCount() override
-    {
-        openClipboard();
-        gtk::ProcessPendingEvents();
-        return m_changes;
-    }
+    // Watched apart from GTK, which takes a good part of a second to open
+    // and so opens only when an image or a file list is asked for.
+    std::uint32_t changeCount() override { return m_watch.changes(); }
 
     void processEvents() override { gtk::ProcessPendingEvents(); }
 
 private:
-    // GTK's clipboard, opened on first use and watched for new owners; null
-    // without a display.
+    // GTK's clipboard, opened on first use; null without a display.
     GtkClipboard* openClipboard()
     {
         if (!m_clipboard && gtk::Open())
         {
             m_clipboard = gtk_clipboard_get(GDK_SELECTION_CLIPBOARD);
-            m_ownerChanged = g_signal_connect(m_clipboard, "owner-change", G_CALLBACK(OnOwnerChange), this);
         }
         return m_clipboard;
     }
 
-    // GTK's clipboard when GTK itself holds the clipboard: SDL would ask
-    // GTK then, and GTK does not answer while SDL waits.
-    GtkClipboard* ownClipboard()
-    {
-        if (!gtk::IsOpen() || !gdk_selection_owner_get(GDK_SELECTION_CLIPBOARD))
-        {
-            return nullptr;
-        }
-        return openClipboard();
-    }
-
-    static void OnOwnerChange(GtkClipboard*, GdkEvent*, gpointer self)
-    {
-        ++static_cast<DesktopClipboard*>(self)->m_changes;
-    }
+    // True while the text SDL offers is still the clipboard's: SDL answers
+    // from its own copy then. Another program's text is read through GTK:
+    // SDL would give its last text again when the new owner offers none.
+    bool sdlHoldsTheClipboard() { return m_sdlHolds && m_watch.changes() == m_sdlHoldsAt; }
 
     static void copyPixels(GdkPixbuf* pixbuf, ClipboardImage& image)
     {
@@ -240,8 +231,9 @@ private:
     }
 
     GtkClipboard* m_clipboard = nullptr;
-    gulong m_ownerChanged = 0;
-    std::uint32_t m_changes = 0;
+    X11ClipboardWatch m_watch;
+    bool m_sdlHolds = false;
+    std::uint32_t m_sdlHoldsAt = 0;
 };
 
 } // namespace

@@ -1,7 +1,7 @@
 #pragma once
-// The desktop's clipboard: text through SDL (its video must be started, as
-// the window does), images and file lists through GTK, which opens on first
-// use. UI thread only.
+// The desktop's clipboard: our text through SDL (its video must be started,
+// as the window does); other programs' text, images and file lists through
+// GTK, which opens on first use. UI thread only.
 
 #include "platform/window/ClipboardBackend.hpp"
 
