@@ -21,8 +21,8 @@ CMessageBox::CMessageBox(pd::DialogBackend& dialogs) : m_dialogs(dialogs)
 
 int32 CMessageBox::showOnUIThread()
 {
-    const int32 answer =
-        m_dialogs.available() ? m_dialogs.messageBox({ToUTF8(m_caption), ToUTF8(m_text), m_style}) : pd::MessageBoxId::Failed;
+    const int32 answer = m_dialogs.available() ? m_dialogs.messageBox({ToUTF8(m_caption), ToUTF8(m_text), m_style})
+                                               : pd::MessageBoxId::Failed;
     if (answer == pd::MessageBoxId::Failed)
     {
         Logger::Write(LogLevel::Warning, FormatWith(u"メッセージボックスを表示できません: {}", m_text));

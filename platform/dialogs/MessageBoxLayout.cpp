@@ -17,7 +17,9 @@ std::vector<MessageBoxButton> ButtonsOf(std::uint32_t style)
     case MessageBoxStyle::RetryCancel:
         return {{"再試行", MessageBoxId::Retry}, {"キャンセル", MessageBoxId::Cancel}};
     case MessageBoxStyle::CancelTryContinue:
-        return {{"キャンセル", MessageBoxId::Cancel}, {"やり直し", MessageBoxId::TryAgain}, {"続行", MessageBoxId::Continue}};
+        return {{"キャンセル", MessageBoxId::Cancel},
+                {"やり直し", MessageBoxId::TryAgain},
+                {"続行", MessageBoxId::Continue}};
     default:
         return {{"OK", MessageBoxId::OK}};
     }

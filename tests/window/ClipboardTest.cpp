@@ -1,8 +1,8 @@
 // The clipboard component over an in-memory clipboard.
+#include "engine/window/Clipboard.hpp"
 #include "engine/core/FileSystem.hpp"
 #include "engine/graphics/image/Image.hpp"
 #include "engine/window/CClipboard.hpp"
-#include "engine/window/Clipboard.hpp"
 #include "platform/window/FakeClipboard.hpp"
 #include "tests/support/TestEngine.hpp"
 

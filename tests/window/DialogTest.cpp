@@ -1,8 +1,8 @@
 // The open, save, colour, folder and font dialogs through the engine,
 // answered by the scripted dialogs.
+#include "engine/window/Dialog.hpp"
 #include "engine/core/EngineMain.hpp"
 #include "engine/core/FileSystem.hpp"
-#include "engine/window/Dialog.hpp"
 #include "engine/window/FilterList.hpp"
 #include "engine/window/ISorvantDialog.hpp"
 #include "tests/support/TestEngine.hpp"
@@ -73,8 +73,8 @@ TEST_F(DialogTest, AnOpenDialogAskedForOnAnotherThreadShowsItsFiltersAndGivesAnA
     EXPECT_EQ(shown.kind, pd::DialogKind::OpenFile);
     EXPECT_EQ(shown.title, "開く");
     EXPECT_EQ(shown.initialFolder, "charts") << "handed on as given";
-    EXPECT_EQ(shown.filters, (std::vector<pd::FileFilterSpec>{{"Ostrel ファイル (*.txt)", "*.txt"},
-                                                              {"すべての形式", "*.*"}}));
+    EXPECT_EQ(shown.filters,
+              (std::vector<pd::FileFilterSpec>{{"Ostrel ファイル (*.txt)", "*.txt"}, {"すべての形式", "*.*"}}));
     EXPECT_EQ(m_engine.journal.callsEndingWith("Window.show").size(), 1u) << "the owner is shown first";
 }
 
@@ -171,8 +171,10 @@ TEST_F(DialogTest, WithoutADisplayEachDialogFailsAtOnceWithOneLine)
     dialogs().choosePath("/tmp/a.txt");
     EXPECT_FALSE(Dialog::ChooseOpenPath({ChartFilter}).hasValue());
     EXPECT_FALSE(component().getColor().hasValue());
-    EXPECT_TRUE(m_engine.log.contains(LogLevel::Warning, u"ディスプレイがないため、ファイルを開くダイアログを表示できません。"));
-    EXPECT_TRUE(m_engine.log.contains(LogLevel::Warning, u"ディスプレイがないため、色の選択ダイアログを表示できません。"));
+    EXPECT_TRUE(m_engine.log.contains(LogLevel::Warning,
+                                      u"ディスプレイがないため、ファイルを開くダイアログを表示できません。"));
+    EXPECT_TRUE(
+        m_engine.log.contains(LogLevel::Warning, u"ディスプレイがないため、色の選択ダイアログを表示できません。"));
     EXPECT_EQ(m_engine.log.lines().size(), 2u);
     EXPECT_TRUE(dialogs().shown().empty());
 }

@@ -114,9 +114,9 @@ TEST_F(DropCursorIMETest, TheCursorTakesItsShapeWhenItMovesOverTheClientArea)
         CursorStyle style;
         CursorShape shape;
     };
-    for (const Case& c : {Case{CursorStyle::Hand, CursorShape::Hand}, Case{CursorStyle::Custom, CursorShape::Hidden},
-                          Case{static_cast<CursorStyle>(9), CursorShape::Hidden},
-                          Case{CursorStyle::Arrow, CursorShape::Arrow}})
+    for (const Case& c :
+         {Case{CursorStyle::Hand, CursorShape::Hand}, Case{CursorStyle::Custom, CursorShape::Hidden},
+          Case{static_cast<CursorStyle>(9), CursorShape::Hidden}, Case{CursorStyle::Arrow, CursorShape::Arrow}})
     {
         cursor().setStyle({c.style, {8, 8}});
         EXPECT_EQ(cursor().getStyle(), (CursorSetting{c.style, {8, 8}}));

@@ -173,8 +173,7 @@ TEST_F(EngineOnDisplay, TextImagesAndFileListsCrossTheClipboardBetweenPrograms)
             seen.changed = clipboard.hasChanged();
 
             other.offerClipboard({{"text/uri-list", "file:///tmp/a%20b.txt\r\nfile:///tmp/%E8%AD%9C.txt\r\n"}});
-            Until([&] { return clipboard.getContentType() == ClipboardContent::FilePaths; },
-                  [] { System::Update(); });
+            Until([&] { return clipboard.getContentType() == ClipboardContent::FilePaths; }, [] { System::Update(); });
             seen.fileContent = clipboard.getContentType();
             seen.files = clipboard.getFilePaths();
 

@@ -51,7 +51,12 @@ TEST(UIRequestMailbox, TheRequesterPollsAtOnceThenEvery25MillisecondsUntilServed
     bool stored = false;
     bool taken = false;
     Optional<int32> result;
-    std::thread requester([&] { result = made.send(UIRequestKind::Font, [&] { stored = true; }, [&] { taken = true; }); });
+    std::thread requester(
+        [&]
+        {
+            result = made.send(
+                UIRequestKind::Font, [&] { stored = true; }, [&] { taken = true; });
+        });
     requester.join();
     ASSERT_TRUE(result.hasValue());
     EXPECT_EQ(result.value(), 42);
@@ -71,8 +76,8 @@ TEST(UIRequestMailbox, ARequestOnTheUIThreadRunsAtOnceWithoutPosting)
         EXPECT_EQ(mailbox.pendingKind(), UIRequestKind::None) << "nothing was posted";
     };
     EXPECT_TRUE(mailbox.call(call));
-    const Optional<int32> result =
-        mailbox.send(UIRequestKind::Color, [&] { steps.push_back("store"); }, [&] { steps.push_back("take"); });
+    const Optional<int32> result = mailbox.send(
+        UIRequestKind::Color, [&] { steps.push_back("store"); }, [&] { steps.push_back("take"); });
     ASSERT_TRUE(result.hasValue());
     EXPECT_EQ(result.value(), 0) << "no dialog component: nothing runs, and the answer is 0";
     EXPECT_EQ(steps, (std::vector<std::string>{"run", "store", "take"}));
