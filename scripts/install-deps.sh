@@ -9,8 +9,9 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   # engine core
   libfmt-dev libboost-dev zlib1g-dev libminizip-dev libglib2.0-dev
-  # message boxes and dialogs
-  libgtk-3-dev
+  # message boxes, dialogs and the clipboard, with a Japanese font for
+  # their texts
+  libgtk-3-dev fonts-umeplus libxfixes-dev
   # graphics: OpenGL through libepoxy, contexts and windows from SDL2; the
   # software renderer (llvmpipe) and X11 pieces for the display tests
   libsdl2-dev libepoxy-dev libgl1-mesa-dri libx11-dev libxcomposite-dev

@@ -9,9 +9,9 @@
 #include "engine/core/Logger.hpp"
 #include "engine/core/SorvantEngine.hpp"
 #include "engine/core/System.hpp"
-#include "engine/window/ISorvantDialog.hpp"
 #include "engine/window/ISorvantMessageBox.hpp"
 #include "engine/window/ISorvantNotifier.hpp"
+#include "engine/window/UIRequestKind.hpp"
 #include "engine/window/ISorvantWindow.hpp"
 #include "platform/dialogs/MessageBoxStyle.hpp"
 #include "platform/system/Locale.hpp"
@@ -31,17 +31,6 @@ using E = SorvantEngine;
 
 constexpr const char16_t* Rule = u"<hr width=\"76%\">";
 constexpr const char16_t* StartFailureCaption = u"Sorvant 初期化エラー";
-
-enum UIRequestKind : int32
-{
-    NoRequest = 0,
-    MessageBoxRequest = 1,
-    OpenFileRequest = 2,
-    SaveFileRequest = 3,
-    ColorRequest = 4,
-    FolderRequest = 5,
-    FontRequest = 6,
-};
 
 void ShowStartFailure(const char16_t* text)
 {
@@ -121,34 +110,14 @@ void RunUILoop(const std::atomic<bool>& applicationEnded)
 void ServeUIRequest()
 {
     ISorvantNotifier* notifier = E::GetNotifier();
-    ISorvantDialog* dialog = E::GetDialog();
-    switch (notifier->pendingKind())
+    const int32 kind = notifier->pendingKind();
+    if (kind == UIRequestKind::None)
     {
-    case NoRequest:
         return;
-    case MessageBoxRequest:
-        notifier->complete(E::GetMessageBox()->showOnUIThread());
-        return;
-    case OpenFileRequest:
-        dialog->runOpenDialog();
-        break;
-    case SaveFileRequest:
-        dialog->runSaveDialog();
-        break;
-    case ColorRequest:
-        dialog->runColorDialog();
-        break;
-    case FolderRequest:
-        dialog->runFolderDialog();
-        break;
-    case FontRequest:
-        dialog->runFontDialog();
-        break;
-    default:
-        break;
     }
-    // The dialogs leave their outcome in the dialog component.
-    notifier->complete(0);
+    // Message boxes answer with their button; dialogs leave their outcome
+    // in the dialog component and answer 0.
+    notifier->complete(notifier->execute(kind));
 }
 
 int RunEngine(const ComponentFactories& factories, std::function<void()> main)
@@ -193,6 +162,8 @@ int RunEngine(const ComponentFactories& factories, std::function<void()> main)
     }
 
     RunUILoop(applicationEnded);
+    // Other threads may still ask; nobody serves them from here on.
+    E::GetNotifier()->stop();
     application.join();
 
     Logger::WriteRaw(Rule);

@@ -1,16 +1,29 @@
 #pragma once
-// Scaffolding. The engine creates this component so that its slot exists.
-// The full component comes with the IME support of the window subsystem.
-// Until then its start succeeds and its per-frame calls do nothing.
+// The input method's composition point, written by the application thread
+// and read by the UI thread as one atomic value.
 
 #include "engine/window/ISorvantIME.hpp"
 
+#include <atomic>
+
 namespace sorv {
+
+namespace platform::window {
+class NativeWindow;
+}
 
 class CIME : public ISorvantIME
 {
 public:
-    bool init() override { return true; }
+    bool init() override;
+    void applyComposition() override;
+    Point getCompositionPos() const override;
+    void setCompositionPos(const Point& pos) override;
+
+private:
+    platform::window::NativeWindow* m_window = nullptr;
+    // x in the low half, y in the high half.
+    std::atomic<uint64> m_compositionPos{0};
 };
 
 } // namespace sorv

@@ -1,59 +1,23 @@
 #pragma once
-// Scaffolding. The engine's own message boxes (start failure, asset churn)
-// shown on the UI thread through the mailbox. The full component, with the
-// public MessageBox functions, comes with the message boxes of the window
-// subsystem.
+// Message boxes on the platform's dialogs: the desktop's, or scripted ones
+// in tests.
 
-#include "engine/core/Logger.hpp"
-#include "engine/core/SorvantEngine.hpp"
 #include "engine/window/ISorvantMessageBox.hpp"
-#include "engine/window/ISorvantNotifier.hpp"
-#include "platform/dialogs/MessageBox.hpp"
-
-#include <chrono>
-#include <thread>
+#include "platform/dialogs/DialogBackend.hpp"
 
 namespace sorv {
 
 class CMessageBox : public ISorvantMessageBox
 {
 public:
-    int32 showOnUIThread() override
-    {
-        const int32 answer = platform::dialogs::ShowMessageBox({ToUTF8(m_caption), ToUTF8(m_text), m_style});
-        if (answer == platform::dialogs::MessageBoxId::Failed)
-        {
-            Logger::Write(LogLevel::Warning, FormatWith(u"メッセージボックスを表示できません: {}", m_text));
-        }
-        return answer;
-    }
+    CMessageBox();
+    explicit CMessageBox(platform::dialogs::DialogBackend& dialogs);
 
-    int32 show(const String& caption, const String& text, uint32 style) override
-    {
-        m_caption = caption;
-        m_text = text;
-        m_style = style;
-        if (SorvantEngine::IsUIThread())
-        {
-            return showOnUIThread();
-        }
-        ISorvantNotifier* notifier = SorvantEngine::GetNotifier();
-        if (!notifier)
-        {
-            return platform::dialogs::MessageBoxId::Failed;
-        }
-        constexpr int32 MessageBoxRequest = 1;
-        notifier->request(MessageBoxRequest);
-        Optional<int32> answer = notifier->poll();
-        while (!answer.hasValue())
-        {
-            std::this_thread::sleep_for(std::chrono::milliseconds(25));
-            answer = notifier->poll();
-        }
-        return answer.value();
-    }
+    int32 showOnUIThread() override;
+    int32 show(const String& caption, const String& text, uint32 style) override;
 
 private:
+    platform::dialogs::DialogBackend& m_dialogs;
     String m_caption;
     String m_text;
     uint32 m_style = 0;

@@ -1,47 +1,59 @@
 #pragma once
-// Scaffolding. The engine's one-slot UI-request mailbox as far as the
-// engine's own message boxes need it: three atomic values, written in the
-// order that lets each side see the other's stores. The full component comes
-// with the mailbox of the window subsystem.
+// The UI-request mailbox. The thread that creates it is the UI thread (the
+// engine creates its components there). Requesters take turns: one at a
+// time holds the slot from storing its arguments to taking its results.
 
 #include "engine/window/ISorvantNotifier.hpp"
 
 #include <atomic>
+#include <mutex>
+#include <thread>
 
 namespace sorv {
 
 class CNotifier : public ISorvantNotifier
 {
 public:
-    void request(int32 kind) override
-    {
-        m_result.exchange(0);
-        m_kind.exchange(kind);
-        m_pending.exchange(1);
-    }
+    // The requester's pause between two polls; tests pass their own.
+    using Sleeper = std::function<void(int32 milliseconds)>;
+    static constexpr int32 PollInterval = 25;
 
-    int32 pendingKind() const override { return m_pending.load() ? m_kind.load() : 0; }
+    CNotifier();
+    explicit CNotifier(Sleeper sleep);
 
-    void complete(int32 result) override
-    {
-        m_kind.exchange(0);
-        m_result.exchange(result);
-        m_pending.exchange(0);
-    }
+    void request(int32 kind) override;
+    int32 pendingKind() const override;
+    void complete(int32 result) override;
+    Optional<int32> poll() const override;
 
-    Optional<int32> poll() const override
-    {
-        if (m_pending.load())
-        {
-            return {};
-        }
-        return m_result.load();
-    }
+    int32 execute(int32 kind) override;
+    Optional<int32> send(int32 kind, const std::function<void()>& storeArguments,
+                         const std::function<void()>& takeResults) override;
+    bool call(const std::function<void()>& call) override;
+    void stop() override;
 
 private:
+    bool onUIThread() const { return std::this_thread::get_id() == m_uiThread; }
+    Optional<int32> sendFromUIThread(int32 kind, const std::function<void()>& storeArguments,
+                                     const std::function<void()>& takeResults);
+    Optional<int32> sendAndWait(int32 kind, const std::function<void()>& storeArguments,
+                                const std::function<void()>& takeResults);
+    // UI thread: executes and completes the pending request, if any.
+    void servePending();
+
     std::atomic<int32> m_pending{0};
     std::atomic<int32> m_kind{0};
     std::atomic<int32> m_result{0};
+
+    std::atomic<bool> m_stopped{false};
+    // Set while the UI thread executes a request: the requester holding the
+    // slot waits for this very thread then.
+    bool m_executing = false;
+    std::mutex m_requesters;
+    // The argument of UIRequestKind::Call.
+    const std::function<void()>* m_call = nullptr;
+    Sleeper m_sleep;
+    std::thread::id m_uiThread;
 };
 
 } // namespace sorv

@@ -6,7 +6,11 @@
 #include "engine/core/SorvantEngine.hpp"
 #include "engine/core/System.hpp"
 #include "engine/graphics/image/Image.hpp"
+#include "engine/window/ISorvantCursor.hpp"
+#include "engine/window/ISorvantDragdrop.hpp"
+#include "engine/window/ISorvantIME.hpp"
 #include "engine/window/ISorvantInput.hpp"
+#include "engine/window/UIThread.hpp"
 #include "engine/window/WindowPlacement.hpp"
 #include "engine/window/WindowProc.hpp"
 #include "platform/window/SDLWindowBackend.hpp"
@@ -57,7 +61,6 @@ CWindow::~CWindow()
 
 bool CWindow::init()
 {
-    m_uiCalls.bindToCurrentThread();
     if (!m_instanceMarker.claim())
     {
         Logger::Write(LogLevel::Warning, u"アプリケーションを複数同時起動しています。");
@@ -121,7 +124,7 @@ void CWindow::takeFrame(const pw::Borders& borders)
 
 void CWindow::onUIThread(const std::function<void(pw::WindowBackend&)>& change)
 {
-    m_uiCalls.run(
+    UIThread::Run(
         [&]
         {
             if (m_native->exists())
@@ -361,7 +364,7 @@ void CWindow::notifyDisplayChange()
 
 void CWindow::destroy()
 {
-    m_uiCalls.run(
+    UIThread::Run(
         [this]
         {
             // Destroying sends the destroy message, whose procedure posts the
@@ -403,7 +406,6 @@ void CWindow::setTopmost()
 
 bool CWindow::processMessages(int32 maxMessages)
 {
-    m_uiCalls.serve();
     if (m_quitPosted)
     {
         m_quitPosted = false;
@@ -457,6 +459,30 @@ void CWindow::onDeviceChange()
     if (ISorvantInput* input = E::GetInput())
     {
         input->onDeviceChange();
+    }
+}
+
+void CWindow::onSetCursor()
+{
+    if (ISorvantCursor* cursor = E::GetCursor())
+    {
+        cursor->applyStyle();
+    }
+}
+
+void CWindow::onStartComposition()
+{
+    if (ISorvantIME* ime = E::GetIME())
+    {
+        ime->applyComposition();
+    }
+}
+
+void CWindow::onDropFiles(const platform::window::WindowMessage& drop)
+{
+    if (ISorvantDragdrop* dragdrop = E::GetDragdrop())
+    {
+        dragdrop->onDropFiles(drop.files, {drop.x, drop.y});
     }
 }
 

@@ -1,11 +1,10 @@
 #pragma once
 // The window component on the platform's window layer. The window lives on
 // the UI thread: calls that change it from the application thread run there
-// and wait (UIThreadCalls), and the window procedure's records reach the
+// through the UI-request mailbox and wait, and the window procedure's records reach the
 // application thread through the request flags and the other components.
 
 #include "engine/window/ISorvantWindow.hpp"
-#include "engine/window/UIThreadCalls.hpp"
 #include "engine/window/WindowProcTarget.hpp"
 #include "platform/window/InstanceMarker.hpp"
 #include "platform/window/NativeWindow.hpp"
@@ -57,6 +56,9 @@ private:
     void onChar(char16_t unit) override;
     void onTouch(const platform::window::TouchInput* inputs, uint32 count) override;
     void onDeviceChange() override;
+    void onSetCursor() override;
+    void onStartComposition() override;
+    void onDropFiles(const platform::window::WindowMessage& drop) override;
     void setMouseCapture(bool captured) override;
     void postQuit() override;
 
@@ -80,7 +82,6 @@ private:
     bool m_cursorConfined = false;
     // The quit message of a destroy without a window.
     bool m_quitPosted = false;
-    UIThreadCalls m_uiCalls;
 };
 
 } // namespace sorv

@@ -1,9 +1,8 @@
 #pragma once
-// Scaffolding. The interface holds only what the engine's start-up and frame
-// call. The full interface comes with the IME support of the window
-// subsystem, which replaces this file.
+// The input-method component: where the composition of typed text shows.
 
 #include "engine/core/ISorvantComponent.hpp"
+#include "engine/core/Point.hpp"
 
 namespace sorv {
 
@@ -11,6 +10,11 @@ class ISorvantIME : public ISorvantComponent
 {
 public:
     virtual bool init() = 0;
+    // UI thread, when a composition starts: places it at the stored point.
+    virtual void applyComposition() = 0;
+    virtual Point getCompositionPos() const = 0;
+    // Client pixels; used from the next composition on.
+    virtual void setCompositionPos(const Point& pos) = 0;
 };
 
 } // namespace sorv

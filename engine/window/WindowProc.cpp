@@ -16,9 +16,8 @@ constexpr bool Handled = false;
 
 } // namespace
 
-// Cursor shapes, the IME's composition window, dropped files and the media
-// player's events reach their components with those components; the window
-// system sends no such messages until then.
+// The media player's events reach it with the media player; the window
+// system sends no such message until then.
 bool WindowProc(const platform::window::WindowMessage& message, WindowProcTarget& target)
 {
     switch (message.kind)
@@ -86,6 +85,15 @@ bool WindowProc(const platform::window::WindowMessage& message, WindowProcTarget
     case MessageKind::DeviceChange:
         target.onDeviceChange();
         return PassOn;
+    case MessageKind::SetCursor:
+        target.onSetCursor();
+        return Handled;
+    case MessageKind::ImeStartComposition:
+        target.onStartComposition();
+        return PassOn;
+    case MessageKind::DropFiles:
+        target.onDropFiles(message);
+        return Handled;
     case MessageKind::Touch:
         target.onTouch(message.touches.data(), static_cast<uint32>(message.touches.size()));
         return PassOn;

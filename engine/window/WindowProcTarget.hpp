@@ -1,7 +1,8 @@
 #pragma once
 // What the window procedure records into: the exit-event word, the
-// window's request flags, the input hub's counters and lists, and the two
-// window-system calls it makes itself (mouse capture, the quit message).
+// window's request flags, the input hub's counters and lists, the cursor,
+// IME and drop components, and the two window-system calls it makes itself
+// (mouse capture, the quit message).
 
 #include "engine/core/Types.hpp"
 #include "platform/window/WindowMessage.hpp"
@@ -22,6 +23,9 @@ public:
     virtual void onChar(char16_t unit) = 0;
     virtual void onTouch(const platform::window::TouchInput* inputs, uint32 count) = 0;
     virtual void onDeviceChange() = 0;
+    virtual void onSetCursor() = 0;
+    virtual void onStartComposition() = 0;
+    virtual void onDropFiles(const platform::window::WindowMessage& drop) = 0;
     virtual void setMouseCapture(bool captured) = 0;
     virtual void postQuit() = 0;
 };

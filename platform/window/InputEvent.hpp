@@ -31,6 +31,9 @@ enum class InputEventKind
     FingerMotion,
     FingerUp,
     DevicesChanged, // a joystick or game controller came or went
+    TextEditing,    // text: the input method's composition so far, "" when it ended
+    DropFile,       // text: one file of a drop, a UTF-8 path
+    DropComplete,   // x, y: the cursor on the screen when the drop ended
 };
 
 enum class MouseButton : std::uint8_t

@@ -149,9 +149,27 @@ void MessageTranslator::translate(const InputEvent& event, const ClientArea& are
     case InputEventKind::DevicesChanged:
         out.push_back(Message(MessageKind::DeviceChange));
         break;
-    case InputEventKind::Moved:
     case InputEventKind::MouseMotion:
-        // The window's place and the cursor are sampled, not messaged.
+        // The cursor is sampled; its shape is asked for while it is over
+        // the client area, as the system would.
+        if (event.x >= 0 && event.y >= 0 && event.x < area.width && event.y < area.height)
+        {
+            out.push_back(Message(MessageKind::SetCursor));
+        }
+        break;
+    case InputEventKind::TextEditing:
+        if (!event.text.empty() && !m_composing)
+        {
+            out.push_back(Message(MessageKind::ImeStartComposition));
+        }
+        m_composing = !event.text.empty();
+        break;
+    case InputEventKind::DropFile:
+    case InputEventKind::DropComplete:
+        translateDrop(event, area, out);
+        break;
+    case InputEventKind::Moved:
+        // The window's place is sampled, not messaged.
         break;
     }
 }
@@ -195,6 +213,8 @@ void MessageTranslator::translateKey(const InputEvent& event, bool down, std::ve
 
 void MessageTranslator::translateText(const InputEvent& event, std::vector<WindowMessage>& out)
 {
+    // Committed text ends a composition.
+    m_composing = false;
     // Alt with a letter is a menu key on Windows, not a typed character.
     if (event.modifiers.leftAlt && !event.modifiers.control)
     {
@@ -283,6 +303,25 @@ void MessageTranslator::translateFinger(const InputEvent& event, const ClientAre
     {
         m_contacts.erase(contact);
     }
+    out.push_back(std::move(message));
+}
+
+void MessageTranslator::translateDrop(const InputEvent& event, const ClientArea& area, std::vector<WindowMessage>& out)
+{
+    if (event.kind == InputEventKind::DropFile)
+    {
+        m_droppedFiles.push_back(event.text);
+        return;
+    }
+    if (m_droppedFiles.empty())
+    {
+        return;
+    }
+    WindowMessage message = Message(MessageKind::DropFiles);
+    message.files = std::move(m_droppedFiles);
+    m_droppedFiles.clear();
+    message.x = event.x - area.x;
+    message.y = event.y - area.y;
     out.push_back(std::move(message));
 }
 

@@ -36,6 +36,7 @@ private:
     void translateText(const InputEvent& event, std::vector<WindowMessage>& out);
     void translateButton(const InputEvent& event, bool down, std::vector<WindowMessage>& out);
     void translateFinger(const InputEvent& event, const ClientArea& area, std::vector<WindowMessage>& out);
+    void translateDrop(const InputEvent& event, const ClientArea& area, std::vector<WindowMessage>& out);
 
     KeyStateTable& m_keys;
     // Touch contacts that are down, in the order they touched.
@@ -43,6 +44,10 @@ private:
     std::uint32_t m_nextContactId = 1;
     // A size change of a maximised window reports SizeKind::Maximized.
     bool m_maximized = false;
+    // An input method's composition is under way.
+    bool m_composing = false;
+    // The files of a drop that has not ended yet.
+    std::vector<std::string> m_droppedFiles;
 };
 
 } // namespace sorv::platform::window

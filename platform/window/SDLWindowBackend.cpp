@@ -1,5 +1,7 @@
 #include "platform/window/SDLWindowBackend.hpp"
 
+#include "platform/window/X11Window.hpp"
+
 #include <SDL2/SDL.h>
 
 #include <algorithm>
@@ -39,6 +41,13 @@ public:
     ~SDLWindowBackend() override
     {
         destroy();
+        for (SDL_Cursor* cursor : {m_arrow, m_hand})
+        {
+            if (cursor)
+            {
+                SDL_FreeCursor(cursor);
+            }
+        }
         if (m_started)
         {
             SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -75,6 +84,9 @@ public:
         // A sizeable window is never dragged smaller than 20 x 80.
         SDL_SetWindowMinimumSize(m_window, MinimumWidth, MinimumHeight);
         SDL_StartTextInput();
+        // Only files are taken from drops; a window accepts them while
+        // file drops are on.
+        SDL_EventState(SDL_DROPTEXT, SDL_DISABLE);
         return true;
     }
 
@@ -198,6 +210,55 @@ public:
         }
     }
 
+    bool loadSystemCursors() override
+    {
+        if (!m_arrow)
+        {
+            m_arrow = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
+        }
+        if (!m_hand)
+        {
+            m_hand = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
+        }
+        return m_hand != nullptr;
+    }
+
+    void setCursorShape(CursorShape shape) override
+    {
+        // Asked for on every motion over the window: only a change is sent.
+        if (shape == m_shape)
+        {
+            return;
+        }
+        m_shape = shape;
+        if (shape == CursorShape::Hidden)
+        {
+            SDL_ShowCursor(SDL_DISABLE);
+            return;
+        }
+        if (SDL_Cursor* cursor = shape == CursorShape::Hand ? m_hand : m_arrow)
+        {
+            SDL_SetCursor(cursor);
+        }
+        SDL_ShowCursor(SDL_ENABLE);
+    }
+
+    void warpCursor(std::int32_t x, std::int32_t y) override
+    {
+        if (m_window)
+        {
+            SDL_WarpMouseInWindow(m_window, x, y);
+        }
+    }
+
+    void setTextInputArea(const ClientArea& area) override
+    {
+        SDL_Rect rect{area.x, area.y, area.width, area.height};
+        SDL_SetTextInputRect(&rect);
+    }
+
+    void setAcceptsDrops(bool accepts) override { SDL_EventState(SDL_DROPFILE, accepts ? SDL_ENABLE : SDL_DISABLE); }
+
     void pump() override { SDL_PumpEvents(); }
 
     bool pollEvent(InputEvent& event) override
@@ -287,6 +348,8 @@ public:
 
     void* nativeHandle() const override { return m_window; }
 
+    std::uint64_t systemWindowId() const override { return X11WindowIdOf(m_window); }
+
 private:
     bool translate(const SDL_Event& sdl, InputEvent& event) const
     {
@@ -359,6 +422,32 @@ private:
             event.fingerX = sdl.tfinger.x;
             event.fingerY = sdl.tfinger.y;
             return true;
+        case SDL_TEXTEDITING:
+            event.kind = InputEventKind::TextEditing;
+            event.text = sdl.edit.text;
+            return true;
+        case SDL_DROPFILE:
+        case SDL_DROPTEXT:
+        case SDL_DROPBEGIN:
+        {
+            // The drop's text belongs to the receiver.
+            const bool file = sdl.type == SDL_DROPFILE && sdl.drop.file;
+            if (file)
+            {
+                event.kind = InputEventKind::DropFile;
+                event.text = sdl.drop.file;
+            }
+            SDL_free(sdl.drop.file);
+            return file;
+        }
+        case SDL_DROPCOMPLETE:
+            // SDL gives no drop point; the pointer is where the drop ended.
+            event.kind = InputEventKind::DropComplete;
+            if (!X11PointerOf(m_window, event.x, event.y))
+            {
+                SDL_GetGlobalMouseState(&event.x, &event.y);
+            }
+            return true;
         case SDL_JOYDEVICEADDED:
         case SDL_JOYDEVICEREMOVED:
         case SDL_CONTROLLERDEVICEADDED:
@@ -412,6 +501,9 @@ private:
 
     SDL_Window* m_window = nullptr;
     bool m_started = false;
+    SDL_Cursor* m_arrow = nullptr;
+    SDL_Cursor* m_hand = nullptr;
+    CursorShape m_shape = CursorShape::Arrow;
 };
 
 } // namespace

@@ -92,6 +92,12 @@ void ScriptedWindowBackend::setTouchScreen(bool present)
     m_touchScreen = present;
 }
 
+void ScriptedWindowBackend::setSystemCursorsLoad(bool load)
+{
+    std::lock_guard lock(m_mutex);
+    m_cursorsLoad = load;
+}
+
 ScriptedCalls ScriptedWindowBackend::calls() const
 {
     std::lock_guard lock(m_mutex);
@@ -240,6 +246,39 @@ void ScriptedWindowBackend::setCursorConfined(bool confined)
 {
     std::lock_guard lock(m_mutex);
     m_calls.cursorConfined = confined;
+}
+
+bool ScriptedWindowBackend::loadSystemCursors()
+{
+    std::lock_guard lock(m_mutex);
+    return m_cursorsLoad;
+}
+
+void ScriptedWindowBackend::setCursorShape(CursorShape shape)
+{
+    std::lock_guard lock(m_mutex);
+    m_calls.cursorShape = shape;
+    ++m_calls.setCursorShape;
+}
+
+void ScriptedWindowBackend::warpCursor(std::int32_t x, std::int32_t y)
+{
+    std::lock_guard lock(m_mutex);
+    m_calls.warps.push_back({x, y});
+}
+
+void ScriptedWindowBackend::setTextInputArea(const ClientArea& area)
+{
+    std::lock_guard lock(m_mutex);
+    m_calls.textInputArea = area;
+    ++m_calls.setTextInputArea;
+}
+
+void ScriptedWindowBackend::setAcceptsDrops(bool accepts)
+{
+    std::lock_guard lock(m_mutex);
+    m_calls.acceptsDrops = accepts;
+    ++m_calls.setAcceptsDrops;
 }
 
 bool ScriptedWindowBackend::pollEvent(InputEvent& event)

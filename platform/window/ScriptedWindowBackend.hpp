@@ -22,6 +22,14 @@ struct ScriptedCalls
     int captures = 0;
     int releases = 0;
     bool cursorConfined = false;
+    CursorShape cursorShape = CursorShape::Arrow;
+    int setCursorShape = 0;
+    // The client points the cursor was moved to, in order.
+    std::vector<ScreenPoint> warps;
+    ClientArea textInputArea;
+    int setTextInputArea = 0;
+    bool acceptsDrops = true;
+    int setAcceptsDrops = 0;
     bool bordered = true;
     bool resizable = false;
 };
@@ -44,6 +52,7 @@ public:
     void setBorders(const Borders& borders);
     void setCursor(ScreenPoint cursor);
     void setTouchScreen(bool present);
+    void setSystemCursorsLoad(bool load);
     ScriptedCalls calls() const;
 
     bool start() override;
@@ -62,6 +71,11 @@ public:
     void setTopmost() override;
     void setMouseCapture(bool captured) override;
     void setCursorConfined(bool confined) override;
+    bool loadSystemCursors() override;
+    void setCursorShape(CursorShape shape) override;
+    void warpCursor(std::int32_t x, std::int32_t y) override;
+    void setTextInputArea(const ClientArea& area) override;
+    void setAcceptsDrops(bool accepts) override;
     void pump() override {}
     bool pollEvent(InputEvent& event) override;
     ClientArea clientArea() const override;
@@ -71,6 +85,7 @@ public:
     ScreenPoint cursor() const override;
     bool hasTouchScreen() const override;
     void* nativeHandle() const override { return nullptr; }
+    std::uint64_t systemWindowId() const override { return 0; }
 
 private:
     void push(InputEvent event);
@@ -90,6 +105,7 @@ private:
     DisplayInfo m_display;
     ScreenPoint m_cursor;
     bool m_touchScreen = false;
+    bool m_cursorsLoad = true;
     ScriptedCalls m_calls;
 };
 

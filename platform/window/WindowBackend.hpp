@@ -42,6 +42,14 @@ struct WindowFlags
     bool maximized = false;
 };
 
+// The cursor's look over the client area.
+enum class CursorShape
+{
+    Arrow,
+    Hand,
+    Hidden,
+};
+
 struct DisplayInfo
 {
     std::int32_t width = 0;
@@ -85,6 +93,16 @@ public:
     virtual void setMouseCapture(bool captured) = 0;
     // Confines the cursor to the window.
     virtual void setCursorConfined(bool confined) = 0;
+    // Makes the arrow and hand cursors ready; false when the hand cannot be
+    // had.
+    virtual bool loadSystemCursors() = 0;
+    virtual void setCursorShape(CursorShape shape) = 0;
+    // Moves the cursor to the client point.
+    virtual void warpCursor(std::int32_t x, std::int32_t y) = 0;
+    // Where the input method shows its composition, in client pixels.
+    virtual void setTextInputArea(const ClientArea& area) = 0;
+    // Whether files may be dropped on the window.
+    virtual void setAcceptsDrops(bool accepts) = 0;
 
     // Gathers what the window system has waiting (joystick states included),
     // then hands the events out one at a time; false when none is left.
@@ -101,6 +119,9 @@ public:
     virtual bool hasTouchScreen() const = 0;
     // The SDL window, for the graphics context; null without one.
     virtual void* nativeHandle() const = 0;
+    // The window's id on the X server, for dialogs that stay above it; 0
+    // without one.
+    virtual std::uint64_t systemWindowId() const = 0;
 };
 
 } // namespace sorv::platform::window

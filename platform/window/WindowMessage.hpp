@@ -4,6 +4,7 @@
 // typed fields stand for what its wParam and lParam would carry.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace sorv::platform::window {
@@ -15,12 +16,14 @@ enum class MessageKind : std::uint32_t
     SetFocus = 0x0007,
     KillFocus = 0x0008,
     Close = 0x0010,
+    SetCursor = 0x0020,
     DisplayChange = 0x007E,
     KeyDown = 0x0100,
     KeyUp = 0x0101,
     Char = 0x0102,
     SysKeyDown = 0x0104,
     SysKeyUp = 0x0105,
+    ImeStartComposition = 0x010D,
     LButtonDown = 0x0201,
     LButtonUp = 0x0202,
     RButtonDown = 0x0204,
@@ -32,6 +35,7 @@ enum class MessageKind : std::uint32_t
     XButtonUp = 0x020C,
     MouseHWheel = 0x020E,
     DeviceChange = 0x0219,
+    DropFiles = 0x0233,
     Touch = 0x0240,
 };
 
@@ -83,6 +87,11 @@ struct WindowMessage
     std::uint8_t xButton = 0;
     // Touch: every contact of the message, in order.
     std::vector<TouchInput> touches;
+    // DropFiles: the files of one drop (UTF-8 paths, in order) and the drop
+    // point in client pixels.
+    std::vector<std::string> files;
+    std::int32_t x = 0;
+    std::int32_t y = 0;
 };
 
 } // namespace sorv::platform::window

@@ -154,7 +154,7 @@ TEST(EngineRun, UnknownUIRequestsAreCompletedWithZero)
     test::TestEngine t;
     t.create();
     ISorvantNotifier* notifier = SorvantEngine::GetNotifier();
-    for (int32 kind : {2, 6, 7, 100})
+    for (int32 kind : {2, 6, 7, 8, 100})
     {
         notifier->request(kind);
         EXPECT_FALSE(notifier->poll().hasValue());

@@ -23,6 +23,7 @@
 #include "engine/window/CWindow.hpp"
 #include "engine/window/ISorvantMessageBox.hpp"
 #include "engine/window/ISorvantNotifier.hpp"
+#include "engine/window/UIRequestKind.hpp"
 
 #include <atomic>
 #include <chrono>
@@ -108,7 +109,12 @@ template <class Base>
 class FakeInit : public Base
 {
 public:
-    FakeInit(FakeJournal& journal, std::string name) : m_journal(journal), m_name(std::move(name)) {}
+    // Further arguments go to the component's constructor.
+    template <class... Args>
+    FakeInit(FakeJournal& journal, std::string name, Args&&... args)
+        : Base(std::forward<Args>(args)...), m_journal(journal), m_name(std::move(name))
+    {
+    }
     bool init() override { return m_journal.call(m_name + ".init"); }
 
 protected:
@@ -298,24 +304,16 @@ public:
 
     int32 show(const String& caption, const String& text, uint32) override
     {
-        {
-            std::lock_guard lock(m_mutex);
-            m_caption = caption;
-            m_text = text;
-        }
-        if (SorvantEngine::IsUIThread())
-        {
-            return showOnUIThread();
-        }
-        ISorvantNotifier* notifier = SorvantEngine::GetNotifier();
-        notifier->request(1);
-        Optional<int32> answer = notifier->poll();
-        while (!answer.hasValue())
-        {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            answer = notifier->poll();
-        }
-        return answer.value();
+        const Optional<int32> answer = SorvantEngine::GetNotifier()->send(
+            UIRequestKind::MessageBox,
+            [&]
+            {
+                std::lock_guard lock(m_mutex);
+                m_caption = caption;
+                m_text = text;
+            },
+            {});
+        return answer.hasValue() ? answer.value() : 0;
     }
 
 private:

@@ -41,6 +41,8 @@
 #include "engine/window/CNotifier.hpp"
 #include "engine/window/CTobiiEyeX.hpp"
 #include "engine/window/CWebcam.hpp"
+#include "platform/dialogs/ScriptedDialogs.hpp"
+#include "platform/window/FakeClipboard.hpp"
 #include "tests/support/FakeComponents.hpp"
 #include "tests/support/LogCapture.hpp"
 
@@ -74,9 +76,10 @@ public:
         factories.set<ISorvantWindow>([&j] { return new FakeWindow(j); });
         factories.set<ISorvantNotifier, CNotifier>();
         factories.set<ISorvantMessageBox>([&j] { return new FakeMessageBox(j); });
-        factories.set<ISorvantClipboard>([&j] { return new FakeInit<CClipboard>(j, "Clipboard"); });
+        factories.set<ISorvantClipboard>(
+            [&j] { return new FakeInit<CClipboard>(j, "Clipboard", std::make_unique<platform::window::FakeClipboard>()); });
         factories.set<ISorvantDragdrop>([&j] { return new FakeInit<CDragdrop>(j, "Dragdrop"); });
-        factories.set<ISorvantDialog>([&j] { return new FakeInit<CDialog>(j, "Dialog"); });
+        factories.set<ISorvantDialog>([this] { return new FakeInit<CDialog>(journal, "Dialog", dialogs); });
         factories.set<ISorvantProfiler>([this] { return profiler = new RecordedProfiler(journal); });
         factories.set<ISorvantSpeech, CSpeech>();
         factories.set<ISorvantIME>([&j] { return new FakeInit<CIME>(j, "IME"); });
@@ -127,6 +130,8 @@ public:
     // Declared first: it outlives the engine and sees its last lines.
     LogCapture log;
     FakeJournal journal;
+    // What the dialog component shows, and its answers.
+    platform::dialogs::ScriptedDialogs dialogs;
     ComponentFactories factories;
     // Set when the engine creates them; gone with the engine.
     RecordedProfiler* profiler = nullptr;

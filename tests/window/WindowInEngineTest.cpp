@@ -1,6 +1,7 @@
 // The window and the input hub inside a running engine, on the scripted
 // window system: what the window system reports reaches the frame's exit
 // events and the input snapshot.
+#include "engine/core/EngineMain.hpp"
 #include "engine/core/System.hpp"
 #include "engine/graphics/image/Image.hpp"
 #include "engine/window/CInput.hpp"
@@ -272,6 +273,7 @@ TEST_F(WindowInEngineTest, CallsFromAnotherThreadWaitForTheUIThread)
     EXPECT_EQ(m_script->title(), "Sorvant App");
     while (!returned)
     {
+        ServeUIRequest();
         SorvantEngine::GetWindow()->processMessages(100);
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }

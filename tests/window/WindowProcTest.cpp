@@ -29,6 +29,13 @@ public:
         calls.push_back("touch " + std::to_string(count));
     }
     void onDeviceChange() override { calls.push_back("device"); }
+    void onSetCursor() override { calls.push_back("cursor"); }
+    void onStartComposition() override { calls.push_back("composition"); }
+    void onDropFiles(const WindowMessage& drop) override
+    {
+        calls.push_back("drop " + std::to_string(drop.files.size()) + " at " + std::to_string(drop.x) + "," +
+                        std::to_string(drop.y));
+    }
     void setMouseCapture(bool captured) override { calls.push_back(captured ? "capture" : "release"); }
     void postQuit() override { calls.push_back("quit"); }
 };
@@ -75,6 +82,15 @@ WindowMessage TouchMessage(std::size_t contacts)
     return message;
 }
 
+WindowMessage DropMessage(std::vector<std::string> files, int32 x, int32 y)
+{
+    WindowMessage message = Message(MessageKind::DropFiles);
+    message.files = std::move(files);
+    message.x = x;
+    message.y = y;
+    return message;
+}
+
 struct ProcCase
 {
     const char* what;
@@ -116,6 +132,9 @@ TEST(WindowProcTest, RecordsEachMessageAndPassesOnOnlyWhatTheDefaultHandlingMayD
         {"touch", TouchMessage(2), {"touch 2"}, true},
         {"destroy posts quit", Message(MessageKind::Destroy), {"quit"}, true},
         {"focus gained", Message(MessageKind::SetFocus), {}, true},
+        {"the cursor over the client area", Message(MessageKind::SetCursor), {"cursor"}, false},
+        {"a composition starts", Message(MessageKind::ImeStartComposition), {"composition"}, true},
+        {"dropped files", DropMessage({"/a", "/b"}, 5, 7), {"drop 2 at 5,7"}, false},
     };
     for (const ProcCase& c : cases)
     {

@@ -1,5 +1,7 @@
 #include "engine/window/CInput.hpp"
-#include "engine/window/UIThreadCalls.hpp"
+#include "engine/window/CNotifier.hpp"
+#include "engine/window/UIRequestKind.hpp"
+#include "tests/support/LogCapture.hpp"
 
 #include <gtest/gtest.h>
 
@@ -66,31 +68,48 @@ TEST(HandOverStressTest, TypedCharactersReachTheFramesInOrderExactlyOnce)
     EXPECT_GT(framesWithCharacters, 1) << "the characters spread over several frames";
 }
 
-TEST(HandOverStressTest, WindowCallsFromSeveralThreadsRunOneAtATimeOnTheUIThread)
+// The UI thread's loop: serves what is pending, as ServeUIRequest does.
+void Serve(CNotifier& mailbox)
+{
+    const int32 kind = mailbox.pendingKind();
+    if (kind != UIRequestKind::None)
+    {
+        mailbox.complete(mailbox.execute(kind));
+    }
+}
+
+// A requester's pause that only lets the other threads run.
+void Yield(int32)
+{
+    std::this_thread::yield();
+}
+
+TEST(HandOverStressTest, RequestsFromSeveralThreadsRunOneAtATimeEachExactlyOnceOnTheUIThread)
 {
     constexpr int Threads = 4;
     constexpr int CallsEach = 300;
-    UIThreadCalls calls;
-    calls.bindToCurrentThread();
+    CNotifier mailbox(Yield); // made here: this thread is its UI thread
     const std::thread::id uiThread = std::this_thread::get_id();
-    int counter = 0; // touched by the UI thread only
+    std::vector<int> ran(Threads, 0); // each thread's count, written on the UI thread only
     std::atomic<int> offThread{0};
+    std::atomic<int> refused{0};
     std::atomic<int> finished{0};
 
     std::vector<std::thread> callers;
     for (int t = 0; t < Threads; ++t)
     {
         callers.emplace_back(
-            [&]
+            [&, t]
             {
                 for (int i = 0; i < CallsEach; ++i)
                 {
-                    calls.run(
+                    const bool run = mailbox.call(
                         [&]
                         {
-                            ++counter;
+                            ++ran[t];
                             offThread += std::this_thread::get_id() == uiThread ? 0 : 1;
                         });
+                    refused += run ? 0 : 1;
                 }
                 ++finished;
             });
@@ -98,14 +117,66 @@ TEST(HandOverStressTest, WindowCallsFromSeveralThreadsRunOneAtATimeOnTheUIThread
     const auto deadline = Clock::now() + std::chrono::seconds(60);
     while (finished < Threads && Clock::now() < deadline)
     {
-        calls.serve();
+        Serve(mailbox);
     }
     for (std::thread& caller : callers)
     {
         caller.join();
     }
-    EXPECT_EQ(counter, Threads * CallsEach);
+    EXPECT_EQ(ran, std::vector<int>(Threads, CallsEach)) << "a call lost or run twice: two requesters shared the slot";
     EXPECT_EQ(offThread, 0);
+    EXPECT_EQ(refused, 0);
+}
+
+TEST(HandOverStressTest, RequestsWaitingWhenTheUILoopStopsFailAndNoneRunsAfterwards)
+{
+    constexpr int Threads = 4;
+    test::LogCapture log;
+    CNotifier mailbox(Yield);
+    std::atomic<int> ranCount{0};
+    std::atomic<int> succeeded{0};
+    std::atomic<int> failed{0};
+    std::atomic<bool> stopped{false};
+    std::atomic<int> ranAfterStop{0};
+
+    std::vector<std::thread> callers;
+    for (int t = 0; t < Threads; ++t)
+    {
+        callers.emplace_back(
+            [&]
+            {
+                // Keeps asking until the mailbox refuses.
+                for (;;)
+                {
+                    const bool run = mailbox.call(
+                        [&]
+                        {
+                            ++ranCount;
+                            ranAfterStop += stopped ? 1 : 0;
+                        });
+                    (run ? succeeded : failed) += 1;
+                    if (!run)
+                    {
+                        return;
+                    }
+                }
+            });
+    }
+    while (ranCount < 200)
+    {
+        Serve(mailbox);
+    }
+    stopped = true;
+    mailbox.stop();
+    Serve(mailbox); // nothing is served any more
+    for (std::thread& caller : callers)
+    {
+        caller.join();
+    }
+    EXPECT_EQ(failed, Threads) << "every requester was refused once, none waits";
+    EXPECT_EQ(succeeded, ranCount) << "a call that reported success ran, and only those";
+    EXPECT_EQ(ranAfterStop, 0);
+    EXPECT_TRUE(mailbox.call([] {})) << "on the UI thread a call still runs at once";
 }
 
 } // namespace

@@ -1,0 +1,81 @@
+#include "engine/window/CDragdrop.hpp"
+
+#include "engine/core/FileSystem.hpp"
+#include "engine/core/SorvantEngine.hpp"
+#include "engine/window/ISorvantWindow.hpp"
+#include "engine/window/UIThread.hpp"
+#include "platform/window/NativeWindow.hpp"
+
+namespace sorv {
+
+bool CDragdrop::init()
+{
+    ISorvantWindow* window = SorvantEngine::GetWindow();
+    m_window = window ? window->getHWND() : nullptr;
+    return m_window != nullptr;
+}
+
+bool CDragdrop::isAccepting() const
+{
+    return m_accepting;
+}
+
+void CDragdrop::acceptFiles(bool accept)
+{
+    if (accept == m_accepting)
+    {
+        return;
+    }
+    m_accepting = accept;
+    if (m_window)
+    {
+        UIThread::Run([this, accept] { m_window->backend().setAcceptsDrops(accept); });
+    }
+    if (!accept)
+    {
+        clear();
+    }
+}
+
+bool CDragdrop::hasItems() const
+{
+    std::lock_guard lock(m_mutex);
+    return !m_dropped.empty();
+}
+
+Array<FilePath> CDragdrop::retrieveFilePaths()
+{
+    std::lock_guard lock(m_mutex);
+    Array<FilePath> taken = std::move(m_dropped);
+    m_dropped.clear();
+    return taken;
+}
+
+Point CDragdrop::dropPos() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_dropPos;
+}
+
+void CDragdrop::onDropFiles(const std::vector<std::string>& files, const Point& pos)
+{
+    // The paths are made outside the lock; the UI thread holds it just for
+    // the append.
+    Array<FilePath> paths;
+    paths.reserve(files.size());
+    for (const std::string& file : files)
+    {
+        paths.push_back(FileSystem::FullPath(FromUTF8(file)));
+    }
+    std::lock_guard lock(m_mutex);
+    m_dropped.insert(m_dropped.end(), paths.begin(), paths.end());
+    m_dropPos = pos;
+}
+
+void CDragdrop::clear()
+{
+    std::lock_guard lock(m_mutex);
+    m_dropped.clear();
+}
+
+} // namespace sorv

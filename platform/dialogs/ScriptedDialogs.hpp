@@ -1,0 +1,105 @@
+#pragma once
+// Dialogs without a display, for tests and headless runs: each request takes
+// the next scripted answer and is recorded with what it would have shown.
+// A request whose answer is not next in the queue is cancelled (a box is
+// closed by its frame), and the answer waits for its own kind.
+
+#include "platform/dialogs/DialogBackend.hpp"
+#include "platform/dialogs/MessageBoxLayout.hpp"
+
+#include <deque>
+#include <mutex>
+
+namespace sorv::platform::dialogs {
+
+enum class DialogKind
+{
+    MessageBox,
+    OpenFile,
+    SaveFile,
+    Folder,
+    Color,
+    Font,
+};
+
+// One request as the user would have seen it.
+struct ShownDialog
+{
+    DialogKind kind = DialogKind::MessageBox;
+    // The box's caption or the dialog's title.
+    std::string title;
+    // Message boxes: the text, the style, the buttons and the default one.
+    std::string text;
+    std::uint32_t style = 0;
+    std::vector<MessageBoxButton> buttons;
+    std::size_t defaultButton = 0;
+    // File and folder dialogs.
+    std::vector<FileFilterSpec> filters;
+    std::string initialFolder;
+    OwnerWindow owner = 0;
+    // The colour dialog's custom colours as it started.
+    CustomColors customColors{};
+    // The font dialog's starting font.
+    std::string face;
+    std::int32_t pixelHeight = 0;
+};
+
+class ScriptedDialogs final : public DialogBackend
+{
+public:
+    // Answers, any thread.
+    void pressButton(int id);
+    void closeBox();
+    // Open, save and folder dialogs. A save dialog treats the path as typed
+    // with the filter of that index selected, as the desktop's does.
+    void choosePath(std::string path, std::size_t filterIndex = 0);
+    // The colour dialog; the user may also have changed the custom colours.
+    void chooseColor(std::uint32_t colorValue, std::optional<CustomColors> customColors = std::nullopt);
+    void chooseFont(FontDialogAnswer font);
+    // Without a display every request fails at once and nothing is recorded.
+    void setAvailable(bool available);
+
+    std::vector<ShownDialog> shown() const;
+    std::size_t unansweredCount() const;
+
+    bool available() override;
+    int messageBox(const MessageBoxRequest& request) override;
+    std::optional<std::string> openFile(const FileDialogRequest& request) override;
+    std::optional<std::string> saveFile(const FileDialogRequest& request) override;
+    std::optional<std::string> chooseFolder(const FolderDialogRequest& request) override;
+    std::optional<std::uint32_t> chooseColor(ColorDialogRequest& request) override;
+    std::optional<FontDialogAnswer> chooseFont(const FontDialogRequest& request) override;
+
+private:
+    enum class AnswerKind
+    {
+        Button,
+        Close,
+        Path,
+        Color,
+        Font,
+    };
+    struct Answer
+    {
+        AnswerKind kind = AnswerKind::Close;
+        int button = 0;
+        std::string path;
+        std::size_t filterIndex = 0;
+        std::uint32_t color = 0;
+        std::optional<CustomColors> customColors;
+        FontDialogAnswer font;
+    };
+
+    // Records the request and takes the next answer when it is of one of
+    // the kinds.
+    std::optional<Answer> take(ShownDialog shown, AnswerKind kind, AnswerKind other);
+    std::optional<std::string> takePath(DialogKind kind, const FileDialogRequest& request);
+    void queue(Answer answer);
+
+    mutable std::mutex m_mutex;
+    std::deque<Answer> m_answers;
+    std::vector<ShownDialog> m_shown;
+    bool m_available = true;
+};
+
+} // namespace sorv::platform::dialogs

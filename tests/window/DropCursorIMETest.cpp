@@ -1,0 +1,160 @@
+// Dropped files, the cursor's shape and position and the IME's composition
+// point, inside an engine on the scripted window system.
+#include "engine/core/FileSystem.hpp"
+#include "engine/core/System.hpp"
+#include "engine/window/CCursor.hpp"
+#include "engine/window/CDragdrop.hpp"
+#include "engine/window/CIME.hpp"
+#include "engine/window/CWindow.hpp"
+#include "platform/window/ScriptedWindowBackend.hpp"
+#include "tests/support/TestEngine.hpp"
+
+#include <gtest/gtest.h>
+
+using namespace sorv;
+using platform::window::CursorShape;
+using platform::window::InputEvent;
+using platform::window::InputEventKind;
+
+namespace {
+
+InputEvent Event(InputEventKind kind, const std::string& text = "", int32 x = 0, int32 y = 0)
+{
+    InputEvent event;
+    event.kind = kind;
+    event.text = text;
+    event.x = x;
+    event.y = y;
+    return event;
+}
+
+class DropCursorIMETest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_engine.factories.set<ISorvantWindow>(
+            [this]
+            {
+                auto backend = std::make_unique<platform::window::ScriptedWindowBackend>();
+                m_script = backend.get();
+                return new CWindow(std::move(backend));
+            });
+        m_engine.factories.set<ISorvantDragdrop, CDragdrop>();
+        m_engine.factories.set<ISorvantCursor, CCursor>();
+        m_engine.factories.set<ISorvantIME, CIME>();
+        ASSERT_TRUE(m_engine.start());
+        ASSERT_TRUE(frame()); // shows the window, which takes the focus
+    }
+
+    bool frame()
+    {
+        SorvantEngine::GetWindow()->processMessages(100);
+        return System::Update();
+    }
+
+    // A drop of the files ending at the client point (the client area's
+    // top-left is at 320, 272 on the scripted display).
+    void drop(const std::vector<std::string>& files, int32 x, int32 y)
+    {
+        for (const std::string& file : files)
+        {
+            m_script->queue(Event(InputEventKind::DropFile, file));
+        }
+        m_script->queue(Event(InputEventKind::DropComplete, "", 320 + x, 272 + y));
+        SorvantEngine::GetWindow()->processMessages(100);
+    }
+
+    void moveMouse(int32 x, int32 y)
+    {
+        m_script->queue(Event(InputEventKind::MouseMotion, "", x, y));
+        SorvantEngine::GetWindow()->processMessages(100);
+    }
+
+    ISorvantDragdrop& dragdrop() { return *SorvantEngine::GetDragdrop(); }
+    ISorvantCursor& cursor() { return *SorvantEngine::GetCursor(); }
+
+    test::TestEngine m_engine;
+    platform::window::ScriptedWindowBackend* m_script = nullptr;
+};
+
+TEST_F(DropCursorIMETest, TwoDropsBeforeTheApplicationLooksGiveOneListInDropOrder)
+{
+    EXPECT_FALSE(dragdrop().hasItems());
+    drop({"/tmp/a.txt", "charts/b.txt"}, 10, 20);
+    drop({"/tmp/c d/譜面.txt"}, 30, 40);
+    EXPECT_TRUE(dragdrop().hasItems());
+    EXPECT_EQ(dragdrop().dropPos(), (Point{30, 40}));
+    EXPECT_EQ(dragdrop().retrieveFilePaths(),
+              (Array<FilePath>{u"/tmp/a.txt", FileSystem::FullPath(u"charts/b.txt"), u"/tmp/c d/譜面.txt"}));
+    EXPECT_FALSE(dragdrop().hasItems());
+    EXPECT_TRUE(dragdrop().retrieveFilePaths().empty());
+}
+
+TEST_F(DropCursorIMETest, SwitchingDropsOffDropsTheWaitingFilesAndTellsTheWindowOnce)
+{
+    drop({"/tmp/a.txt"}, 1, 1);
+    dragdrop().acceptFiles(false);
+    EXPECT_FALSE(dragdrop().isAccepting());
+    EXPECT_FALSE(dragdrop().hasItems());
+    dragdrop().acceptFiles(false);
+    EXPECT_EQ(m_script->calls().setAcceptsDrops, 1) << "a second switch-off changes nothing";
+    EXPECT_FALSE(m_script->calls().acceptsDrops);
+    dragdrop().acceptFiles(true);
+    EXPECT_TRUE(m_script->calls().acceptsDrops);
+    drop({"/tmp/b.txt"}, 1, 1);
+    dragdrop().clear();
+    EXPECT_FALSE(dragdrop().hasItems());
+}
+
+TEST_F(DropCursorIMETest, TheCursorTakesItsShapeWhenItMovesOverTheClientArea)
+{
+    struct Case
+    {
+        CursorStyle style;
+        CursorShape shape;
+    };
+    for (const Case& c :
+         {Case{CursorStyle::Hand, CursorShape::Hand}, Case{CursorStyle::Custom, CursorShape::Hidden},
+          Case{static_cast<CursorStyle>(9), CursorShape::Hidden}, Case{CursorStyle::Arrow, CursorShape::Arrow}})
+    {
+        cursor().setStyle({c.style, {8, 8}});
+        EXPECT_EQ(cursor().getStyle(), (CursorSetting{c.style, {8, 8}}));
+        moveMouse(100, 100);
+        EXPECT_EQ(m_script->calls().cursorShape, c.shape) << int(c.style);
+    }
+    const int applied = m_script->calls().setCursorShape;
+    cursor().setStyle({CursorStyle::Hand, {}});
+    moveMouse(-5, 100);
+    EXPECT_EQ(m_script->calls().setCursorShape, applied) << "outside the client area the system's frame decides";
+}
+
+TEST_F(DropCursorIMETest, TheCursorMovesOnlyWhileTheWindowHasTheFocus)
+{
+    cursor().setPos({12, 34});
+    m_script->queue(Event(InputEventKind::FocusLost));
+    ASSERT_TRUE(frame());
+    cursor().setPos({56, 78});
+    EXPECT_EQ(m_script->calls().warps, (std::vector<platform::window::ScreenPoint>{{12, 34}}));
+}
+
+TEST_F(DropCursorIMETest, ACompositionStartsAtTheStoredPointOncePerComposition)
+{
+    ISorvantIME& ime = *SorvantEngine::GetIME();
+    ime.setCompositionPos({200, -3});
+    EXPECT_EQ(ime.getCompositionPos(), (Point{200, -3}));
+    m_script->queue(Event(InputEventKind::TextEditing, "ふ"));
+    m_script->queue(Event(InputEventKind::TextEditing, "ふめ"));
+    SorvantEngine::GetWindow()->processMessages(100);
+    EXPECT_EQ(m_script->calls().setTextInputArea, 1);
+    EXPECT_EQ(m_script->calls().textInputArea, (platform::window::ClientArea{200, -3, 1, 24}));
+
+    ime.setCompositionPos({5, 6});
+    m_script->queue(Event(InputEventKind::TextInput, "譜面"));
+    m_script->queue(Event(InputEventKind::TextEditing, "か"));
+    SorvantEngine::GetWindow()->processMessages(100);
+    EXPECT_EQ(m_script->calls().setTextInputArea, 2) << "committed text ended the first composition";
+    EXPECT_EQ(m_script->calls().textInputArea, (platform::window::ClientArea{5, 6, 1, 24}));
+}
+
+} // namespace
