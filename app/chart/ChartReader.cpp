@@ -386,8 +386,10 @@ void ChartReader::readNotes(const NoteLine& line)
             ++k;
             continue;
         }
-        const int32 start = starts.empty() ? 3 : (k < starts.size() ? starts[k] - u'0' : 0);
-        const int32 end = ends.empty() ? start : (k < ends.size() ? ends[k] - u'0' : 0);
+        // A missing lane digit reads 0; without any start digits a note
+        // starts in the middle lane, without end digits it ends where it starts.
+        const int32 start = k < starts.size() ? starts[k] - u'0' : (starts.empty() ? 3 : 0);
+        const int32 end = k < ends.size() ? ends[k] - u'0' : (ends.empty() ? start : 0);
         const SlotGrids::Slot& slot = grid[i];
         std::shared_ptr<PlayableNote> note =
             m_arena.make<PlayableNote>(slot.position, start - 1, end - 1, channel, type);
