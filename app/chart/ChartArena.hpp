@@ -4,7 +4,8 @@
 // rather than taken one by one from the system allocator. Each object made
 // here holds a share of the arena's memory until its control block goes (its
 // last shared and weak pointer), so objects may outlive the arena, the reader
-// and the Score that made them; the blocks go with the last of them.
+// and the Score that made them; the blocks go with the last of them, so one
+// object kept keeps them all.
 //
 // Objects are made on the thread that owns the arena; they may be released
 // on any thread. An object's own memory is not reused while the arena lives:

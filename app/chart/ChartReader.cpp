@@ -359,6 +359,7 @@ void ChartReader::readNotes(const NoteLine& line)
     const auto index = static_cast<std::size_t>(line.measure);
     const double length = lengthOf(index);
     Array<std::shared_ptr<Note>>& notes = measure->notes;
+    // Room for the line's notes at once, still growing geometrically.
     const std::size_t needed = notes.size() + line.types.size() -
                                static_cast<std::size_t>(std::count(line.types.begin(), line.types.end(), u'0'));
     if (needed > notes.capacity())
