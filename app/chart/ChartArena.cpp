@@ -87,10 +87,6 @@ ChartArena::Memory::~Memory()
 void* ChartArena::Memory::allocateInNewBlock(std::size_t size)
 {
     constexpr std::size_t room = BlockBytes - sizeof(Block);
-    if (size > static_cast<std::size_t>(-1) - sizeof(Block))
-    {
-        throw std::bad_alloc();
-    }
     // Something larger than a block gets one of its own, and the current
     // block keeps its room.
     Block* block = TakeBlock(size <= room ? BlockBytes : sizeof(Block) + size);

@@ -115,7 +115,9 @@ public:
     T* allocate(std::size_t count)
     {
         static_assert(alignof(T) <= alignof(std::max_align_t), "over-aligned types need their own allocator");
-        if (count > static_cast<std::size_t>(-1) / sizeof(T))
+        // No request beyond half the address space can be met; refusing
+        // them here keeps the rounding up and the block header from wrapping.
+        if (count > (static_cast<std::size_t>(-1) / 2) / sizeof(T))
         {
             throw std::bad_array_new_length();
         }
