@@ -3,7 +3,10 @@
 // alone and beside making the chart's shared note objects alone, and both
 // halves of the pure core (lines in memory) on their own. Compare the load
 // and TextReader alone within one run: the figures move with the machine's
-// other work.
+// other work. TextReader's decoding loop also runs about a third slower in
+// some builds than in others, with where the linker happens to place it
+// (any change to the code linked before it moves it); to compare builds,
+// build each with -DCMAKE_CXX_FLAGS="-falign-functions=64 -falign-loops=64".
 #include "app/chart/ChangeTempo.hpp"
 #include "app/chart/ChartArena.hpp"
 #include "app/chart/ChartReader.hpp"

@@ -8,10 +8,16 @@ namespace {
 
 constexpr std::size_t BlockBytes = 64 * 1024;
 // Blocks kept for the next chart, 8 MiB: twice what the busiest chart the
-// editor is made for (999 measures, 30,000 notes) takes. Given back to the
-// system allocator, freshly freed blocks are often handed on to the system,
-// and taking new pages from it costs more than making the notes.
+// editor is made for (999 measures, 30,000 notes) takes. Freed to the system
+// allocator, blocks at the top of its heap go back to the kernel, and
+// faulting fresh pages in costs more than making the notes. Under the
+// address sanitizer none are kept, so that it sees an object used after its
+// arena's memory went.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr std::size_t MaxKeptBlocks = 0;
+#else
 constexpr std::size_t MaxKeptBlocks = 128;
+#endif
 
 } // namespace
 

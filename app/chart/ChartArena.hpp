@@ -4,7 +4,8 @@
 // rather than taken one by one from the system allocator. Each object made
 // here holds a share of the arena's memory until its control block goes (its
 // last shared and weak pointer), so objects may outlive the arena, the reader
-// and the Score that made them; the blocks go with the last of them.
+// and the Score that made them; the blocks go with the last of them, so one
+// object kept keeps them all.
 //
 // Objects are made on the thread that owns the arena; they may be released
 // on any thread. An object's own memory is not reused while the arena lives:
@@ -114,7 +115,9 @@ public:
     T* allocate(std::size_t count)
     {
         static_assert(alignof(T) <= alignof(std::max_align_t), "over-aligned types need their own allocator");
-        if (count > static_cast<std::size_t>(-1) / sizeof(T))
+        // No request beyond half the address space can be met; refusing
+        // them here keeps the rounding up and the block header from wrapping.
+        if (count > (static_cast<std::size_t>(-1) / 2) / sizeof(T))
         {
             throw std::bad_array_new_length();
         }

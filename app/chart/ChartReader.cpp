@@ -2,6 +2,7 @@
 
 #include "app/chart/ChangeTempo.hpp"
 #include "app/chart/DecimalText.hpp"
+#include "app/chart/DigitMasks.hpp"
 #include "app/chart/Fraction.hpp"
 #include "app/chart/NoteType.hpp"
 #include "app/chart/PlayableNote.hpp"
@@ -9,6 +10,7 @@
 #include "engine/core/Format.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -64,7 +66,14 @@ bool SameTagName(StringView written, StringView upper)
 
 const TagSpelling* FindTag(StringView name)
 {
+    // Tempo changes and rhythms first: a chart has many of them and one of
+    // each header tag.
     static const TagSpelling spellings[] = {
+        {u"CHANGEBPM", TagKind::TempoChange, nullptr},
+        {u"MEASURE", TagKind::Measure, nullptr},
+        {u"CHANGETEMPO", TagKind::TempoChange, nullptr},
+        {u"MEAS", TagKind::Measure, nullptr},
+        {u"MEA", TagKind::Measure, nullptr},
         Header(u"TITLE", &ScoreHeader::title),
         Header(u"LYRICIST", &ScoreHeader::lyricist),
         Header(u"COMPOSER", &ScoreHeader::composer),
@@ -99,11 +108,6 @@ const TagSpelling* FindTag(StringView name)
         Header(u"BGMVOL", &ScoreHeader::songVolume),
         Header(u"SEVOLUME", &ScoreHeader::seVolume),
         Header(u"SEVOL", &ScoreHeader::seVolume),
-        {u"MEASURE", TagKind::Measure, nullptr},
-        {u"MEAS", TagKind::Measure, nullptr},
-        {u"MEA", TagKind::Measure, nullptr},
-        {u"CHANGETEMPO", TagKind::TempoChange, nullptr},
-        {u"CHANGEBPM", TagKind::TempoChange, nullptr},
         Header(u"ATTRIBUTE", &ScoreHeader::attribute),
         Header(u"BRIGHTNESS", &ScoreHeader::brightness),
         Header(u"BRIGHT", &ScoreHeader::brightness),
@@ -157,6 +161,8 @@ bool IsAllowedDenominator(int32 denominator)
 
 ChartReader::ChartReader(Score& score, ChartFileFinder findFile) : m_score(score), m_findFile(std::move(findFile))
 {
+    m_score.measures.reserve(Score::NewChartMeasures);
+    measureAt(Score::NewChartMeasures - 1);
 }
 
 template <class... Args> void ChartReader::addError(StringView format, const Args&... args)
@@ -311,7 +317,28 @@ void ChartReader::readTempoChange(StringView tagName)
     // measure's last tick, as the position names this measure.
     const double ticks = std::round((position - index) * TicksPerWholeNote);
     const int32 tick = ticks >= TicksPerWholeNote ? TicksPerWholeNote - 1 : static_cast<int32>(ticks);
-    measure->notes.push_back(m_arena.make<ChangeTempo>(tick, bpm));
+    notesToFill(*measure).push_back(m_arena.make<ChangeTempo>(tick, bpm));
+}
+
+Array<std::shared_ptr<Note>>& ChartReader::notesToFill(Measure& measure)
+{
+    Array<std::shared_ptr<Note>>& notes = measure.notes;
+    if (&measure != m_lastFilled)
+    {
+        // Neighbouring measures hold about as many notes: room for as many
+        // as the measure filled last, so that lines of one measure rarely
+        // move its notes.
+        if (m_lastFilled)
+        {
+            const std::size_t room = notes.size() + m_lastFilled->notes.size();
+            if (room > notes.capacity())
+            {
+                notes.reserve(room);
+            }
+        }
+        m_lastFilled = &measure;
+    }
+    return notes;
 }
 
 Measure* ChartReader::measureAt(int32 index)
@@ -358,13 +385,7 @@ void ChartReader::readNotes(const NoteLine& line)
     }
     const auto index = static_cast<std::size_t>(line.measure);
     const double length = lengthOf(index);
-    Array<std::shared_ptr<Note>>& notes = measure->notes;
-    const std::size_t needed = notes.size() + line.types.size() -
-                               static_cast<std::size_t>(std::count(line.types.begin(), line.types.end(), u'0'));
-    if (needed > notes.capacity())
-    {
-        notes.reserve(std::max(needed, 2 * notes.capacity()));
-    }
+    Array<std::shared_ptr<Note>>& notes = notesToFill(*measure);
     const std::size_t before = notes.size();
     // Copies the compiler can keep in registers while the notes are stored.
     const StringView types = line.types;
@@ -372,28 +393,29 @@ void ChartReader::readNotes(const NoteLine& line)
     const StringView ends = line.ends;
     const int32 channel = line.channel;
     SlotGrids::Grid& grid = m_slotGrids.grid(types.size(), length);
+    // k counts the non-zero type digits, the valid and the invalid ones.
     std::size_t k = 0;
-    for (std::size_t i = 0; i < types.size(); ++i)
+    for (std::size_t window = 0; window < types.size(); window += DigitMasks::WindowUnits)
     {
-        const int32 type = types[i] - u'0';
-        if (type == 0)
+        for (uint64 slots = DigitMasks::NonZeroDigits(types, window); slots != 0; slots &= slots - 1, ++k)
         {
-            continue;
+            const std::size_t i = window + static_cast<std::size_t>(std::countr_zero(slots));
+            const int32 type = types[i] - u'0';
+            if (!NoteType::IsValid(type))
+            {
+                addError(InvalidNoteType, type);
+                continue;
+            }
+            // A missing lane digit reads 0; without any start digits a note
+            // starts in the middle lane, without end digits it ends where it starts.
+            const int32 start = k < starts.size() ? starts[k] - u'0' : (starts.empty() ? 3 : 0);
+            const int32 end = k < ends.size() ? ends[k] - u'0' : (ends.empty() ? start : 0);
+            const SlotGrids::Slot& slot = grid[i];
+            std::shared_ptr<PlayableNote> note =
+                m_arena.make<PlayableNote>(slot.position, start - 1, end - 1, channel, type);
+            note->tick = slot.tick;
+            notes.push_back(std::move(note));
         }
-        if (!NoteType::IsValid(type))
-        {
-            addError(InvalidNoteType, type);
-            ++k;
-            continue;
-        }
-        const int32 start = starts.empty() ? 3 : (k < starts.size() ? starts[k] - u'0' : 0);
-        const int32 end = ends.empty() ? start : (k < ends.size() ? ends[k] - u'0' : 0);
-        const SlotGrids::Slot& slot = grid[i];
-        std::shared_ptr<PlayableNote> note =
-            m_arena.make<PlayableNote>(slot.position, start - 1, end - 1, channel, type);
-        note->tick = slot.tick;
-        notes.push_back(std::move(note));
-        ++k;
     }
     if (notes.size() == before)
     {

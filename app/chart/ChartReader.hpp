@@ -15,8 +15,9 @@ namespace sorv {
 class ChartReader
 {
 public:
-    // Reads into `score`, which should be new. `findFile` answers where the
-    // song that a SONG tag names is.
+    // Reads into `score`, which should be new or have no measures yet (the
+    // reader makes the 200 of a new chart then). `findFile` answers where
+    // the song that a SONG tag names is.
     ChartReader(Score& score, ChartFileFinder findFile);
 
     // The next line, without its line end.
@@ -33,6 +34,8 @@ private:
     void readNotes(const NoteLine& line);
     // The measure at `index`, made when missing; null outside 0..998.
     Measure* measureAt(int32 index);
+    // The notes of a measure that a line adds to, with room for them.
+    Array<std::shared_ptr<Note>>& notesToFill(Measure& measure);
     // The length of the measure at `index` from the rhythms read so far.
     double lengthOf(std::size_t index);
     // A message whose first placeholder is the line number.
@@ -54,6 +57,8 @@ private:
     // NaN after more than one.
     Array<double> m_tickLengths;
     SlotGrids m_slotGrids;
+    // The measure that the last note or tempo change went to.
+    const Measure* m_lastFilled = nullptr;
     int32 m_lineNumber = 0;
 };
 

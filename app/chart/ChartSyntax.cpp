@@ -1,7 +1,7 @@
 #include "app/chart/ChartSyntax.hpp"
 
-#include <bit>
-#include <cstring>
+#include "app/chart/DigitMasks.hpp"
+
 #include <limits>
 
 namespace sorv {
@@ -42,52 +42,6 @@ bool IsLineTerminator(char16_t c)
 bool IsAsciiLetter(char16_t c)
 {
     return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
-}
-
-bool IsDigit(char16_t c)
-{
-    return c >= u'0' && c <= u'9';
-}
-
-// The number of ASCII digits that `text` starts with. Note lines are mostly
-// digits, so four code units are looked at at once where the machine's byte
-// order puts the first of them in the low bits.
-inline std::size_t DigitRunLength(StringView text)
-{
-    std::size_t n = 0;
-    if constexpr (std::endian::native == std::endian::little)
-    {
-        constexpr uint64 highBits = 0x8000800080008000;
-        for (; n + 4 <= text.size(); n += 4)
-        {
-            uint64 units;
-            std::memcpy(&units, text.data() + n, sizeof units);
-            // With each unit's high bit cleared, adding 0x8000 - u'0' sets it
-            // from u'0' on and adding 0x7FFF - u'9' sets it above u'9',
-            // neither carrying into the next unit.
-            const uint64 low = units & ~highBits;
-            const uint64 fromZero = low + 0x7FD07FD07FD07FD0;
-            const uint64 aboveNine = low + 0x7FC67FC67FC67FC6;
-            const uint64 notDigit = (~fromZero | aboveNine | units) & highBits;
-            if (notDigit != 0)
-            {
-                return n + static_cast<std::size_t>(std::countr_zero(notDigit)) / 16;
-            }
-        }
-    }
-    while (n < text.size() && IsDigit(text[n]))
-    {
-        ++n;
-    }
-    return n;
-}
-
-// The run of digits at pos; pos moves past it.
-inline StringView TakeDigits(StringView line, std::size_t& pos)
-{
-    const std::size_t start = pos;
-    pos += DigitRunLength(line.substr(start));
-    return line.substr(start, pos - start);
 }
 
 int32 SaturatedDecimal(StringView digits)
@@ -140,42 +94,43 @@ std::optional<NoteLine> MatchNoteLine(StringView line)
     {
         return std::nullopt;
     }
-    std::size_t pos = 1;
-    const StringView channel = TakeDigits(line, pos);
-    if (channel.empty() || pos >= line.size() || line[pos] != u',')
+    // Each run of digits ends at the next unit that is no digit: that unit
+    // must be the separator that follows the run, or the line's end.
+    DigitMasks::NonDigitFinder findEnd(line);
+    const std::size_t comma = findEnd.next(1);
+    if (comma == 1 || comma == line.size() || line[comma] != u',')
     {
         return std::nullopt;
     }
-    ++pos;
-    const StringView measure = TakeDigits(line, pos);
-    if (measure.empty() || pos >= line.size() || line[pos] != u':')
+    const std::size_t colon = findEnd.next(comma + 1);
+    if (colon == comma + 1 || colon == line.size() || line[colon] != u':')
     {
         return std::nullopt;
     }
-    ++pos;
-    NoteLine result;
-    result.types = TakeDigits(line, pos);
-    if (result.types.empty())
+    const std::size_t typesEnd = findEnd.next(colon + 1);
+    if (typesEnd == colon + 1)
     {
         return std::nullopt;
     }
-    if (pos < line.size() && line[pos] == u':')
+    std::size_t startsEnd = typesEnd;
+    std::size_t endsEnd = typesEnd;
+    if (typesEnd < line.size() && line[typesEnd] == u':')
     {
-        ++pos;
-        result.starts = TakeDigits(line, pos);
-        if (pos < line.size() && line[pos] == u':')
+        startsEnd = endsEnd = findEnd.next(typesEnd + 1);
+        if (startsEnd < line.size() && line[startsEnd] == u':')
         {
-            ++pos;
-            result.ends = TakeDigits(line, pos);
+            endsEnd = findEnd.next(startsEnd + 1);
         }
     }
-    if (pos != line.size())
+    if (endsEnd != line.size())
     {
         return std::nullopt;
     }
-    result.channel = SaturatedDecimal(channel);
-    result.measure = SaturatedDecimal(measure);
-    return result;
+    // Every piece lies inside the line: no bounds to check.
+    const auto piece = [&line](std::size_t from, std::size_t to)
+    { return from < to ? StringView(line.data() + from, to - from) : StringView(); };
+    return NoteLine{SaturatedDecimal(piece(1, comma)), SaturatedDecimal(piece(comma + 1, colon)),
+                    piece(colon + 1, typesEnd), piece(typesEnd + 1, startsEnd), piece(startsEnd + 1, endsEnd)};
 }
 
 } // namespace sorv

@@ -19,12 +19,14 @@ constexpr const char16_t* SaveFailed = u"[Error] 譜面を保存できません�
 
 } // namespace
 
-Score::Score(const String& chartPath) : Score()
+// The reader makes the measures of a new chart itself, with the others.
+Score::Score(const String& chartPath)
 {
     Logger::Write(LogLevel::App, ReadingStarted);
     TextReader text(chartPath);
     if (!text.isOpened())
     {
+        ensureMeasure(NewChartMeasures - 1);
         // An unreadable file is no empty chart: a save of this one must not
         // go to its path.
         openFailed = true;

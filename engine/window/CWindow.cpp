@@ -5,6 +5,7 @@
 #include "engine/core/Logger.hpp"
 #include "engine/core/SorvantEngine.hpp"
 #include "engine/core/System.hpp"
+#include "engine/graphics/ISorvantGraphics.hpp"
 #include "engine/graphics/image/Image.hpp"
 #include "engine/window/ISorvantCursor.hpp"
 #include "engine/window/ISorvantDragdrop.hpp"
@@ -177,10 +178,14 @@ bool CWindow::refreshState(bool resized)
         // The client size comes from the window system: a virtual display
         // has no frame to take off the outer size.
         m_state.clientSize = {snapshot.client.width, snapshot.client.height};
-        // The swap chain follows the new client size once the graphics
-        // component offers resizeBuffers (its failure then logs
-        // "SorvantEngine::GetGraphics()->resizeBuffers" and ends the frame
-        // loop); until then there is nothing to resize.
+        // The graphics component skips a size its buffers already have. A
+        // window without an engine (its own tests) has none to resize.
+        ISorvantGraphics* graphics = E::GetGraphics();
+        if (graphics && !graphics->resizeBuffers(m_state.clientSize))
+        {
+            Logger::Write(LogLevel::Error, u"SorvantEngine::GetGraphics()->resizeBuffers");
+            return false;
+        }
     }
     // A window manager frames the window some time after it appears.
     m_state.windowSize = OuterSize(m_state.clientSize, snapshot.borders);

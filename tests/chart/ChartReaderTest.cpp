@@ -216,3 +216,26 @@ TEST(ChartReader, NoteLines)
     EXPECT_EQ(notes({u"#MEASURE 0,3/4", u"#0,0:" + String(25, u'0') + u"2" + String(10, u'0')}, 0),
               (Array<NoteRecord>{{false, 400, 2, 0, 2, 2, 0}}));
 }
+
+// The slots of a line are looked through 64 at a time: notes on either side
+// of each such boundary keep their ticks, and their lane digits in order,
+// also past an invalid type.
+TEST(ChartReader, LongNoteLinesKeepEveryNoteInSlotOrder)
+{
+    String types(192, u'0');
+    const std::size_t slots[] = {0, 63, 64, 100, 127, 128, 191};
+    for (const std::size_t slot : slots)
+    {
+        types[slot] = u'4';
+    }
+    types[100] = u'8';
+    const Score score = ReadChart({u"#3,7:" + types + u":1234567:7654321"});
+    EXPECT_EQ(score.errors, (Array<String>{u"[Error] 1行目: 無効なノートの種類です。[8]"}));
+    // {tempo, tick, type, channel, startLane, endLane, bpm}; 4 ticks a slot.
+    EXPECT_EQ(Records(*score.measures[7]), (Array<NoteRecord>{{false, 0, 4, 3, 0, 6, 0},
+                                                              {false, 252, 4, 3, 1, 5, 0},
+                                                              {false, 256, 4, 3, 2, 4, 0},
+                                                              {false, 508, 4, 3, 4, 2, 0},
+                                                              {false, 512, 4, 3, 5, 1, 0},
+                                                              {false, 764, 4, 3, 6, 0, 0}}));
+}

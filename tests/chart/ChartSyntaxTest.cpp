@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <regex>
+#include <string>
+
 using namespace sorv;
 
 // Digit runs are scanned several code units at a time: a run must end at the
@@ -35,6 +39,56 @@ TEST(ChartSyntax, NoteLineDigitRunsEndAtTheFirstOtherCodeUnit)
             const String inStarts = u"#0,1:2:" + types;
             EXPECT_FALSE(MatchNoteLine(inTypes)) << int(other) << " at " << at;
             EXPECT_FALSE(MatchNoteLine(inStarts)) << int(other) << " at " << at;
+        }
+    }
+}
+
+// Runs are looked for 64 units at a time, eight at once: lines of every
+// length up to the limit, with their runs and separators anywhere in those
+// windows, match exactly as the pattern does.
+TEST(ChartSyntax, NoteLinesMatchAsThePatternDoesAtEveryLength)
+{
+    const std::regex pattern("^#([0-9]+),([0-9]+):([0-9]+):?([0-9]*):?([0-9]*)$");
+    std::mt19937 random(7);
+    // Mostly digits, so that long runs and well-formed lines are common.
+    const std::string alphabet = "0123456789012345678901234567890123456789,::#a";
+    for (int round = 0; round < 20000; ++round)
+    {
+        const std::size_t length = 1 + random() % MaxChartLineLength;
+        std::string text = "#";
+        for (std::size_t i = 1; i < length; ++i)
+        {
+            text += alphabet[random() % alphabet.size()];
+        }
+        if (round % 2 == 0)
+        {
+            // Well-formed: separators at random places of a digit line.
+            for (std::size_t i = 1; i < text.size(); ++i)
+            {
+                text[i] = static_cast<char>('0' + random() % 10);
+            }
+            const std::size_t comma = 2 + random() % 4;
+            const std::size_t colon = comma + 2 + random() % 4;
+            if (colon + 1 < text.size())
+            {
+                text[comma] = ',';
+                text[colon] = ':';
+                for (int extra = 0; extra < 2; ++extra)
+                {
+                    text[colon + 1 + random() % (text.size() - colon - 1)] = ':';
+                }
+            }
+        }
+        const String line = FromUTF8(text);
+        const auto matched = MatchNoteLine(line);
+        std::smatch groups;
+        const bool expected = std::regex_match(text, groups, pattern);
+        ASSERT_EQ(matched.has_value(), expected) << text;
+        if (expected)
+        {
+            EXPECT_EQ(matched->types, FromUTF8(groups[3].str())) << text;
+            EXPECT_EQ(matched->starts, FromUTF8(groups[4].str())) << text;
+            EXPECT_EQ(matched->ends, FromUTF8(groups[5].str())) << text;
         }
     }
 }

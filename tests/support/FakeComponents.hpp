@@ -266,6 +266,7 @@ public:
     bool flush() override { return m_journal.call("Graphics.flush"); }
     bool present() override { return m_journal.call("Graphics.present"); }
     void clear() override { m_journal.call("Graphics.clear"); }
+    bool resizeBuffers(const Size&) override { return m_journal.call("Graphics.resizeBuffers"); }
 };
 
 class FakeGUI final : public FakeInit<CGUI>
