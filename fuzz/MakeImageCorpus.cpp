@@ -81,7 +81,7 @@ int main(int argc, char** argv)
     SaveEncoded(folder, "bc2.dds", [&](IWriter& w) { return sorv::ddsIO::Encode(image, w, DDSFormat::BC2); });
     SaveEncoded(folder, "bc3.dds", [&](IWriter& w) { return sorv::ddsIO::Encode(image, w, DDSFormat::BC3); });
 
-    sorv::test::PNGSpec palette;
+    sorv::test::PNGLayout palette;
     palette.width = 4;
     palette.height = 2;
     palette.colorType = 3;
@@ -89,7 +89,7 @@ int main(int argc, char** argv)
     palette.transparency = {0, 128};
     palette.rows = {0, 1, 2, 1, 2, 1, 0, 0};
     Save(folder, "palette.png", sorv::test::MakePNG(palette));
-    sorv::test::PNGSpec deep;
+    sorv::test::PNGLayout deep;
     deep.width = 2;
     deep.colorType = 2;
     deep.bitDepth = 16;
@@ -97,12 +97,12 @@ int main(int argc, char** argv)
     Save(folder, "16bit.png", sorv::test::MakePNG(deep));
     Save(folder, "grey.jpg", sorv::test::MakeGreyJPEG(200, 72));
 
-    sorv::test::TIFFSpec rgb;
+    sorv::test::TIFFLayout rgb;
     rgb.width = 2;
     rgb.height = 2;
     rgb.data = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
     Save(folder, "rgb.tif", sorv::test::MakeTIFF(rgb));
-    sorv::test::TIFFSpec planes = rgb;
+    sorv::test::TIFFLayout planes = rgb;
     planes.planarConfig = 2;
     Save(folder, "planes.tif", sorv::test::MakeTIFF(planes));
 

@@ -15,9 +15,9 @@ constexpr const char16_t* WeekdayNames[8] = {u"Sunday",   u"Monday", u"Tuesday",
 constexpr const char16_t* JapaneseWeekdayNames[8] = {u"日", u"月", u"火", u"水", u"木", u"金", u"土", u"null"};
 constexpr int32 NullWeekday = 7;
 
-constexpr PadSpec Two{2, u'0'};
-constexpr PadSpec Three{3, u'0'};
-constexpr PadSpec Four{4, u'0'};
+constexpr PadFormat Two{2, u'0'};
+constexpr PadFormat Three{3, u'0'};
+constexpr PadFormat Four{4, u'0'};
 
 // A month outside 1..12 has no name (it would index past the table).
 String MonthName(int32 month)

@@ -69,8 +69,8 @@ String Format(uint32 value) { return FormatWith(u"{}", value); }
 String Format(double value) { return ToString(value, 5); }
 String Format(const char16_t* a, const char16_t* b) { return String(a) + b; }
 
-String Pad(int32 value, PadSpec pad) { return Format(value).paddedLeft(pad.width, pad.fill); }
-String Pad(uint32 value, PadSpec pad) { return Format(value).paddedLeft(pad.width, pad.fill); }
+String Pad(int32 value, PadFormat pad) { return Format(value).paddedLeft(pad.width, pad.fill); }
+String Pad(uint32 value, PadFormat pad) { return Format(value).paddedLeft(pad.width, pad.fill); }
 
 String FormatByteSize(int64 bytes)
 {

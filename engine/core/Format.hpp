@@ -86,14 +86,14 @@ String Format(uint32 value);
 String Format(double value);
 String Format(const char16_t* a, const char16_t* b);
 
-struct PadSpec
+struct PadFormat
 {
     std::size_t width;
     char16_t fill;
 };
 // Format of the value, filled on the left; the fill stands before a "-".
-String Pad(int32 value, PadSpec pad);
-String Pad(uint32 value, PadSpec pad);
+String Pad(int32 value, PadFormat pad);
+String Pad(uint32 value, PadFormat pad);
 
 // "0B", "1.5KiB", "4.66GiB": units of 1024 with 2, 1 or 0 decimals.
 String FormatByteSize(int64 bytes);
@@ -103,7 +103,7 @@ String FormatByteSize(int64 bytes);
 template <>
 struct fmt::formatter<sorv::detail::GeneralDouble, char16_t>
 {
-    std::u16string spec;
+    std::u16string specifier;
 
     constexpr auto parse(fmt::basic_format_parse_context<char16_t>& ctx)
     {
@@ -114,7 +114,7 @@ struct fmt::formatter<sorv::detail::GeneralDouble, char16_t>
             depth += *it == u'{' ? 1 : (*it == u'}' ? -1 : 0);
             ++it;
         }
-        spec.assign(ctx.begin(), it);
+        specifier.assign(ctx.begin(), it);
         return it;
     }
 
@@ -122,8 +122,8 @@ struct fmt::formatter<sorv::detail::GeneralDouble, char16_t>
     {
         static constexpr std::u16string_view types = u"aAeEfFgG%";
         std::u16string pattern = u"{:";
-        pattern += spec;
-        if (spec.empty() || types.find(spec.back()) == std::u16string_view::npos)
+        pattern += specifier;
+        if (specifier.empty() || types.find(specifier.back()) == std::u16string_view::npos)
         {
             pattern += u'g';
         }

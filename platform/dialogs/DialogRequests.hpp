@@ -17,13 +17,13 @@ struct MessageBoxRequest
     std::uint32_t style = 0;
 };
 
-struct FileFilterSpec
+struct FileFilterEntry
 {
     std::string description;
     // Patterns separated by ";" ("*.jpg;*.jpeg"); "*.*" matches every file.
     std::string patterns;
 
-    friend bool operator==(const FileFilterSpec&, const FileFilterSpec&) = default;
+    friend bool operator==(const FileFilterEntry&, const FileFilterEntry&) = default;
 };
 
 // The owner window of a dialog: the X11 window the dialog stays above, 0
@@ -33,7 +33,7 @@ using OwnerWindow = std::uint64_t;
 struct FileDialogRequest
 {
     std::string title; // "" gives the dialog's own
-    std::vector<FileFilterSpec> filters;
+    std::vector<FileFilterEntry> filters;
     std::string initialFolder; // "" leaves the choice to the dialog
     OwnerWindow owner = 0;
 };

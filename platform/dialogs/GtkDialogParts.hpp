@@ -18,7 +18,7 @@ void DestroyDialog(GtkWidget* dialog);
 void SetOwner(GtkWidget* dialog, OwnerWindow owner);
 
 GtkWidget* NewFileChooser(const char* title, OwnerWindow owner, GtkFileChooserAction action, const char* acceptLabel);
-void AddFilters(GtkWidget* chooser, const std::vector<FileFilterSpec>& filters);
+void AddFilters(GtkWidget* chooser, const std::vector<FileFilterEntry>& filters);
 void SetInitialFolder(GtkWidget* chooser, const std::string& folder);
 std::optional<std::string> ChosenFile(GtkWidget* chooser);
 // The index of the selected filter among those added.

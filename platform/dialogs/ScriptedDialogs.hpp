@@ -34,7 +34,7 @@ struct ShownDialog
     std::vector<MessageBoxButton> buttons;
     std::size_t defaultButton = 0;
     // File and folder dialogs.
-    std::vector<FileFilterSpec> filters;
+    std::vector<FileFilterEntry> filters;
     std::string initialFolder;
     OwnerWindow owner = 0;
     // The colour dialog's custom colours as it started.

@@ -51,7 +51,7 @@ TEST(PNG, RoundTripIsExact)
 
 TEST(PNG, ColourTypesAndDepthsExpandToRGBA)
 {
-    test::PNGSpec grey1;
+    test::PNGLayout grey1;
     grey1.width = 3;
     grey1.colorType = 0;
     grey1.bitDepth = 1;
@@ -62,7 +62,7 @@ TEST(PNG, ColourTypesAndDepthsExpandToRGBA)
     EXPECT_EQ(bits[0][1], Color(0, 0, 0, 255));
     EXPECT_EQ(bits[0][2], Color(255, 255, 255, 255));
 
-    test::PNGSpec palette;
+    test::PNGLayout palette;
     palette.width = 2;
     palette.colorType = 3;
     palette.palette = {10, 20, 30, 40, 50, 60};
@@ -73,13 +73,13 @@ TEST(PNG, ColourTypesAndDepthsExpandToRGBA)
     EXPECT_EQ(indexed[0][0], Color(10, 20, 30, 0));
     EXPECT_EQ(indexed[0][1], Color(40, 50, 60, 255));
 
-    test::PNGSpec deep;
+    test::PNGLayout deep;
     deep.colorType = 2;
     deep.bitDepth = 16;
     deep.rows = {0x12, 0x34, 0xAB, 0xCD, 0xFF, 0xFF};
     EXPECT_EQ(DecodeWith(DecodePNG, test::MakePNG(deep))[0][0], Color(0x12, 0xAB, 0xFF, 255));
 
-    test::PNGSpec greyAlpha;
+    test::PNGLayout greyAlpha;
     greyAlpha.colorType = 4;
     greyAlpha.rows = {77, 99};
     EXPECT_EQ(DecodeWith(DecodePNG, test::MakePNG(greyAlpha))[0][0], Color(77, 77, 77, 99));
@@ -87,7 +87,7 @@ TEST(PNG, ColourTypesAndDepthsExpandToRGBA)
 
 TEST(PNG, RejectedFilesGiveEmptyImages)
 {
-    test::PNGSpec wide;
+    test::PNGLayout wide;
     wide.width = 8193;
     wide.colorType = 0;
     wide.rows = Bytes(8193, 0);
@@ -225,7 +225,7 @@ TEST(WebP, BrokenFilesGiveEmptyImages)
 
 TEST(TIFF, EightBitRGBAndRGBA)
 {
-    test::TIFFSpec rgb;
+    test::TIFFLayout rgb;
     rgb.width = 2;
     rgb.height = 2;
     rgb.data = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
@@ -234,13 +234,13 @@ TEST(TIFF, EightBitRGBAndRGBA)
     EXPECT_EQ(image[0][1], Color(4, 5, 6, 255));
     EXPECT_EQ(image[1][0], Color(7, 8, 9, 255));
 
-    test::TIFFSpec rgba = rgb;
+    test::TIFFLayout rgba = rgb;
     rgba.samplesPerPixel = 4;
     rgba.planarConfig = 0; // contiguous by default
     rgba.data = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
     EXPECT_EQ(DecodeWith(DecodeTIFF, test::MakeTIFF(rgba))[1][1], Color(13, 14, 15, 16));
 
-    test::TIFFSpec planes = rgb;
+    test::TIFFLayout planes = rgb;
     planes.planarConfig = 2;
     planes.data = {1, 2, 3, 4, 11, 12, 13, 14, 21, 22, 23, 24};
     EXPECT_EQ(DecodeWith(DecodeTIFF, test::MakeTIFF(planes))[1][0], Color(3, 13, 23, 255));
@@ -248,25 +248,25 @@ TEST(TIFF, EightBitRGBAndRGBA)
 
 TEST(TIFF, UnsupportedLayoutsGiveEmptyImages)
 {
-    test::TIFFSpec grey;
+    test::TIFFLayout grey;
     grey.samplesPerPixel = 1;
     grey.photometric = 1;
     grey.data = {9};
-    test::TIFFSpec planes4;
+    test::TIFFLayout planes4;
     planes4.samplesPerPixel = 4;
     planes4.planarConfig = 2;
     planes4.data = {1, 2, 3, 4};
-    test::TIFFSpec deep;
+    test::TIFFLayout deep;
     deep.bitsPerSample = 16;
     deep.data = Bytes(6, 0xFF);
-    test::TIFFSpec wide;
+    test::TIFFLayout wide;
     wide.width = 8193;
     wide.data = Bytes(8193 * 3, 0);
-    test::TIFFSpec cmyk;
+    test::TIFFLayout cmyk;
     cmyk.samplesPerPixel = 4;
     cmyk.photometric = 5;
     cmyk.data = {1, 2, 3, 4};
-    Bytes truncated = test::MakeTIFF(test::TIFFSpec{1, 1, 3, 8, 1, 2, {1, 2, 3}});
+    Bytes truncated = test::MakeTIFF(test::TIFFLayout{1, 1, 3, 8, 1, 2, {1, 2, 3}});
     truncated.resize(9);
     for (const auto& [name, bytes] : {std::pair<const char*, Bytes>{"one sample", test::MakeTIFF(grey)},
                                       {"separate planes, four samples", test::MakeTIFF(planes4)},

@@ -74,7 +74,7 @@ TEST_F(DialogTest, AnOpenDialogAskedForOnAnotherThreadShowsItsFiltersAndGivesAnA
     EXPECT_EQ(shown.title, "開く");
     EXPECT_EQ(shown.initialFolder, "charts") << "handed on as given";
     EXPECT_EQ(shown.filters,
-              (std::vector<pd::FileFilterSpec>{{"Ostrel ファイル (*.txt)", "*.txt"}, {"すべての形式", "*.*"}}));
+              (std::vector<pd::FileFilterEntry>{{"Ostrel ファイル (*.txt)", "*.txt"}, {"すべての形式", "*.*"}}));
     EXPECT_EQ(m_engine.journal.callsEndingWith("Window.show").size(), 1u) << "the owner is shown first";
 }
 

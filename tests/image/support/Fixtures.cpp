@@ -82,35 +82,35 @@ Bytes StoredZlib(const Bytes& raw)
 
 } // namespace
 
-Bytes MakePNG(const PNGSpec& spec)
+Bytes MakePNG(const PNGLayout& layout)
 {
     Bytes out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     Bytes header;
-    AppendBE32(header, spec.width);
-    AppendBE32(header, spec.height);
-    header.insert(header.end(), {spec.bitDepth, spec.colorType, 0, 0, 0});
+    AppendBE32(header, layout.width);
+    AppendBE32(header, layout.height);
+    header.insert(header.end(), {layout.bitDepth, layout.colorType, 0, 0, 0});
     AppendChunk(out, "IHDR", header);
-    if (!spec.palette.empty())
+    if (!layout.palette.empty())
     {
-        AppendChunk(out, "PLTE", spec.palette);
+        AppendChunk(out, "PLTE", layout.palette);
     }
-    if (!spec.transparency.empty())
+    if (!layout.transparency.empty())
     {
-        AppendChunk(out, "tRNS", spec.transparency);
+        AppendChunk(out, "tRNS", layout.transparency);
     }
-    const std::size_t rowBytes = spec.height ? spec.rows.size() / spec.height : 0;
+    const std::size_t rowBytes = layout.height ? layout.rows.size() / layout.height : 0;
     Bytes filtered;
-    for (uint32 y = 0; y < spec.height; ++y)
+    for (uint32 y = 0; y < layout.height; ++y)
     {
         filtered.push_back(0);
-        filtered.insert(filtered.end(), spec.rows.begin() + y * rowBytes, spec.rows.begin() + (y + 1) * rowBytes);
+        filtered.insert(filtered.end(), layout.rows.begin() + y * rowBytes, layout.rows.begin() + (y + 1) * rowBytes);
     }
     AppendChunk(out, "IDAT", StoredZlib(filtered));
     AppendChunk(out, "IEND", {});
     return out;
 }
 
-Bytes MakeTIFF(const TIFFSpec& spec)
+Bytes MakeTIFF(const TIFFLayout& layout)
 {
     struct Entry
     {
@@ -118,8 +118,8 @@ Bytes MakeTIFF(const TIFFSpec& spec)
         std::vector<uint32> values;
         bool isLong;
     };
-    const uint32 planes = spec.planarConfig == 2 ? spec.samplesPerPixel : 1;
-    const uint32 planeBytes = static_cast<uint32>(spec.data.size() / planes);
+    const uint32 planes = layout.planarConfig == 2 ? layout.samplesPerPixel : 1;
+    const uint32 planeBytes = static_cast<uint32>(layout.data.size() / planes);
     const uint32 dataOffset = 8;
     std::vector<uint32> offsets;
     std::vector<uint32> counts;
@@ -129,26 +129,26 @@ Bytes MakeTIFF(const TIFFSpec& spec)
         counts.push_back(planeBytes);
     }
     std::vector<Entry> entries = {
-        {256, {spec.width}, true},
-        {257, {spec.height}, true},
-        {258, std::vector<uint32>(spec.samplesPerPixel, spec.bitsPerSample), false},
+        {256, {layout.width}, true},
+        {257, {layout.height}, true},
+        {258, std::vector<uint32>(layout.samplesPerPixel, layout.bitsPerSample), false},
         {259, {1}, false},
-        {262, {spec.photometric}, false},
+        {262, {layout.photometric}, false},
         {273, offsets, true},
-        {277, {spec.samplesPerPixel}, false},
-        {278, {spec.height}, true},
+        {277, {layout.samplesPerPixel}, false},
+        {278, {layout.height}, true},
         {279, counts, true},
     };
-    if (spec.planarConfig != 0)
+    if (layout.planarConfig != 0)
     {
-        entries.push_back({284, {spec.planarConfig}, false});
+        entries.push_back({284, {layout.planarConfig}, false});
     }
 
     Bytes out = {'I', 'I', 42, 0};
-    const uint32 ifdOffset = static_cast<uint32>(dataOffset + spec.data.size() + (spec.data.size() & 1));
+    const uint32 ifdOffset = static_cast<uint32>(dataOffset + layout.data.size() + (layout.data.size() & 1));
     AppendLE32(out, ifdOffset);
-    out.insert(out.end(), spec.data.begin(), spec.data.end());
-    if (spec.data.size() & 1)
+    out.insert(out.end(), layout.data.begin(), layout.data.end());
+    if (layout.data.size() & 1)
     {
         out.push_back(0);
     }

@@ -16,7 +16,7 @@ void AppendLE32(Bytes& out, uint32 value);
 void AppendBE32(Bytes& out, uint32 value);
 void AppendText(Bytes& out, const std::string& text);
 
-struct PNGSpec
+struct PNGLayout
 {
     uint32 width = 1;
     uint32 height = 1;
@@ -28,9 +28,9 @@ struct PNGSpec
     Bytes transparency; // tRNS
 };
 // Stored (uncompressed) deflate blocks, so the builder needs no compressor.
-Bytes MakePNG(const PNGSpec& spec);
+Bytes MakePNG(const PNGLayout& layout);
 
-struct TIFFSpec
+struct TIFFLayout
 {
     uint32 width = 1;
     uint32 height = 1;
@@ -42,7 +42,7 @@ struct TIFFSpec
     Bytes data;
 };
 // Little-endian, uncompressed, one strip per plane.
-Bytes MakeTIFF(const TIFFSpec& spec);
+Bytes MakeTIFF(const TIFFLayout& layout);
 
 // A 16 x 8 one-component baseline JPEG without JFIF or Exif segment: the
 // left 8 x 8 block is `left`, the right one `right` (quantisation 1, so the
