@@ -3,7 +3,9 @@
 #include "engine/core/ISorvantConfig.hpp"
 #include "engine/core/Logger.hpp"
 #include "engine/core/SorvantEngine.hpp"
+#include "engine/graphics/ISorvantFullScreenTriangle.hpp"
 #include "engine/graphics/ISorvantInputLayout.hpp"
+#include "engine/graphics/ISorvantPostEffect.hpp"
 #include "engine/graphics/ISorvantShader.hpp"
 #include "engine/graphics/ISorvantTexture.hpp"
 #include "engine/window/ISorvantWindow.hpp"
@@ -75,11 +77,15 @@ bool CD3D11::init()
         Logger::Write(LogLevel::Fail, u"InputLayout マネージャーの初期化に失敗しました。");
         return false;
     }
+    // Not built yet: the 2D renderer starts here ("2D Renderer
+    // の初期化に失敗しました。"), before the full-screen triangle.
+    // The full-screen passes need the shaders and input layouts; a failure
+    // does not stop the start.
+    E::GetFullScreenTriangle()->init();
     // Not built yet: the start of the components that follow here in this
-    // order with their failure lines: 2D renderer ("2D Renderer
-    // の初期化に失敗しました。"), full-screen triangle (result ignored), mesh,
-    // primitive, the deferred, forward and shadow renderers, and the model
-    // component. They join when their components are built.
+    // order with their failure lines: mesh, primitive, the deferred, forward
+    // and shadow renderers, and the model component. They join when their
+    // components are built.
     m_device.getContext()->iaSetPrimitiveTopology(gpu::PrimitiveTopology::TriangleList);
     // Start-up ends on this (the UI) thread; the application thread takes
     // the device on its first call.
@@ -89,31 +95,19 @@ bool CD3D11::init()
 
 bool CD3D11::flush()
 {
-    // Not built yet: the 3D renderers and the 2D renderer flush here first,
-    // and the scene reaches the back buffer through the full-screen copy
-    // pass (or the post effect). Until the full-screen pass exists the
-    // scene is copied as it stands, which a multisampled scene cannot be:
-    // with more than one sample the back buffer keeps what it had.
-    copySceneToBackBuffer();
+    // Not built yet: the 3D renderers flush here (with the pass after 3D
+    // when one of them drew), then the 2D renderer.
+    ISorvantFullScreenTriangle* fullScreen = E::GetFullScreenTriangle();
+    if (E::GetPostEffect()->isActive())
+    {
+        fullScreen->copyToPostEffectSource();
+        fullScreen->applyPostEffect();
+    }
+    else
+    {
+        fullScreen->copyToBackBuffer();
+    }
     return true;
-}
-
-void CD3D11::copySceneToBackBuffer()
-{
-    ISorvantTexture* textures = E::GetTexture();
-    gpu::DeviceContext* context = m_device.getContext();
-    const auto scene = textures->getTexture(m_renderTarget.getSceneTarget().id());
-    const auto backBuffer = textures->getTexture(m_renderTarget.getBackBuffer().id());
-    if (!context || !scene || !backBuffer)
-    {
-        return;
-    }
-    const gpu::Texture2DDesc& from = scene->desc();
-    const gpu::Texture2DDesc& to = backBuffer->desc();
-    if (from.sampleDesc.count == 1 && from.width == to.width && from.height == to.height && from.format == to.format)
-    {
-        context->copyResource(*backBuffer, *scene);
-    }
 }
 
 bool CD3D11::present()

@@ -52,8 +52,6 @@ public:
     bool flush() override;
 
 private:
-    void copySceneToBackBuffer();
-
     GraphicsPlatformMaker m_makePlatform;
     GraphicsPlatform m_platform;
     D3D11Device m_device;

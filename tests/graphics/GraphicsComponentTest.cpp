@@ -391,16 +391,6 @@ TEST_F(GraphicsComponentTest, PresentFollowsVerticalSyncAndReportsFailure)
     EXPECT_TRUE(engine->log().contains(LogLevel::Error, u"D3D11SwapChain::present() : m_swapChain->Present() Failed"));
 }
 
-TEST_F(GraphicsComponentTest, FlushCopiesASingleSampledSceneToTheBackBuffer)
-{
-    ASSERT_TRUE(startGraphics());
-    const auto scene = textures().getTexture(targets().getSceneTarget().id());
-    const auto backBuffer = textures().getTexture(targets().getBackBuffer().id());
-    gpu::RecordedMemory(*scene)[0] = 0x7F;
-    EXPECT_TRUE(graphics().flush());
-    EXPECT_EQ(gpu::RecordedMemory(*backBuffer)[0], 0x7F);
-}
-
 class ScreenshotTest : public GraphicsComponentTest
 {
 protected:

@@ -1,0 +1,204 @@
+#include "engine/graphics/CFullScreenTriangle.hpp"
+
+#include "engine/core/ISorvantProfiler.hpp"
+#include "engine/core/SorvantEngine.hpp"
+#include "engine/graphics/D3D11BlendState.hpp"
+#include "engine/graphics/D3D11DepthStencilState.hpp"
+#include "engine/graphics/D3D11Device.hpp"
+#include "engine/graphics/D3D11MultiSample.hpp"
+#include "engine/graphics/D3D11RasterizerState.hpp"
+#include "engine/graphics/D3D11RenderTarget.hpp"
+#include "engine/graphics/D3D11SamplerState.hpp"
+#include "engine/graphics/ISorvantGraphics.hpp"
+#include "engine/graphics/ISorvantInputLayout.hpp"
+#include "engine/graphics/ISorvantPostEffect.hpp"
+#include "engine/graphics/ISorvantShader.hpp"
+
+namespace sorv
+{
+
+namespace
+{
+
+using E = SorvantEngine;
+
+constexpr uint32 FullScreenVertexShader = 1;
+constexpr uint32 FirstCopyPixelShader = 5;
+constexpr uint32 FirstResolvePixelShader = 8;
+constexpr uint32 GammaPixelShader = 23;
+constexpr uint32 ScreenInfoPixelShader = 24;
+constexpr uint32 AntiAliasingPixelShader = 26;
+constexpr uint32 PixelStage = 1;
+constexpr uint32 ScreenInfoSlot = 0;
+constexpr uint32 ShadowSamplerSlot = 2;
+// Comparison filter, border addressing, a white border: outside the shadow
+// map nothing is in shadow.
+constexpr SamplerState ShadowComparison{0x01940444, 0xFFFFFFFF};
+
+// The deferred renderer's post-process mode. That renderer is not built
+// yet; until it is, its default mode stands here.
+int32 DefaultPostProcessMode()
+{
+    return 1;
+}
+
+bool RenderScaleIsFull()
+{
+    return E::GetGraphics()->getRenderTarget().getRenderScale() == 100;
+}
+
+} // namespace
+
+CFullScreenTriangle::CFullScreenTriangle() : CFullScreenTriangle(DefaultPostProcessMode)
+{
+}
+
+CFullScreenTriangle::CFullScreenTriangle(PostProcessMode postProcessMode)
+    : m_postProcessMode(std::move(postProcessMode))
+{
+    m_screenInfoBuffer.setSize(sizeof(ShaderConstants::ScreenInfo));
+}
+
+bool CFullScreenTriangle::init()
+{
+    m_device = &E::GetGraphics()->getDevice();
+    return m_device->getContext() != nullptr;
+}
+
+void CFullScreenTriangle::copyToBackBuffer()
+{
+    E::GetGraphics()->getRenderTarget().setBackBufferTarget();
+    setCommonStates();
+    setPixelSamplers(false);
+    E::GetShader()->setBuiltinVS(FullScreenVertexShader);
+    setPixelShaderBySampleCount(FirstCopyPixelShader);
+    draw();
+}
+
+void CFullScreenTriangle::copyToPostEffectSource()
+{
+    E::GetGraphics()->getRenderTarget().setPostEffectSourceTarget();
+    setCommonStates();
+    setPixelSamplers(false);
+    E::GetShader()->setBuiltinVS(FullScreenVertexShader);
+    setPixelShaderBySampleCount(FirstCopyPixelShader);
+    draw();
+}
+
+void CFullScreenTriangle::applyPostEffect()
+{
+    E::GetGraphics()->getRenderTarget().setPostEffectTarget();
+    setCommonStates();
+    setPixelSamplers(false);
+    E::GetShader()->setBuiltinVS(FullScreenVertexShader);
+    E::GetPostEffect()->apply();
+    draw();
+}
+
+void CFullScreenTriangle::resolve()
+{
+    E::GetGraphics()->getRenderTarget().setResolveTarget();
+    setCommonStates();
+    setPixelSamplers(false);
+    E::GetShader()->setBuiltinVS(FullScreenVertexShader);
+    setPixelShaderBySampleCount(FirstResolvePixelShader);
+    draw();
+}
+
+void CFullScreenTriangle::drawDeferredLighting()
+{
+    D3D11RenderTarget& targets = E::GetGraphics()->getRenderTarget();
+    targets.setLightingTarget();
+    targets.setRenderScaleViewport();
+    setCommonStates();
+    setPixelSamplers(!RenderScaleIsFull());
+    E::GetGraphics()->getSamplerState().setPS(ShadowSamplerSlot, ShadowComparison);
+    draw();
+    targets.applyViewport();
+}
+
+void CFullScreenTriangle::drawDeferredComposite()
+{
+    E::GetGraphics()->getRenderTarget().setCompositeTarget();
+    setCommonStates();
+    setPixelSamplers(!RenderScaleIsFull());
+    E::GetShader()->setBuiltinVS(FullScreenVertexShader);
+    draw();
+}
+
+void CFullScreenTriangle::drawPostAA()
+{
+    ISorvantGraphics* graphics = E::GetGraphics();
+    ISorvantShader* shaders = E::GetShader();
+    graphics->getRenderTarget().setPostAATarget();
+    setCommonStates();
+    const int32 mode = m_postProcessMode();
+    graphics->getSamplerState().setPS(0, mode == 0 ? SamplerState::EdgeClampPoint : SamplerState::EdgeClampLinear);
+    shaders->setBuiltinVS(FullScreenVertexShader);
+    if (mode == 0)
+    {
+        shaders->setBuiltinPS(GammaPixelShader);
+    }
+    else
+    {
+        shaders->setBuiltinPS(mode == 1 ? ScreenInfoPixelShader : AntiAliasingPixelShader);
+        const Size size = graphics->getRenderTarget().getTargetSize();
+        m_screenInfo = {{1.0f / static_cast<float>(size.x), 1.0f / static_cast<float>(size.y), 0.0f, 0.0f}};
+        shaders->setConstantBuffer(PixelStage, ScreenInfoSlot, m_screenInfoBuffer);
+        m_screenInfoBuffer.update(&m_screenInfo, sizeof(m_screenInfo));
+    }
+    draw();
+}
+
+void CFullScreenTriangle::setCommonStates()
+{
+    ISorvantGraphics* graphics = E::GetGraphics();
+    graphics->getBlendState().set(BlendState::NoBlend);
+    graphics->getRasterizerState().set(RasterizerState::FilledNoCull);
+    graphics->getDepthStencilState().set(DepthStencilState::Preset(0));
+}
+
+void CFullScreenTriangle::setPixelSamplers(bool linear)
+{
+    D3D11SamplerState& samplers = E::GetGraphics()->getSamplerState();
+    const SamplerState state = linear ? SamplerState::EdgeClampLinear : SamplerState::EdgeClampPoint;
+    samplers.setPS(0, state);
+    samplers.setPS(1, state);
+}
+
+void CFullScreenTriangle::setPixelShaderBySampleCount(uint32 first)
+{
+    switch (E::GetGraphics()->getMultiSample().count)
+    {
+    case 1:
+        E::GetShader()->setBuiltinPS(first);
+        break;
+    case 2:
+        E::GetShader()->setBuiltinPS(first + 1);
+        break;
+    case 4:
+        E::GetShader()->setBuiltinPS(first + 2);
+        break;
+    default:
+        break;
+    }
+}
+
+void CFullScreenTriangle::draw()
+{
+    platform::gpu::DeviceContext* context = m_device ? m_device->getContext() : nullptr;
+    if (context == nullptr)
+    {
+        return;
+    }
+    context->iaSetVertexBuffers(0, {}, {}, {});
+    context->iaSetIndexBuffer(nullptr, platform::gpu::Format::Unknown, 0);
+    E::GetInputLayout()->set(m_noInputLayout);
+    context->draw(3, 0);
+    if (ISorvantProfiler* profiler = E::GetProfiler())
+    {
+        profiler->addDrawCallsFullScreen(1);
+    }
+}
+
+} // namespace sorv
