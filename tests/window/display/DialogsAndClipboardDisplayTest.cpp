@@ -50,21 +50,22 @@ bool Until(const std::function<bool()>& condition, const std::function<void()>& 
     return true;
 }
 
-// Runs xdotool with the arguments in the background: the box it answers
-// blocks this thread until then.
-void Xdotool(const std::vector<std::string>& arguments)
+// Answers the box or dialog of that exact title once it shows, from the
+// background (it blocks this thread until then): focuses it and runs the
+// xdotool commands, again every three seconds while it stays open, since a
+// loaded machine can lose a try; after five tries Escape closes it, so a lost
+// answer fails the test instead of leaving it open for ever. `argument`
+// reaches the commands as $0, never as script text.
+void AnswerWhileOpen(const std::string& title, const std::string& commands, const std::string& argument = "")
 {
-    const std::string program = platform::FindInPath({"xdotool"});
-    ASSERT_FALSE(program.empty()) << "xdotool is installed by scripts/install-deps.sh";
-    ASSERT_TRUE(platform::SpawnDetached(program, arguments, ".").started);
-}
-
-// Focuses the window of that exact title once it shows, then types.
-std::vector<std::string> TypeInto(const std::string& title, std::vector<std::string> keys)
-{
-    std::vector<std::string> arguments{"search", "--sync", "--name", "^" + title + "$", "windowfocus", "--sync"};
-    arguments.insert(arguments.end(), keys.begin(), keys.end());
-    return arguments;
+    ASSERT_FALSE(platform::FindInPath({"xdotool"}).empty()) << "xdotool is installed by scripts/install-deps.sh";
+    const std::string script = "title='^" + title +
+                               "$'; w=$(xdotool search --sync --name \"$title\" | head -n 1); "
+                               "for attempt in 1 2 3 4 5; do xdotool windowfocus --sync \"$w\" sleep 1; " +
+                               commands +
+                               "; sleep 3; w=$(xdotool search --name \"$title\" | head -n 1); "
+                               "[ -n \"$w\" ] || exit 0; done; xdotool windowfocus \"$w\" key Escape";
+    ASSERT_TRUE(platform::SpawnDetached("/bin/sh", {"-c", script, argument}, ".").started);
 }
 
 // Window titles reach the X server in the process's text locale, which the
@@ -83,12 +84,12 @@ protected:
 TEST_F(DialogsOnDisplay, AMessageBoxIsAnsweredByAKeyPressOnItsDefaultButton)
 {
     ASSERT_TRUE(pd::DesktopDialogs().available()) << "no X display? The display tests run under xvfb-run";
-    Xdotool(TypeInto("Fumenta 確認", {"key", "Return"}));
+    AnswerWhileOpen("Fumenta 確認", "xdotool key Return");
     const std::uint32_t style = pd::MessageBoxStyle::YesNoCancel | pd::MessageBoxStyle::IconQuestion |
                                 (1u << pd::MessageBoxStyle::DefaultButtonShift) | pd::MessageBoxStyle::SystemModal;
     EXPECT_EQ(pd::DesktopDialogs().messageBox({"Fumenta 確認", "変更を保存しますか?", style}), pd::MessageBoxId::No);
 
-    Xdotool(TypeInto("Fumenta 通知", {"key", "Escape"}));
+    AnswerWhileOpen("Fumenta 通知", "xdotool key Escape");
     EXPECT_EQ(pd::DesktopDialogs().messageBox({"Fumenta 通知", "閉じる", pd::MessageBoxStyle::YesNo}),
               pd::MessageBoxId::Close);
 }
@@ -100,11 +101,10 @@ TEST_F(DialogsOnDisplay, TheOpenDialogReturnsTheTypedPath)
     const std::string path = folder + "/Chart.TXT";
     test::WriteFileBytes(path, "#TITLE x\n");
     // "type" takes every argument after it as its text, so Return comes from
-    // a second run, once the location entry has settled. The path goes in
-    // as the script's $0, never as script text.
-    const std::string script = "xdotool search --sync --name '^Fumenta 開く$' windowfocus --sync sleep 1 key ctrl+l "
-                               "type --delay 10 \"$0\" && sleep 0.5 && xdotool key Return";
-    ASSERT_TRUE(platform::SpawnDetached("/bin/sh", {"-c", script, path}, ".").started);
+    // a second run, once the location entry has settled.
+    AnswerWhileOpen("Fumenta 開く",
+                    "xdotool key ctrl+l sleep 0.3 key ctrl+a type --delay 10 \"$0\"; sleep 0.5; xdotool key Return",
+                    path);
     pd::FileDialogRequest request;
     request.title = "Fumenta 開く";
     request.filters = {{"Ostrel ファイル (*.txt)", "*.txt"}};
