@@ -4,6 +4,7 @@
 #include "engine/core/Logger.hpp"
 #include "engine/core/SorvantEngine.hpp"
 #include "engine/graphics/ISorvantInputLayout.hpp"
+#include "engine/graphics/ISorvantRenderer2D.hpp"
 #include "engine/graphics/ISorvantShader.hpp"
 #include "engine/graphics/ISorvantTexture.hpp"
 #include "engine/window/ISorvantWindow.hpp"
@@ -75,9 +76,13 @@ bool CD3D11::init()
         Logger::Write(LogLevel::Fail, u"InputLayout マネージャーの初期化に失敗しました。");
         return false;
     }
+    if (!E::GetRenderer2D()->init())
+    {
+        Logger::Write(LogLevel::Fail, u"2D Renderer の初期化に失敗しました。");
+        return false;
+    }
     // Not built yet: the start of the components that follow here in this
-    // order with their failure lines: 2D renderer ("2D Renderer
-    // の初期化に失敗しました。"), full-screen triangle (result ignored), mesh,
+    // order: full-screen triangle (result ignored), mesh,
     // primitive, the deferred, forward and shadow renderers, and the model
     // component. They join when their components are built.
     m_device.getContext()->iaSetPrimitiveTopology(gpu::PrimitiveTopology::TriangleList);
@@ -89,7 +94,16 @@ bool CD3D11::init()
 
 bool CD3D11::flush()
 {
-    // Not built yet: the 3D renderers and the 2D renderer flush here first,
+    ISorvantRenderer2D* renderer2D = E::GetRenderer2D();
+    if (renderer2D->isEmpty())
+    {
+        renderer2D->reset();
+    }
+    else
+    {
+        renderer2D->flush();
+    }
+    // Not built yet: the 3D renderers flush before the 2D renderer,
     // and the scene reaches the back buffer through the full-screen copy
     // pass (or the post effect). Until the full-screen pass exists the
     // scene is copied as it stands, which a multisampled scene cannot be:
