@@ -6,6 +6,7 @@
 #include "engine/graphics/ISorvantFullScreenTriangle.hpp"
 #include "engine/graphics/ISorvantInputLayout.hpp"
 #include "engine/graphics/ISorvantPostEffect.hpp"
+#include "engine/graphics/ISorvantRenderer2D.hpp"
 #include "engine/graphics/ISorvantShader.hpp"
 #include "engine/graphics/ISorvantTexture.hpp"
 #include "engine/window/ISorvantWindow.hpp"
@@ -77,8 +78,11 @@ bool CD3D11::init()
         Logger::Write(LogLevel::Fail, u"InputLayout マネージャーの初期化に失敗しました。");
         return false;
     }
-    // Not built yet: the 2D renderer starts here ("2D Renderer
-    // の初期化に失敗しました。"), before the full-screen triangle.
+    if (!E::GetRenderer2D()->init())
+    {
+        Logger::Write(LogLevel::Fail, u"2D Renderer の初期化に失敗しました。");
+        return false;
+    }
     // The full-screen passes need the shaders and input layouts; a failure
     // does not stop the start.
     E::GetFullScreenTriangle()->init();
@@ -96,7 +100,16 @@ bool CD3D11::init()
 bool CD3D11::flush()
 {
     // Not built yet: the 3D renderers flush here (with the pass after 3D
-    // when one of them drew), then the 2D renderer.
+    // when one of them drew), before the 2D renderer.
+    ISorvantRenderer2D* renderer2D = E::GetRenderer2D();
+    if (renderer2D->isEmpty())
+    {
+        renderer2D->reset();
+    }
+    else
+    {
+        renderer2D->flush();
+    }
     ISorvantFullScreenTriangle* fullScreen = E::GetFullScreenTriangle();
     if (E::GetPostEffect()->isActive())
     {

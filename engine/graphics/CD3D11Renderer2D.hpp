@@ -1,13 +1,84 @@
 #pragma once
-// Scaffolding. The engine creates this component so that its slot exists.
-// The full component comes with the 2D renderer of the graphics subsystem.
+// The 2D renderer on the graphics device (ISorvantRenderer2D has the
+// rules): the batch of vertices and indices, the frame's command list and
+// its replay, the transform stack and the two built-in textures.
 
+#include "engine/graphics/ConstantBufferBase.hpp"
 #include "engine/graphics/ISorvantRenderer2D.hpp"
+#include "engine/graphics/InputLayout.hpp"
+#include "engine/graphics/Renderer2DBatch.hpp"
+#include "engine/graphics/Renderer2DCommandList.hpp"
+#include "engine/graphics/Texture.hpp"
 
-namespace sorv {
+#include <vector>
+
+namespace sorv
+{
 
 class CD3D11Renderer2D : public ISorvantRenderer2D
 {
+public:
+    CD3D11Renderer2D();
+    ~CD3D11Renderer2D() override;
+
+    bool init() override;
+    bool isEmpty() const override { return false; }
+    void flush() override;
+    void reset() override;
+
+    void pushTransform(const Mat3x2& transform) override;
+    void popTransform() override;
+    void setTransform(const Mat3x2& transform) override;
+    const Mat3x2& getTransform() const override { return m_commands.transform(); }
+    void setDepth(uint16 depth) override { m_commands.setDepth(depth); }
+    uint16 getDepth() const override { return m_commands.depth(); }
+    float getScale() const override { return m_commands.scale(); }
+
+    void setBlendState(BlendState state) override { m_commands.setBlend(state); }
+    BlendState getBlendState() const override { return m_commands.blend(); }
+    void setRasterizerState(RasterizerState state) override { m_commands.setRasterizer(state); }
+    RasterizerState getRasterizerState() const override { return m_commands.rasterizer(); }
+    void setDepthStencilState(DepthStencilState state) override { m_commands.setDepthStencil(state); }
+    DepthStencilState getDepthStencilState() const override { return m_commands.depthStencil(); }
+    void setStencilReference(uint8 reference) override { m_commands.setStencilReference(reference); }
+    uint8 getStencilReference() const override { return m_commands.stencilReference(); }
+    void setSamplerState(uint32 stage, uint32 slot, SamplerState state) override;
+    const SamplerStateArray& getSamplerStates(uint32 stage) const override { return m_commands.samplers(stage); }
+    void setScissorRect(const Rect& rect) override { m_commands.setScissor(rect); }
+    const Rect& getScissorRect() const override { return m_commands.scissor(); }
+    void setTexture(uint32 stage, uint32 slot, const Texture& texture) override;
+    void setRenderTarget(const RenderTexture& target) override { m_commands.setTarget(target); }
+    const RenderTexture& getRenderTarget() const override { return m_commands.target(); }
+
+    void drawRect(const RectEdges& rect, const std::array<Color, 4>& colors) override;
+    void drawRect(const RectEdges& rect, const Color& color) override;
+    void drawTexturedRect(const Texture& texture, const RectEdges& rect, const RectEdges& uv,
+                          const Color& color) override;
+
+    const Texture& getCircleTexture() const override { return m_circleTexture; }
+    const Texture& getBoxShadowTexture() const override { return m_boxShadowTexture; }
+
+    // What tests and tools inspect.
+    const Renderer2DCommandList& commandList() const { return m_commands; }
+    const Renderer2DBatch& batch() const { return m_batch; }
+    const ConstantBufferBase& spriteConstants() const { return m_spriteConstants; }
+
+private:
+    class Replay;
+
+    // Four vertices in the order top-left, top-right, bottom-left,
+    // bottom-right, drawn as two triangles.
+    void drawQuad(const std::array<Vertex2D, 4>& corners, Renderer2DPixelMode pixelMode);
+    void resetCommandList();
+    bool loadTextures();
+
+    InputLayout m_spriteLayout;
+    Texture m_circleTexture;
+    Texture m_boxShadowTexture;
+    Renderer2DBatch m_batch;
+    Renderer2DCommandList m_commands;
+    ConstantBufferBase m_spriteConstants;
+    std::vector<Mat3x2> m_transformStack;
 };
 
 } // namespace sorv

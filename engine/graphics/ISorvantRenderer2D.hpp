@@ -1,13 +1,82 @@
 #pragma once
-// Scaffolding. Nothing calls this component yet. The full interface comes
-// with the 2D renderer of the graphics subsystem, which replaces this file.
+// The 2D renderer: everything two-dimensional is drawn through it. Drawing
+// only records (vertices into the batch, a command into the frame's list);
+// the graphics component flushes once per frame, which uploads the data
+// and replays the list. Setters record only when their value changes.
+// Application thread only.
 
+#include "engine/core/Color.hpp"
 #include "engine/core/ISorvantComponent.hpp"
+#include "engine/core/Rect.hpp"
+#include "engine/graphics/BlendState.hpp"
+#include "engine/graphics/DepthStencilState.hpp"
+#include "engine/graphics/Mat3x2.hpp"
+#include "engine/graphics/RasterizerState.hpp"
+#include "engine/graphics/RectEdges.hpp"
+#include "engine/graphics/RenderTexture.hpp"
+#include "engine/graphics/SamplerStateArray.hpp"
 
-namespace sorv {
+#include <array>
+
+namespace sorv
+{
 
 class ISorvantRenderer2D : public ISorvantComponent
 {
+public:
+    virtual bool init() = 0;
+    // Always false, so that the graphics component flushes every frame.
+    virtual bool isEmpty() const = 0;
+    // Replays the frame's record on the device and starts the next one.
+    virtual void flush() = 0;
+    // Drops the frame's record without drawing.
+    virtual void reset() = 0;
+
+    // The combined transform maps a vertex by the earlier pushes first.
+    virtual void pushTransform(const Mat3x2& transform) = 0;
+    // An empty stack changes nothing.
+    virtual void popTransform() = 0;
+    // Empties the stack: a later push and pop return to the identity.
+    virtual void setTransform(const Mat3x2& transform) = 0;
+    virtual const Mat3x2& getTransform() const = 0;
+    virtual void setDepth(uint16 depth) = 0;
+    virtual uint16 getDepth() const = 0;
+    // How much the current transform enlarges: 1 for the identity and any rotation.
+    virtual float getScale() const = 0;
+
+    virtual void setBlendState(BlendState state) = 0;
+    virtual BlendState getBlendState() const = 0;
+    virtual void setRasterizerState(RasterizerState state) = 0;
+    virtual RasterizerState getRasterizerState() const = 0;
+    virtual void setDepthStencilState(DepthStencilState state) = 0;
+    virtual DepthStencilState getDepthStencilState() const = 0;
+    virtual void setStencilReference(uint8 reference) = 0;
+    virtual uint8 getStencilReference() const = 0;
+    // Stage 0 vertex, 1 pixel; other stages and slots above 7 are ignored.
+    virtual void setSamplerState(uint32 stage, uint32 slot, SamplerState state) = 0;
+    // Stage 0 the vertex stage's keys, any other the pixel stage's.
+    virtual const SamplerStateArray& getSamplerStates(uint32 stage) const = 0;
+    // Clips only while the rasterizer key enables the scissor test.
+    virtual void setScissorRect(const Rect& rect) = 0;
+    virtual const Rect& getScissorRect() const = 0;
+    virtual void setTexture(uint32 stage, uint32 slot, const Texture& texture) = 0;
+    // Empties pixel slot 0, so that a texture drawn into is not also read.
+    virtual void setRenderTarget(const RenderTexture& target) = 0;
+    virtual const RenderTexture& getRenderTarget() const = 0;
+
+    // Rectangles in target pixels. Corner colours run top-left, top-right,
+    // bottom-right, bottom-left.
+    virtual void drawRect(const RectEdges& rect, const std::array<Color, 4>& colors) = 0;
+    virtual void drawRect(const RectEdges& rect, const Color& color) = 0;
+    // The texture's uv rectangle stretched over the rectangle, times the colour.
+    virtual void drawTexturedRect(const Texture& texture, const RectEdges& rect, const RectEdges& uv,
+                                  const Color& color) = 0;
+    // Not built yet: the other drawing operations (triangles, lines, circles,
+    // pies, arcs, ellipses, quads, line strings, polygons, vertex lists),
+    // custom shaders with their quads, and shader constants.
+
+    virtual const Texture& getCircleTexture() const = 0;
+    virtual const Texture& getBoxShadowTexture() const = 0;
 };
 
 } // namespace sorv

@@ -1,0 +1,193 @@
+// The 2D renderer on the recording back end: what a frame's replay asks of
+// the device, the uploads into the two ring buffers, a failed map, and the
+// sprite constants for the screen and for a render texture.
+#include "RecordingGraphics.hpp"
+
+#include "engine/core/SorvantEngine.hpp"
+#include "engine/graphics/CD3D11Renderer2D.hpp"
+#include "engine/graphics/D3D11MultiSample.hpp"
+#include "engine/graphics/D3D11RenderTarget.hpp"
+#include "engine/graphics/ShaderConstants.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+namespace sorv
+{
+namespace
+{
+
+namespace gpu = platform::gpu;
+
+const Color White{255, 255, 255, 255};
+
+class Renderer2DReplayTest : public test::RecordingGraphics
+{
+protected:
+    void SetUp() override { start(); }
+
+    CD3D11Renderer2D& renderer() { return static_cast<CD3D11Renderer2D&>(*SorvantEngine::GetRenderer2D()); }
+
+    // DrawIndexed calls as (index count, start index, base vertex).
+    std::vector<std::vector<double>> drawCalls()
+    {
+        std::vector<std::vector<double>> calls;
+        for (const auto& call : recorder().calls(gpu::Call::DrawIndexed))
+        {
+            calls.push_back(call.values);
+        }
+        return calls;
+    }
+
+    std::vector<gpu::CallRecord> mapsOf(const std::shared_ptr<gpu::Buffer>& buffer)
+    {
+        std::vector<gpu::CallRecord> maps;
+        for (const auto& call : recorder().calls(gpu::Call::Map))
+        {
+            if (call.object == buffer.get())
+            {
+                maps.push_back(call);
+            }
+        }
+        return maps;
+    }
+
+    Vertex2D vertexAt(uint32 index)
+    {
+        Vertex2D vertex;
+        const auto memory = gpu::RecordedMemory(*renderer().batch().vertexBuffer());
+        std::memcpy(&vertex, memory.data() + index * sizeof(Vertex2D), sizeof(Vertex2D));
+        return vertex;
+    }
+
+    std::vector<uint32> indicesAt(uint32 start, uint32 count)
+    {
+        std::vector<uint32> indices(count);
+        const auto memory = gpu::RecordedMemory(*renderer().batch().indexBuffer());
+        std::memcpy(indices.data(), memory.data() + start * sizeof(uint32), count * sizeof(uint32));
+        return indices;
+    }
+
+    ShaderConstants::Sprite spriteConstants()
+    {
+        ShaderConstants::Sprite sprite{};
+        const auto memory = gpu::RecordedMemory(*renderer().spriteConstants().getBuffer());
+        std::memcpy(&sprite, memory.data(), sizeof(sprite));
+        return sprite;
+    }
+
+    int reportedDrawCalls()
+    {
+        engine->test.profiler->endFrameDrawCalls();
+        return engine->test.profiler->getDrawCalls().renderer2D;
+    }
+};
+
+TEST_F(Renderer2DReplayTest, AnEmptyFrameReplaysTheStatePrefixAndDrawsNothing)
+{
+    renderer().flush();
+    EXPECT_TRUE(drawCalls().empty());
+    EXPECT_EQ(reportedDrawCalls(), 0);
+    EXPECT_EQ(recorder().count(gpu::Call::PsSetShaderResources), 8 + 1) << "eight slots, and the scene-target bind";
+    EXPECT_EQ(recorder().count(gpu::Call::VsSetShaderResources), 8 + 1);
+    EXPECT_EQ(bound().indexBuffer.buffer.get(), renderer().batch().indexBuffer().get());
+}
+
+TEST_F(Renderer2DReplayTest, TwoRectsBecomeOneDrawOfTheirVerticesAndIndices)
+{
+    renderer().drawRect({1, 2, 11, 12}, White);
+    renderer().drawRect({20, 30, 40, 50},
+                        {Color{255, 0, 0, 255}, Color{0, 255, 0, 255}, Color{0, 0, 255, 255}, Color{9, 9, 9, 255}});
+    renderer().flush();
+    EXPECT_EQ(drawCalls(), (std::vector<std::vector<double>>{{12, 0, 0}}));
+    EXPECT_EQ(reportedDrawCalls(), 1);
+    EXPECT_EQ(indicesAt(0, 12), (std::vector<uint32>{0, 1, 2, 2, 1, 3, 4, 5, 6, 6, 5, 7}));
+    EXPECT_EQ(vertexAt(0), (Vertex2D{1, 2, 0, 0, White}));
+    EXPECT_EQ(vertexAt(5), (Vertex2D{40, 30, 0, 0, Color{0, 255, 0, 255}}));
+    EXPECT_EQ(vertexAt(6), (Vertex2D{20, 50, 0, 0, Color{9, 9, 9, 255}}));
+    EXPECT_EQ(vertexAt(7), (Vertex2D{40, 50, 0, 0, Color{0, 0, 255, 255}}));
+}
+
+TEST_F(Renderer2DReplayTest, LaterFramesAppendBehindEarlierDataWithoutDiscarding)
+{
+    renderer().drawRect({0, 0, 1, 1}, White);
+    renderer().flush();
+    renderer().drawRect({0, 0, 1, 1}, White);
+    renderer().flush();
+    EXPECT_EQ(drawCalls(), (std::vector<std::vector<double>>{{6, 0, 0}, {6, 6, 4}}));
+    for (const auto& map : mapsOf(renderer().batch().vertexBuffer()))
+    {
+        EXPECT_EQ(map.values[1], static_cast<double>(gpu::MapType::WriteNoOverwrite));
+    }
+}
+
+TEST_F(Renderer2DReplayTest, ABatchThatDoesNotFitBehindTheDataWrapsToTheStartWithADiscard)
+{
+    constexpr int RectsInABatch = 65536 / 4;
+    for (int i = 0; i <= RectsInABatch; ++i)
+    {
+        renderer().drawRect({0, 0, 1, 1}, White);
+    }
+    renderer().flush();
+    // The second batch's 4 vertices do not fit behind the first's 65,536;
+    // its 6 indices fit behind the first's.
+    EXPECT_EQ(drawCalls(),
+              (std::vector<std::vector<double>>{{RectsInABatch * 6.0, 0, 0}, {6, RectsInABatch * 6.0, 0}}));
+    EXPECT_EQ(reportedDrawCalls(), 2);
+    const auto vertexMaps = mapsOf(renderer().batch().vertexBuffer());
+    ASSERT_EQ(vertexMaps.size(), 2u);
+    EXPECT_EQ(vertexMaps[1].values[1], static_cast<double>(gpu::MapType::WriteDiscard));
+    EXPECT_EQ(indicesAt(RectsInABatch * 6, 6), (std::vector<uint32>{0, 1, 2, 2, 1, 3}));
+}
+
+TEST_F(Renderer2DReplayTest, AFailedMapSkipsThatBatchAndTheNextBatchDrawsItsOwnData)
+{
+    constexpr int RectsInABatch = 65536 / 4;
+    for (int i = 0; i < RectsInABatch; ++i)
+    {
+        renderer().drawRect({0, 0, 1, 1}, White);
+    }
+    renderer().drawRect({70, 80, 90, 100}, White);
+    // The prefix's transform and depth each upload the sprite constants
+    // first; the third map is the first batch's index buffer.
+    recorder().failAfter(gpu::Call::Map, 2);
+    renderer().flush();
+    EXPECT_EQ(drawCalls(), (std::vector<std::vector<double>>{{6, 0, 0}}));
+    EXPECT_EQ(vertexAt(0).x, 70.0f);
+    EXPECT_EQ(indicesAt(0, 6), (std::vector<uint32>{0, 1, 2, 2, 1, 3}));
+}
+
+TEST_F(Renderer2DReplayTest, SpriteConstantsMapPixelsOfTheScreenAndOfARenderTexture)
+{
+    const Size screen = graphics().getRenderTarget().getTargetSize();
+    renderer().setTransform(Mat3x2::Identity().translated(10, 20));
+    renderer().setDepth(65535);
+    renderer().flush();
+    const float sx = 2.0f / static_cast<float>(screen.x);
+    const float sy = -2.0f / static_cast<float>(screen.y);
+    auto sprite = spriteConstants();
+    EXPECT_FLOAT_EQ(sprite.transform[0][0], sx);
+    EXPECT_FLOAT_EQ(sprite.transform[0][1], 0.0f);
+    EXPECT_FLOAT_EQ(sprite.transform[0][2], 10 * sx - 1);
+    EXPECT_FLOAT_EQ(sprite.transform[0][3], 20 * sy + 1);
+    EXPECT_FLOAT_EQ(sprite.transform[1][1], sy);
+    EXPECT_FLOAT_EQ(sprite.transform[1][2], 1.0f);
+    EXPECT_FLOAT_EQ(sprite.transform[1][3], 1.0f);
+
+    const RenderTexture target(Size{100, 50}, TextureFormat::R8G8B8A8_Unorm, D3D11MultiSample{});
+    ASSERT_FALSE(target.isEmpty());
+    renderer().setRenderTarget(target);
+    renderer().drawRect({0, 0, 1, 1}, White);
+    renderer().flush();
+    sprite = spriteConstants();
+    EXPECT_FLOAT_EQ(sprite.transform[0][0], 2.0f / 100);
+    EXPECT_FLOAT_EQ(sprite.transform[0][2], 10 * 2.0f / 100 - 1);
+    EXPECT_FLOAT_EQ(sprite.transform[0][3], 20 * -2.0f / 50 + 1);
+    EXPECT_FLOAT_EQ(sprite.transform[1][1], -2.0f / 50);
+    EXPECT_EQ(bound().renderTargets[0], engine->textures().getRenderTargetView(target.id()));
+}
+
+} // namespace
+} // namespace sorv
