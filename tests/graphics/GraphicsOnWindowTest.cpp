@@ -1,10 +1,9 @@
 // The graphics component on a real window through OpenGL: what the window
 // shows and what a screenshot holds.
-#include "GraphicsEngine.hpp"
+#include "GraphicsOnWindow.hpp"
 
 #include "engine/graphics/image/Image.hpp"
 #include "platform/gpu/gl/OpenGLBackend.hpp"
-#include "platform/gpu/testing/TestWindow.hpp"
 #include "platform/window/VirtualKey.hpp"
 #include "tests/support/GpuDrawing.hpp"
 
@@ -19,45 +18,7 @@ namespace
 namespace gpu = platform::gpu;
 using ::testing::ElementsAre;
 
-constexpr int Width = 640;
-constexpr int Height = 480;
-
-class GraphicsOnWindowTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        window = std::make_unique<gpu::testing::TestWindow>(Width, Height);
-        ASSERT_TRUE(window->ok()) << window->error();
-        engine = std::make_unique<test::GraphicsEngine>(gpu::MakeOpenGLBackend(window->native()), window->native());
-        ASSERT_TRUE(engine->graphics().init());
-    }
-
-    void TearDown() override
-    {
-        engine.reset();
-        window.reset();
-    }
-
-    std::vector<uint8> shown()
-    {
-        int width = 0;
-        int height = 0;
-        std::vector<uint8> pixels = window->readShownPixels(width, height);
-        EXPECT_EQ(width, Width);
-        EXPECT_EQ(height, Height);
-        return pixels;
-    }
-
-    static std::array<uint8, 3> rgbAt(const std::vector<uint8>& pixels, int x, int y)
-    {
-        const std::size_t at = (static_cast<std::size_t>(y) * Width + x) * 4;
-        return {pixels[at], pixels[at + 1], pixels[at + 2]};
-    }
-
-    std::unique_ptr<gpu::testing::TestWindow> window;
-    std::unique_ptr<test::GraphicsEngine> engine;
-};
+using GraphicsOnWindowTest = test::GraphicsOnWindow;
 
 TEST_F(GraphicsOnWindowTest, FramesShowTheBackgroundColourTheSceneIsClearedTo)
 {

@@ -1,12 +1,10 @@
 // The 2D renderer on a real window through OpenGL: a filled rectangle and
 // a textured one probed pixel by pixel.
-#include "GraphicsEngine.hpp"
+#include "GraphicsOnWindow.hpp"
 
 #include "engine/core/SorvantEngine.hpp"
 #include "engine/graphics/ISorvantRenderer2D.hpp"
 #include "engine/graphics/image/Image.hpp"
-#include "platform/gpu/gl/OpenGLBackend.hpp"
-#include "platform/gpu/testing/TestWindow.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -16,29 +14,11 @@ namespace sorv
 namespace
 {
 
-namespace gpu = platform::gpu;
 using ::testing::ElementsAre;
 
-constexpr int Width = 640;
-constexpr int Height = 480;
-
-class Renderer2DOnWindowTest : public ::testing::Test
+class Renderer2DOnWindowTest : public test::GraphicsOnWindow
 {
 protected:
-    void SetUp() override
-    {
-        window = std::make_unique<gpu::testing::TestWindow>(Width, Height);
-        ASSERT_TRUE(window->ok()) << window->error();
-        engine = std::make_unique<test::GraphicsEngine>(gpu::MakeOpenGLBackend(window->native()), window->native());
-        ASSERT_TRUE(engine->graphics().init());
-    }
-
-    void TearDown() override
-    {
-        engine.reset();
-        window.reset();
-    }
-
     ISorvantRenderer2D& renderer() { return *SorvantEngine::GetRenderer2D(); }
 
     // The frame's clear, then what was recorded on top of it.
@@ -47,22 +27,8 @@ protected:
         engine->graphics().clear();
         EXPECT_TRUE(engine->graphics().flush());
         EXPECT_TRUE(engine->graphics().present());
-        int width = 0;
-        int height = 0;
-        std::vector<uint8> pixels = window->readShownPixels(width, height);
-        EXPECT_EQ(width, Width);
-        EXPECT_EQ(height, Height);
-        return pixels;
+        return shown();
     }
-
-    static std::array<uint8, 3> rgbAt(const std::vector<uint8>& pixels, int x, int y)
-    {
-        const std::size_t at = (static_cast<std::size_t>(y) * Width + x) * 4;
-        return {pixels[at], pixels[at + 1], pixels[at + 2]};
-    }
-
-    std::unique_ptr<gpu::testing::TestWindow> window;
-    std::unique_ptr<test::GraphicsEngine> engine;
 };
 
 TEST_F(Renderer2DOnWindowTest, AFilledRectCoversExactlyItsPixels)
