@@ -12,5 +12,8 @@ inline constexpr uint32 WindowMaximizeRefused = 0;
 inline constexpr uint32 VertexShaderObjectFailed = 1;
 // "ピクセルシェーダの作成に失敗しました。" (a pixel shader the device refuses).
 inline constexpr uint32 PixelShaderObjectFailed = 2;
+// "2D Renderer: 頂点の数を超えるインデックスを含む描画は行いません。" (a polygon
+// or vertex list whose indices name vertices it does not have).
+inline constexpr uint32 Renderer2DIndexOutOfRange = 3;
 
 } // namespace sorv::LogOnceId

@@ -7,12 +7,17 @@
 // with it (engine/window/RectMouse.cpp): a program that calls them links
 // the window library. Each tests the left button first and reads the
 // cursor (Mouse::PosVec) only when that holds.
+//
+// The box shadows are drawn by the 2D shapes (engine/graphics/shapes/
+// BoxShadowDraw.cpp): a program that calls them links the shapes library.
 
 #include "engine/core/Point.hpp"
 #include "engine/core/Types.hpp"
 #include "engine/core/Vec2.hpp"
 
 namespace sorv {
+
+struct ColorF;
 
 struct Rect
 {
@@ -37,6 +42,9 @@ struct Rect
     bool leftHeldInside() const;
     bool leftUpInside() const;
 
+    // The shadow of this rectangle as a RectF (RectF::drawBoxShadow).
+    const Rect& drawBoxShadow(const Vec2& offset, double blur, double spread, const ColorF& color) const;
+
     friend constexpr bool operator==(const Rect&, const Rect&) = default;
 };
 
@@ -56,6 +64,11 @@ struct RectF
     bool cursorInside() const;
     bool leftDownInside() const;
     bool leftUpInside() const;
+
+    // A soft shadow: the rectangle moved by the offset, grown by half the
+    // blur radius plus the spread, fading out over the blur radius. Nothing
+    // for a negative blur radius. Drawn through the engine's 2D renderer.
+    const RectF& drawBoxShadow(const Vec2& offset, double blur, double spread, const ColorF& color) const;
 
     friend constexpr bool operator==(const RectF&, const RectF&) = default;
 };

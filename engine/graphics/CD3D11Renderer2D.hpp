@@ -55,6 +55,22 @@ public:
     void drawTexturedRect(const Texture& texture, const RectEdges& rect, const RectEdges& uv,
                           const Color& color) override;
 
+    // Line strings, polygons and vertex lists (CD3D11Renderer2DPaths.cpp).
+    void drawLineString(const Vec2* points, uint32 count, const Optional<Float2>& offset, float thickness,
+                        const Color& color, bool closed) override;
+    void drawPolygon(const Array<const Vec2*>& points, float sin, float cos, const Float2& offset,
+                     const Array<uint32>& indices, std::span<const Color> colors, PolygonColorMode colorMode) override;
+    void drawPolygon(const Array<Vec2>& points, float sin, float cos, const Float2& offset,
+                     const Array<uint32>& indices, std::span<const Color> colors, PolygonColorMode colorMode) override;
+    void drawPolygon(const Array<const Vec2*>& points, const Optional<Float2>& offset, const Array<uint32>& indices,
+                     std::span<const Color> colors, PolygonColorMode colorMode) override;
+    void drawPolygon(const Array<Vec2>& points, const Optional<Float2>& offset, const Array<uint32>& indices,
+                     std::span<const Color> colors, PolygonColorMode colorMode) override;
+    void drawVertices(const Optional<Texture>& texture, const VertexList2D& list, uint32 indexStart, uint32 indexCount,
+                      const Optional<Float2>& offset, const Optional<Color>& color) override;
+    void drawVertices(const Optional<Texture>& texture, const VertexList2D& list, const Optional<Float2>& offset,
+                      const Optional<Color>& color) override;
+
     const Texture& getCircleTexture() const override { return m_circleTexture; }
     const Texture& getBoxShadowTexture() const override { return m_boxShadowTexture; }
 

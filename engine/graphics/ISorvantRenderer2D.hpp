@@ -7,16 +7,22 @@
 
 #include "engine/core/Color.hpp"
 #include "engine/core/ISorvantComponent.hpp"
+#include "engine/core/Optional.hpp"
 #include "engine/core/Rect.hpp"
+#include "engine/core/Vec2.hpp"
 #include "engine/graphics/BlendState.hpp"
 #include "engine/graphics/DepthStencilState.hpp"
+#include "engine/graphics/Float2.hpp"
 #include "engine/graphics/Mat3x2.hpp"
+#include "engine/graphics/PolygonColorMode.hpp"
 #include "engine/graphics/RasterizerState.hpp"
 #include "engine/graphics/RectEdges.hpp"
 #include "engine/graphics/RenderTexture.hpp"
 #include "engine/graphics/SamplerStateArray.hpp"
+#include "engine/graphics/VertexList2D.hpp"
 
 #include <array>
+#include <span>
 
 namespace sorv
 {
@@ -71,9 +77,39 @@ public:
     // The texture's uv rectangle stretched over the rectangle, times the colour.
     virtual void drawTexturedRect(const Texture& texture, const RectEdges& rect, const RectEdges& uv,
                                   const Color& color) = 0;
+
+    // A polyline of the given thickness with mitred joins, ending flat at
+    // its end points unless closed. Points closer than 0.1 pixel on screen
+    // to the last kept one are passed over.
+    virtual void drawLineString(const Vec2* points, uint32 count, const Optional<Float2>& offset, float thickness,
+                                const Color& color, bool closed) = 0;
+    // Polygons: one vertex per point, the indices as given (triangles over
+    // the points). The rotated forms map (x, y) to (x cos - y sin, x sin +
+    // y cos) plus the offset. Colours as the mode says; a draw with an index
+    // at or beyond the point count, or with too few colours, is dropped.
+    virtual void drawPolygon(const Array<const Vec2*>& points, float sin, float cos, const Float2& offset,
+                             const Array<uint32>& indices, std::span<const Color> colors,
+                             PolygonColorMode colorMode) = 0;
+    virtual void drawPolygon(const Array<Vec2>& points, float sin, float cos, const Float2& offset,
+                             const Array<uint32>& indices, std::span<const Color> colors,
+                             PolygonColorMode colorMode) = 0;
+    virtual void drawPolygon(const Array<const Vec2*>& points, const Optional<Float2>& offset,
+                             const Array<uint32>& indices, std::span<const Color> colors,
+                             PolygonColorMode colorMode) = 0;
+    virtual void drawPolygon(const Array<Vec2>& points, const Optional<Float2>& offset, const Array<uint32>& indices,
+                             std::span<const Color> colors, PolygonColorMode colorMode) = 0;
+    // Every vertex of the list, moved by the offset and recoloured when
+    // given; the range form draws at most indexCount indices from
+    // indexStart on. Nothing without indices; dropped when an index drawn
+    // is at or beyond the vertex count.
+    virtual void drawVertices(const Optional<Texture>& texture, const VertexList2D& list, uint32 indexStart,
+                              uint32 indexCount, const Optional<Float2>& offset, const Optional<Color>& color) = 0;
+    virtual void drawVertices(const Optional<Texture>& texture, const VertexList2D& list,
+                              const Optional<Float2>& offset, const Optional<Color>& color) = 0;
+
     // Not built yet: the other drawing operations (triangles, lines, circles,
-    // pies, arcs, ellipses, quads, line strings, polygons, vertex lists),
-    // custom shaders with their quads, and shader constants.
+    // pies, arcs, ellipses, quads), custom shaders with their quads, and
+    // shader constants.
 
     virtual const Texture& getCircleTexture() const = 0;
     virtual const Texture& getBoxShadowTexture() const = 0;

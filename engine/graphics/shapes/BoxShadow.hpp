@@ -4,9 +4,8 @@
 // spread on every side; its outer band, as wide as the blur radius (at
 // most half the shadow's side), fades out through the box-shadow texture.
 //
-// RectF::drawBoxShadow and Rect::drawBoxShadow come with the 2D renderer:
-// they draw nineSlice().quadSet(Color(colour)) with the renderer's
-// box-shadow texture through Renderer2D::DrawVertices.
+// RectF::drawBoxShadow and Rect::drawBoxShadow (BoxShadowDraw.cpp) draw
+// nineSlice().quadSet(Color(colour)) with the renderer's box-shadow texture.
 
 #include "engine/core/Optional.hpp"
 #include "engine/core/Rect.hpp"

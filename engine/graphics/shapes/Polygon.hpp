@@ -1,13 +1,9 @@
 #pragma once
 // Polygon: an immutable polygon with holes, its triangles and its bounds,
 // shared by every copy.
-//
-// Polygon::draw (colour) comes with the 2D renderer: nothing when empty;
-// without holes CD3D11Renderer2D::drawPolygon (vertex-array form, no
-// offset) with outer(), indices() and one colour; with holes the
-// vertex-pointer form with vertexReferences(), indices() and one colour.
 
 #include "engine/core/Array.hpp"
+#include "engine/core/Color.hpp"
 #include "engine/core/Rect.hpp"
 #include "engine/core/Types.hpp"
 #include "engine/core/Vec2.hpp"
@@ -66,6 +62,10 @@ public:
     const Array<const Vec2*>& vertexReferences() const { return m_detail->vertexReferences(); }
     const Array<uint32>& indices() const { return m_detail->indices(); }
     const RectF& bounds() const { return m_detail->bounds(); }
+
+    // Fills the triangles in one colour through the engine's 2D renderer;
+    // nothing when empty.
+    const Polygon& draw(const Color& color) const;
 
 private:
     std::shared_ptr<const PolygonDetail> m_detail;

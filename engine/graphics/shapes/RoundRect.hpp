@@ -3,23 +3,12 @@
 // kept as given; every operation uses min(w / 2, h / 2, r).
 //
 // Curves follow the scale of the 2D renderer's current transform
-// (CD3D11Renderer2D::getScale), which the operations below take as an
-// argument: the same shape gets more vertices when drawn magnified.
-//
-// The draws come with the 2D renderer:
-// - RoundRect::draw (colour): when drawsAsNineSlice(scale), draw
-//   nineSlice().quadSet(colour) with the renderer's circle texture through
-//   Renderer2D::DrawVertices; otherwise Polygon::draw of asPolygon(scale).
-// - RoundRect::drawTopRounded (colour): the same with topRoundedNineSlice()
-//   and asTopRoundedPolygon(scale).
-// - RoundRect::drawOutline (inner, outer, colour): nothing when w and h are
-//   both 0; otherwise CD3D11Renderer2D::drawLineString of
-//   outline((outer - inner) / 2, scale), no offset, thickness inner + outer,
-//   closed.
-// The forms of asPolygon and asTopRoundedPolygon without a scale, which
-// read the renderer's, come with it too.
+// (CD3D11Renderer2D::getScale): the same shape gets more vertices when drawn
+// magnified. The geometry takes the scale as an argument; the draws and the
+// forms without one read the renderer's.
 
 #include "engine/core/Array.hpp"
+#include "engine/core/Color.hpp"
 #include "engine/core/Types.hpp"
 #include "engine/core/Vec2.hpp"
 #include "engine/graphics/shapes/NineSlice.hpp"
@@ -62,6 +51,17 @@ struct RoundRect
     // above 0.
     Polygon asPolygon(double scale) const;
     Polygon asTopRoundedPolygon(double scale) const;
+    // At the scale of the 2D renderer's current transform.
+    Polygon asPolygon() const;
+    Polygon asTopRoundedPolygon() const;
+
+    // Through the engine's 2D renderer: small corners as one nine-slice draw
+    // with the circle texture, large ones as the polygon.
+    const RoundRect& draw(const Color& color) const;
+    const RoundRect& drawTopRounded(const Color& color) const;
+    // A band from inner inside the boundary to outer outside it; nothing
+    // when w and h are both 0.
+    const RoundRect& drawOutline(double inner, double outer, const Color& color) const;
 
     // The points of one quarter arc for a radius of this many pixels after
     // scaling: 3 up to 1, 5 up to 6, 8 up to 12, then one more per 5 pixels
