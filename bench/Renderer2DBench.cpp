@@ -17,6 +17,16 @@
 // of one frame: rectangles that share a state merge into one draw per
 // batch, and a batch holds 65,536 vertices, so 100,000 rectangles take 7.
 //
+// Figures on llvmpipe under Xvfb, Release build, 8 shared cores under a
+// load of 9 to 19, medians of 5 interleaved repetitions, two runs:
+//   4 px:  engine 0.93M and 0.94M rects/s, SDL 0.99M and 0.84M (0.9x, 1.1x)
+//   16 px: engine 0.31M and 0.29M rects/s, SDL 0.36M and 0.33M (0.8x, 0.9x)
+//   recording alone: 2.1 to 2.5 ms a frame (40M to 47M rects/s)
+// The target of 1.5x SDL's rate is not met here: both renderers hand the
+// software rasterizer the same 200,000 triangles and the same pixels, and
+// its worker threads take nearly all of the frame (the engine's recording
+// and its buffer maps and copies are some 3 ms of 100 to 350).
+//
 // This is the one place outside platform/ that includes SDL directly: its
 // renderer is the reference the engine is measured against.
 #include "engine/core/FileSystem.hpp"
