@@ -25,7 +25,7 @@
 // The target of 1.5x SDL's rate is not met here: both renderers hand the
 // software rasterizer the same 200,000 triangles and the same pixels, and
 // its worker threads take nearly all of the frame (the engine's recording
-// and its buffer maps and copies are some 3 ms of 100 to 350).
+// and its buffer maps and copies are 3 to 4 ms of 100 to 350).
 //
 // This is the one place outside platform/ that includes SDL directly: its
 // renderer is the reference the engine is measured against.
@@ -71,7 +71,8 @@ std::vector<Position> RectPositions(int side)
 {
     std::vector<Position> positions(RectsPerFrame);
     uint32_t seed = 12345;
-    const auto next = [&seed] {
+    const auto next = [&seed]
+    {
         seed = seed * 1664525u + 1013904223u;
         return seed >> 8;
     };
@@ -177,7 +178,8 @@ void Renderer2DTexturedRects(benchmark::State& state)
     const std::vector<Position> positions = RectPositions(side);
     sorv::ISorvantRenderer2D& renderer = *sorv::SorvantEngine::GetRenderer2D();
     sorv::ISorvantProfiler& profiler = *sorv::SorvantEngine::GetProfiler();
-    const auto frame = [&] {
+    const auto frame = [&]
+    {
         scene.record(positions, static_cast<float>(side));
         renderer.flush();
         finish();
@@ -304,7 +306,8 @@ void SDLRendererTexturedRects(benchmark::State& state)
     }
     const int side = static_cast<int>(state.range(0));
     const std::vector<Position> positions = RectPositions(side);
-    const auto frame = [&] {
+    const auto frame = [&]
+    {
         for (const Position& at : positions)
         {
             const SDL_FRect rect{at.x, at.y, static_cast<float>(side), static_cast<float>(side)};
