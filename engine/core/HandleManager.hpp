@@ -58,16 +58,17 @@ public:
     // hold (nothing is inserted), and null before addNull.
     std::shared_ptr<Data> get(uint32 id) const
     {
-        auto it = m_entries.find(id);
-        if (it == m_entries.end())
-        {
-            it = m_entries.find(0);
-            if (it == m_entries.end())
-            {
-                return nullptr;
-            }
-        }
-        return it->second;
+        const auto it = findOrNull(id);
+        return it == m_entries.end() ? nullptr : it->second;
+    }
+
+    // What get() finds, without taking a share: for reads made at once on
+    // paths called for every draw, where the reference count's atomic
+    // updates cost more than the read.
+    const Data* peek(uint32 id) const
+    {
+        const auto it = findOrNull(id);
+        return it == m_entries.end() ? nullptr : it->second.get();
     }
 
     // The data lives on while someone else still holds it.
@@ -90,6 +91,13 @@ protected:
     void setCapacity(std::size_t capacity) { m_capacity = capacity; }
 
 private:
+    // The entry of the id, else the null object's, else end.
+    typename Map::const_iterator findOrNull(uint32 id) const
+    {
+        const auto it = m_entries.find(id);
+        return it != m_entries.end() ? it : m_entries.find(0);
+    }
+
     String m_name;
     uint32 m_counter = 0;
     bool m_wrapped = false;

@@ -182,7 +182,7 @@ bool CTextureD3D11::hasMipmaps(uint32 id)
 
 TextureFormat CTextureD3D11::getFormat(uint32 id)
 {
-    const auto data = m_textures.get(id);
+    const TextureData11* data = m_textures.peek(id);
     return data ? static_cast<TextureFormat>(data->desc.format) : TextureFormat::Unknown;
 }
 

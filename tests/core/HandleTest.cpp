@@ -181,6 +181,7 @@ TEST(HandleManager, GetOfAnUnknownIdAnswersTheNullObjectWithoutInserting)
     HandleManager<FakeData> manager(u"FakeKind");
     EXPECT_EQ(manager.get(0), nullptr);
     EXPECT_EQ(manager.get(3), nullptr);
+    EXPECT_EQ(manager.peek(3), nullptr);
     EXPECT_EQ(manager.size(), 0u);
 
     const auto null = MakeData(-1);
@@ -190,6 +191,9 @@ TEST(HandleManager, GetOfAnUnknownIdAnswersTheNullObjectWithoutInserting)
     EXPECT_EQ(manager.get(id + 1), null);
     EXPECT_EQ(manager.get(0xFFFFFFFFu), null);
     EXPECT_EQ(manager.size(), 2u);
+    // peek answers the same data without sharing it.
+    EXPECT_EQ(manager.peek(id), manager.get(id).get());
+    EXPECT_EQ(manager.peek(id + 1), null.get());
 }
 
 TEST(HandleManager, ErasedDataLivesWhileHeldAndClearDropsEverything)

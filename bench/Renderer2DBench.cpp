@@ -1,0 +1,331 @@
+// Textured rectangles per second, compared with SDL2's own renderer in the
+// same run: 100,000 rectangles a frame, square, 4 or 16 pixels a side (the
+// argument), all from the same 16 x 16 texture at the same scattered
+// positions, on a 1024 x 768 target. Needs a display; run under xvfb-run
+// for the software renderer's figures:
+//   xvfb-run -a -s "-screen 0 1280x1024x24" build/rel/bench/bench_renderer2d
+// - Renderer2DTexturedRects: the engine's 2D renderer, every rectangle
+//   recorded with drawTexturedRect, then flushed (upload and replay);
+// - SDLRendererTexturedRects: SDL2's renderer on its OpenGL back end as the
+//   reference, every rectangle an SDL_RenderCopyF, then SDL_RenderFlush;
+// - Renderer2DRecordTexturedRects: the engine's own share alone, the
+//   recording of 16-pixel rectangles, dropped with reset().
+// Both renderers blend with alpha, sample the nearest texel and draw into a
+// single-sampled target (scene_samples shows the engine's), and both end
+// every frame with glFinish on their own context, so each is timed until
+// the GPU has drawn everything. draw_calls is the profiler's 2D draw calls
+// of one frame: rectangles that share a state merge into one draw per
+// batch, and a batch holds 65,536 vertices, so 100,000 rectangles take 7.
+//
+// Figures on llvmpipe under Xvfb, Release build, 8 shared cores under a
+// load of 9 to 19, medians of 5 interleaved repetitions, two runs:
+//   4 px:  engine 0.93M and 0.94M rects/s, SDL 0.99M and 0.84M (0.9x, 1.1x)
+//   16 px: engine 0.31M and 0.29M rects/s, SDL 0.36M and 0.33M (0.8x, 0.9x)
+//   recording alone: 2.1 to 2.5 ms a frame (40M to 47M rects/s)
+// The target of 1.5x SDL's rate is not met here: both renderers hand the
+// software rasterizer the same 200,000 triangles and the same pixels, and
+// its worker threads take nearly all of the frame (the engine's recording
+// and its buffer maps and copies are 3 to 4 ms of 100 to 350).
+//
+// This is the one place outside platform/ that includes SDL directly: its
+// renderer is the reference the engine is measured against.
+#include "engine/core/FileSystem.hpp"
+#include "engine/core/ISorvantLogger.hpp"
+#include "engine/core/ISorvantProfiler.hpp"
+#include "engine/core/ISorvantSystem.hpp"
+#include "engine/core/SorvantEngine.hpp"
+#include "engine/graphics/ISorvantGraphics.hpp"
+#include "engine/graphics/ISorvantRenderer2D.hpp"
+#include "engine/graphics/Texture.hpp"
+#include "engine/graphics/image/Image.hpp"
+#include "engine/startup/DefaultComponents.hpp"
+#include "engine/window/ISorvantWindow.hpp"
+
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+namespace
+{
+
+constexpr int Width = 1024;
+constexpr int Height = 768;
+constexpr int RectsPerFrame = 100000;
+constexpr uint32_t TextureSide = 16;
+constexpr int WarmUpFrames = 5;
+
+struct Position
+{
+    float x = 0.0f;
+    float y = 0.0f;
+};
+
+// The same scattered positions for both renderers, whole pixels with the
+// whole rectangle inside the target.
+std::vector<Position> RectPositions(int side)
+{
+    std::vector<Position> positions(RectsPerFrame);
+    uint32_t seed = 12345;
+    const auto next = [&seed]
+    {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
+    };
+    for (Position& position : positions)
+    {
+        position.x = static_cast<float>(next() % static_cast<uint32_t>(Width - side));
+        position.y = static_cast<float>(next() % static_cast<uint32_t>(Height - side));
+    }
+    return positions;
+}
+
+// A checker of two half-transparent colours, rows from the top.
+sorv::Image SpriteImage()
+{
+    sorv::Image image(TextureSide, TextureSide);
+    for (uint32_t y = 0; y < TextureSide; ++y)
+    {
+        for (uint32_t x = 0; x < TextureSide; ++x)
+        {
+            image[y][x] = ((x / 4 + y / 4) % 2 == 0) ? sorv::Color{240, 160, 40, 200} : sorv::Color{40, 120, 240, 160};
+        }
+    }
+    return image;
+}
+
+using FinishFunction = void (*)();
+
+// glFinish of the current context, taken through SDL so that the bench
+// needs no GL headers.
+FinishFunction Finish()
+{
+    return reinterpret_cast<FinishFunction>(SDL_GL_GetProcAddress("glFinish"));
+}
+
+void CountRects(benchmark::State& state)
+{
+    state.counters["rects_per_second"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * RectsPerFrame, benchmark::Counter::kIsRate);
+}
+
+// The engine on its own window at 1024 x 768 with the sprite texture.
+class EngineScene
+{
+public:
+    EngineScene()
+    {
+        // The log page is written into the temporary folder.
+        std::filesystem::current_path(sorv::FileSystem::TempFolder().narrow());
+        std::freopen("/dev/null", "w", stderr);
+        m_engine = std::make_unique<E>(sorv::DefaultComponents());
+        if (!E::GetLogger()->init() || !E::GetSystem()->init())
+        {
+            m_error = "the engine did not start (no display?)";
+            return;
+        }
+        E::GetWindow()->resize({Width, Height}, false);
+        if (!E::GetGraphics()->resizeBuffers({Width, Height}))
+        {
+            m_error = "no 1024 x 768 buffers";
+            return;
+        }
+        m_texture = sorv::Texture(sorv::Array<sorv::Image>{SpriteImage()}, sorv::TextureOption::Unmipped);
+        if (m_texture.isEmpty())
+        {
+            m_error = "no texture";
+        }
+    }
+
+    // Empty when the scene is ready.
+    const char* error() const { return m_error; }
+
+    // Records one frame of rectangles; nothing reaches the device yet.
+    void record(const std::vector<Position>& positions, float side)
+    {
+        sorv::ISorvantRenderer2D& renderer = *E::GetRenderer2D();
+        renderer.setSamplerState(1, 0, sorv::SamplerState::EdgeClampPoint);
+        for (const Position& at : positions)
+        {
+            renderer.drawTexturedRect(m_texture, {at.x, at.y, at.x + side, at.y + side}, {0, 0, 1, 1}, White);
+        }
+    }
+
+private:
+    using E = sorv::SorvantEngine;
+    static constexpr sorv::Color White{255, 255, 255, 255};
+
+    std::unique_ptr<E> m_engine;
+    // Released before the engine goes.
+    sorv::Texture m_texture;
+    const char* m_error = nullptr;
+};
+
+void Renderer2DTexturedRects(benchmark::State& state)
+{
+    EngineScene scene;
+    const FinishFunction finish = Finish();
+    if (scene.error() != nullptr || finish == nullptr)
+    {
+        state.SkipWithError(scene.error() != nullptr ? scene.error() : "no glFinish");
+        return;
+    }
+    const int side = static_cast<int>(state.range(0));
+    const std::vector<Position> positions = RectPositions(side);
+    sorv::ISorvantRenderer2D& renderer = *sorv::SorvantEngine::GetRenderer2D();
+    sorv::ISorvantProfiler& profiler = *sorv::SorvantEngine::GetProfiler();
+    const auto frame = [&]
+    {
+        scene.record(positions, static_cast<float>(side));
+        renderer.flush();
+        finish();
+    };
+    // The first frames compile the shaders and grow the arrays.
+    for (int i = 0; i < WarmUpFrames; ++i)
+    {
+        frame();
+    }
+    profiler.endFrameDrawCalls();
+    frame();
+    profiler.endFrameDrawCalls();
+    state.counters["draw_calls"] = profiler.getDrawCalls().renderer2D;
+    state.counters["scene_samples"] = sorv::SorvantEngine::GetGraphics()->getMultiSample().count;
+    for (auto _ : state)
+    {
+        frame();
+    }
+    CountRects(state);
+}
+BENCHMARK(Renderer2DTexturedRects)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The engine's own share of the work: recording alone, dropped with
+// reset(), no device work.
+void Renderer2DRecordTexturedRects(benchmark::State& state)
+{
+    EngineScene scene;
+    if (scene.error() != nullptr)
+    {
+        state.SkipWithError(scene.error());
+        return;
+    }
+    const std::vector<Position> positions = RectPositions(16);
+    sorv::ISorvantRenderer2D& renderer = *sorv::SorvantEngine::GetRenderer2D();
+    for (int i = 0; i < WarmUpFrames; ++i)
+    {
+        scene.record(positions, 16.0f);
+        renderer.reset();
+    }
+    for (auto _ : state)
+    {
+        scene.record(positions, 16.0f);
+        renderer.reset();
+    }
+    CountRects(state);
+}
+BENCHMARK(Renderer2DRecordTexturedRects)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// SDL's window, renderer and texture, released in reverse.
+struct SDLRendererScene
+{
+    SDLRendererScene()
+    {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        {
+            return;
+        }
+        videoStarted = true;
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
+        // Naming a driver turns SDL's batching off unless asked for;
+        // the reference gets its fastest path.
+        SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+        window = SDL_CreateWindow("SDL_Renderer reference", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, Width,
+                                  Height, SDL_WINDOW_OPENGL);
+        renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
+        texture = renderer ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC,
+                                               TextureSide, TextureSide)
+                           : nullptr;
+        if (texture != nullptr)
+        {
+            const sorv::Image image = SpriteImage();
+            SDL_UpdateTexture(texture, nullptr, image.data(), TextureSide * 4);
+            SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        }
+    }
+    ~SDLRendererScene()
+    {
+        if (texture != nullptr)
+        {
+            SDL_DestroyTexture(texture);
+        }
+        if (renderer != nullptr)
+        {
+            SDL_DestroyRenderer(renderer);
+        }
+        if (window != nullptr)
+        {
+            SDL_DestroyWindow(window);
+        }
+        if (videoStarted)
+        {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        }
+    }
+    SDLRendererScene(const SDLRendererScene&) = delete;
+    SDLRendererScene& operator=(const SDLRendererScene&) = delete;
+
+    bool videoStarted = false;
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* texture = nullptr;
+};
+
+void SDLRendererTexturedRects(benchmark::State& state)
+{
+    SDLRendererScene scene;
+    if (scene.texture == nullptr)
+    {
+        state.SkipWithError(SDL_GetError());
+        return;
+    }
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(scene.renderer, &info) != 0 || std::string_view(info.name) != "opengl")
+    {
+        state.SkipWithError("SDL did not choose its OpenGL renderer");
+        return;
+    }
+    const FinishFunction finish = Finish();
+    if (finish == nullptr)
+    {
+        state.SkipWithError("no glFinish");
+        return;
+    }
+    const int side = static_cast<int>(state.range(0));
+    const std::vector<Position> positions = RectPositions(side);
+    const auto frame = [&]
+    {
+        for (const Position& at : positions)
+        {
+            const SDL_FRect rect{at.x, at.y, static_cast<float>(side), static_cast<float>(side)};
+            SDL_RenderCopyF(scene.renderer, scene.texture, nullptr, &rect);
+        }
+        SDL_RenderFlush(scene.renderer);
+        finish();
+    };
+    for (int i = 0; i < WarmUpFrames; ++i)
+    {
+        frame();
+    }
+    for (auto _ : state)
+    {
+        frame();
+    }
+    CountRects(state);
+}
+BENCHMARK(SDLRendererTexturedRects)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
