@@ -7,10 +7,17 @@
 // with it (engine/window/RectMouse.cpp): a program that calls them links
 // the window library. Each tests the left button first and reads the
 // cursor (Mouse::PosVec) only when that holds.
+//
+// The draws go through the engine's 2D renderer and are defined with the
+// 2D shapes (engine/graphics/shapes/RectDrawing.cpp): a program that calls
+// them links the shapes library. Each returns the rectangle.
 
+#include "engine/core/Color.hpp"
 #include "engine/core/Point.hpp"
 #include "engine/core/Types.hpp"
 #include "engine/core/Vec2.hpp"
+
+#include <array>
 
 namespace sorv {
 
@@ -37,6 +44,12 @@ struct Rect
     bool leftHeldInside() const;
     bool leftUpInside() const;
 
+    const Rect& draw(const Color& color) const;
+    // Corner colours top-left, top-right, bottom-right, bottom-left.
+    const Rect& draw(const std::array<Color, 4>& colors) const;
+    // A frame reaching `inner` inside the edges and `outer` outside them.
+    const Rect& drawOutline(double inner, double outer, const Color& color) const;
+
     friend constexpr bool operator==(const Rect&, const Rect&) = default;
 };
 
@@ -56,6 +69,8 @@ struct RectF
     bool cursorInside() const;
     bool leftDownInside() const;
     bool leftUpInside() const;
+
+    const RectF& draw(const Color& color) const;
 
     friend constexpr bool operator==(const RectF&, const RectF&) = default;
 };
