@@ -98,15 +98,16 @@ void CD3D11Renderer2D::drawPie(const Float2& center, float radius, float startAn
     {
         return;
     }
-    const float sweep = CurveTessellation::ClampedSweep(sweepAngle);
-    const uint32 rimVertices = CircleQuality(getScale() * radius, sweep);
+    // A sweep beyond half a turn already takes the full count, so the
+    // clamping of the sweep to one turn is left to the tessellation.
+    const uint32 rimVertices = CircleQuality(getScale() * radius, sweepAngle);
     const MeshSize2D size = CurveTessellation::PieSize(rimVertices);
     const auto room = reserveMesh(size);
     if (!room)
     {
         return;
     }
-    CurveTessellation::WritePie(*room, rimVertices, center, radius, startAngle, sweep, color);
+    CurveTessellation::WritePie(*room, rimVertices, center, radius, startAngle, sweepAngle, color);
     m_commands.recordDraw(size.indices, Renderer2DVertexMode::Sprite, Renderer2DPixelMode::Colour);
 }
 

@@ -36,12 +36,13 @@ void WriteBandSegment(uint32* indices, uint32 base, uint32 a, uint32 b)
     indices[5] = base + b + 1;
 }
 
-} // namespace
-
+// Sweeps beyond a full turn either way draw one full turn.
 float ClampedSweep(float sweepAngle)
 {
     return std::clamp(sweepAngle, -TwoPi, TwoPi);
 }
+
+} // namespace
 
 void WriteEllipseFan(const MeshSpan2D& mesh, uint32 segments, Float2 center, float radiusX, float radiusY, Color color)
 {

@@ -34,9 +34,6 @@ constexpr MeshSize2D ArcSize(uint32 steps)
     return {2 * steps, 6 * (steps - 1)};
 }
 
-// Sweeps beyond a full turn either way draw one full turn.
-float ClampedSweep(float sweepAngle);
-
 // An ellipse (a circle when both radii are equal) as a fan.
 void WriteEllipseFan(const MeshSpan2D& mesh, uint32 segments, Float2 center, float radiusX, float radiusY, Color color);
 
@@ -44,8 +41,8 @@ void WriteEllipseFan(const MeshSpan2D& mesh, uint32 segments, Float2 center, flo
 void WriteEllipseRing(const MeshSpan2D& mesh, uint32 segments, Float2 center, float radiusX, float radiusY,
                       float thickness, Color color);
 
-// The sector from startAngle over sweepAngle (clamped), clockwise for a
-// positive sweep.
+// The sector from startAngle over sweepAngle, clockwise for a positive
+// sweep; beyond a full turn either way, one full turn.
 void WritePie(const MeshSpan2D& mesh, uint32 rimVertices, Float2 center, float radius, float startAngle,
               float sweepAngle, Color color);
 
