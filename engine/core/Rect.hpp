@@ -8,12 +8,17 @@
 // the window library. Each tests the left button first and reads the
 // cursor (Mouse::PosVec) only when that holds.
 //
-// The box shadows are drawn by the 2D shapes (engine/graphics/shapes/
-// BoxShadowDraw.cpp): a program that calls them links the shapes library.
+// The draws go through the engine's 2D renderer and are defined with the
+// 2D shapes (engine/graphics/shapes/RectDrawing.cpp, BoxShadowDraw.cpp): a
+// program that calls them links the shapes library. Each returns the
+// rectangle.
 
+#include "engine/core/Color.hpp"
 #include "engine/core/Point.hpp"
 #include "engine/core/Types.hpp"
 #include "engine/core/Vec2.hpp"
+
+#include <array>
 
 namespace sorv {
 
@@ -42,6 +47,11 @@ struct Rect
     bool leftHeldInside() const;
     bool leftUpInside() const;
 
+    const Rect& draw(const Color& color) const;
+    // Corner colours top-left, top-right, bottom-right, bottom-left.
+    const Rect& draw(const std::array<Color, 4>& colors) const;
+    // A frame reaching `inner` inside the edges and `outer` outside them.
+    const Rect& drawOutline(double inner, double outer, const Color& color) const;
     // The shadow of this rectangle as a RectF (RectF::drawBoxShadow).
     const Rect& drawBoxShadow(const Vec2& offset, double blur, double spread, const ColorF& color) const;
 
@@ -65,6 +75,7 @@ struct RectF
     bool leftDownInside() const;
     bool leftUpInside() const;
 
+    const RectF& draw(const Color& color) const;
     // A soft shadow: the rectangle moved by the offset, grown by half the
     // blur radius plus the spread, fading out over the blur radius. Nothing
     // for a negative blur radius. Drawn through the engine's 2D renderer.

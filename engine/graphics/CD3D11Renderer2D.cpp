@@ -187,11 +187,11 @@ void CD3D11Renderer2D::setTexture(uint32 stage, uint32 slot, const Texture& text
 
 void CD3D11Renderer2D::drawRect(const RectEdges& rect, const std::array<Color, 4>& colors)
 {
-    drawQuad({Vertex2D{rect.left, rect.top, 0.0f, 0.0f, colors[0]},
-              Vertex2D{rect.right, rect.top, 0.0f, 0.0f, colors[1]},
-              Vertex2D{rect.left, rect.bottom, 0.0f, 0.0f, colors[3]},
-              Vertex2D{rect.right, rect.bottom, 0.0f, 0.0f, colors[2]}},
-             Renderer2DPixelMode::Colour);
+    drawCorners({Vertex2D{rect.left, rect.top, 0.0f, 0.0f, colors[0]},
+                 Vertex2D{rect.right, rect.top, 0.0f, 0.0f, colors[1]},
+                 Vertex2D{rect.left, rect.bottom, 0.0f, 0.0f, colors[3]},
+                 Vertex2D{rect.right, rect.bottom, 0.0f, 0.0f, colors[2]}},
+                Renderer2DPixelMode::Colour);
 }
 
 void CD3D11Renderer2D::drawRect(const RectEdges& rect, const Color& color)
@@ -203,29 +203,33 @@ void CD3D11Renderer2D::drawTexturedRect(const Texture& texture, const RectEdges&
                                         const Color& color)
 {
     setTexture(1, 0, texture);
-    drawQuad({Vertex2D{rect.left, rect.top, uv.left, uv.top, color},
-              Vertex2D{rect.right, rect.top, uv.right, uv.top, color},
-              Vertex2D{rect.left, rect.bottom, uv.left, uv.bottom, color},
-              Vertex2D{rect.right, rect.bottom, uv.right, uv.bottom, color}},
-             PixelModeFor(texture));
+    drawCorners({Vertex2D{rect.left, rect.top, uv.left, uv.top, color},
+                 Vertex2D{rect.right, rect.top, uv.right, uv.top, color},
+                 Vertex2D{rect.left, rect.bottom, uv.left, uv.bottom, color},
+                 Vertex2D{rect.right, rect.bottom, uv.right, uv.bottom, color}},
+                PixelModeFor(texture));
 }
 
-void CD3D11Renderer2D::drawQuad(const std::array<Vertex2D, 4>& corners, Renderer2DPixelMode pixelMode)
+void CD3D11Renderer2D::drawTexturedQuad(const Texture& texture, const Float2& p0, const Float2& p1, const Float2& p2,
+                                        const Float2& p3, const RectEdges& uv, const Color& color)
 {
-    bool closedBatch = false;
-    const auto room = m_batch.reserve(4, 6, closedBatch);
+    setTexture(1, 0, texture);
+    drawCorners({Vertex2D{p0.x, p0.y, uv.left, uv.top, color}, Vertex2D{p1.x, p1.y, uv.right, uv.top, color},
+                 Vertex2D{p3.x, p3.y, uv.left, uv.bottom, color}, Vertex2D{p2.x, p2.y, uv.right, uv.bottom, color}},
+                PixelModeFor(texture));
+}
+
+void CD3D11Renderer2D::drawCorners(const std::array<Vertex2D, 4>& corners, Renderer2DPixelMode pixelMode)
+{
+    const auto room = reserveMesh({4, 6});
     if (!room)
     {
         return;
     }
-    if (closedBatch)
-    {
-        m_commands.recordUploadBatch();
-    }
-    std::copy(corners.begin(), corners.end(), room->vertices);
+    std::copy(corners.begin(), corners.end(), room->vertices.begin());
     const uint32 base = room->baseVertex;
     const std::array<uint32, 6> indices{base, base + 1, base + 2, base + 2, base + 1, base + 3};
-    std::copy(indices.begin(), indices.end(), room->indices);
+    std::copy(indices.begin(), indices.end(), room->indices.begin());
     m_commands.recordDraw(6, Renderer2DVertexMode::Sprite, pixelMode);
 }
 

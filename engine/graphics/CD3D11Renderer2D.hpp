@@ -6,10 +6,12 @@
 #include "engine/graphics/ConstantBufferBase.hpp"
 #include "engine/graphics/ISorvantRenderer2D.hpp"
 #include "engine/graphics/InputLayout.hpp"
+#include "engine/graphics/MeshSpan2D.hpp"
 #include "engine/graphics/Renderer2DBatch.hpp"
 #include "engine/graphics/Renderer2DCommandList.hpp"
 #include "engine/graphics/Texture.hpp"
 
+#include <optional>
 #include <vector>
 
 namespace sorv
@@ -55,6 +57,24 @@ public:
     void drawTexturedRect(const Texture& texture, const RectEdges& rect, const RectEdges& uv,
                           const Color& color) override;
 
+    void drawTriangle(const Vec2& p0, const Vec2& p1, const Vec2& p2, const std::array<Color, 3>& colors) override;
+    void drawTriangle(const Vec2& p0, const Vec2& p1, const Vec2& p2, const Color& color) override;
+    void drawLine(const Float2& begin, const Float2& end, float thickness, const Color& beginColor,
+                  const Color& endColor) override;
+    void drawRectOutline(const RectEdges& rect, float thickness, const Color& color) override;
+    void drawCircle(const Float2& center, float radius, CircleDrawMode mode, const Color& color) override;
+    void drawCircleOutline(const Float2& center, float radius, float thickness, const Color& color) override;
+    void drawPie(const Float2& center, float radius, float startAngle, float sweepAngle, const Color& color) override;
+    void drawArc(const Float2& center, float radius, float startAngle, float sweepAngle, float thickness,
+                 const Color& color) override;
+    void drawEllipse(const Float2& center, float radiusX, float radiusY, const Color& color) override;
+    void drawEllipseOutline(const Float2& center, float radiusX, float radiusY, float thickness,
+                            const Color& color) override;
+    void drawQuad(const Float2& p0, const Float2& p1, const Float2& p2, const Float2& p3,
+                  const std::array<Color, 4>& colors) override;
+    void drawQuad(const Float2& p0, const Float2& p1, const Float2& p2, const Float2& p3, const Color& color) override;
+    void drawTexturedQuad(const Texture& texture, const Float2& p0, const Float2& p1, const Float2& p2,
+                          const Float2& p3, const RectEdges& uv, const Color& color) override;
     // Line strings, polygons and vertex lists (CD3D11Renderer2DPaths.cpp).
     void drawLineString(const Vec2* points, uint32 count, const Optional<Float2>& offset, float thickness,
                         const Color& color, bool closed) override;
@@ -84,9 +104,16 @@ private:
 
     // Four vertices in the order top-left, top-right, bottom-left,
     // bottom-right, drawn as two triangles.
-    void drawQuad(const std::array<Vertex2D, 4>& corners, Renderer2DPixelMode pixelMode);
+    void drawCorners(const std::array<Vertex2D, 4>& corners, Renderer2DPixelMode pixelMode);
     void resetCommandList();
     bool loadTextures();
+
+    // Room for one draw of that size in the batch, the upload of a new
+    // batch recorded first when the draw opened one; nothing when the
+    // batch refuses the draw.
+    std::optional<MeshSpan2D> reserveMesh(MeshSize2D size);
+    // The circle texture stretched over the circle's square.
+    void drawTexturedCircle(const Float2& center, float radius, const Color& color);
 
     InputLayout m_spriteLayout;
     Texture m_circleTexture;

@@ -11,6 +11,7 @@
 #include "engine/core/Rect.hpp"
 #include "engine/core/Vec2.hpp"
 #include "engine/graphics/BlendState.hpp"
+#include "engine/graphics/CircleDrawMode.hpp"
 #include "engine/graphics/DepthStencilState.hpp"
 #include "engine/graphics/Float2.hpp"
 #include "engine/graphics/Mat3x2.hpp"
@@ -78,6 +79,39 @@ public:
     virtual void drawTexturedRect(const Texture& texture, const RectEdges& rect, const RectEdges& uv,
                                   const Color& color) = 0;
 
+    // Triangles, lines, frames, curves and quads in target pixels. Curves
+    // are cut into more segments the larger they are after the transform;
+    // one whose centre, radius, thickness or angles are not finite draws
+    // nothing, and so does a line of zero length. Angles are radians; pies
+    // and arcs start clockwise from 12 o'clock.
+    virtual void drawTriangle(const Vec2& p0, const Vec2& p1, const Vec2& p2, const std::array<Color, 3>& colors) = 0;
+    virtual void drawTriangle(const Vec2& p0, const Vec2& p1, const Vec2& p2, const Color& color) = 0;
+    // Square ends: the line reaches half the thickness beyond both ends.
+    virtual void drawLine(const Float2& begin, const Float2& end, float thickness, const Color& beginColor,
+                          const Color& endColor) = 0;
+    // A frame of the thickness outside the rectangle.
+    virtual void drawRectOutline(const RectEdges& rect, float thickness, const Color& color) = 0;
+    virtual void drawCircle(const Float2& center, float radius, CircleDrawMode mode, const Color& color) = 0;
+    // The ring from radius out to radius + thickness.
+    virtual void drawCircleOutline(const Float2& center, float radius, float thickness, const Color& color) = 0;
+    // A sweep of 0 draws nothing; beyond a full turn either way, one turn.
+    virtual void drawPie(const Float2& center, float radius, float startAngle, float sweepAngle,
+                         const Color& color) = 0;
+    // The band from radius out to radius + thickness over the sweep.
+    virtual void drawArc(const Float2& center, float radius, float startAngle, float sweepAngle, float thickness,
+                         const Color& color) = 0;
+    virtual void drawEllipse(const Float2& center, float radiusX, float radiusY, const Color& color) = 0;
+    virtual void drawEllipseOutline(const Float2& center, float radiusX, float radiusY, float thickness,
+                                    const Color& color) = 0;
+    // Corners p0 to p3 in order around the quad, one colour each or one for all.
+    virtual void drawQuad(const Float2& p0, const Float2& p1, const Float2& p2, const Float2& p3,
+                          const std::array<Color, 4>& colors) = 0;
+    virtual void drawQuad(const Float2& p0, const Float2& p1, const Float2& p2, const Float2& p3,
+                          const Color& color) = 0;
+    // The uv rectangle's corners on p0 (left, top) to p3 (left, bottom).
+    virtual void drawTexturedQuad(const Texture& texture, const Float2& p0, const Float2& p1, const Float2& p2,
+                                  const Float2& p3, const RectEdges& uv, const Color& color) = 0;
+
     // A polyline of the given thickness with mitred joins, ending flat at
     // its end points unless closed. Points closer than 0.1 pixel on screen
     // to the last kept one are passed over.
@@ -107,9 +141,7 @@ public:
     virtual void drawVertices(const Optional<Texture>& texture, const VertexList2D& list,
                               const Optional<Float2>& offset, const Optional<Color>& color) = 0;
 
-    // Not built yet: the other drawing operations (triangles, lines, circles,
-    // pies, arcs, ellipses, quads), custom shaders with their quads, and
-    // shader constants.
+    // Not built yet: custom shaders with their quads, and shader constants.
 
     virtual const Texture& getCircleTexture() const = 0;
     virtual const Texture& getBoxShadowTexture() const = 0;

@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace sorv
@@ -68,6 +69,9 @@ public:
     uint32 vertexCount() const { return m_vertexCount; }
     uint32 indexCount() const { return m_indexCount; }
     std::size_t batchCount() const { return m_batchStarts.size(); }
+    // What the frame's draws wrote so far; indices count from the start of their batch.
+    std::span<const Vertex2D> vertices() const { return {m_vertices.data(), m_vertexCount}; }
+    std::span<const uint32> indices() const { return {m_indices.data(), m_indexCount}; }
 
     const std::shared_ptr<platform::gpu::Buffer>& vertexBuffer() const { return m_vertexBuffer; }
     const std::shared_ptr<platform::gpu::Buffer>& indexBuffer() const { return m_indexBuffer; }

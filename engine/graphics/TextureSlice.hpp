@@ -3,6 +3,8 @@
 // is drawn at: the value the 2D drawing operations take. It holds its own
 // reference to the texture.
 
+#include "engine/core/Color.hpp"
+#include "engine/core/Rect.hpp"
 #include "engine/core/Vec2.hpp"
 #include "engine/graphics/Texture.hpp"
 
@@ -25,6 +27,12 @@ struct TextureSlice
         return {texture, uvLeft, uvTop, uvRight, uvBottom, width * sx, height * sy};
     }
     TextureSlice scaled(const Vec2& s) const { return scaled(s.x, s.y); }
+
+    // Through the engine's 2D renderer at the drawn size, tinted by the
+    // colour, from the top-left position or around the centre; each returns
+    // the rectangle drawn.
+    RectF draw(const Vec2& position, const Color& color) const;
+    RectF drawCentered(const Vec2& center, const Color& color) const;
 };
 
 } // namespace sorv

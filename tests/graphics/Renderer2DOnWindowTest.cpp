@@ -64,5 +64,51 @@ TEST_F(Renderer2DOnWindowTest, ATexturedRectShowsEachTexelStretchedOverItsQuarte
     EXPECT_THAT(rgbAt(pixels, 140, 120), ElementsAre(11, 22, 33));
 }
 
+TEST_F(Renderer2DOnWindowTest, AOnePixelLineAtAHalfPixelOffsetCoversExactlyItsRow)
+{
+    renderer().drawLine({20, 30.5f}, {60, 30.5f}, 1, Color{0, 255, 0, 255}, Color{0, 255, 0, 255});
+    const std::vector<uint8> pixels = drawFrame();
+    for (int x = 20; x < 60; x += 13)
+    {
+        EXPECT_THAT(rgbAt(pixels, x, 30), ElementsAre(0, 255, 0)) << x;
+        EXPECT_THAT(rgbAt(pixels, x, 29), ElementsAre(11, 22, 33)) << x;
+        EXPECT_THAT(rgbAt(pixels, x, 31), ElementsAre(11, 22, 33)) << x;
+    }
+    EXPECT_THAT(rgbAt(pixels, 59, 30), ElementsAre(0, 255, 0));
+    EXPECT_THAT(rgbAt(pixels, 61, 30), ElementsAre(11, 22, 33));
+}
+
+TEST_F(Renderer2DOnWindowTest, ARectOutlineFramesTheRectangleFromOutside)
+{
+    renderer().drawRectOutline({100, 100, 120, 120}, 2, Color{255, 255, 0, 255});
+    const std::vector<uint8> pixels = drawFrame();
+    for (const auto& [x, y] : {std::pair{98, 98}, std::pair{99, 110}, std::pair{120, 110}, std::pair{121, 121},
+                               std::pair{110, 98}, std::pair{110, 121}})
+    {
+        EXPECT_THAT(rgbAt(pixels, x, y), ElementsAre(255, 255, 0)) << x << ", " << y;
+    }
+    for (const auto& [x, y] : {std::pair{97, 110}, std::pair{100, 110}, std::pair{110, 110}, std::pair{119, 119},
+                               std::pair{122, 110}, std::pair{110, 122}})
+    {
+        EXPECT_THAT(rgbAt(pixels, x, y), ElementsAre(11, 22, 33)) << x << ", " << y;
+    }
+}
+
+TEST_F(Renderer2DOnWindowTest, SmallAndLargeCirclesFillTheirDiscs)
+{
+    renderer().drawCircle({200, 150}, 20, CircleDrawMode::Auto, Color{255, 0, 255, 255});
+    renderer().drawCircle({450, 300}, 100, CircleDrawMode::Auto, Color{255, 0, 255, 255});
+    const std::vector<uint8> pixels = drawFrame();
+    // The textured disc and the fan alike fill the middle and leave the corners of their squares.
+    for (const auto& [x, y] : {std::pair{200, 150}, std::pair{185, 150}, std::pair{450, 300}, std::pair{545, 300}})
+    {
+        EXPECT_THAT(rgbAt(pixels, x, y), ElementsAre(255, 0, 255)) << x << ", " << y;
+    }
+    for (const auto& [x, y] : {std::pair{182, 132}, std::pair{218, 168}, std::pair{360, 210}})
+    {
+        EXPECT_THAT(rgbAt(pixels, x, y), ElementsAre(11, 22, 33)) << x << ", " << y;
+    }
+}
+
 } // namespace
 } // namespace sorv

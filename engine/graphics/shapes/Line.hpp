@@ -1,10 +1,7 @@
 #pragma once
 // Line: a segment from begin to end.
-//
-// Line::draw (colour, and thickness with colour; 1.0 when not given) comes
-// with the 2D renderer: it hands begin and end as floats to
-// CD3D11Renderer2D::drawLine with the colour at both ends.
 
+#include "engine/core/Color.hpp"
 #include "engine/core/Vec2.hpp"
 
 namespace sorv {
@@ -19,6 +16,11 @@ struct Line
     constexpr Line(double x0, double y0, double x1, double y1) : begin(x0, y0), end(x1, y1) {}
 
     constexpr Line offsetBy(double dx, double dy) const { return {begin.offsetBy(dx, dy), end.offsetBy(dx, dy)}; }
+
+    // Through the engine's 2D renderer, one colour at both ends, 1 pixel
+    // thick unless given; square ends half the thickness beyond both points.
+    const Line& draw(const Color& color) const;
+    const Line& draw(double thickness, const Color& color) const;
 
     friend constexpr bool operator==(const Line&, const Line&) = default;
 };

@@ -4,10 +4,6 @@
 // rectangle shrunk by the inner thickness, with the width inner + outer,
 // makes the band reach the inner thickness inside the edges and the outer
 // thickness outside.
-//
-// Rect::drawOutline comes with the 2D renderer: it hands rect (as float
-// left, top, right, bottom) and thickness to
-// CD3D11Renderer2D::drawRectOutline.
 
 #include "engine/core/Rect.hpp"
 

@@ -1,9 +1,7 @@
 #pragma once
 // Triangle: three corners p0, p1, p2.
-//
-// Triangle::draw (colour) comes with the 2D renderer: it hands the three
-// corners to CD3D11Renderer2D::drawTriangle with one colour.
 
+#include "engine/core/Color.hpp"
 #include "engine/core/Vec2.hpp"
 
 namespace sorv {
@@ -21,6 +19,9 @@ struct Triangle
     // clockwise on screen, where y grows downward.
     Triangle(const Vec2& center, double sideLength, double angle);
     Triangle(double x, double y, double sideLength, double angle);
+
+    // Through the engine's 2D renderer, in one colour.
+    const Triangle& draw(const Color& color) const;
 
     friend constexpr bool operator==(const Triangle&, const Triangle&) = default;
 };

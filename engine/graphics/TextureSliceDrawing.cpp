@@ -1,0 +1,24 @@
+#include "engine/core/SorvantEngine.hpp"
+#include "engine/graphics/ISorvantRenderer2D.hpp"
+#include "engine/graphics/TextureSlice.hpp"
+
+namespace sorv
+{
+
+RectF TextureSlice::draw(const Vec2& position, const Color& color) const
+{
+    const RectF rect{position.x, position.y, width, height};
+    SorvantEngine::GetRenderer2D()->drawTexturedRect(texture,
+                                                     {static_cast<float>(rect.x), static_cast<float>(rect.y),
+                                                      static_cast<float>(rect.x + rect.w),
+                                                      static_cast<float>(rect.y + rect.h)},
+                                                     {uvLeft, uvTop, uvRight, uvBottom}, color);
+    return rect;
+}
+
+RectF TextureSlice::drawCentered(const Vec2& center, const Color& color) const
+{
+    return draw({center.x - width / 2.0, center.y - height / 2.0}, color);
+}
+
+} // namespace sorv
