@@ -15,11 +15,16 @@
 #include "engine/graphics/RectEdges.hpp"
 #include "engine/graphics/RenderTexture.hpp"
 #include "engine/graphics/SamplerStateArray.hpp"
+#include "engine/graphics/ShaderConstants.hpp"
 
 #include <array>
 
 namespace sorv
 {
+
+class ConstantBufferBase;
+class PixelShader;
+class VertexShader;
 
 class ISorvantRenderer2D : public ISorvantComponent
 {
@@ -64,6 +69,26 @@ public:
     virtual void setRenderTarget(const RenderTexture& target) = 0;
     virtual const RenderTexture& getRenderTarget() const = 0;
 
+    // Custom shaders, one of each stage at a time: a push while one is
+    // active returns false. After a pop the next built-in draw sets its own
+    // shader again.
+    virtual bool pushCustomVS(const VertexShader& shader) = 0;
+    virtual void popCustomVS() = 0;
+    // count quads (at most 10,000) made by the custom vertex shader from
+    // the vertex id alone, with no vertex data; false and nothing recorded
+    // above that or without a custom vertex shader. The texture goes to
+    // pixel slot 0.
+    virtual bool drawQuads(uint32 count, const Texture& texture) = 0;
+    virtual bool drawQuads(uint32 count) = 0;
+    virtual bool pushCustomPS(const PixelShader& shader) = 0;
+    virtual void popCustomPS() = 0;
+    // count float4 values (at most 4,096) for the buffer bound to the
+    // stage's slot (0 vertex, any other pixel), copied now and uploaded
+    // when the frame is replayed. Data that is null or not 16-byte aligned
+    // is ignored.
+    virtual void setConstants(uint32 stage, uint32 slot, const ConstantBufferBase& buffer,
+                              const ShaderConstants::Float4* data, uint32 count) = 0;
+
     // Rectangles in target pixels. Corner colours run top-left, top-right,
     // bottom-right, bottom-left.
     virtual void drawRect(const RectEdges& rect, const std::array<Color, 4>& colors) = 0;
@@ -72,8 +97,7 @@ public:
     virtual void drawTexturedRect(const Texture& texture, const RectEdges& rect, const RectEdges& uv,
                                   const Color& color) = 0;
     // Not built yet: the other drawing operations (triangles, lines, circles,
-    // pies, arcs, ellipses, quads, line strings, polygons, vertex lists),
-    // custom shaders with their quads, and shader constants.
+    // pies, arcs, ellipses, quads, line strings, polygons, vertex lists).
 
     virtual const Texture& getCircleTexture() const = 0;
     virtual const Texture& getBoxShadowTexture() const = 0;

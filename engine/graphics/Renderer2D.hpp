@@ -1,0 +1,70 @@
+#pragma once
+// The 2D renderer's public functions for a program's state: a snapshot of
+// everything it lets a program change, and putting one back. Application
+// thread. Defined here over the renderer's interface, so that the system
+// frame, which saves and restores the program's state around the engine's
+// own drawing, uses them without linking the graphics library.
+
+#include "engine/core/SorvantEngine.hpp"
+#include "engine/graphics/ISorvantRenderer2D.hpp"
+#include "engine/graphics/RenderState2D.hpp"
+
+namespace sorv::Renderer2D
+{
+
+inline RenderState2D GetRenderState()
+{
+    const ISorvantRenderer2D* renderer = SorvantEngine::GetRenderer2D();
+    if (renderer == nullptr)
+    {
+        return RenderState2D::Default(0);
+    }
+    RenderState2D state;
+    state.transform = renderer->getTransform();
+    state.blend = renderer->getBlendState();
+    state.rasterizer = renderer->getRasterizerState();
+    state.depthStencil = renderer->getDepthStencilState();
+    state.scissorRect = renderer->getScissorRect();
+    state.vertexSamplers = renderer->getSamplerStates(0);
+    state.pixelSamplers = renderer->getSamplerStates(1);
+    state.stencilReference = renderer->getStencilReference();
+    state.depth = renderer->getDepth();
+    return state;
+}
+
+// Through the renderer's setters, so that only what differs is recorded.
+// The transform replaces the transform stack.
+inline void SetRenderState(const RenderState2D& state)
+{
+    ISorvantRenderer2D* renderer = SorvantEngine::GetRenderer2D();
+    if (renderer == nullptr)
+    {
+        return;
+    }
+    renderer->setTransform(state.transform);
+    renderer->setBlendState(state.blend);
+    renderer->setRasterizerState(state.rasterizer);
+    renderer->setDepthStencilState(state.depthStencil);
+    renderer->setScissorRect(state.scissorRect);
+    renderer->setStencilReference(state.stencilReference);
+    for (uint32 slot = 0; slot < SamplerStateArray::Slots; ++slot)
+    {
+        renderer->setSamplerState(0, slot, state.vertexSamplers[slot]);
+    }
+    for (uint32 slot = 0; slot < SamplerStateArray::Slots; ++slot)
+    {
+        renderer->setSamplerState(1, slot, state.pixelSamplers[slot]);
+    }
+    renderer->setDepth(state.depth);
+}
+
+// Replaces the transform stack: a later push and pop return to the identity.
+inline void SetTransform(const Mat3x2& transform)
+{
+    if (ISorvantRenderer2D* renderer = SorvantEngine::GetRenderer2D())
+    {
+        renderer->setTransform(transform);
+    }
+}
+
+} // namespace sorv::Renderer2D
