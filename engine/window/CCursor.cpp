@@ -2,8 +2,8 @@
 
 #include "engine/core/SorvantEngine.hpp"
 #include "engine/graphics/ISorvantRenderer2D.hpp"
-#include "engine/window/Mouse.hpp"
 #include "engine/window/ISorvantWindow.hpp"
+#include "engine/window/Mouse.hpp"
 #include "engine/window/UIThread.hpp"
 #include "platform/window/NativeWindow.hpp"
 

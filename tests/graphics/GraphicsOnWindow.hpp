@@ -24,17 +24,15 @@ namespace sorv::test
 class SoftwareAsHardwareBackend final : public platform::gpu::Backend
 {
 public:
-    explicit SoftwareAsHardwareBackend(std::shared_ptr<platform::gpu::Backend> backend)
-        : m_backend(std::move(backend))
+    explicit SoftwareAsHardwareBackend(std::shared_ptr<platform::gpu::Backend> backend) : m_backend(std::move(backend))
     {
     }
     platform::gpu::LoadStatus loadDeviceLibrary() override { return m_backend->loadDeviceLibrary(); }
     platform::gpu::LoadStatus loadFactoryLibrary() override { return m_backend->loadFactoryLibrary(); }
     platform::gpu::Created<platform::gpu::Factory> createFactory() override { return m_backend->createFactory(); }
-    platform::gpu::Created<platform::gpu::Device> createDevice(const std::shared_ptr<platform::gpu::Adapter>& adapter,
-                                                               platform::gpu::DriverType driverType,
-                                                               std::uint32_t flags,
-                                                               std::span<const platform::gpu::FeatureLevel> levels) override
+    platform::gpu::Created<platform::gpu::Device>
+    createDevice(const std::shared_ptr<platform::gpu::Adapter>& adapter, platform::gpu::DriverType driverType,
+                 std::uint32_t flags, std::span<const platform::gpu::FeatureLevel> levels) override
     {
         using platform::gpu::DriverType;
         const DriverType asked = driverType == DriverType::Hardware ? DriverType::Warp : driverType;

@@ -1,17 +1,22 @@
 // The 2D renderer on a real window through OpenGL, probed pixel by pixel:
 // filled and textured rectangles, alpha blending, an alpha-only texture
-// tinted by the vertex colour, the single-sampled and the multisampled
-// scene on its way to the window, and stencil-only drawing.
+// tinted by the vertex colour, quads of a custom vertex shader, the
+// single-sampled and the multisampled scene on its way to the window, and
+// stencil-only drawing.
 #include "GraphicsOnWindow.hpp"
 
 #include "engine/core/SorvantEngine.hpp"
 #include "engine/graphics/D3D11MultiSample.hpp"
 #include "engine/graphics/DynamicTexture.hpp"
 #include "engine/graphics/ISorvantRenderer2D.hpp"
+#include "engine/graphics/VertexShader.hpp"
+#include "platform/gpu/ShaderCode.hpp"
 #include "engine/graphics/image/Image.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <fstream>
 
 namespace sorv
 {
@@ -86,7 +91,8 @@ TEST_F(Renderer2DOnWindowTest, AHalfTransparentRectBlendsOverWhatIsBelow)
     renderer().drawRect({20, 10, 40, 30}, Color{0, 0, 255, 128});
     const std::vector<uint8> pixels = drawFrame();
     const double a = 128 / 255.0;
-    EXPECT_THAT(rgbAt(pixels, 25, 20), NearRgb(static_cast<int>(255 * (1 - a) + 0.5), 0, static_cast<int>(255 * a + 0.5)));
+    EXPECT_THAT(rgbAt(pixels, 25, 20),
+                NearRgb(static_cast<int>(255 * (1 - a) + 0.5), 0, static_cast<int>(255 * a + 0.5)));
     EXPECT_THAT(rgbAt(pixels, 35, 20),
                 NearRgb(static_cast<int>(11 * (1 - a) + 0.5), static_cast<int>(22 * (1 - a) + 0.5),
                         static_cast<int>(33 * (1 - a) + 255 * a + 0.5)))
@@ -109,6 +115,39 @@ TEST_F(Renderer2DOnWindowTest, AnAlphaOnlyTextureTakesItsColourFromTheVertices)
                 NearRgb(static_cast<int>(11 * (1 - a) + 0.5), static_cast<int>(22 * (1 - a) + 255 * a + 0.5),
                         static_cast<int>(33 * (1 - a) + 0.5)));
     EXPECT_THAT(rgbAt(pixels, 125, 105), ElementsAre(11, 22, 33));
+}
+
+// Quad k of this shader covers pixels x 20k + 10 to 20k + 20, y 10 to 20,
+// made from the vertex id alone (four vertices a quad).
+constexpr char QuadsFromVertexIds[] = R"(//! stage vertex
+#version 450 core
+layout(location = 1) out vec4 vColor;
+
+void main()
+{
+    const int quad = gl_VertexID / 4;
+    const int corner = gl_VertexID % 4;
+    const vec2 pixel = vec2(10 + 20 * quad + 10 * (corner & 1), 10 + 10 * (corner >> 1));
+    gl_Position = vec4(pixel.x / 320.0 - 1.0, 1.0 - pixel.y / 240.0, 0.0, 1.0);
+    vColor = vec4(0.0, 1.0, 0.0, 1.0);
+}
+)";
+
+TEST_F(Renderer2DOnWindowTest, QuadsOfACustomVertexShaderNeedNoVertexData)
+{
+    std::ofstream("quads.vs", std::ios::binary) << platform::gpu::PackShaderContainer(QuadsFromVertexIds);
+    const VertexShader quads(u"quads.vs", true);
+    ASSERT_FALSE(quads.isEmpty());
+    ASSERT_TRUE(renderer().pushCustomVS(quads));
+    ASSERT_TRUE(renderer().drawQuads(2));
+    renderer().popCustomVS();
+    renderer().drawRect({100, 100, 110, 110}, Red);
+    const std::vector<uint8> pixels = drawFrame();
+    EXPECT_THAT(rgbAt(pixels, 15, 15), ElementsAre(0, 255, 0));
+    EXPECT_THAT(rgbAt(pixels, 35, 15), ElementsAre(0, 255, 0));
+    EXPECT_THAT(rgbAt(pixels, 25, 15), ElementsAre(11, 22, 33)) << "between the two quads";
+    EXPECT_THAT(rgbAt(pixels, 55, 15), ElementsAre(11, 22, 33)) << "no third quad";
+    EXPECT_THAT(rgbAt(pixels, 105, 105), ElementsAre(255, 0, 0)) << "the sprite path works again afterwards";
 }
 
 // A rectangle whose left edge halves a column of pixels: one sample per

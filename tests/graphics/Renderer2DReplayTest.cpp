@@ -229,9 +229,8 @@ TEST_F(Renderer2DReplayTest, QuadsDrawFromThePrebuiltIndicesWithNoLayoutAndTheBa
     EXPECT_EQ(reportedDrawCalls(), 2) << "quads are not counted";
     using C = gpu::Call;
     const auto sequence = callsAmong({C::IaSetInputLayout, C::IaSetIndexBuffer, C::DrawIndexed, C::VsSetShader});
-    const std::vector<C> aroundTheQuads{C::VsSetShader,      C::IaSetIndexBuffer, C::IaSetInputLayout,
-                                        C::DrawIndexed,      C::IaSetIndexBuffer, C::IaSetInputLayout,
-                                        C::VsSetShader,      C::DrawIndexed};
+    const std::vector<C> aroundTheQuads{C::VsSetShader,      C::IaSetIndexBuffer, C::IaSetInputLayout, C::DrawIndexed,
+                                        C::IaSetIndexBuffer, C::IaSetInputLayout, C::VsSetShader,      C::DrawIndexed};
     ASSERT_GE(sequence.size(), aroundTheQuads.size());
     EXPECT_EQ(std::vector<C>(sequence.end() - aroundTheQuads.size(), sequence.end()), aroundTheQuads);
     EXPECT_EQ(bound().indexBuffer.buffer, renderer().batch().indexBuffer());

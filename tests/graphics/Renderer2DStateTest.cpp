@@ -65,10 +65,9 @@ TEST_F(Renderer2DStateTest, SettingARecordRecordsEachChangeInOrderAndNothingElse
 {
     const std::size_t before = recorded();
     Renderer2D::SetRenderState(ProgramState());
-    std::vector<Kind> expected{Kind::SetTransform,  Kind::SetBlend,     Kind::SetRasterizer,
-                               Kind::SetDepthStencil, Kind::SetScissor, Kind::SetStencilRef,
-                               Kind::SetVSSampler,  Kind::SetPSSampler, Kind::SetPSSampler,
-                               Kind::SetPSSampler,  Kind::SetPSSampler, Kind::SetPSSampler,
+    std::vector<Kind> expected{Kind::SetTransform, Kind::SetBlend,      Kind::SetRasterizer, Kind::SetDepthStencil,
+                               Kind::SetScissor,   Kind::SetStencilRef, Kind::SetVSSampler,  Kind::SetPSSampler,
+                               Kind::SetPSSampler, Kind::SetPSSampler,  Kind::SetPSSampler,  Kind::SetPSSampler,
                                Kind::SetDepth};
     EXPECT_EQ(kindsSince(before), expected) << "one vertex sampler and five pixel samplers differ";
 
