@@ -56,8 +56,8 @@ public:
     bool drawQuads(uint32 count) override;
     bool pushCustomPS(const PixelShader& shader) override { return m_commands.pushCustomPS(shader); }
     void popCustomPS() override { m_commands.popCustomPS(); }
-    void setConstants(uint32 stage, uint32 slot, const ConstantBufferBase& buffer,
-                      const ShaderConstants::Float4* data, uint32 count) override;
+    void setConstants(uint32 stage, uint32 slot, const ConstantBufferBase& buffer, const ShaderConstants::Float4* data,
+                      uint32 count) override;
 
     void drawRect(const RectEdges& rect, const std::array<Color, 4>& colors) override;
     void drawRect(const RectEdges& rect, const Color& color) override;

@@ -249,8 +249,8 @@ TEST_F(FullScreenPassTest, TheTwoDimensionalFlushDrawsTheRecordResolvesItAndClea
             order.push_back(call.call);
         }
     }
-    EXPECT_EQ(order, (std::vector<gpu::Call>{gpu::Call::DrawIndexed, gpu::Call::Draw,
-                                             gpu::Call::ClearRenderTargetView}))
+    EXPECT_EQ(order,
+              (std::vector<gpu::Call>{gpu::Call::DrawIndexed, gpu::Call::Draw, gpu::Call::ClearRenderTargetView}))
         << "the rectangle, the resolve pass, then the scene is cleared";
     EXPECT_EQ(recorder().count(gpu::Call::ClearDepthStencilView), 1);
     EXPECT_EQ(bound().renderTargets[0], viewOf(targets().getCompositeTarget()));

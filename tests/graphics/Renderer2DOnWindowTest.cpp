@@ -10,8 +10,8 @@
 #include "engine/graphics/DynamicTexture.hpp"
 #include "engine/graphics/ISorvantRenderer2D.hpp"
 #include "engine/graphics/VertexShader.hpp"
-#include "platform/gpu/ShaderCode.hpp"
 #include "engine/graphics/image/Image.hpp"
+#include "platform/gpu/ShaderCode.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
