@@ -18,6 +18,7 @@
 #include "engine/graphics/ISorvantEffect.hpp"
 #include "engine/graphics/ISorvantGDIPlus.hpp"
 #include "engine/graphics/ISorvantGraphics.hpp"
+#include "engine/graphics/Renderer2D.hpp"
 #include "engine/text_gui/ISorvantAddon.hpp"
 #include "engine/text_gui/ISorvantApplicationUtility.hpp"
 #include "engine/text_gui/ISorvantAsset.hpp"
@@ -176,15 +177,23 @@ bool CSystem::update()
 
 void CSystem::drawOverlayOfTheEngine()
 {
-    // The engine's GUI windows, custom cursor and print overlay. Saving the
-    // application's 2D render state and cursor transform around them, and
-    // drawing them with the default state and the identity transform, comes
-    // with the 2D renderer and the input hub, which own that state.
+    // The engine's GUI windows, custom cursor and print overlay are drawn
+    // with the default 2D state and an identity cursor transform; the
+    // program's own state is put back afterwards.
+    ISorvantInput* input = E::GetInput();
+    const RenderState2D programState = Renderer2D::GetRenderState();
+    const Mat3x2 programCursorTransform = input->getMouse().transform;
+    Renderer2D::SetRenderState(RenderState2D::Default(0));
+    input->setTransform(Mat3x2::Identity());
+
     ISorvantGUI* gui = E::GetGUI();
     gui->updateAll();
     gui->drawAll();
     E::GetCursor()->draw();
     E::GetApplicationUtility()->draw();
+
+    Renderer2D::SetRenderState(programState);
+    input->setTransform(programCursorTransform);
 }
 
 bool CSystem::checkExitEvents()

@@ -123,6 +123,20 @@ bool CD3D11::flush()
     return true;
 }
 
+bool CD3D11::flush2D()
+{
+    ISorvantRenderer2D* renderer2D = E::GetRenderer2D();
+    if (renderer2D->isEmpty())
+    {
+        renderer2D->reset();
+        return true;
+    }
+    renderer2D->flush();
+    E::GetFullScreenTriangle()->resolve();
+    m_renderTarget.clearScene();
+    return true;
+}
+
 bool CD3D11::present()
 {
     m_device.getDevice();

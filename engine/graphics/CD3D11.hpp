@@ -50,6 +50,7 @@ public:
     void clear() override;
     bool resizeBuffers(const Size& size) override;
     bool flush() override;
+    bool flush2D() override;
 
 private:
     GraphicsPlatformMaker m_makePlatform;

@@ -130,7 +130,7 @@ void CD3D11Renderer2D::flush()
     if (context != nullptr)
     {
         Renderer2DReplay replay(*context, *graphics, m_batch, m_spriteLayout, m_spriteConstants);
-        const int32 drawCalls = replay.run(m_commands.commands());
+        const int32 drawCalls = replay.run(m_commands);
         E::GetProfiler()->addDrawCalls2D(drawCalls);
     }
     resetCommandList();

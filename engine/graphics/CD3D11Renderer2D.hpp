@@ -52,6 +52,15 @@ public:
     void setRenderTarget(const RenderTexture& target) override { m_commands.setTarget(target); }
     const RenderTexture& getRenderTarget() const override { return m_commands.target(); }
 
+    bool pushCustomVS(const VertexShader& shader) override { return m_commands.pushCustomVS(shader); }
+    void popCustomVS() override { m_commands.popCustomVS(); }
+    bool drawQuads(uint32 count, const Texture& texture) override;
+    bool drawQuads(uint32 count) override;
+    bool pushCustomPS(const PixelShader& shader) override { return m_commands.pushCustomPS(shader); }
+    void popCustomPS() override { m_commands.popCustomPS(); }
+    void setConstants(uint32 stage, uint32 slot, const ConstantBufferBase& buffer, const ShaderConstants::Float4* data,
+                      uint32 count) override;
+
     void drawRect(const RectEdges& rect, const std::array<Color, 4>& colors) override;
     void drawRect(const RectEdges& rect, const Color& color) override;
     void drawTexturedRect(const Texture& texture, const RectEdges& rect, const RectEdges& uv,

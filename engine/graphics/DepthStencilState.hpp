@@ -40,7 +40,14 @@ struct DepthStencilState
 
     // 0: NoDepth, 1: DepthTestAndWrite, both with the stencil off; a larger
     // index gives preset 1.
-    static DepthStencilState Preset(uint32 index);
+    static constexpr DepthStencilState Preset(uint32 index);
 };
+
+// Defined here, so that code which reaches the renderer only through its
+// interface (the system frame) takes the presets without linking graphics.
+constexpr DepthStencilState DepthStencilState::Preset(uint32 index)
+{
+    return {index == 0 ? NoDepth : DepthTestAndWrite, StencilState(StencilPreset::Off)};
+}
 
 } // namespace sorv

@@ -3,8 +3,6 @@
 // swap chain, the render-target set and the four pipeline-state managers,
 // the start of the graphics components, and the frame operations the
 // system frame calls.
-//
-// Not built yet: the 2D-only flush, which no part of the system calls.
 
 #include "engine/core/ISorvantComponent.hpp"
 #include "engine/core/Size.hpp"
@@ -43,6 +41,10 @@ public:
     virtual bool resizeBuffers(const Size& size) = 0;
     // Draws everything recorded this frame; always true.
     virtual bool flush() = 0;
+    // Draws the 2D renderer's record alone into the composite target and
+    // clears the scene target for more; always true. The system frame does
+    // not call it.
+    virtual bool flush2D() = 0;
 };
 
 } // namespace sorv

@@ -21,12 +21,17 @@
 #include "engine/graphics/RenderTexture.hpp"
 #include "engine/graphics/SamplerStateArray.hpp"
 #include "engine/graphics/VertexList2D.hpp"
+#include "engine/graphics/ShaderConstants.hpp"
 
 #include <array>
 #include <span>
 
 namespace sorv
 {
+
+class ConstantBufferBase;
+class PixelShader;
+class VertexShader;
 
 class ISorvantRenderer2D : public ISorvantComponent
 {
@@ -70,6 +75,26 @@ public:
     // Empties pixel slot 0, so that a texture drawn into is not also read.
     virtual void setRenderTarget(const RenderTexture& target) = 0;
     virtual const RenderTexture& getRenderTarget() const = 0;
+
+    // Custom shaders, one of each stage at a time: a push while one is
+    // active returns false. After a pop the next built-in draw sets its own
+    // shader again.
+    virtual bool pushCustomVS(const VertexShader& shader) = 0;
+    virtual void popCustomVS() = 0;
+    // count quads (at most 10,000) made by the custom vertex shader from
+    // the vertex id alone, with no vertex data; false and nothing recorded
+    // above that or without a custom vertex shader. The texture goes to
+    // pixel slot 0.
+    virtual bool drawQuads(uint32 count, const Texture& texture) = 0;
+    virtual bool drawQuads(uint32 count) = 0;
+    virtual bool pushCustomPS(const PixelShader& shader) = 0;
+    virtual void popCustomPS() = 0;
+    // count float4 values (at most 4,096) for the buffer bound to the
+    // stage's slot (0 vertex, any other pixel), copied now and uploaded
+    // when the frame is replayed. Data that is null or not 16-byte aligned
+    // is ignored.
+    virtual void setConstants(uint32 stage, uint32 slot, const ConstantBufferBase& buffer,
+                              const ShaderConstants::Float4* data, uint32 count) = 0;
 
     // Rectangles in target pixels. Corner colours run top-left, top-right,
     // bottom-right, bottom-left.
@@ -140,8 +165,6 @@ public:
                               uint32 indexCount, const Optional<Float2>& offset, const Optional<Color>& color) = 0;
     virtual void drawVertices(const Optional<Texture>& texture, const VertexList2D& list,
                               const Optional<Float2>& offset, const Optional<Color>& color) = 0;
-
-    // Not built yet: custom shaders with their quads, and shader constants.
 
     virtual const Texture& getCircleTexture() const = 0;
     virtual const Texture& getBoxShadowTexture() const = 0;

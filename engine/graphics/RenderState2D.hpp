@@ -31,7 +31,26 @@ struct RenderState2D
     // and the print overlay with (alpha blending, no culling, no depth);
     // 1: the same with back faces culled, depth tested and written, and
     // anisotropic sampling in pixel slots 0-3. A larger index gives preset 1.
-    static RenderState2D Default(uint32 index);
+    static constexpr RenderState2D Default(uint32 index);
 };
+
+// Defined here, for the same reason as DepthStencilState::Preset; a
+// constant expression, so no first use races another.
+constexpr RenderState2D RenderState2D::Default(uint32 index)
+{
+    const bool culled = index != 0;
+    RenderState2D state;
+    state.blend = BlendState::AlphaBlend;
+    state.rasterizer = culled ? RasterizerState::FilledBackCull : RasterizerState::FilledNoCull;
+    state.depthStencil = DepthStencilState::Preset(index);
+    if (culled)
+    {
+        for (uint32 slot = 0; slot < 4; ++slot)
+        {
+            state.pixelSamplers[slot] = SamplerState::RepeatAniso;
+        }
+    }
+    return state;
+}
 
 } // namespace sorv

@@ -76,8 +76,7 @@ public:
     const std::shared_ptr<platform::gpu::Buffer>& vertexBuffer() const { return m_vertexBuffer; }
     const std::shared_ptr<platform::gpu::Buffer>& indexBuffer() const { return m_indexBuffer; }
     // The prebuilt indices of QuadCount quads (0, 1, 2, 2, 1, 3 over each
-    // four vertices). Not used yet: it serves the quads of custom vertex
-    // shaders, which are not built.
+    // four vertices), for the quads of custom vertex shaders.
     const std::shared_ptr<platform::gpu::Buffer>& quadIndexBuffer() const { return m_quadIndexBuffer; }
 
 private:

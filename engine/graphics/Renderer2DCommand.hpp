@@ -15,6 +15,8 @@ enum class Renderer2DCommandKind : uint32
 {
     UploadBatch = 1,
     Draw = 2,
+    // Quads of a custom vertex shader: the prebuilt quad indices, no vertex data.
+    DrawQuads = 3,
     SetTransform = 4,
     SetDepth = 5,
     SetBlend = 6,
@@ -29,8 +31,10 @@ enum class Renderer2DCommandKind : uint32
     SetTarget = 15,
     SetBuiltinVS = 16,
     SetPixelMode = 17,
-    // Not built yet: DrawQuads (3), SetCustomVS (18), SetCustomPS (19) and
-    // SetConstants (20), which come with custom shaders.
+    SetCustomVS = 18,
+    SetCustomPS = 19,
+    // Stage, slot, offset and count in float4 of the list's constant data.
+    SetConstants = 20,
 };
 
 enum class Renderer2DVertexMode : uint32

@@ -63,8 +63,12 @@ void Renderer2DCommandList::reset(const RenderTexture& screen)
     }
     m_vertexMode = Renderer2DVertexMode::Unset;
     record(Kind::SetBuiltinVS, {static_cast<uint32>(m_vertexMode)});
+    m_customVSInUse.clear();
     m_pixelMode = Renderer2DPixelMode::Unset;
     record(Kind::SetPixelMode, {static_cast<uint32>(m_pixelMode)});
+    m_customPSInUse.clear();
+    m_constantData.clear();
+    m_constantBuffersInUse.clear();
     recordUploadBatch();
 }
 

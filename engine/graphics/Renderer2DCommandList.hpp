@@ -5,12 +5,16 @@
 
 #include "engine/core/Rect.hpp"
 #include "engine/graphics/BlendState.hpp"
+#include "engine/graphics/ConstantBufferBase.hpp"
 #include "engine/graphics/DepthStencilState.hpp"
 #include "engine/graphics/Mat3x2.hpp"
+#include "engine/graphics/PixelShader.hpp"
 #include "engine/graphics/RasterizerState.hpp"
 #include "engine/graphics/RenderTexture.hpp"
 #include "engine/graphics/Renderer2DCommand.hpp"
 #include "engine/graphics/SamplerStateArray.hpp"
+#include "engine/graphics/ShaderConstants.hpp"
+#include "engine/graphics/VertexShader.hpp"
 
 #include <initializer_list>
 #include <vector>
@@ -22,6 +26,14 @@ class Renderer2DCommandList
 {
 public:
     static constexpr uint32 TextureSlots = 8;
+    static constexpr uint32 MaxQuads = 10000;
+    static constexpr uint32 MaxConstantValues = 4096;
+
+    // One float4 of shader constants, aligned as a constant buffer row.
+    struct alignas(16) ConstantValue
+    {
+        float xyzw[4];
+    };
 
     // Empties the list and records the full current state, so that a frame
     // replays the same whatever the device holds: transform, depth, blend,
@@ -63,6 +75,26 @@ public:
     const RenderTexture& target() const { return m_target; }
     Renderer2DPixelMode pixelMode() const { return m_pixelMode; }
 
+    // Custom shaders. A push while a custom shader of that stage is active
+    // is refused (no nesting); a pop leaves the stage unset, so that the
+    // next built-in draw chooses its shader again.
+    bool pushCustomVS(const VertexShader& shader);
+    void popCustomVS();
+    bool pushCustomPS(const PixelShader& shader);
+    void popCustomPS();
+    // count quads drawn by the custom vertex shader from the prebuilt quad
+    // indices. Refused above MaxQuads and without a custom vertex shader.
+    bool recordQuads(uint32 count, Renderer2DPixelMode pixelMode);
+    // count float4 values for the buffer at the stage's slot, copied now
+    // and uploaded at replay. Refused for data that is null or not 16-byte
+    // aligned, and above MaxConstantValues.
+    bool recordConstants(uint32 stage, uint32 slot, const ConstantBufferBase& buffer,
+                         const ShaderConstants::Float4* data, uint32 count);
+    Renderer2DVertexMode vertexMode() const { return m_vertexMode; }
+    const std::vector<ConstantValue>& constantData() const { return m_constantData; }
+    // In the order of the SetConstants commands.
+    const std::vector<ConstantBufferBase>& constantBuffers() const { return m_constantBuffersInUse; }
+
 private:
     void record(Renderer2DCommandKind kind, std::initializer_list<uint32> payload = {});
     void recordTransform();
@@ -87,6 +119,10 @@ private:
     RenderTexture m_target;
     // Keep what the commands name alive until the list has been replayed.
     std::vector<Texture> m_texturesInUse;
+    std::vector<VertexShader> m_customVSInUse;
+    std::vector<PixelShader> m_customPSInUse;
+    std::vector<ConstantValue> m_constantData;
+    std::vector<ConstantBufferBase> m_constantBuffersInUse;
 };
 
 // The distance between the images of (1, 1) and (0, 0), over sqrt 2: 1 for

@@ -13,6 +13,7 @@
 #include "engine/graphics/ISorvantTexture.hpp"
 #include "engine/graphics/InputLayout.hpp"
 #include "engine/graphics/Renderer2DBatch.hpp"
+#include "engine/graphics/Renderer2DCommandList.hpp"
 #include "engine/graphics/SpriteConstants.hpp"
 #include "platform/gpu/DeviceContext.hpp"
 
@@ -50,10 +51,11 @@ Renderer2DReplay::Renderer2DReplay(gpu::DeviceContext& context, ISorvantGraphics
 {
 }
 
-int32 Renderer2DReplay::run(const std::vector<Renderer2DCommand>& commands)
+int32 Renderer2DReplay::run(const Renderer2DCommandList& list)
 {
+    m_list = &list;
     bindPipeline();
-    for (const Renderer2DCommand& command : commands)
+    for (const Renderer2DCommand& command : list.commands())
     {
         replay(command);
     }
@@ -66,12 +68,17 @@ void Renderer2DReplay::bindPipeline()
     E::GetShader()->setConstantBuffer(0, 0, m_spriteConstants);
     D3D11RenderTarget& targets = m_graphics.getRenderTarget();
     m_targetSize = targets.getTargetSize();
+    bindBatchBuffers();
+    targets.setSceneTarget();
+}
+
+void Renderer2DReplay::bindBatchBuffers()
+{
     const std::array<std::shared_ptr<gpu::Buffer>, 3> vertexBuffers{m_batch.vertexBuffer(), nullptr, nullptr};
     const std::array<uint32, 3> strides{sizeof(Vertex2D), 0, 0};
     const std::array<uint32, 3> offsets{0, 0, 0};
     m_context.iaSetVertexBuffers(0, vertexBuffers, strides, offsets);
     m_context.iaSetIndexBuffer(m_batch.indexBuffer(), gpu::Format::R32_Uint, 0);
-    targets.setSceneTarget();
 }
 
 void Renderer2DReplay::replay(const Renderer2DCommand& command)
@@ -84,6 +91,9 @@ void Renderer2DReplay::replay(const Renderer2DCommand& command)
         break;
     case Kind::Draw:
         draw(words[0]);
+        break;
+    case Kind::DrawQuads:
+        drawQuads(words[0]);
         break;
     case Kind::SetTransform:
         m_transform = {command.floatAt(0), command.floatAt(1), command.floatAt(2),
@@ -138,6 +148,15 @@ void Renderer2DReplay::replay(const Renderer2DCommand& command)
     case Kind::SetPixelMode:
         setPixelMode(static_cast<Renderer2DPixelMode>(words[0]));
         break;
+    case Kind::SetCustomVS:
+        E::GetShader()->setVS(words[0]);
+        break;
+    case Kind::SetCustomPS:
+        E::GetShader()->setPS(words[0]);
+        break;
+    case Kind::SetConstants:
+        setConstants(command);
+        break;
     }
 }
 
@@ -158,6 +177,27 @@ void Renderer2DReplay::draw(uint32 indexCount)
     m_context.drawIndexed(indexCount, m_startIndex, m_baseVertex);
     m_startIndex += indexCount;
     ++m_drawCalls;
+}
+
+void Renderer2DReplay::drawQuads(uint32 indexCount)
+{
+    // The custom vertex shader makes the corners from the vertex id; the
+    // batch's data and layout come back for the draws after it.
+    ISorvantInputLayout* layouts = E::GetInputLayout();
+    m_context.iaSetIndexBuffer(m_batch.quadIndexBuffer(), gpu::Format::R32_Uint, 0);
+    layouts->set(m_emptyLayout);
+    m_context.drawIndexed(indexCount, 0, 0);
+    bindBatchBuffers();
+    layouts->set(m_spriteLayout);
+}
+
+void Renderer2DReplay::setConstants(const Renderer2DCommand& command)
+{
+    const auto& words = command.payload;
+    ConstantBufferBase buffer = m_list->constantBuffers()[m_nextConstantBuffer++];
+    E::GetShader()->setConstantBuffer(words[0], words[1], buffer);
+    buffer.update(m_list->constantData().data() + words[2],
+                  words[3] * static_cast<uint32>(sizeof(Renderer2DCommandList::ConstantValue)));
 }
 
 void Renderer2DReplay::setTarget(uint32 textureId)

@@ -3,10 +3,9 @@
 // the recorded order, uploading each batch where its UploadBatch stands.
 
 #include "engine/core/Size.hpp"
+#include "engine/graphics/InputLayout.hpp"
 #include "engine/graphics/Mat3x2.hpp"
 #include "engine/graphics/Renderer2DCommand.hpp"
-
-#include <vector>
 
 namespace sorv
 {
@@ -18,8 +17,8 @@ class DeviceContext;
 
 class ConstantBufferBase;
 class ISorvantGraphics;
-class InputLayout;
 class Renderer2DBatch;
+class Renderer2DCommandList;
 
 class Renderer2DReplay
 {
@@ -28,13 +27,16 @@ public:
                      const InputLayout& spriteLayout, ConstantBufferBase& spriteConstants);
 
     // The number of DrawIndexed calls made.
-    int32 run(const std::vector<Renderer2DCommand>& commands);
+    int32 run(const Renderer2DCommandList& list);
 
 private:
     void bindPipeline();
+    void bindBatchBuffers();
     void replay(const Renderer2DCommand& command);
     void uploadBatch();
     void draw(uint32 indexCount);
+    void drawQuads(uint32 indexCount);
+    void setConstants(const Renderer2DCommand& command);
     void setTarget(uint32 textureId);
     void setPixelMode(Renderer2DPixelMode mode);
     void uploadSpriteConstants();
@@ -44,6 +46,10 @@ private:
     Renderer2DBatch& m_batch;
     const InputLayout& m_spriteLayout;
     ConstantBufferBase& m_spriteConstants;
+    // Bound while quads are drawn: they read no vertex data.
+    const InputLayout m_emptyLayout;
+    const Renderer2DCommandList* m_list = nullptr;
+    std::size_t m_nextConstantBuffer = 0;
     Size m_targetSize;
     Mat3x2 m_transform;
     uint16 m_depth = 0;

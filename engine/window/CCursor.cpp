@@ -1,7 +1,9 @@
 #include "engine/window/CCursor.hpp"
 
 #include "engine/core/SorvantEngine.hpp"
+#include "engine/graphics/ISorvantRenderer2D.hpp"
 #include "engine/window/ISorvantWindow.hpp"
+#include "engine/window/Mouse.hpp"
 #include "engine/window/UIThread.hpp"
 #include "platform/window/NativeWindow.hpp"
 
@@ -28,11 +30,12 @@ void CCursor::setPos(const Point& pos)
 
 CursorSetting CCursor::getStyle() const
 {
-    return {static_cast<CursorStyle>(m_style.load()), m_hotSpot};
+    return {static_cast<CursorStyle>(m_style.load()), m_image, m_hotSpot};
 }
 
 void CCursor::setStyle(const CursorSetting& setting)
 {
+    m_image = setting.image;
     m_hotSpot = setting.hotSpot;
     m_style.store(static_cast<int32>(setting.style));
 }
@@ -61,9 +64,16 @@ void CCursor::applyStyle()
 
 void CCursor::draw()
 {
-    // The custom cursor's picture is drawn here, its top-left corner at the
-    // mouse position less the hot spot, once the 2D renderer exists to draw
-    // it; until then a custom cursor only hides the system's.
+    if (static_cast<CursorStyle>(m_style.load()) != CursorStyle::Custom)
+    {
+        return;
+    }
+    const Point pos = Mouse::Pos();
+    const auto left = static_cast<float>(pos.x - m_hotSpot.x);
+    const auto top = static_cast<float>(pos.y - m_hotSpot.y);
+    const RectEdges rect{left, top, left + static_cast<float>(m_image.width), top + static_cast<float>(m_image.height)};
+    const RectEdges uv{m_image.uvLeft, m_image.uvTop, m_image.uvRight, m_image.uvBottom};
+    SorvantEngine::GetRenderer2D()->drawTexturedRect(m_image.texture, rect, uv, Color{255, 255, 255, 255});
 }
 
 } // namespace sorv

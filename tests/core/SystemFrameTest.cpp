@@ -1,6 +1,7 @@
 #include "engine/core/ExitEvent.hpp"
 #include "engine/core/ISorvantSystem.hpp"
 #include "engine/core/System.hpp"
+#include "tests/support/CapturingRenderer2D.hpp"
 #include "tests/support/TestEngine.hpp"
 
 #include <gtest/gtest.h>
@@ -154,4 +155,33 @@ TEST(SystemWithoutEngine, UpdateIsFalseAndSleepOfANegativeTimeReturns)
     EXPECT_FALSE(System::Update());
     System::Exit(); // nothing to exit; must not crash
     System::Sleep(-5);
+}
+
+TEST(SystemFrameOverlay, TheEngineDrawsWithTheDefaultStateAndTheProgramKeepsItsOwn)
+{
+    test::TestEngine t;
+    test::CapturingRenderer2D* renderer = nullptr;
+    t.factories.set<ISorvantRenderer2D>([&renderer] { return renderer = new test::CapturingRenderer2D(); });
+    ASSERT_TRUE(t.start());
+    ASSERT_TRUE(System::Update());
+    // The custom cursor is what the engine draws in this frame.
+    SorvantEngine::GetCursor()->setStyle({CursorStyle::Custom, {}, {}});
+
+    RenderState2D program = RenderState2D::Default(1);
+    program.transform = Mat3x2::Identity().translated(5, 6);
+    program.blend = BlendState::AddBlend;
+    program.scissorRect = Rect{1, 2, 3, 4};
+    program.depth = 12;
+    program.stencilReference = 3;
+    Renderer2D::SetRenderState(program);
+    const Mat3x2 cursorTransform{2, 0, 0, 2, 10, 0};
+    ISorvantInput* input = SorvantEngine::GetInput();
+    input->setTransform(cursorTransform);
+
+    ASSERT_TRUE(System::Update());
+    ASSERT_EQ(renderer->texturedRects.size(), 1u);
+    EXPECT_EQ(renderer->texturedRects[0].state, RenderState2D::Default(0));
+    EXPECT_EQ(renderer->texturedRects[0].cursorTransform, Mat3x2::Identity());
+    EXPECT_EQ(Renderer2D::GetRenderState(), program);
+    EXPECT_EQ(input->getMouse().transform, cursorTransform);
 }

@@ -5,6 +5,7 @@
 
 #include "engine/graphics/CFullScreenTriangle.hpp"
 #include "engine/graphics/ISorvantPostEffect.hpp"
+#include "engine/graphics/ISorvantRenderer2D.hpp"
 #include "engine/graphics/ISorvantShader.hpp"
 
 #include <gmock/gmock.h>
@@ -231,6 +232,32 @@ TEST_F(FullScreenPassTest, FlushCopiesTheSceneToTheBackBufferOrThroughAnActivePo
     EXPECT_TRUE(alreadyBound(gpu::Call::PsSetShader, [&] { shaders().setPS(effect.id()); }));
     EXPECT_EQ(fullScreenDrawsCounted(), 3);
     E::GetPostEffect()->clear();
+}
+
+TEST_F(FullScreenPassTest, TheTwoDimensionalFlushDrawsTheRecordResolvesItAndClearsTheScene)
+{
+    start();
+    E::GetRenderer2D()->drawRect({0, 0, 10, 10}, Color{255, 255, 255, 255});
+    EXPECT_TRUE(graphics().flush2D());
+    std::vector<gpu::Call> order;
+    const void* sceneView = viewOf(targets().getSceneTarget()).get();
+    for (const auto& call : recorder().calls())
+    {
+        const bool sceneClear = call.call == gpu::Call::ClearRenderTargetView && call.object == sceneView;
+        if (call.call == gpu::Call::DrawIndexed || call.call == gpu::Call::Draw || sceneClear)
+        {
+            order.push_back(call.call);
+        }
+    }
+    EXPECT_EQ(order,
+              (std::vector<gpu::Call>{gpu::Call::DrawIndexed, gpu::Call::Draw, gpu::Call::ClearRenderTargetView}))
+        << "the rectangle, the resolve pass, then the scene is cleared";
+    EXPECT_EQ(recorder().count(gpu::Call::ClearDepthStencilView), 1);
+    EXPECT_EQ(bound().renderTargets[0], viewOf(targets().getCompositeTarget()));
+
+    recorder().clear();
+    EXPECT_TRUE(graphics().flush2D());
+    EXPECT_EQ(recorder().count(gpu::Call::DrawIndexed), 0) << "the record started afresh";
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #pragma once
 // A fixture for tests of the graphics component on a real window through
-// OpenGL: a 640 x 480 window and a started graphics engine on it.
+// OpenGL: a 640 x 480 window and a started graphics engine on it, single
+// sampled as the software rasteriser is, or multisampled on request.
 
 #include "GraphicsEngine.hpp"
 
@@ -11,10 +12,36 @@
 
 #include <array>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace sorv::test
 {
+
+// The software rasteriser here makes only the software (WARP) device, on
+// which the engine does not multisample; this back end hands it out as the
+// hardware device, so the engine multisamples as on a GPU.
+class SoftwareAsHardwareBackend final : public platform::gpu::Backend
+{
+public:
+    explicit SoftwareAsHardwareBackend(std::shared_ptr<platform::gpu::Backend> backend) : m_backend(std::move(backend))
+    {
+    }
+    platform::gpu::LoadStatus loadDeviceLibrary() override { return m_backend->loadDeviceLibrary(); }
+    platform::gpu::LoadStatus loadFactoryLibrary() override { return m_backend->loadFactoryLibrary(); }
+    platform::gpu::Created<platform::gpu::Factory> createFactory() override { return m_backend->createFactory(); }
+    platform::gpu::Created<platform::gpu::Device>
+    createDevice(const std::shared_ptr<platform::gpu::Adapter>& adapter, platform::gpu::DriverType driverType,
+                 std::uint32_t flags, std::span<const platform::gpu::FeatureLevel> levels) override
+    {
+        using platform::gpu::DriverType;
+        const DriverType asked = driverType == DriverType::Hardware ? DriverType::Warp : driverType;
+        return m_backend->createDevice(adapter, asked, flags, levels);
+    }
+
+private:
+    std::shared_ptr<platform::gpu::Backend> m_backend;
+};
 
 class GraphicsOnWindow : public ::testing::Test
 {
@@ -27,6 +54,16 @@ protected:
         window = std::make_unique<platform::gpu::testing::TestWindow>(Width, Height);
         ASSERT_TRUE(window->ok()) << window->error();
         engine = std::make_unique<GraphicsEngine>(platform::gpu::MakeOpenGLBackend(window->native()), window->native());
+        ASSERT_TRUE(engine->graphics().init());
+    }
+
+    // The engine again, on a device that multisamples (4 samples here).
+    void restartMultisampled()
+    {
+        engine.reset();
+        engine = std::make_unique<GraphicsEngine>(
+            std::make_shared<SoftwareAsHardwareBackend>(platform::gpu::MakeOpenGLBackend(window->native())),
+            window->native());
         ASSERT_TRUE(engine->graphics().init());
     }
 

@@ -38,33 +38,9 @@ TEST_F(GraphicsOnWindowTest, FramesShowTheBackgroundColourTheSceneIsClearedTo)
     }
 }
 
-// The software rasteriser here makes only the software (WARP) device, on
-// which the engine does not multisample; this back end hands it out as the
-// hardware device, so the engine multisamples as on a GPU.
-class SoftwareAsHardwareBackend final : public gpu::Backend
-{
-public:
-    explicit SoftwareAsHardwareBackend(std::shared_ptr<gpu::Backend> backend) : m_backend(std::move(backend)) {}
-    gpu::LoadStatus loadDeviceLibrary() override { return m_backend->loadDeviceLibrary(); }
-    gpu::LoadStatus loadFactoryLibrary() override { return m_backend->loadFactoryLibrary(); }
-    gpu::Created<gpu::Factory> createFactory() override { return m_backend->createFactory(); }
-    gpu::Created<gpu::Device> createDevice(const std::shared_ptr<gpu::Adapter>& adapter, gpu::DriverType driverType,
-                                           std::uint32_t flags, std::span<const gpu::FeatureLevel> levels) override
-    {
-        const gpu::DriverType asked = driverType == gpu::DriverType::Hardware ? gpu::DriverType::Warp : driverType;
-        return m_backend->createDevice(adapter, asked, flags, levels);
-    }
-
-private:
-    std::shared_ptr<gpu::Backend> m_backend;
-};
-
 TEST_F(GraphicsOnWindowTest, AMultisampledSceneReachesTheWindowResolved)
 {
-    engine.reset();
-    engine = std::make_unique<test::GraphicsEngine>(
-        std::make_shared<SoftwareAsHardwareBackend>(gpu::MakeOpenGLBackend(window->native())), window->native());
-    ASSERT_TRUE(engine->graphics().init());
+    restartMultisampled();
     ISorvantGraphics& graphics = engine->graphics();
     ASSERT_EQ(graphics.getMultiSample().count, 4u);
     const auto scene = engine->textures().getRenderTargetView(graphics.getRenderTarget().getSceneTarget().id());

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -168,6 +169,57 @@ INSTANTIATE_TEST_SUITE_P(
                       {Kind::SetBuiltinVS, Kind::SetPixelMode, Kind::Draw, Kind::SetDepthStencil, Kind::SetPixelMode,
                        Kind::Draw, Kind::SetDepthStencil, Kind::SetPixelMode},
                       {6, 6}},
+        RecordingCase{"QuadsOfACustomVertexShaderNeverMerge",
+                      [](CD3D11Renderer2D& r)
+                      {
+                          r.pushCustomVS(VertexShader());
+                          r.drawQuads(2);
+                          r.drawQuads(1);
+                      },
+                      {Kind::SetCustomVS, Kind::SetPixelMode, Kind::DrawQuads, Kind::DrawQuads},
+                      {}},
+        RecordingCase{"ACustomPixelShaderKeepsThePixelModeOfQuadsAndRects",
+                      [](CD3D11Renderer2D& r)
+                      {
+                          r.pushCustomVS(VertexShader());
+                          r.pushCustomPS(PixelShader());
+                          r.drawQuads(1, TextureWithId(5));
+                          r.drawRect(Square, White);
+                      },
+                      {Kind::SetCustomVS, Kind::SetCustomPS, Kind::SetPSTexture, Kind::DrawQuads, Kind::Draw},
+                      {6}},
+        RecordingCase{"APopMakesTheNextDrawChooseItsBuiltinShaderAgain",
+                      [](CD3D11Renderer2D& r)
+                      {
+                          r.drawRect(Square, White);
+                          r.pushCustomVS(VertexShader());
+                          r.pushCustomPS(PixelShader());
+                          r.drawRect(Square, White);
+                          r.popCustomVS();
+                          r.popCustomPS();
+                          r.drawRect(Square, White);
+                      },
+                      {Kind::SetBuiltinVS, Kind::SetPixelMode, Kind::Draw, Kind::SetCustomVS, Kind::SetCustomPS,
+                       Kind::Draw, Kind::SetBuiltinVS, Kind::SetPixelMode, Kind::SetBuiltinVS, Kind::SetPixelMode,
+                       Kind::Draw},
+                      {6, 6, 6}},
+        RecordingCase{"RefusedCustomShaderCallsRecordNothing",
+                      [](CD3D11Renderer2D& r)
+                      {
+                          EXPECT_FALSE(r.drawQuads(1));
+                          EXPECT_FALSE(r.drawQuads(1, TextureWithId(5))) << "no custom vertex shader";
+                          r.popCustomVS();
+                          r.popCustomPS();
+                          EXPECT_TRUE(r.pushCustomVS(VertexShader()));
+                          EXPECT_FALSE(r.pushCustomVS(VertexShader())) << "no nesting";
+                          EXPECT_TRUE(r.pushCustomPS(PixelShader()));
+                          EXPECT_FALSE(r.pushCustomPS(PixelShader()));
+                          EXPECT_FALSE(r.drawQuads(10001));
+                          EXPECT_FALSE(r.drawQuads(10001, TextureWithId(5)));
+                          EXPECT_TRUE(r.drawQuads(10000));
+                      },
+                      {Kind::SetCustomVS, Kind::SetCustomPS, Kind::DrawQuads},
+                      {}},
         RecordingCase{
             "ATexturedRectAfterAColouredOneChangesThePixelMode",
             [](CD3D11Renderer2D& r)
@@ -179,6 +231,50 @@ INSTANTIATE_TEST_SUITE_P(
             {Kind::SetBuiltinVS, Kind::SetPixelMode, Kind::Draw, Kind::SetPSTexture, Kind::SetPixelMode, Kind::Draw},
             {6, 12}}),
     [](const auto& info) { return info.param.name; });
+
+TEST(Renderer2DCommandListTest, QuadsAndConstantsCarryTheirCountsAndOffsets)
+{
+    Renderer2DCommandList list;
+    list.reset(RenderTexture());
+    alignas(16) static const ShaderConstants::Float4 values[3] = {{1, 2, 3, 4}, {5, 6, 7, 8}, {9, 10, 11, 12}};
+    const ConstantBufferBase first;
+    const ConstantBufferBase second;
+    ASSERT_TRUE(list.pushCustomVS(VertexShader()));
+    ASSERT_TRUE(list.recordQuads(3, Renderer2DPixelMode::Colour));
+    EXPECT_TRUE(list.recordConstants(0, 2, first, values, 2));
+    EXPECT_TRUE(list.recordConstants(1, 5, second, values + 2, 1));
+    const std::size_t end = list.commands().size();
+    EXPECT_EQ(list.commands()[end - 3].payload[0], 18u) << "six indices a quad";
+    EXPECT_EQ(list.commands()[end - 2].payload, (std::array<uint32, 6>{0, 2, 0, 2, 0, 0}));
+    EXPECT_EQ(list.commands()[end - 1].payload, (std::array<uint32, 6>{1, 5, 2, 1, 0, 0}));
+    ASSERT_EQ(list.constantData().size(), 3u);
+    EXPECT_EQ(list.constantData()[2].xyzw[3], 12.0f);
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(list.constantData().data()) % 16, 0u);
+    EXPECT_EQ(list.constantBuffers().size(), 2u);
+
+    // The next frame starts without them, and with no custom shader.
+    list.reset(RenderTexture());
+    EXPECT_TRUE(list.constantData().empty());
+    EXPECT_TRUE(list.constantBuffers().empty());
+    EXPECT_EQ(list.vertexMode(), Renderer2DVertexMode::Unset);
+    EXPECT_TRUE(list.pushCustomVS(VertexShader()));
+}
+
+TEST(Renderer2DCommandListTest, ConstantsThatAreMisalignedNullOrTooManyAreRefused)
+{
+    Renderer2DCommandList list;
+    list.reset(RenderTexture());
+    alignas(16) static ShaderConstants::Float4 values[4097] = {};
+    const auto* misaligned = reinterpret_cast<const ShaderConstants::Float4*>(&values[0][1]);
+    const std::size_t before = list.commands().size();
+    EXPECT_FALSE(list.recordConstants(1, 0, ConstantBufferBase(), misaligned, 1));
+    EXPECT_FALSE(list.recordConstants(1, 0, ConstantBufferBase(), nullptr, 1));
+    EXPECT_FALSE(list.recordConstants(1, 0, ConstantBufferBase(), values, 4097));
+    EXPECT_EQ(list.commands().size(), before);
+    EXPECT_TRUE(list.constantData().empty());
+    EXPECT_TRUE(list.recordConstants(1, 0, ConstantBufferBase(), values, 4096));
+    EXPECT_EQ(list.constantData().size(), 4096u);
+}
 
 TEST(Renderer2DCommandListTest, ATargetSwitchForgetsTheTexturesTheDeviceUnbinds)
 {

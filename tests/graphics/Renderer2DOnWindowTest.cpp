@@ -1,20 +1,41 @@
-// The 2D renderer on a real window through OpenGL: a filled rectangle and
-// a textured one probed pixel by pixel.
+// The 2D renderer on a real window through OpenGL, probed pixel by pixel:
+// filled and textured rectangles, alpha blending, an alpha-only texture
+// tinted by the vertex colour, quads of a custom vertex shader, the
+// single-sampled and the multisampled scene on its way to the window, and
+// stencil-only drawing.
 #include "GraphicsOnWindow.hpp"
 
 #include "engine/core/SorvantEngine.hpp"
+#include "engine/graphics/D3D11MultiSample.hpp"
+#include "engine/graphics/DynamicTexture.hpp"
 #include "engine/graphics/ISorvantRenderer2D.hpp"
+#include "engine/graphics/VertexShader.hpp"
 #include "engine/graphics/image/Image.hpp"
+#include "platform/gpu/ShaderCode.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <fstream>
 
 namespace sorv
 {
 namespace
 {
 
+using ::testing::AllOf;
 using ::testing::ElementsAre;
+using ::testing::Ge;
+using ::testing::Le;
+
+const Color Red{255, 0, 0, 255};
+const Color Green{0, 255, 0, 255};
+
+// Each channel within 2 of the expected value (blending rounds).
+auto NearRgb(int r, int g, int b)
+{
+    return ElementsAre(AllOf(Ge(r - 2), Le(r + 2)), AllOf(Ge(g - 2), Le(g + 2)), AllOf(Ge(b - 2), Le(b + 2)));
+}
 
 class Renderer2DOnWindowTest : public test::GraphicsOnWindow
 {
@@ -108,6 +129,114 @@ TEST_F(Renderer2DOnWindowTest, SmallAndLargeCirclesFillTheirDiscs)
     {
         EXPECT_THAT(rgbAt(pixels, x, y), ElementsAre(11, 22, 33)) << x << ", " << y;
     }
+}
+
+TEST_F(Renderer2DOnWindowTest, AHalfTransparentRectBlendsOverWhatIsBelow)
+{
+    renderer().drawRect({10, 10, 30, 30}, Red);
+    renderer().drawRect({20, 10, 40, 30}, Color{0, 0, 255, 128});
+    const std::vector<uint8> pixels = drawFrame();
+    const double a = 128 / 255.0;
+    EXPECT_THAT(rgbAt(pixels, 25, 20),
+                NearRgb(static_cast<int>(255 * (1 - a) + 0.5), 0, static_cast<int>(255 * a + 0.5)));
+    EXPECT_THAT(rgbAt(pixels, 35, 20),
+                NearRgb(static_cast<int>(11 * (1 - a) + 0.5), static_cast<int>(22 * (1 - a) + 0.5),
+                        static_cast<int>(33 * (1 - a) + 255 * a + 0.5)))
+        << "over the background";
+    EXPECT_THAT(rgbAt(pixels, 15, 20), ElementsAre(255, 0, 0));
+}
+
+TEST_F(Renderer2DOnWindowTest, AnAlphaOnlyTextureTakesItsColourFromTheVertices)
+{
+    const uint8 alphas[3] = {255, 128, 0};
+    const DynamicTexture texture(3, 1, alphas, sizeof(alphas), sizeof(alphas), TextureFormat::A8_Unorm);
+    ASSERT_FALSE(texture.isEmpty());
+    ASSERT_EQ(texture.format(), TextureFormat::A8_Unorm);
+    renderer().setSamplerState(1, 0, SamplerState::EdgeClampPoint);
+    renderer().drawTexturedRect(texture, {100, 100, 130, 110}, {0, 0, 1, 1}, Green);
+    const std::vector<uint8> pixels = drawFrame();
+    const double a = 128 / 255.0;
+    EXPECT_THAT(rgbAt(pixels, 105, 105), ElementsAre(0, 255, 0));
+    EXPECT_THAT(rgbAt(pixels, 115, 105),
+                NearRgb(static_cast<int>(11 * (1 - a) + 0.5), static_cast<int>(22 * (1 - a) + 255 * a + 0.5),
+                        static_cast<int>(33 * (1 - a) + 0.5)));
+    EXPECT_THAT(rgbAt(pixels, 125, 105), ElementsAre(11, 22, 33));
+}
+
+// Quad k of this shader covers pixels x 20k + 10 to 20k + 20, y 10 to 20,
+// made from the vertex id alone (four vertices a quad).
+constexpr char QuadsFromVertexIds[] = R"(//! stage vertex
+#version 450 core
+layout(location = 1) out vec4 vColor;
+
+void main()
+{
+    const int quad = gl_VertexID / 4;
+    const int corner = gl_VertexID % 4;
+    const vec2 pixel = vec2(10 + 20 * quad + 10 * (corner & 1), 10 + 10 * (corner >> 1));
+    gl_Position = vec4(pixel.x / 320.0 - 1.0, 1.0 - pixel.y / 240.0, 0.0, 1.0);
+    vColor = vec4(0.0, 1.0, 0.0, 1.0);
+}
+)";
+
+TEST_F(Renderer2DOnWindowTest, QuadsOfACustomVertexShaderNeedNoVertexData)
+{
+    std::ofstream("quads.vs", std::ios::binary) << platform::gpu::PackShaderContainer(QuadsFromVertexIds);
+    const VertexShader quads(u"quads.vs", true);
+    ASSERT_FALSE(quads.isEmpty());
+    ASSERT_TRUE(renderer().pushCustomVS(quads));
+    ASSERT_TRUE(renderer().drawQuads(2));
+    renderer().popCustomVS();
+    renderer().drawRect({100, 100, 110, 110}, Red);
+    const std::vector<uint8> pixels = drawFrame();
+    EXPECT_THAT(rgbAt(pixels, 15, 15), ElementsAre(0, 255, 0));
+    EXPECT_THAT(rgbAt(pixels, 35, 15), ElementsAre(0, 255, 0));
+    EXPECT_THAT(rgbAt(pixels, 25, 15), ElementsAre(11, 22, 33)) << "between the two quads";
+    EXPECT_THAT(rgbAt(pixels, 55, 15), ElementsAre(11, 22, 33)) << "no third quad";
+    EXPECT_THAT(rgbAt(pixels, 105, 105), ElementsAre(255, 0, 0)) << "the sprite path works again afterwards";
+}
+
+// A rectangle whose left edge halves a column of pixels: one sample per
+// pixel takes the column whole or not at all; four samples resolve to a mix.
+TEST_F(Renderer2DOnWindowTest, TheSceneReachesTheWindowCopiedOrResolvedByItsSampleCount)
+{
+    ASSERT_EQ(engine->graphics().getMultiSample().count, 1u);
+    renderer().drawRect({10.5f, 10, 30, 30}, Red);
+    std::vector<uint8> pixels = drawFrame();
+    EXPECT_THAT(rgbAt(pixels, 20, 20), ElementsAre(255, 0, 0));
+    const auto edge = rgbAt(pixels, 10, 20);
+    EXPECT_TRUE(edge == (std::array<uint8, 3>{255, 0, 0}) || edge == (std::array<uint8, 3>{11, 22, 33}))
+        << int(edge[0]) << ", " << int(edge[1]) << ", " << int(edge[2]);
+
+    restartMultisampled();
+    ASSERT_EQ(engine->graphics().getMultiSample().count, 4u);
+    renderer().drawRect({10.5f, 10, 30, 30}, Red);
+    pixels = drawFrame();
+    EXPECT_THAT(rgbAt(pixels, 20, 20), ElementsAre(255, 0, 0));
+    EXPECT_THAT(rgbAt(pixels, 9, 20), ElementsAre(11, 22, 33));
+    EXPECT_THAT(rgbAt(pixels, 10, 20), ElementsAre(AllOf(Ge(60), Le(200)), Le(22), Le(33)))
+        << "the edge column is a mix of red and the background";
+}
+
+TEST_F(Renderer2DOnWindowTest, AStencilOnlyRectWritesNoColourButMarksTheStencil)
+{
+    const DepthStencilState increment{DepthStencilState::NoDepth, StencilState(StencilPreset::Increment)};
+    renderer().setDepthStencilState(increment);
+    renderer().drawRect({10, 10, 30, 30}, Red);
+    std::vector<uint8> pixels = drawFrame();
+    EXPECT_THAT(rgbAt(pixels, 20, 20), ElementsAre(11, 22, 33));
+
+    // The same again, then a larger rect that passes only where the
+    // stencil holds 1: test on, EQUAL on both faces, every operation KEEP.
+    const DepthStencilState equalToReference{DepthStencilState::NoDepth, StencilState(0x11311301u)};
+    renderer().drawRect({10, 10, 30, 30}, Red);
+    renderer().setDepthStencilState(equalToReference);
+    renderer().setStencilReference(1);
+    renderer().drawRect({0, 0, 50, 50}, Green);
+    pixels = drawFrame();
+    EXPECT_THAT(rgbAt(pixels, 20, 20), ElementsAre(0, 255, 0));
+    EXPECT_THAT(rgbAt(pixels, 40, 40), ElementsAre(11, 22, 33));
+    EXPECT_THAT(rgbAt(pixels, 5, 20), ElementsAre(11, 22, 33));
 }
 
 } // namespace

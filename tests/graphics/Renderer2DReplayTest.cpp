@@ -7,10 +7,12 @@
 #include "engine/graphics/CD3D11Renderer2D.hpp"
 #include "engine/graphics/D3D11MultiSample.hpp"
 #include "engine/graphics/D3D11RenderTarget.hpp"
+#include "engine/graphics/ISorvantShader.hpp"
 #include "engine/graphics/ShaderConstants.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -76,6 +78,28 @@ protected:
         const auto memory = gpu::RecordedMemory(*renderer().spriteConstants().getBuffer());
         std::memcpy(&sprite, memory.data(), sizeof(sprite));
         return sprite;
+    }
+
+    // The calls of the kinds, in order.
+    std::vector<gpu::Call> callsAmong(std::initializer_list<gpu::Call> kinds)
+    {
+        std::vector<gpu::Call> found;
+        for (const auto& call : recorder().calls())
+        {
+            if (std::find(kinds.begin(), kinds.end(), call.call) != kinds.end())
+            {
+                found.push_back(call.call);
+            }
+        }
+        return found;
+    }
+
+    // Binding the shader again makes no device call when it is the bound one.
+    bool vertexShaderBound(uint32 id)
+    {
+        const int before = recorder().count(gpu::Call::VsSetShader);
+        SorvantEngine::GetShader()->setVS(id);
+        return recorder().count(gpu::Call::VsSetShader) == before;
     }
 
     int reportedDrawCalls()
@@ -187,6 +211,61 @@ TEST_F(Renderer2DReplayTest, SpriteConstantsMapPixelsOfTheScreenAndOfARenderText
     EXPECT_FLOAT_EQ(sprite.transform[0][3], 20 * -2.0f / 50 + 1);
     EXPECT_FLOAT_EQ(sprite.transform[1][1], -2.0f / 50);
     EXPECT_EQ(bound().renderTargets[0], engine->textures().getRenderTargetView(target.id()));
+}
+
+TEST_F(Renderer2DReplayTest, QuadsDrawFromThePrebuiltIndicesWithNoLayoutAndTheBatchComesBack)
+{
+    // A built-in shader stands in for a program's own: the replay only binds its id.
+    const VertexShader custom = SorvantEngine::GetShader()->getBuiltinVS(1);
+    renderer().drawRect({0, 0, 1, 1}, White);
+    ASSERT_TRUE(renderer().pushCustomVS(custom));
+    ASSERT_TRUE(renderer().drawQuads(2));
+    renderer().popCustomVS();
+    renderer().drawRect({0, 0, 1, 1}, White);
+    recorder().clear();
+    renderer().flush();
+
+    EXPECT_EQ(drawCalls(), (std::vector<std::vector<double>>{{6, 0, 0}, {12, 0, 0}, {6, 6, 0}}));
+    EXPECT_EQ(reportedDrawCalls(), 2) << "quads are not counted";
+    using C = gpu::Call;
+    const auto sequence = callsAmong({C::IaSetInputLayout, C::IaSetIndexBuffer, C::DrawIndexed, C::VsSetShader});
+    const std::vector<C> aroundTheQuads{C::VsSetShader,      C::IaSetIndexBuffer, C::IaSetInputLayout, C::DrawIndexed,
+                                        C::IaSetIndexBuffer, C::IaSetInputLayout, C::VsSetShader,      C::DrawIndexed};
+    ASSERT_GE(sequence.size(), aroundTheQuads.size());
+    EXPECT_EQ(std::vector<C>(sequence.end() - aroundTheQuads.size(), sequence.end()), aroundTheQuads);
+    EXPECT_EQ(bound().indexBuffer.buffer, renderer().batch().indexBuffer());
+    EXPECT_NE(bound().inputLayout, nullptr);
+    EXPECT_EQ(bound().vertexBuffers[0].buffer, renderer().batch().vertexBuffer());
+}
+
+TEST_F(Renderer2DReplayTest, CustomShadersAndTheirConstantsAreBoundWhereTheyWereRecorded)
+{
+    ISorvantShader& shaders = *SorvantEngine::GetShader();
+    const VertexShader vertex = shaders.getBuiltinVS(1);
+    const PixelShader pixel = shaders.getBuiltinPS(6);
+    alignas(16) const ShaderConstants::Float4 values[2] = {{1, 2, 3, 4}, {5, 6, 7, 8}};
+    std::shared_ptr<gpu::Buffer> device;
+    {
+        // The renderer keeps the buffer alive until the replay.
+        ConstantBufferBase buffer;
+        ASSERT_TRUE(buffer.setSize(32));
+        device = buffer.getBuffer();
+        ASSERT_TRUE(renderer().pushCustomVS(vertex));
+        ASSERT_TRUE(renderer().pushCustomPS(pixel));
+        renderer().setConstants(1, 3, buffer, values, 2);
+        ASSERT_TRUE(renderer().drawQuads(1));
+    }
+    renderer().flush();
+    EXPECT_TRUE(vertexShaderBound(vertex.id()));
+    EXPECT_EQ(bound().pixelStage.constantBuffers[3], device);
+    const auto memory = gpu::RecordedMemory(*device);
+    ASSERT_EQ(memory.size(), 32u);
+    float uploaded[8];
+    std::memcpy(uploaded, memory.data(), sizeof(uploaded));
+    EXPECT_EQ(std::vector<float>(uploaded, uploaded + 8), (std::vector<float>{1, 2, 3, 4, 5, 6, 7, 8}));
+    const int before = recorder().count(gpu::Call::PsSetShader);
+    shaders.setPS(pixel.id());
+    EXPECT_EQ(recorder().count(gpu::Call::PsSetShader), before) << "the custom pixel shader is bound";
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "engine/window/CIME.hpp"
 #include "engine/window/CWindow.hpp"
 #include "platform/window/ScriptedWindowBackend.hpp"
+#include "tests/support/CapturingRenderer2D.hpp"
 #include "tests/support/TestEngine.hpp"
 
 #include <gtest/gtest.h>
@@ -43,6 +44,7 @@ protected:
         m_engine.factories.set<ISorvantDragdrop, CDragdrop>();
         m_engine.factories.set<ISorvantCursor, CCursor>();
         m_engine.factories.set<ISorvantIME, CIME>();
+        m_engine.factories.set<ISorvantRenderer2D>([this] { return m_renderer = new test::CapturingRenderer2D(); });
         ASSERT_TRUE(m_engine.start());
         ASSERT_TRUE(frame()); // shows the window, which takes the focus
     }
@@ -76,6 +78,7 @@ protected:
 
     test::TestEngine m_engine;
     platform::window::ScriptedWindowBackend* m_script = nullptr;
+    test::CapturingRenderer2D* m_renderer = nullptr;
 };
 
 TEST_F(DropCursorIMETest, TwoDropsBeforeTheApplicationLooksGiveOneListInDropOrder)
@@ -118,15 +121,38 @@ TEST_F(DropCursorIMETest, TheCursorTakesItsShapeWhenItMovesOverTheClientArea)
          {Case{CursorStyle::Hand, CursorShape::Hand}, Case{CursorStyle::Custom, CursorShape::Hidden},
           Case{static_cast<CursorStyle>(9), CursorShape::Hidden}, Case{CursorStyle::Arrow, CursorShape::Arrow}})
     {
-        cursor().setStyle({c.style, {8, 8}});
-        EXPECT_EQ(cursor().getStyle(), (CursorSetting{c.style, {8, 8}}));
+        cursor().setStyle({c.style, {}, {8, 8}});
+        EXPECT_EQ(cursor().getStyle(), (CursorSetting{c.style, {}, {8, 8}}));
         moveMouse(100, 100);
         EXPECT_EQ(m_script->calls().cursorShape, c.shape) << int(c.style);
     }
     const int applied = m_script->calls().setCursorShape;
-    cursor().setStyle({CursorStyle::Hand, {}});
+    cursor().setStyle({CursorStyle::Hand, {}, {}});
     moveMouse(-5, 100);
     EXPECT_EQ(m_script->calls().setCursorShape, applied) << "outside the client area the system's frame decides";
+}
+
+TEST_F(DropCursorIMETest, ACustomCursorIsDrawnWithItsHotSpotOnTheMousePosition)
+{
+    const TextureSlice picture{Texture(), 0.25f, 0.0f, 0.75f, 0.5f, 32, 16};
+    cursor().setStyle({CursorStyle::Hand, picture, {8, 8}});
+    m_script->setCursor({320 + 100, 272 + 100}); // client (100, 100)
+    ASSERT_TRUE(frame());
+    ASSERT_TRUE(frame());
+    EXPECT_TRUE(m_renderer->texturedRects.empty()) << "only the custom style draws its picture";
+
+    cursor().setStyle({CursorStyle::Custom, picture, {8, 8}});
+    ASSERT_TRUE(frame());
+    ASSERT_EQ(m_renderer->texturedRects.size(), 1u);
+    const auto& drawn = m_renderer->texturedRects[0];
+    EXPECT_EQ(drawn.rect.left, 92.0f);
+    EXPECT_EQ(drawn.rect.top, 92.0f);
+    EXPECT_EQ(drawn.rect.right, 124.0f);
+    EXPECT_EQ(drawn.rect.bottom, 108.0f);
+    EXPECT_EQ(drawn.uv.left, 0.25f);
+    EXPECT_EQ(drawn.uv.right, 0.75f);
+    EXPECT_EQ(drawn.uv.bottom, 0.5f);
+    EXPECT_EQ(drawn.color, (Color{255, 255, 255, 255}));
 }
 
 TEST_F(DropCursorIMETest, TheCursorMovesOnlyWhileTheWindowHasTheFocus)

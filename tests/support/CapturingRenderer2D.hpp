@@ -1,0 +1,39 @@
+#pragma once
+// The 2D renderer with its textured rectangles captured instead of drawn:
+// where each went, and the 2D state and cursor transform in force then.
+
+#include "engine/core/SorvantEngine.hpp"
+#include "engine/graphics/CD3D11Renderer2D.hpp"
+#include "engine/graphics/Renderer2D.hpp"
+#include "engine/window/ISorvantInput.hpp"
+
+#include <vector>
+
+namespace sorv::test
+{
+
+class CapturingRenderer2D final : public CD3D11Renderer2D
+{
+public:
+    struct TexturedRect
+    {
+        uint32 textureId = 0;
+        RectEdges rect;
+        RectEdges uv;
+        Color color;
+        RenderState2D state;
+        Mat3x2 cursorTransform;
+    };
+
+    void drawTexturedRect(const Texture& texture, const RectEdges& rect, const RectEdges& uv,
+                          const Color& color) override
+    {
+        const ISorvantInput* input = SorvantEngine::GetInput();
+        texturedRects.push_back({texture.id(), rect, uv, color, Renderer2D::GetRenderState(),
+                                 input ? input->getMouse().transform : Mat3x2::Identity()});
+    }
+
+    std::vector<TexturedRect> texturedRects;
+};
+
+} // namespace sorv::test
