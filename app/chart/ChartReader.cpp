@@ -10,6 +10,7 @@
 #include "engine/core/Format.hpp"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <limits>
@@ -151,6 +152,9 @@ std::pair<StringView, StringView> SplitFraction(StringView text)
     const StringView rest = text.substr(slash + 1);
     return {text.substr(0, slash), rest.substr(0, rest.find(u'/'))};
 }
+
+// The words of a bit per slot of the longest note line.
+constexpr std::size_t NoteSlotWords = (MaxChartLineLength + DigitMasks::WindowUnits - 1) / DigitMasks::WindowUnits;
 
 bool IsAllowedDenominator(int32 denominator)
 {
@@ -376,6 +380,61 @@ double ChartReader::lengthOf(std::size_t index)
     return measures[index]->length;
 }
 
+namespace {
+
+// The notes of a line, in slot order, into `notes`; false when a type digit
+// names no note kind (those are skipped). With `LanesWritten`, the line has
+// a start and an end digit for every note, as the editor writes it, and the
+// loop needs no test for missing ones. The loop makes no call but to make a
+// note, so that the compiler keeps what it works with in registers.
+template <bool LanesWritten>
+bool AddNotes(const NoteLine& line, const std::array<uint64, NoteSlotWords>& noteSlots, const SlotGrids::Slot* grid,
+              ChartArena& arena, Array<std::shared_ptr<Note>>& notes)
+{
+    const char16_t* const types = line.types.data();
+    const StringView starts = line.starts;
+    const StringView ends = line.ends;
+    const int32 channel = line.channel;
+    bool allValid = true;
+    // k counts the non-zero type digits, the valid and the invalid ones.
+    std::size_t k = 0;
+    for (std::size_t word = 0; word < NoteSlotWords; ++word)
+    {
+        for (uint64 slots = noteSlots[word]; slots != 0; slots &= slots - 1, ++k)
+        {
+            const std::size_t i = word * DigitMasks::WindowUnits + static_cast<std::size_t>(std::countr_zero(slots));
+            const int32 type = types[i] - u'0';
+            if (!NoteType::IsValid(type))
+            {
+                allValid = false;
+                continue;
+            }
+            int32 start;
+            int32 end;
+            if constexpr (LanesWritten)
+            {
+                start = starts[k] - u'0';
+                end = ends[k] - u'0';
+            }
+            else
+            {
+                // A missing lane digit reads 0; without any start digits a note
+                // starts in the middle lane, without end digits it ends where it starts.
+                start = k < starts.size() ? starts[k] - u'0' : (starts.empty() ? 3 : 0);
+                end = k < ends.size() ? ends[k] - u'0' : (ends.empty() ? start : 0);
+            }
+            const SlotGrids::Slot& slot = grid[i];
+            std::shared_ptr<PlayableNote> note =
+                arena.make<PlayableNote>(slot.position, start - 1, end - 1, channel, type);
+            note->tick = slot.tick;
+            notes.push_back(std::move(note));
+        }
+    }
+    return allValid;
+}
+
+} // namespace
+
 void ChartReader::readNotes(const NoteLine& line)
 {
     Measure* measure = measureAt(line.measure);
@@ -385,36 +444,36 @@ void ChartReader::readNotes(const NoteLine& line)
     }
     const auto index = static_cast<std::size_t>(line.measure);
     const double length = lengthOf(index);
+    const StringView types = line.types;
+    std::array<uint64, NoteSlotWords> noteSlots{};
+    std::size_t noteDigits = 0;
+    for (std::size_t word = 0; word * DigitMasks::WindowUnits < types.size(); ++word)
+    {
+        noteSlots[word] = DigitMasks::NonZeroDigits(types, word * DigitMasks::WindowUnits);
+        noteDigits += static_cast<std::size_t>(std::popcount(noteSlots[word]));
+    }
+    if (noteDigits == 0)
+    {
+        return;
+    }
     Array<std::shared_ptr<Note>>& notes = notesToFill(*measure);
     const std::size_t before = notes.size();
-    // Copies the compiler can keep in registers while the notes are stored.
-    const StringView types = line.types;
-    const StringView starts = line.starts;
-    const StringView ends = line.ends;
-    const int32 channel = line.channel;
-    SlotGrids::Grid& grid = m_slotGrids.grid(types.size(), length);
-    // k counts the non-zero type digits, the valid and the invalid ones.
-    std::size_t k = 0;
-    for (std::size_t window = 0; window < types.size(); window += DigitMasks::WindowUnits)
+    if (before + noteDigits > notes.capacity())
     {
-        for (uint64 slots = DigitMasks::NonZeroDigits(types, window); slots != 0; slots &= slots - 1, ++k)
+        notes.reserve(std::max(before + noteDigits, 2 * notes.capacity()));
+    }
+    const SlotGrids::Slot* grid = m_slotGrids.grid(types.size(), length);
+    const bool allValid = line.starts.size() >= noteDigits && line.ends.size() >= noteDigits
+                              ? AddNotes<true>(line, noteSlots, grid, m_arena, notes)
+                              : AddNotes<false>(line, noteSlots, grid, m_arena, notes);
+    if (!allValid)
+    {
+        for (const char16_t digit : types)
         {
-            const std::size_t i = window + static_cast<std::size_t>(std::countr_zero(slots));
-            const int32 type = types[i] - u'0';
-            if (!NoteType::IsValid(type))
+            if (digit != u'0' && !NoteType::IsValid(digit - u'0'))
             {
-                addError(InvalidNoteType, type);
-                continue;
+                addError(InvalidNoteType, digit - u'0');
             }
-            // A missing lane digit reads 0; without any start digits a note
-            // starts in the middle lane, without end digits it ends where it starts.
-            const int32 start = k < starts.size() ? starts[k] - u'0' : (starts.empty() ? 3 : 0);
-            const int32 end = k < ends.size() ? ends[k] - u'0' : (ends.empty() ? start : 0);
-            const SlotGrids::Slot& slot = grid[i];
-            std::shared_ptr<PlayableNote> note =
-                m_arena.make<PlayableNote>(slot.position, start - 1, end - 1, channel, type);
-            note->tick = slot.tick;
-            notes.push_back(std::move(note));
         }
     }
     if (notes.size() == before)
