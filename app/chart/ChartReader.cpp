@@ -182,9 +182,15 @@ void ChartReader::readLine(StringView line)
         addError(LineTooLong);
         return;
     }
-    if (const std::optional<TagLine> tag = MatchTagLine(line))
+    // Most lines are note lines, "#" and a digit, which no tag line starts
+    // with: they skip the tag's match.
+    const bool maybeNotes = line.size() > 1 && line[0] == u'#' && line[1] >= u'0' && line[1] <= u'9';
+    if (!maybeNotes)
     {
-        readTag(*tag);
+        if (const std::optional<TagLine> tag = MatchTagLine(line))
+        {
+            readTag(*tag);
+        }
     }
     else if (const std::optional<NoteLine> notes = MatchNoteLine(line))
     {
@@ -321,12 +327,13 @@ void ChartReader::readTempoChange(StringView tagName)
     // measure's last tick, as the position names this measure.
     const double ticks = std::round((position - index) * TicksPerWholeNote);
     const int32 tick = ticks >= TicksPerWholeNote ? TicksPerWholeNote - 1 : static_cast<int32>(ticks);
-    notesToFill(*measure).push_back(m_arena.make<ChangeTempo>(tick, bpm));
+    notesToFill(*measure, 1).push_back(m_arena.make<ChangeTempo>(tick, bpm));
 }
 
-Array<std::shared_ptr<Note>>& ChartReader::notesToFill(Measure& measure)
+Array<std::shared_ptr<Note>>& ChartReader::notesToFill(Measure& measure, std::size_t count)
 {
     Array<std::shared_ptr<Note>>& notes = measure.notes;
+    std::size_t room = notes.size() + count;
     if (&measure != m_lastFilled)
     {
         // Neighbouring measures hold about as many notes: room for as many
@@ -334,13 +341,13 @@ Array<std::shared_ptr<Note>>& ChartReader::notesToFill(Measure& measure)
         // move its notes.
         if (m_lastFilled)
         {
-            const std::size_t room = notes.size() + m_lastFilled->notes.size();
-            if (room > notes.capacity())
-            {
-                notes.reserve(room);
-            }
+            room = std::max(room, notes.size() + m_lastFilled->notes.size());
         }
         m_lastFilled = &measure;
+    }
+    if (room > notes.capacity())
+    {
+        notes.reserve(std::max(room, 2 * notes.capacity()));
     }
     return notes;
 }
@@ -353,11 +360,21 @@ Measure* ChartReader::measureAt(int32 index)
         return nullptr;
     }
     Array<std::shared_ptr<Measure>>& measures = m_score.measures;
-    while (measures.size() <= static_cast<std::size_t>(index))
+    const auto at = static_cast<std::size_t>(index);
+    if (at >= measures.size()) [[unlikely]]
+    {
+        addMeasures(at + 1);
+    }
+    return measures[at].get();
+}
+
+void ChartReader::addMeasures(std::size_t count)
+{
+    Array<std::shared_ptr<Measure>>& measures = m_score.measures;
+    while (measures.size() < count)
     {
         measures.push_back(m_arena.make<Measure>());
     }
-    return measures[static_cast<std::size_t>(index)].get();
 }
 
 double ChartReader::lengthOf(std::size_t index)
@@ -456,12 +473,8 @@ void ChartReader::readNotes(const NoteLine& line)
     {
         return;
     }
-    Array<std::shared_ptr<Note>>& notes = notesToFill(*measure);
+    Array<std::shared_ptr<Note>>& notes = notesToFill(*measure, noteDigits);
     const std::size_t before = notes.size();
-    if (before + noteDigits > notes.capacity())
-    {
-        notes.reserve(std::max(before + noteDigits, 2 * notes.capacity()));
-    }
     const SlotGrids::Slot* grid = m_slotGrids.grid(types.size(), length);
     const bool allValid = line.starts.size() >= noteDigits && line.ends.size() >= noteDigits
                               ? AddNotes<true>(line, noteSlots, grid, m_arena, notes)
