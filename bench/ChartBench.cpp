@@ -7,6 +7,16 @@
 // some builds than in others, with where the linker happens to place it
 // (any change to the code linked before it moves it); to compare builds,
 // build each with -DCMAKE_CXX_FLAGS="-falign-functions=64 -falign-loops=64".
+//
+// Built so (Release), on the shared 8-core machine while it was busy (load
+// average near 20), the fastest of 30 runs: load 0.50-0.52 ms, TextReader
+// alone 0.110-0.113 ms, 4.5-4.6 times; before the reader's note lines were
+// masked whole and its note loop made no call, 0.53-0.55 ms and 4.7-4.8
+// times. Counted by callgrind, which no other work moves: 5.8 million
+// instructions per load against 1.41 million for the lines alone, 4.1 times
+// (6.2 million before). The target of 4 times is not reached yet: making
+// the notes and their lists (a shared object per note, a list per measure)
+// takes about 2.3 million of those instructions, and the rest is spread thin.
 #include "app/chart/ChangeTempo.hpp"
 #include "app/chart/ChartArena.hpp"
 #include "app/chart/ChartReader.hpp"

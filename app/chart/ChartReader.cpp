@@ -10,6 +10,7 @@
 #include "engine/core/Format.hpp"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <limits>
@@ -152,6 +153,9 @@ std::pair<StringView, StringView> SplitFraction(StringView text)
     return {text.substr(0, slash), rest.substr(0, rest.find(u'/'))};
 }
 
+// The words of a bit per slot of the longest note line.
+constexpr std::size_t NoteSlotWords = (MaxChartLineLength + DigitMasks::WindowUnits - 1) / DigitMasks::WindowUnits;
+
 bool IsAllowedDenominator(int32 denominator)
 {
     return denominator == 4 || denominator == 8 || denominator == 16 || denominator == 32 || denominator == 64;
@@ -178,9 +182,15 @@ void ChartReader::readLine(StringView line)
         addError(LineTooLong);
         return;
     }
-    if (const std::optional<TagLine> tag = MatchTagLine(line))
+    // Most lines are note lines, "#" and a digit, which no tag line starts
+    // with: they skip the tag's match.
+    const bool maybeNotes = line.size() > 1 && line[0] == u'#' && line[1] >= u'0' && line[1] <= u'9';
+    if (!maybeNotes)
     {
-        readTag(*tag);
+        if (const std::optional<TagLine> tag = MatchTagLine(line))
+        {
+            readTag(*tag);
+        }
     }
     else if (const std::optional<NoteLine> notes = MatchNoteLine(line))
     {
@@ -317,12 +327,13 @@ void ChartReader::readTempoChange(StringView tagName)
     // measure's last tick, as the position names this measure.
     const double ticks = std::round((position - index) * TicksPerWholeNote);
     const int32 tick = ticks >= TicksPerWholeNote ? TicksPerWholeNote - 1 : static_cast<int32>(ticks);
-    notesToFill(*measure).push_back(m_arena.make<ChangeTempo>(tick, bpm));
+    notesToFill(*measure, 1).push_back(m_arena.make<ChangeTempo>(tick, bpm));
 }
 
-Array<std::shared_ptr<Note>>& ChartReader::notesToFill(Measure& measure)
+Array<std::shared_ptr<Note>>& ChartReader::notesToFill(Measure& measure, std::size_t count)
 {
     Array<std::shared_ptr<Note>>& notes = measure.notes;
+    std::size_t room = notes.size() + count;
     if (&measure != m_lastFilled)
     {
         // Neighbouring measures hold about as many notes: room for as many
@@ -330,13 +341,13 @@ Array<std::shared_ptr<Note>>& ChartReader::notesToFill(Measure& measure)
         // move its notes.
         if (m_lastFilled)
         {
-            const std::size_t room = notes.size() + m_lastFilled->notes.size();
-            if (room > notes.capacity())
-            {
-                notes.reserve(room);
-            }
+            room = std::max(room, notes.size() + m_lastFilled->notes.size());
         }
         m_lastFilled = &measure;
+    }
+    if (room > notes.capacity())
+    {
+        notes.reserve(std::max(room, 2 * notes.capacity()));
     }
     return notes;
 }
@@ -349,11 +360,21 @@ Measure* ChartReader::measureAt(int32 index)
         return nullptr;
     }
     Array<std::shared_ptr<Measure>>& measures = m_score.measures;
-    while (measures.size() <= static_cast<std::size_t>(index))
+    const auto at = static_cast<std::size_t>(index);
+    if (at >= measures.size()) [[unlikely]]
+    {
+        addMeasures(at + 1);
+    }
+    return measures[at].get();
+}
+
+void ChartReader::addMeasures(std::size_t count)
+{
+    Array<std::shared_ptr<Measure>>& measures = m_score.measures;
+    while (measures.size() < count)
     {
         measures.push_back(m_arena.make<Measure>());
     }
-    return measures[static_cast<std::size_t>(index)].get();
 }
 
 double ChartReader::lengthOf(std::size_t index)
@@ -376,6 +397,61 @@ double ChartReader::lengthOf(std::size_t index)
     return measures[index]->length;
 }
 
+namespace {
+
+// The notes of a line, in slot order, into `notes`; false when a type digit
+// names no note kind (those are skipped). With `LanesWritten`, the line has
+// a start and an end digit for every note, as the editor writes it, and the
+// loop needs no test for missing ones. The loop makes no call but to make a
+// note, so that the compiler keeps what it works with in registers.
+template <bool LanesWritten>
+bool AddNotes(const NoteLine& line, const std::array<uint64, NoteSlotWords>& noteSlots, const SlotGrids::Slot* grid,
+              ChartArena& arena, Array<std::shared_ptr<Note>>& notes)
+{
+    const char16_t* const types = line.types.data();
+    const StringView starts = line.starts;
+    const StringView ends = line.ends;
+    const int32 channel = line.channel;
+    bool allValid = true;
+    // k counts the non-zero type digits, the valid and the invalid ones.
+    std::size_t k = 0;
+    for (std::size_t word = 0; word < NoteSlotWords; ++word)
+    {
+        for (uint64 slots = noteSlots[word]; slots != 0; slots &= slots - 1, ++k)
+        {
+            const std::size_t i = word * DigitMasks::WindowUnits + static_cast<std::size_t>(std::countr_zero(slots));
+            const int32 type = types[i] - u'0';
+            if (!NoteType::IsValid(type))
+            {
+                allValid = false;
+                continue;
+            }
+            int32 start;
+            int32 end;
+            if constexpr (LanesWritten)
+            {
+                start = starts[k] - u'0';
+                end = ends[k] - u'0';
+            }
+            else
+            {
+                // A missing lane digit reads 0; without any start digits a note
+                // starts in the middle lane, without end digits it ends where it starts.
+                start = k < starts.size() ? starts[k] - u'0' : (starts.empty() ? 3 : 0);
+                end = k < ends.size() ? ends[k] - u'0' : (ends.empty() ? start : 0);
+            }
+            const SlotGrids::Slot& slot = grid[i];
+            std::shared_ptr<PlayableNote> note =
+                arena.make<PlayableNote>(slot.position, start - 1, end - 1, channel, type);
+            note->tick = slot.tick;
+            notes.push_back(std::move(note));
+        }
+    }
+    return allValid;
+}
+
+} // namespace
+
 void ChartReader::readNotes(const NoteLine& line)
 {
     Measure* measure = measureAt(line.measure);
@@ -385,36 +461,32 @@ void ChartReader::readNotes(const NoteLine& line)
     }
     const auto index = static_cast<std::size_t>(line.measure);
     const double length = lengthOf(index);
-    Array<std::shared_ptr<Note>>& notes = notesToFill(*measure);
-    const std::size_t before = notes.size();
-    // Copies the compiler can keep in registers while the notes are stored.
     const StringView types = line.types;
-    const StringView starts = line.starts;
-    const StringView ends = line.ends;
-    const int32 channel = line.channel;
-    SlotGrids::Grid& grid = m_slotGrids.grid(types.size(), length);
-    // k counts the non-zero type digits, the valid and the invalid ones.
-    std::size_t k = 0;
-    for (std::size_t window = 0; window < types.size(); window += DigitMasks::WindowUnits)
+    std::array<uint64, NoteSlotWords> noteSlots{};
+    std::size_t noteDigits = 0;
+    for (std::size_t word = 0; word * DigitMasks::WindowUnits < types.size(); ++word)
     {
-        for (uint64 slots = DigitMasks::NonZeroDigits(types, window); slots != 0; slots &= slots - 1, ++k)
+        noteSlots[word] = DigitMasks::NonZeroDigits(types, word * DigitMasks::WindowUnits);
+        noteDigits += static_cast<std::size_t>(std::popcount(noteSlots[word]));
+    }
+    if (noteDigits == 0)
+    {
+        return;
+    }
+    Array<std::shared_ptr<Note>>& notes = notesToFill(*measure, noteDigits);
+    const std::size_t before = notes.size();
+    const SlotGrids::Slot* grid = m_slotGrids.grid(types.size(), length);
+    const bool allValid = line.starts.size() >= noteDigits && line.ends.size() >= noteDigits
+                              ? AddNotes<true>(line, noteSlots, grid, m_arena, notes)
+                              : AddNotes<false>(line, noteSlots, grid, m_arena, notes);
+    if (!allValid)
+    {
+        for (const char16_t digit : types)
         {
-            const std::size_t i = window + static_cast<std::size_t>(std::countr_zero(slots));
-            const int32 type = types[i] - u'0';
-            if (!NoteType::IsValid(type))
+            if (digit != u'0' && !NoteType::IsValid(digit - u'0'))
             {
-                addError(InvalidNoteType, type);
-                continue;
+                addError(InvalidNoteType, digit - u'0');
             }
-            // A missing lane digit reads 0; without any start digits a note
-            // starts in the middle lane, without end digits it ends where it starts.
-            const int32 start = k < starts.size() ? starts[k] - u'0' : (starts.empty() ? 3 : 0);
-            const int32 end = k < ends.size() ? ends[k] - u'0' : (ends.empty() ? start : 0);
-            const SlotGrids::Slot& slot = grid[i];
-            std::shared_ptr<PlayableNote> note =
-                m_arena.make<PlayableNote>(slot.position, start - 1, end - 1, channel, type);
-            note->tick = slot.tick;
-            notes.push_back(std::move(note));
         }
     }
     if (notes.size() == before)

@@ -34,8 +34,10 @@ private:
     void readNotes(const NoteLine& line);
     // The measure at `index`, made when missing; null outside 0..998.
     Measure* measureAt(int32 index);
-    // The notes of a measure that a line adds to, with room for them.
-    Array<std::shared_ptr<Note>>& notesToFill(Measure& measure);
+    // Makes the measures up to `count`.
+    void addMeasures(std::size_t count);
+    // The notes of a measure that a line adds to, with room for `count` more.
+    Array<std::shared_ptr<Note>>& notesToFill(Measure& measure, std::size_t count);
     // The length of the measure at `index` from the rhythms read so far.
     double lengthOf(std::size_t index);
     // A message whose first placeholder is the line number.

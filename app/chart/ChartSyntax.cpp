@@ -90,13 +90,14 @@ std::optional<TagLine> MatchTagLine(StringView line)
 
 std::optional<NoteLine> MatchNoteLine(StringView line)
 {
-    if (line.empty() || line[0] != u'#')
+    static_assert(MaxChartLineLength <= DigitMasks::NonDigitMask::MaxLineUnits);
+    if (line.empty() || line.size() > MaxChartLineLength || line[0] != u'#')
     {
         return std::nullopt;
     }
     // Each run of digits ends at the next unit that is no digit: that unit
     // must be the separator that follows the run, or the line's end.
-    DigitMasks::NonDigitFinder findEnd(line);
+    const DigitMasks::NonDigitMask findEnd(line);
     const std::size_t comma = findEnd.next(1);
     if (comma == 1 || comma == line.size() || line[comma] != u',')
     {

@@ -3,7 +3,8 @@
 // ignored. Both are matched on the whole line, as the patterns
 //   tag:   ^(?:#|@)([A-Za-z]\S+)\s?(.*)$
 //   notes: ^#([0-9]+),([0-9]+):([0-9]+):?([0-9]*):?([0-9]*)$
-// of ECMAScript regular expressions would match them.
+// of ECMAScript regular expressions would match them. No line longer than
+// MaxChartLineLength is a note line: the reader turns those down anyway.
 
 #include "engine/core/String.hpp"
 

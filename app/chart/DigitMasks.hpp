@@ -78,7 +78,7 @@ inline uint64 InsideText(StringView text, std::size_t start)
 }
 
 // Bits past the end of the text are left for the callers to set or clear.
-template <uint64 (*Test)(Units)> uint64 Window(StringView text, std::size_t start)
+template <uint64 (*Test)(Units)> [[gnu::always_inline]] inline uint64 Window(StringView text, std::size_t start)
 {
     const std::size_t size = text.size();
     const std::size_t end = start + WindowUnits < size ? start + WindowUnits : size;
@@ -104,13 +104,6 @@ template <uint64 (*Test)(Units)> uint64 Window(StringView text, std::size_t star
 
 } // namespace detail
 
-// Set for each unit of the window at `start` that is no ASCII digit, and for
-// every place past the end of the text.
-inline uint64 NonDigits(StringView text, std::size_t start)
-{
-    return detail::Window<detail::NotDigit>(text, start) | ~detail::InsideText(text, start);
-}
-
 // For a text of ASCII digits only: set for each digit of the window at
 // `start` that is not "0"; places past the end are clear.
 inline uint64 NonZeroDigits(StringView digits, std::size_t start)
@@ -118,40 +111,61 @@ inline uint64 NonZeroDigits(StringView digits, std::size_t start)
     return detail::Window<detail::NotZeroDigit>(digits, start) & detail::InsideText(digits, start);
 }
 
-// Finds, one after another, the places of a text that hold no ASCII digit,
-// working out each window of the text once.
-class NonDigitFinder
+// The places of a line that hold no ASCII digit, worked out for the whole
+// line at once: a note line's runs end one after another, and the line is
+// short. For lines of at most MaxLineUnits units.
+class NonDigitMask
 {
 public:
-    explicit NonDigitFinder(StringView text) : m_text(text) {}
+    static constexpr std::size_t MaxLineUnits = 5 * WindowUnits;
 
-    // The first place from `pos` on that holds no ASCII digit; the text's
-    // size when there is none.
-    std::size_t next(std::size_t pos)
+    explicit NonDigitMask(StringView line) : m_size(line.size())
     {
-        while (pos < m_text.size())
+        using namespace detail;
+        const std::size_t size = line.size();
+        const std::size_t endWord = size / WindowUnits;
+        for (std::size_t word = 0; word <= endWord; ++word)
         {
-            const std::size_t window = pos - pos % WindowUnits;
-            if (window != m_window)
-            {
-                m_window = window;
-                m_bits = NonDigits(m_text, window);
-            }
-            const uint64 bits = m_bits >> (pos - window);
-            if (bits != 0)
-            {
-                const std::size_t found = pos + static_cast<std::size_t>(std::countr_zero(bits));
-                return found < m_text.size() ? found : m_text.size();
-            }
-            pos = window + WindowUnits;
+            m_bits[word] = 0;
         }
-        return m_text.size();
+        std::size_t at = 0;
+        for (; at + ChunkUnits <= size; at += ChunkUnits)
+        {
+            // Chunks start at multiples of eight and never straddle two words.
+            m_bits[at / WindowUnits] |= NotDigit(Load(line.data() + at)) << (at % WindowUnits);
+        }
+        if (at < size)
+        {
+            // The line's last eight units, some of which were tested already:
+            // reading no further than the line, with no copy.
+            const uint64 tail = size >= ChunkUnits
+                                    ? NotDigit(Load(line.data() + size - ChunkUnits)) >> (at - (size - ChunkUnits))
+                                    : NotDigit(LoadShort(line));
+            m_bits[at / WindowUnits] |= tail << (at % WindowUnits);
+        }
+        // Every place past the end counts as no digit, which ends any search
+        // in the word that holds the end.
+        m_bits[endWord] |= ~((uint64{1} << (size % WindowUnits)) - 1);
+    }
+
+    // The first place from `pos` (at most the line's size) on that holds no
+    // ASCII digit; the line's size when there is none.
+    std::size_t next(std::size_t pos) const
+    {
+        std::size_t word = pos / WindowUnits;
+        uint64 bits = m_bits[word] & (~uint64{0} << (pos % WindowUnits));
+        while (bits == 0)
+        {
+            bits = m_bits[++word];
+        }
+        const std::size_t found = word * WindowUnits + static_cast<std::size_t>(std::countr_zero(bits));
+        return found < m_size ? found : m_size;
     }
 
 private:
-    StringView m_text;
-    std::size_t m_window = StringView::npos;
-    uint64 m_bits = 0;
+    std::size_t m_size;
+    // Only the words up to the one that holds the line's end are set.
+    uint64 m_bits[MaxLineUnits / WindowUnits + 1];
 };
 
 } // namespace DigitMasks

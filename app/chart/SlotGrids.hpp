@@ -9,7 +9,6 @@
 #include "engine/core/Types.hpp"
 
 #include <array>
-#include <cmath>
 #include <cstddef>
 
 namespace sorv {
@@ -25,34 +24,20 @@ public:
         int32 tick;
     };
 
-    class Grid
-    {
-    public:
-        const Slot& operator[](std::size_t slot)
-        {
-            Slot& values = m_slots[slot];
-            if (std::isnan(values.position))
-            {
-                workOut(slot);
-            }
-            return values;
-        }
-
-    private:
-        friend class SlotGrids;
-        void workOut(std::size_t slot);
-
-        // 0 for none yet; a measure's length is always positive.
-        double m_length = 0.0;
-        // A NaN position for a slot not worked out yet.
-        Array<Slot> m_slots;
-    };
-
-    // The grid of a line of `slots` slots, 1 to MaxChartLineLength, in a
-    // measure of `length` whole notes; valid until the next call.
-    Grid& grid(std::size_t slots, double length);
+    // The slots of a line of `slots` slots, 1 to MaxChartLineLength, in a
+    // measure of `length` whole notes; valid until the next call for the
+    // same slot count. A grid is worked out whole, when its length changes:
+    // no more work than reading the line's digits, and none left for the
+    // loop over the line's notes.
+    const Slot* grid(std::size_t slots, double length);
 
 private:
+    struct Grid
+    {
+        // 0 for none yet; a measure's length is always positive.
+        double length = 0.0;
+        Array<Slot> slots;
+    };
     // By slot count, each for the last length asked for.
     std::array<Grid, MaxChartLineLength + 1> m_grids;
 };

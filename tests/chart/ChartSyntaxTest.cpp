@@ -92,3 +92,15 @@ TEST(ChartSyntax, NoteLinesMatchAsThePatternDoesAtEveryLength)
         }
     }
 }
+
+// The masks hold the longest chart line: one at the limit matches with its
+// last run whole, one unit more is no note line at all.
+TEST(ChartSyntax, NoteLinesEndAtTheLineLimit)
+{
+    const String head = u"#0,1:";
+    const String atLimit = head + String(MaxChartLineLength - head.size(), u'2');
+    const auto line = MatchNoteLine(atLimit);
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->types.size(), MaxChartLineLength - head.size());
+    EXPECT_FALSE(MatchNoteLine(atLimit + u"2"));
+}
