@@ -18,14 +18,27 @@
 // batch, and a batch holds 65,536 vertices, so 100,000 rectangles take 7.
 //
 // Figures on llvmpipe under Xvfb, Release build, 8 shared cores under a
-// load of 9 to 19, medians of 5 interleaved repetitions, two runs:
-//   4 px:  engine 0.93M and 0.94M rects/s, SDL 0.99M and 0.84M (0.9x, 1.1x)
-//   16 px: engine 0.31M and 0.29M rects/s, SDL 0.36M and 0.33M (0.8x, 0.9x)
-//   recording alone: 2.1 to 2.5 ms a frame (40M to 47M rects/s)
-// The target of 1.5x SDL's rate is not met here: both renderers hand the
-// software rasterizer the same 200,000 triangles and the same pixels, and
-// its worker threads take nearly all of the frame (the engine's recording
-// and its buffer maps and copies are 3 to 4 ms of 100 to 350).
+// load of 12 to 16, medians of 5 randomly interleaved repetitions
+// (--benchmark_repetitions=5 --benchmark_enable_random_interleaving=true),
+// two runs:
+//   4 px:  engine 1.16M and 1.29M rects/s, SDL 1.22M and 1.20M (0.95x, 1.08x)
+//   16 px: engine 0.45M and 0.49M rects/s, SDL 0.46M and 0.58M (0.97x, 0.84x)
+//   recording alone: 2.3 to 2.4 ms a frame (42M rects/s)
+// The target of 1.5x SDL's rate is not met here, and nothing in the
+// engine's state makes its triangles dearer: a perf profile of either side
+// shows the same hot spots in the same shares (the rasterizer's generic
+// jitted fragment path), the 2D state leaves depth and stencil tests and
+// depth writes off, samples the nearest texel and blends the colour the
+// same way, the scene target has one sample, and the full-screen copy to
+// the back buffer is not part of the timed frame. Detaching the scene's
+// depth-stencil, making the targets BGRA, and a mip-less minifying filter
+// each changed nothing beyond the noise. The rasterizer's faster path for
+// textured rectangles (its "linear" path; LP_PERF=no_rast_linear turns it
+// off, and neither side's rate moves with it) takes neither renderer: it
+// wants a target without depth-stencil and a fragment colour that does not
+// multiply the texel by an interpolated vertex colour, and both renderers'
+// sprite shaders do (texel * vertex colour). Frames on a loaded machine
+// vary by 2x from run to run; compare the two sides within one run.
 //
 // This is the one place outside platform/ that includes SDL directly: its
 // renderer is the reference the engine is measured against.
