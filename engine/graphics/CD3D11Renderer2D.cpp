@@ -1,4 +1,5 @@
 #include "engine/graphics/CD3D11Renderer2D.hpp"
+#include "engine/graphics/TexturePixelMode.hpp"
 
 #include "engine/core/FileArchive.hpp"
 #include "engine/core/Format.hpp"
@@ -48,12 +49,6 @@ Array<Image> LoadLevels(const FileArchive& archive, StringView kind, uint32 larg
         levels.push_back(std::move(image));
     }
     return levels;
-}
-
-Renderer2DPixelMode PixelModeFor(const Texture& texture)
-{
-    return texture.format() == TextureFormat::A8_Unorm ? Renderer2DPixelMode::AlphaTexture
-                                                       : Renderer2DPixelMode::Texture;
 }
 
 } // namespace

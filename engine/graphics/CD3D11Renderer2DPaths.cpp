@@ -6,6 +6,7 @@
 #include "engine/graphics/CD3D11Renderer2D.hpp"
 #include "engine/graphics/IndexRange.hpp"
 #include "engine/graphics/LineStringPath.hpp"
+#include "engine/graphics/TexturePixelMode.hpp"
 
 #include <algorithm>
 
@@ -14,20 +15,6 @@ namespace sorv
 
 namespace
 {
-
-// Room for one draw; a draw that closed the open batch records the upload
-// of the next one before it.
-std::optional<Renderer2DBatch::Reservation> Reserve(Renderer2DBatch& batch, Renderer2DCommandList& commands,
-                                                    uint32 vertexCount, uint32 indexCount)
-{
-    bool closedBatch = false;
-    auto room = batch.reserve(vertexCount, indexCount, closedBatch);
-    if (room && closedBatch)
-    {
-        commands.recordUploadBatch();
-    }
-    return room;
-}
 
 bool IndicesFit(std::span<const uint32> indices, std::size_t vertexCount)
 {
@@ -66,16 +53,17 @@ Float2 ToFloat2(const Vec2& p)
     return {static_cast<float>(p.x), static_cast<float>(p.y)};
 }
 
-// One vertex per point, placed by `place`, and the indices as given.
-template <class Points, class Place>
-void DrawPolygonPoints(Renderer2DBatch& batch, Renderer2DCommandList& commands, const Points& points,
+// One vertex per point, placed by `place`, and the indices as given, in
+// the room that `reserve` hands out.
+template <class Reserve, class Points, class Place>
+void DrawPolygonPoints(Reserve reserve, Renderer2DCommandList& commands, const Points& points,
                        const Array<uint32>& indices, std::span<const Color> colors, PolygonColorMode mode, Place place)
 {
     if (indices.empty() || !ColorsCover(colors, mode, points.size()) || !IndicesFit(indices, points.size()))
     {
         return;
     }
-    const auto room = Reserve(batch, commands, static_cast<uint32>(points.size()), static_cast<uint32>(indices.size()));
+    const auto room = reserve(MeshSize2D{static_cast<uint32>(points.size()), static_cast<uint32>(indices.size())});
     if (!room)
     {
         return;
@@ -85,7 +73,7 @@ void DrawPolygonPoints(Renderer2DBatch& batch, Renderer2DCommandList& commands, 
         const Float2 p = place(ToFloat2(PointOf(points[i])));
         room->vertices[i] = Vertex2D{p.x, p.y, 0.0f, 0.0f, ColorOf(colors, mode, i)};
     }
-    std::transform(indices.begin(), indices.end(), room->indices,
+    std::transform(indices.begin(), indices.end(), room->indices.begin(),
                    [base = room->baseVertex](uint32 index) { return base + index; });
     commands.recordDraw(static_cast<uint32>(indices.size()), Renderer2DVertexMode::Sprite, Renderer2DPixelMode::Colour);
 }
@@ -99,12 +87,6 @@ auto Translation(const Optional<Float2>& offset)
 {
     const Float2 by = offset.hasValue() ? offset.value() : Float2{};
     return [=](const Float2& p) { return Float2{p.x + by.x, p.y + by.y}; };
-}
-
-Renderer2DPixelMode PixelModeOf(const Texture& texture)
-{
-    return texture.format() == TextureFormat::A8_Unorm ? Renderer2DPixelMode::AlphaTexture
-                                                       : Renderer2DPixelMode::Texture;
 }
 
 } // namespace
@@ -127,14 +109,14 @@ void CD3D11Renderer2D::drawLineString(const Vec2* points, uint32 count, const Op
     const Array<Float2> joins = LineStringPath::JoinPoints(cleaned, e, closed);
     const uint32 joinCount = static_cast<uint32>(joins.size());
     const uint32 indexCount = LineStringPath::IndexCount(joinCount, closed);
-    const auto room = Reserve(m_batch, m_commands, 2 * joinCount, indexCount);
+    const auto room = reserveMesh({2 * joinCount, indexCount});
     if (!room)
     {
         return;
     }
     const Float2 by = offset.hasValue() ? offset.value() : Float2{};
-    LineStringPath::WriteVertices(joins, thickness / 2.0f, closed, by, color, room->vertices);
-    LineStringPath::WriteIndices(joinCount, closed, room->baseVertex, room->indices);
+    LineStringPath::WriteVertices(joins, thickness / 2.0f, closed, by, color, room->vertices.data());
+    LineStringPath::WriteIndices(joinCount, closed, room->baseVertex, room->indices.data());
     m_commands.recordDraw(indexCount, Renderer2DVertexMode::Sprite, Renderer2DPixelMode::Colour);
 }
 
@@ -142,28 +124,32 @@ void CD3D11Renderer2D::drawPolygon(const Array<const Vec2*>& points, float sin, 
                                    const Array<uint32>& indices, std::span<const Color> colors,
                                    PolygonColorMode colorMode)
 {
-    DrawPolygonPoints(m_batch, m_commands, points, indices, colors, colorMode, Rotation(sin, cos, offset));
+    DrawPolygonPoints([this](MeshSize2D size) { return reserveMesh(size); }, m_commands, points, indices, colors,
+                      colorMode, Rotation(sin, cos, offset));
 }
 
 void CD3D11Renderer2D::drawPolygon(const Array<Vec2>& points, float sin, float cos, const Float2& offset,
                                    const Array<uint32>& indices, std::span<const Color> colors,
                                    PolygonColorMode colorMode)
 {
-    DrawPolygonPoints(m_batch, m_commands, points, indices, colors, colorMode, Rotation(sin, cos, offset));
+    DrawPolygonPoints([this](MeshSize2D size) { return reserveMesh(size); }, m_commands, points, indices, colors,
+                      colorMode, Rotation(sin, cos, offset));
 }
 
 void CD3D11Renderer2D::drawPolygon(const Array<const Vec2*>& points, const Optional<Float2>& offset,
                                    const Array<uint32>& indices, std::span<const Color> colors,
                                    PolygonColorMode colorMode)
 {
-    DrawPolygonPoints(m_batch, m_commands, points, indices, colors, colorMode, Translation(offset));
+    DrawPolygonPoints([this](MeshSize2D size) { return reserveMesh(size); }, m_commands, points, indices, colors,
+                      colorMode, Translation(offset));
 }
 
 void CD3D11Renderer2D::drawPolygon(const Array<Vec2>& points, const Optional<Float2>& offset,
                                    const Array<uint32>& indices, std::span<const Color> colors,
                                    PolygonColorMode colorMode)
 {
-    DrawPolygonPoints(m_batch, m_commands, points, indices, colors, colorMode, Translation(offset));
+    DrawPolygonPoints([this](MeshSize2D size) { return reserveMesh(size); }, m_commands, points, indices, colors,
+                      colorMode, Translation(offset));
 }
 
 void CD3D11Renderer2D::drawVertices(const Optional<Texture>& texture, const VertexList2D& list, uint32 indexStart,
@@ -185,7 +171,7 @@ void CD3D11Renderer2D::drawVertices(const Optional<Texture>& texture, const Vert
     {
         setTexture(1, 0, texture.value());
     }
-    const auto room = Reserve(m_batch, m_commands, static_cast<uint32>(list.vertices.size()), range.count);
+    const auto room = reserveMesh({static_cast<uint32>(list.vertices.size()), range.count});
     if (!room)
     {
         return;
@@ -202,10 +188,10 @@ void CD3D11Renderer2D::drawVertices(const Optional<Texture>& texture, const Vert
         }
         room->vertices[i] = vertex;
     }
-    std::transform(drawn.begin(), drawn.end(), room->indices,
+    std::transform(drawn.begin(), drawn.end(), room->indices.begin(),
                    [base = room->baseVertex](uint32 index) { return base + index; });
     const Renderer2DPixelMode pixelMode =
-        texture.hasValue() ? PixelModeOf(texture.value()) : Renderer2DPixelMode::Colour;
+        texture.hasValue() ? PixelModeFor(texture.value()) : Renderer2DPixelMode::Colour;
     m_commands.recordDraw(range.count, Renderer2DVertexMode::Sprite, pixelMode);
 }
 

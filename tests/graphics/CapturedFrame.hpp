@@ -5,10 +5,10 @@
 
 #include "engine/graphics/CD3D11Renderer2D.hpp"
 #include "platform/gpu/RecordingBackend.hpp"
+#include "tests/support/CapturedMesh.hpp"
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -36,30 +36,9 @@ struct CapturedFrame
     }
 
     // The summed area of the indexed triangles.
-    double area() const
-    {
-        double sum = 0.0;
-        for (std::size_t t = 0; t + 2 < indices.size(); t += 3)
-        {
-            const Vertex2D& a = vertices.at(indices[t]);
-            const Vertex2D& b = vertices.at(indices[t + 1]);
-            const Vertex2D& c = vertices.at(indices[t + 2]);
-            sum += std::abs((double(b.x) - a.x) * (double(c.y) - a.y) - (double(c.x) - a.x) * (double(b.y) - a.y)) / 2;
-        }
-        return sum;
-    }
+    double area() const { return CapturedMesh{vertices, indices}.area(); }
 
-    bool indicesBelowVertexCount() const
-    {
-        for (const uint32 index : indices)
-        {
-            if (index >= vertices.size())
-            {
-                return false;
-            }
-        }
-        return true;
-    }
+    bool indicesBelowVertexCount() const { return CapturedMesh{vertices, indices}.indicesInRange(); }
 };
 
 // Flushes the frame and reads its data back from where the first draw
