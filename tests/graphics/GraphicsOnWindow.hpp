@@ -84,6 +84,15 @@ protected:
         return pixels;
     }
 
+    // One frame of what was drawn: cleared, flushed, presented and read back.
+    std::vector<uint8> drawFrame()
+    {
+        engine->graphics().clear();
+        EXPECT_TRUE(engine->graphics().flush());
+        EXPECT_TRUE(engine->graphics().present());
+        return shown();
+    }
+
     static std::array<uint8, 3> rgbAt(const std::vector<uint8>& pixels, int x, int y)
     {
         const std::size_t at = (static_cast<std::size_t>(y) * Width + x) * 4;

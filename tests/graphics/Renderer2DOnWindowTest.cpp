@@ -41,15 +41,6 @@ class Renderer2DOnWindowTest : public test::GraphicsOnWindow
 {
 protected:
     ISorvantRenderer2D& renderer() { return *SorvantEngine::GetRenderer2D(); }
-
-    // The frame's clear, then what was recorded on top of it.
-    std::vector<uint8> drawFrame()
-    {
-        engine->graphics().clear();
-        EXPECT_TRUE(engine->graphics().flush());
-        EXPECT_TRUE(engine->graphics().present());
-        return shown();
-    }
 };
 
 TEST_F(Renderer2DOnWindowTest, AFilledRectCoversExactlyItsPixels)

@@ -17,17 +17,7 @@ namespace
 
 using ::testing::ElementsAre;
 
-class Renderer2DPathsOnWindowTest : public test::GraphicsOnWindow
-{
-protected:
-    std::vector<uint8> drawFrame()
-    {
-        engine->graphics().clear();
-        EXPECT_TRUE(engine->graphics().flush());
-        EXPECT_TRUE(engine->graphics().present());
-        return shown();
-    }
-};
+using Renderer2DPathsOnWindowTest = test::GraphicsOnWindow;
 
 TEST_F(Renderer2DPathsOnWindowTest, AThickClosedLineStringCoversItsBandAndLeavesItsInsideClear)
 {

@@ -17,17 +17,7 @@ namespace
 
 using ::testing::ElementsAre;
 
-class RoundRectOnWindowTest : public test::GraphicsOnWindow
-{
-protected:
-    std::vector<uint8> drawFrame()
-    {
-        engine->graphics().clear();
-        EXPECT_TRUE(engine->graphics().flush());
-        EXPECT_TRUE(engine->graphics().present());
-        return shown();
-    }
-};
+using RoundRectOnWindowTest = test::GraphicsOnWindow;
 
 TEST_F(RoundRectOnWindowTest, TheCornersAreCutAwayAndTheRestIsFilled)
 {
