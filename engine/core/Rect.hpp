@@ -67,6 +67,7 @@ struct RectF
 
     constexpr RectF() = default;
     constexpr RectF(double x_, double y_, double w_, double h_) : x(x_), y(y_), w(w_), h(h_) {}
+    constexpr explicit RectF(const Rect& r) : x(r.x), y(r.y), w(r.w), h(r.h) {}
 
     // A NaN coordinate fails every comparison and is never contained.
     constexpr bool contains(const Vec2& p) const { return x <= p.x && p.x < x + w && y <= p.y && p.y < y + h; }

@@ -48,11 +48,6 @@ const Vec2& PointOf(const Vec2* point)
     return *point;
 }
 
-Float2 ToFloat2(const Vec2& p)
-{
-    return {static_cast<float>(p.x), static_cast<float>(p.y)};
-}
-
 // One vertex per point, placed by `place`, and the indices as given, in
 // the room that `reserve` hands out.
 template <class Reserve, class Points, class Place>
@@ -70,7 +65,7 @@ void DrawPolygonPoints(Reserve reserve, Renderer2DCommandList& commands, const P
     }
     for (std::size_t i = 0; i < points.size(); ++i)
     {
-        const Float2 p = place(ToFloat2(PointOf(points[i])));
+        const Float2 p = place(Float2::Of(PointOf(points[i])));
         room->vertices[i] = Vertex2D{p.x, p.y, 0.0f, 0.0f, ColorOf(colors, mode, i)};
     }
     std::transform(indices.begin(), indices.end(), room->indices.begin(),

@@ -98,7 +98,7 @@ Array<Float2> Cleaned(const Vec2* points, uint32 count, float minSquaredDistance
     }
     for (uint32 i = 0; i < count; ++i)
     {
-        const Float2 p{static_cast<float>(points[i].x), static_cast<float>(points[i].y)};
+        const Float2 p = Float2::Of(points[i]);
         if (!std::isfinite(p.x) || !std::isfinite(p.y))
         {
             continue;

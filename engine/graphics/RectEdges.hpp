@@ -3,6 +3,8 @@
 // single precision (left, top, right, bottom); also a uv rectangle (uMin,
 // vMin, uMax, vMax).
 
+#include "engine/core/Rect.hpp"
+
 namespace sorv
 {
 
@@ -12,6 +14,14 @@ struct RectEdges
     float top = 0.0f;
     float right = 0.0f;
     float bottom = 0.0f;
+
+    // The far edges are summed in double: a rectangle made from an int32
+    // one near the end of its range must not wrap.
+    static RectEdges Of(const RectF& rect)
+    {
+        return {static_cast<float>(rect.x), static_cast<float>(rect.y), static_cast<float>(rect.x + rect.w),
+                static_cast<float>(rect.y + rect.h)};
+    }
 };
 
 } // namespace sorv

@@ -8,11 +8,8 @@ namespace sorv
 RectF TextureSlice::draw(const Vec2& position, const Color& color) const
 {
     const RectF rect{position.x, position.y, width, height};
-    SorvantEngine::GetRenderer2D()->drawTexturedRect(texture,
-                                                     {static_cast<float>(rect.x), static_cast<float>(rect.y),
-                                                      static_cast<float>(rect.x + rect.w),
-                                                      static_cast<float>(rect.y + rect.h)},
-                                                     {uvLeft, uvTop, uvRight, uvBottom}, color);
+    SorvantEngine::GetRenderer2D()->drawTexturedRect(texture, RectEdges::Of(rect), {uvLeft, uvTop, uvRight, uvBottom},
+                                                     color);
     return rect;
 }
 

@@ -5,15 +5,6 @@
 
 namespace sorv {
 
-namespace {
-
-RectF AsRectF(const Rect& rect)
-{
-    return {double(rect.x), double(rect.y), double(rect.w), double(rect.h)};
-}
-
-} // namespace
-
 bool RectF::cursorInside() const
 {
     return contains(Mouse::PosVec());
@@ -31,7 +22,7 @@ bool RectF::leftUpInside() const
 
 bool Rect::cursorInside() const
 {
-    return AsRectF(*this).cursorInside();
+    return RectF(*this).cursorInside();
 }
 
 bool Rect::leftDownInside() const

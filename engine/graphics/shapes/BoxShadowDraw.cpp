@@ -21,7 +21,7 @@ const RectF& RectF::drawBoxShadow(const Vec2& offset, double blur, double spread
 
 const Rect& Rect::drawBoxShadow(const Vec2& offset, double blur, double spread, const ColorF& color) const
 {
-    RectF{double(x), double(y), double(w), double(h)}.drawBoxShadow(offset, blur, spread, color);
+    RectF(*this).drawBoxShadow(offset, blur, spread, color);
     return *this;
 }
 

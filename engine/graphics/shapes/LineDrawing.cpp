@@ -4,15 +4,6 @@
 
 namespace sorv {
 
-namespace {
-
-Float2 ToFloat2(const Vec2& p)
-{
-    return {static_cast<float>(p.x), static_cast<float>(p.y)};
-}
-
-} // namespace
-
 const Line& Line::draw(const Color& color) const
 {
     return draw(1.0, color);
@@ -20,8 +11,8 @@ const Line& Line::draw(const Color& color) const
 
 const Line& Line::draw(double thickness, const Color& color) const
 {
-    SorvantEngine::GetRenderer2D()->drawLine(ToFloat2(begin), ToFloat2(end), static_cast<float>(thickness), color,
-                                             color);
+    SorvantEngine::GetRenderer2D()->drawLine(Float2::Of(begin), Float2::Of(end), static_cast<float>(thickness),
+                                             color, color);
     return *this;
 }
 

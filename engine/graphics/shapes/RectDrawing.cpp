@@ -6,45 +6,29 @@
 
 namespace sorv {
 
-namespace {
-
-// The far edges are summed in double: an int32 rectangle near the end of
-// its range must not wrap.
-RectEdges EdgesOf(const RectF& rect)
-{
-    return {static_cast<float>(rect.x), static_cast<float>(rect.y), static_cast<float>(rect.x + rect.w),
-            static_cast<float>(rect.y + rect.h)};
-}
-
-RectF AsRectF(const Rect& rect)
-{
-    return {double(rect.x), double(rect.y), double(rect.w), double(rect.h)};
-}
-
-} // namespace
-
 const RectF& RectF::draw(const Color& color) const
 {
-    SorvantEngine::GetRenderer2D()->drawRect(EdgesOf(*this), color);
+    SorvantEngine::GetRenderer2D()->drawRect(RectEdges::Of(*this), color);
     return *this;
 }
 
 const Rect& Rect::draw(const Color& color) const
 {
-    SorvantEngine::GetRenderer2D()->drawRect(EdgesOf(AsRectF(*this)), color);
+    SorvantEngine::GetRenderer2D()->drawRect(RectEdges::Of(RectF(*this)), color);
     return *this;
 }
 
 const Rect& Rect::draw(const std::array<Color, 4>& colors) const
 {
-    SorvantEngine::GetRenderer2D()->drawRect(EdgesOf(AsRectF(*this)), colors);
+    SorvantEngine::GetRenderer2D()->drawRect(RectEdges::Of(RectF(*this)), colors);
     return *this;
 }
 
 const Rect& Rect::drawOutline(double inner, double outer, const Color& color) const
 {
-    const RectFrame frame = RectFrame::Outlining(AsRectF(*this), inner, outer);
-    SorvantEngine::GetRenderer2D()->drawRectOutline(EdgesOf(frame.rect), static_cast<float>(frame.thickness), color);
+    const RectFrame frame = RectFrame::Outlining(RectF(*this), inner, outer);
+    SorvantEngine::GetRenderer2D()->drawRectOutline(RectEdges::Of(frame.rect), static_cast<float>(frame.thickness),
+                                                    color);
     return *this;
 }
 
