@@ -1,5 +1,6 @@
 #include "app/chart/ChartArena.hpp"
 
+#include <algorithm>
 #include <mutex>
 
 namespace sorv {
@@ -87,19 +88,35 @@ ChartArena::Memory::~Memory()
 void* ChartArena::Memory::allocateInNewBlock(std::size_t size)
 {
     constexpr std::size_t room = BlockBytes - sizeof(Block);
-    // Something larger than a block gets one of its own, and the current
-    // block keeps its room.
-    Block* block = TakeBlock(size <= room ? BlockBytes : sizeof(Block) + size);
-    block->next = m_blocks;
-    m_blocks = block;
-    auto* start = reinterpret_cast<std::byte*>(block + 1);
     if (size <= room)
     {
-        m_cursor = start + size;
-        m_end = start + room;
+        startBlock(size);
+        void* place = m_cursor;
+        m_cursor += size;
+        ++m_made;
+        return place;
     }
+    // Something larger than a block gets one of its own, and the current
+    // block keeps its room.
+    Block* block = TakeBlock(sizeof(Block) + size);
+    block->next = m_blocks;
+    m_blocks = block;
     ++m_made;
-    return start;
+    return block + 1;
+}
+
+void ChartArena::Memory::startBlock(std::size_t room)
+{
+    // As for allocations: no request beyond half the address space.
+    if (room > static_cast<std::size_t>(-1) / 2)
+    {
+        throw std::bad_alloc();
+    }
+    Block* block = TakeBlock(std::max(BlockBytes, sizeof(Block) + room));
+    block->next = m_blocks;
+    m_blocks = block;
+    m_cursor = reinterpret_cast<std::byte*>(block + 1);
+    m_end = reinterpret_cast<std::byte*>(block) + block->bytes;
 }
 
 void ChartArena::Memory::close() noexcept

@@ -37,6 +37,13 @@ public:
         return std::allocate_shared<T>(Allocator<T>(m_memory), std::forward<Args>(args)...);
     }
 
+    // Room for `bytes` of objects (their sizes rounded up to the largest
+    // fundamental alignment) in the current block, which a new one becomes
+    // when the current one has too little.
+    void reserve(std::size_t bytes);
+    // Whether the objects' next `bytes` fit in the current block.
+    bool hasRoom(std::size_t bytes) const;
+
 private:
     struct Block;
     class Memory;
@@ -69,6 +76,15 @@ public:
         return place;
     }
 
+    void reserve(std::size_t bytes)
+    {
+        if (!hasRoom(bytes))
+        {
+            startBlock(bytes);
+        }
+    }
+    bool hasRoom(std::size_t bytes) const { return bytes <= static_cast<std::size_t>(m_end - m_cursor); }
+
     // One allocation is gone; any thread.
     void release() noexcept
     {
@@ -91,6 +107,8 @@ private:
 
     ~Memory();
     void* allocateInNewBlock(std::size_t size);
+    // A block with at least `room` bytes becomes the current one.
+    void startBlock(std::size_t room);
     // Freed blocks are kept for the next arena, up to a limit.
     struct KeptBlocks;
     static KeptBlocks& Kept();
@@ -133,5 +151,15 @@ private:
 
     Memory* m_memory;
 };
+
+inline void ChartArena::reserve(std::size_t bytes)
+{
+    m_memory->reserve(bytes);
+}
+
+inline bool ChartArena::hasRoom(std::size_t bytes) const
+{
+    return m_memory->hasRoom(bytes);
+}
 
 } // namespace sorv

@@ -13,6 +13,7 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 
 namespace sorv {
@@ -152,9 +153,6 @@ std::pair<StringView, StringView> SplitFraction(StringView text)
     const StringView rest = text.substr(slash + 1);
     return {text.substr(0, slash), rest.substr(0, rest.find(u'/'))};
 }
-
-// The words of a bit per slot of the longest note line.
-constexpr std::size_t NoteSlotWords = (MaxChartLineLength + DigitMasks::WindowUnits - 1) / DigitMasks::WindowUnits;
 
 bool IsAllowedDenominator(int32 denominator)
 {
@@ -399,14 +397,38 @@ double ChartReader::lengthOf(std::size_t index)
 
 namespace {
 
+// What making one note takes of the arena at most: the note and the shared
+// pointer's count beside it.
+constexpr std::size_t MaxNoteBytes = 256;
+static_assert(sizeof(PlayableNote) + 64 <= MaxNoteBytes);
+
+// Room for every note of a line is made before its loop, in the measure's
+// list and in the arena. Saying so inside the loop lets the compiler leave
+// out the paths that would make more room: their calls would cost the loop
+// the registers it works in. Builds with assertions (no NDEBUG) check it and
+// stop instead.
+[[gnu::always_inline]] inline void AssumeRoom(bool room)
+{
+#if defined(NDEBUG)
+    if (!room)
+    {
+        __builtin_unreachable();
+    }
+#else
+    if (!room)
+    {
+        std::abort();
+    }
+#endif
+}
+
 // The notes of a line, in slot order, into `notes`; false when a type digit
 // names no note kind (those are skipped). With `LanesWritten`, the line has
 // a start and an end digit for every note, as the editor writes it, and the
 // loop needs no test for missing ones. The loop makes no call but to make a
 // note, so that the compiler keeps what it works with in registers.
 template <bool LanesWritten>
-bool AddNotes(const NoteLine& line, const std::array<uint64, NoteSlotWords>& noteSlots, const SlotGrids::Slot* grid,
-              ChartArena& arena, Array<std::shared_ptr<Note>>& notes)
+bool AddNotes(const NoteLine& line, const SlotGrids::Slot* grid, ChartArena& arena, Array<std::shared_ptr<Note>>& notes)
 {
     const char16_t* const types = line.types.data();
     const StringView starts = line.starts;
@@ -415,9 +437,9 @@ bool AddNotes(const NoteLine& line, const std::array<uint64, NoteSlotWords>& not
     bool allValid = true;
     // k counts the non-zero type digits, the valid and the invalid ones.
     std::size_t k = 0;
-    for (std::size_t word = 0; word < NoteSlotWords; ++word)
+    for (std::size_t word = 0; word < line.noteSlots.size(); ++word)
     {
-        for (uint64 slots = noteSlots[word]; slots != 0; slots &= slots - 1, ++k)
+        for (uint64 slots = line.noteSlots[word]; slots != 0; slots &= slots - 1, ++k)
         {
             const std::size_t i = word * DigitMasks::WindowUnits + static_cast<std::size_t>(std::countr_zero(slots));
             const int32 type = types[i] - u'0';
@@ -441,10 +463,9 @@ bool AddNotes(const NoteLine& line, const std::array<uint64, NoteSlotWords>& not
                 end = k < ends.size() ? ends[k] - u'0' : (ends.empty() ? start : 0);
             }
             const SlotGrids::Slot& slot = grid[i];
-            std::shared_ptr<PlayableNote> note =
-                arena.make<PlayableNote>(slot.position, start - 1, end - 1, channel, type);
-            note->tick = slot.tick;
-            notes.push_back(std::move(note));
+            AssumeRoom(arena.hasRoom(MaxNoteBytes));
+            AssumeRoom(notes.size() != notes.capacity());
+            notes.push_back(arena.make<PlayableNote>(slot.position, slot.tick, start - 1, end - 1, channel, type));
         }
     }
     return allValid;
@@ -462,12 +483,10 @@ void ChartReader::readNotes(const NoteLine& line)
     const auto index = static_cast<std::size_t>(line.measure);
     const double length = lengthOf(index);
     const StringView types = line.types;
-    std::array<uint64, NoteSlotWords> noteSlots{};
     std::size_t noteDigits = 0;
     for (std::size_t word = 0; word * DigitMasks::WindowUnits < types.size(); ++word)
     {
-        noteSlots[word] = DigitMasks::NonZeroDigits(types, word * DigitMasks::WindowUnits);
-        noteDigits += static_cast<std::size_t>(std::popcount(noteSlots[word]));
+        noteDigits += static_cast<std::size_t>(std::popcount(line.noteSlots[word]));
     }
     if (noteDigits == 0)
     {
@@ -476,9 +495,11 @@ void ChartReader::readNotes(const NoteLine& line)
     Array<std::shared_ptr<Note>>& notes = notesToFill(*measure, noteDigits);
     const std::size_t before = notes.size();
     const SlotGrids::Slot* grid = m_slotGrids.grid(types.size(), length);
+    // notesToFill made room for noteDigits notes in the list.
+    m_arena.reserve(noteDigits * MaxNoteBytes);
     const bool allValid = line.starts.size() >= noteDigits && line.ends.size() >= noteDigits
-                              ? AddNotes<true>(line, noteSlots, grid, m_arena, notes)
-                              : AddNotes<false>(line, noteSlots, grid, m_arena, notes);
+                              ? AddNotes<true>(line, grid, m_arena, notes)
+                              : AddNotes<false>(line, grid, m_arena, notes);
     if (!allValid)
     {
         for (const char16_t digit : types)

@@ -90,25 +90,25 @@ std::optional<TagLine> MatchTagLine(StringView line)
 
 std::optional<NoteLine> MatchNoteLine(StringView line)
 {
-    static_assert(MaxChartLineLength <= DigitMasks::NonDigitMask::MaxLineUnits);
+    static_assert(MaxChartLineLength <= DigitMasks::MaxLineUnits);
     if (line.empty() || line.size() > MaxChartLineLength || line[0] != u'#')
     {
         return std::nullopt;
     }
     // Each run of digits ends at the next unit that is no digit: that unit
     // must be the separator that follows the run, or the line's end.
-    const DigitMasks::NonDigitMask findEnd(line);
-    const std::size_t comma = findEnd.next(1);
+    const DigitMasks::LineMasks masks(line);
+    const std::size_t comma = masks.nextNotDigit(1);
     if (comma == 1 || comma == line.size() || line[comma] != u',')
     {
         return std::nullopt;
     }
-    const std::size_t colon = findEnd.next(comma + 1);
+    const std::size_t colon = masks.nextNotDigit(comma + 1);
     if (colon == comma + 1 || colon == line.size() || line[colon] != u':')
     {
         return std::nullopt;
     }
-    const std::size_t typesEnd = findEnd.next(colon + 1);
+    const std::size_t typesEnd = masks.nextNotDigit(colon + 1);
     if (typesEnd == colon + 1)
     {
         return std::nullopt;
@@ -117,10 +117,10 @@ std::optional<NoteLine> MatchNoteLine(StringView line)
     std::size_t endsEnd = typesEnd;
     if (typesEnd < line.size() && line[typesEnd] == u':')
     {
-        startsEnd = endsEnd = findEnd.next(typesEnd + 1);
+        startsEnd = endsEnd = masks.nextNotDigit(typesEnd + 1);
         if (startsEnd < line.size() && line[startsEnd] == u':')
         {
-            endsEnd = findEnd.next(startsEnd + 1);
+            endsEnd = masks.nextNotDigit(startsEnd + 1);
         }
     }
     if (endsEnd != line.size())
@@ -130,8 +130,12 @@ std::optional<NoteLine> MatchNoteLine(StringView line)
     // Every piece lies inside the line: no bounds to check.
     const auto piece = [&line](std::size_t from, std::size_t to)
     { return from < to ? StringView(line.data() + from, to - from) : StringView(); };
-    return NoteLine{SaturatedDecimal(piece(1, comma)), SaturatedDecimal(piece(comma + 1, colon)),
-                    piece(colon + 1, typesEnd), piece(typesEnd + 1, startsEnd), piece(startsEnd + 1, endsEnd)};
+    return NoteLine{SaturatedDecimal(piece(1, comma)),
+                    SaturatedDecimal(piece(comma + 1, colon)),
+                    piece(colon + 1, typesEnd),
+                    piece(typesEnd + 1, startsEnd),
+                    piece(startsEnd + 1, endsEnd),
+                    masks.notZeroBetween(colon + 1, typesEnd)};
 }
 
 } // namespace sorv

@@ -6,6 +6,7 @@
 // of ECMAScript regular expressions would match them. No line longer than
 // MaxChartLineLength is a note line: the reader turns those down anyway.
 
+#include "app/chart/DigitMasks.hpp"
 #include "engine/core/String.hpp"
 
 #include <optional>
@@ -33,6 +34,8 @@ struct NoteLine
     // One digit per note (a non-zero type digit), in slot order.
     StringView starts;
     StringView ends;
+    // Bit i set where types[i] is not "0", that is, where slot i holds a note.
+    DigitMasks::RunBits noteSlots{};
 };
 
 std::optional<TagLine> MatchTagLine(StringView line);

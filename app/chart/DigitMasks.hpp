@@ -1,33 +1,45 @@
 #pragma once
-// Bit masks over the digits of a chart line, 64 code units at a time: bit i
-// stands for the unit at start + i. Note lines are long runs of digits, and a
-// test per unit that branches where a run ends costs a mispredicted branch
-// for every run; these test eight units at once without branching (the
+// Bit masks over the digits of a chart line, 64 code units to a word: bit i
+// of a mask stands for the unit at i. Note lines are long runs of digits, and
+// a test per unit that branches where a run ends costs a mispredicted branch
+// for every run; these test sixteen units at once without branching (the
 // compiler's vector types), so the reader finds the ends of runs and the
 // slots that hold notes by counting bits.
 
 #include "engine/core/String.hpp"
 #include "engine/core/Types.hpp"
 
+#include <array>
 #include <bit>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace sorv {
 
 namespace DigitMasks {
 
 inline constexpr std::size_t WindowUnits = 64;
+inline constexpr std::size_t MaxLineUnits = 5 * WindowUnits;
+// The words of bits for a run of at most MaxLineUnits units.
+inline constexpr std::size_t MaxRunWords = MaxLineUnits / WindowUnits;
+
+// Bits of a run of units, one word per WindowUnits units, the run's first
+// unit's lowest; places past the run are clear.
+using RunBits = std::array<uint64, MaxRunWords>;
 
 namespace detail {
 
-// LaneBits reads a vector's bytes in the order of a little-endian machine.
+// The bit gathering reads a vector's lanes in the order of a little-endian machine.
 static_assert(std::endian::native == std::endian::little);
 
-inline constexpr std::size_t ChunkUnits = 8;
-using Units = uint16 __attribute__((vector_size(2 * ChunkUnits)));
+inline constexpr std::size_t HalfUnits = 8;
+inline constexpr std::size_t ChunkUnits = 2 * HalfUnits;
+using Units = uint16 __attribute__((vector_size(2 * HalfUnits)));
 // What comparing two Units gives: all ones in a lane where it holds.
-using Lanes = int16 __attribute__((vector_size(2 * ChunkUnits)));
-using Bytes = uint8 __attribute__((vector_size(ChunkUnits)));
+using Lanes = int16 __attribute__((vector_size(2 * HalfUnits)));
 
 inline Units Load(const char16_t* units)
 {
@@ -36,136 +48,131 @@ inline Units Load(const char16_t* units)
     return loaded;
 }
 
-// A text shorter than a chunk, the units past its end 0.
-inline Units LoadShort(StringView text)
+// Eight units of a text from `from` on, the units past its end 0.
+inline Units LoadShort(StringView text, std::size_t from)
 {
     Units loaded = {};
-    for (std::size_t i = 0; i < text.size(); ++i)
+    for (std::size_t i = 0; from + i < text.size() && i < HalfUnits; ++i)
     {
-        loaded[i] = text[i];
+        loaded[i] = text[from + i];
     }
     return loaded;
 }
 
-// One bit per lane of a comparison's result (all ones or zero), the first
-// lane's lowest.
-inline uint64 LaneBits(Lanes lanes)
+// One bit per lane of two comparisons' results (all ones or zero), the
+// first's first lane lowest.
+inline uint64 LaneBits(Lanes low, Lanes high)
 {
-    const Bytes bytes = __builtin_convertvector(lanes, Bytes);
-    uint64 packed;
-    std::memcpy(&packed, &bytes, sizeof packed);
-    // Each byte's top bit lands on its own place among bits 56 to 63; the
-    // other products fall below them and cannot carry into them.
-    return ((packed & 0x8080808080808080) * 0x0002040810204081) >> 56;
-}
-
-inline uint64 NotDigit(Units units)
-{
-    return LaneBits(units - u'0' > 9);
-}
-
-// For ASCII digits only.
-inline uint64 NotZeroDigit(Units digits)
-{
-    return LaneBits(digits != u'0');
-}
-
-// The bits of the window at `start` that stand for units inside the text.
-inline uint64 InsideText(StringView text, std::size_t start)
-{
-    const std::size_t inside = start < text.size() ? text.size() - start : 0;
-    return inside >= WindowUnits ? ~uint64{0} : (uint64{1} << inside) - 1;
-}
-
-// Bits past the end of the text are left for the callers to set or clear.
-template <uint64 (*Test)(Units)> [[gnu::always_inline]] inline uint64 Window(StringView text, std::size_t start)
-{
-    const std::size_t size = text.size();
-    const std::size_t end = start + WindowUnits < size ? start + WindowUnits : size;
-    uint64 bits = 0;
-    std::size_t at = start;
-    for (; at + ChunkUnits <= end; at += ChunkUnits)
+#if defined(__SSE2__)
+    // Lanes saturate to bytes of all ones or zero, whose top bits are gathered.
+    return static_cast<uint32>(
+        _mm_movemask_epi8(_mm_packs_epi16(reinterpret_cast<__m128i>(low), reinterpret_cast<__m128i>(high))));
+#else
+    using Bytes = uint8 __attribute__((vector_size(HalfUnits)));
+    const auto gather = [](Lanes lanes)
     {
-        bits |= Test(Load(text.data() + at)) << (at - start);
-    }
-    if (at < end)
-    {
-        if (size < ChunkUnits)
-        {
-            return Test(LoadShort(text));
-        }
-        // The text's last eight units, some of which were tested already:
-        // reading no further than the text, with no copy.
-        const std::size_t from = size - ChunkUnits;
-        bits |= (Test(Load(text.data() + from)) >> (at - from)) << (at - start);
-    }
-    return bits;
+        const Bytes bytes = __builtin_convertvector(lanes, Bytes);
+        uint64 packed;
+        std::memcpy(&packed, &bytes, sizeof packed);
+        // Each byte's top bit lands on its own place among bits 56 to 63; the
+        // other products fall below them and cannot carry into them.
+        return ((packed & 0x8080808080808080) * 0x0002040810204081) >> 56;
+    };
+    return gather(low) | gather(high) << HalfUnits;
+#endif
 }
 
 } // namespace detail
 
-// For a text of ASCII digits only: set for each digit of the window at
-// `start` that is not "0"; places past the end are clear.
-inline uint64 NonZeroDigits(StringView digits, std::size_t start)
-{
-    return detail::Window<detail::NotZeroDigit>(digits, start) & detail::InsideText(digits, start);
-}
-
-// The places of a line that hold no ASCII digit, worked out for the whole
-// line at once: a note line's runs end one after another, and the line is
-// short. For lines of at most MaxLineUnits units.
-class NonDigitMask
+// Where a line holds ASCII digits and where it holds "0", worked out for the
+// whole line at once in one pass: a note line's runs end one after another,
+// its note slots are one run, and the line is short. For lines of at most
+// MaxLineUnits units.
+class LineMasks
 {
 public:
-    static constexpr std::size_t MaxLineUnits = 5 * WindowUnits;
-
-    explicit NonDigitMask(StringView line) : m_size(line.size())
+    explicit LineMasks(StringView line)
     {
         using namespace detail;
         const std::size_t size = line.size();
-        const std::size_t endWord = size / WindowUnits;
-        for (std::size_t word = 0; word <= endWord; ++word)
-        {
-            m_bits[word] = 0;
-        }
+        const char16_t* const data = line.data();
         std::size_t at = 0;
         for (; at + ChunkUnits <= size; at += ChunkUnits)
         {
-            // Chunks start at multiples of eight and never straddle two words.
-            m_bits[at / WindowUnits] |= NotDigit(Load(line.data() + at)) << (at % WindowUnits);
+            // Chunks start at multiples of sixteen and never straddle two words.
+            add(Load(data + at), Load(data + at + HalfUnits), at, 0);
         }
         if (at < size)
         {
-            // The line's last eight units, some of which were tested already:
-            // reading no further than the line, with no copy.
-            const uint64 tail = size >= ChunkUnits
-                                    ? NotDigit(Load(line.data() + size - ChunkUnits)) >> (at - (size - ChunkUnits))
-                                    : NotDigit(LoadShort(line));
-            m_bits[at / WindowUnits] |= tail << (at % WindowUnits);
+            if (size >= ChunkUnits)
+            {
+                // The line's last sixteen units, some of which were tested
+                // already: reading no further than the line, with no copy.
+                const std::size_t from = size - ChunkUnits;
+                add(Load(data + from), Load(data + from + HalfUnits), at, at - from);
+            }
+            else
+            {
+                // Past the end the units read 0, which is no digit.
+                add(LoadShort(line, 0), LoadShort(line, HalfUnits), 0, 0);
+            }
         }
-        // Every place past the end counts as no digit, which ends any search
-        // in the word that holds the end.
-        m_bits[endWord] |= ~((uint64{1} << (size % WindowUnits)) - 1);
     }
 
     // The first place from `pos` (at most the line's size) on that holds no
-    // ASCII digit; the line's size when there is none.
-    std::size_t next(std::size_t pos) const
+    // ASCII digit; the line's size when there is none. Every place past the
+    // end holds no digit, so the search ends at the latest there.
+    std::size_t nextNotDigit(std::size_t pos) const
     {
         std::size_t word = pos / WindowUnits;
-        uint64 bits = m_bits[word] & (~uint64{0} << (pos % WindowUnits));
+        uint64 bits = ~m_digit[word] & (~uint64{0} << (pos % WindowUnits));
         while (bits == 0)
         {
-            bits = m_bits[++word];
+            bits = ~m_digit[++word];
         }
-        const std::size_t found = word * WindowUnits + static_cast<std::size_t>(std::countr_zero(bits));
-        return found < m_size ? found : m_size;
+        return word * WindowUnits + static_cast<std::size_t>(std::countr_zero(bits));
+    }
+
+    // For the units from `from` to `to` inside the line: bit i set where the
+    // unit at from + i is not "0".
+    RunBits notZeroBetween(std::size_t from, std::size_t to) const
+    {
+        RunBits bits{};
+        const std::size_t count = to - from;
+        const std::size_t first = from / WindowUnits;
+        const std::size_t shift = from % WindowUnits;
+        for (std::size_t word = 0; word * WindowUnits < count; ++word)
+        {
+            const uint64 low = ~m_zero[first + word] >> shift;
+            const uint64 high = shift == 0 ? 0 : ~m_zero[first + word + 1] << (WindowUnits - shift);
+            bits[word] = low | high;
+        }
+        const std::size_t lastBits = count % WindowUnits;
+        if (lastBits != 0)
+        {
+            bits[(count - 1) / WindowUnits] &= (uint64{1} << lastBits) - 1;
+        }
+        return bits;
     }
 
 private:
-    std::size_t m_size;
-    // Only the words up to the one that holds the line's end are set.
-    uint64 m_bits[MaxLineUnits / WindowUnits + 1];
+    // One word more than a line of MaxLineUnits units reaches, past its end:
+    // the searches and the run's last word read it.
+    static constexpr std::size_t Words = MaxLineUnits / WindowUnits + 1;
+
+    // `low` and `high` hold the line's units from `at - skip` on; the first
+    // `skip` of them were added already.
+    void add(detail::Units low, detail::Units high, std::size_t at, std::size_t skip)
+    {
+        using detail::LaneBits;
+        const std::size_t word = at / WindowUnits;
+        const std::size_t place = at % WindowUnits;
+        m_digit[word] |= (LaneBits(low - u'0' <= 9, high - u'0' <= 9) >> skip) << place;
+        m_zero[word] |= (LaneBits(low == u'0', high == u'0') >> skip) << place;
+    }
+
+    std::array<uint64, Words> m_digit{};
+    std::array<uint64, Words> m_zero{};
 };
 
 } // namespace DigitMasks

@@ -17,6 +17,11 @@ public:
         : type(type_), position(position_), channel(channel_), startLane(startLane_), endLane(endLane_)
     {
     }
+    // The reader's, with the tick worked out from the position already.
+    PlayableNote(double position_, int32 tick_, int32 startLane_, int32 endLane_, int32 channel_, int32 type_)
+        : Note(tick_), type(type_), position(position_), channel(channel_), startLane(startLane_), endLane(endLane_)
+    {
+    }
     // The editor's, placed on a tick.
     PlayableNote(int32 tick_, int32 startLane_, int32 endLane_, int32 channel_, int32 type_)
         : Note(tick_), type(type_), channel(channel_), startLane(startLane_), endLane(endLane_)

@@ -134,3 +134,31 @@ TEST(ChartArena, ObjectsOfEverySizeAreAlignedAndApart)
     EXPECT_EQ(huge->back(), 'h');
     EXPECT_EQ(*after, (Small{'x', 'y', 'z'}));
 }
+
+// Room reserved is there for as many objects as it was reserved for, within
+// one block or beyond a block's size, and objects made before stay intact.
+TEST(ChartArena, ReservedRoomHoldsTheObjectsItWasReservedFor)
+{
+    using Object = std::array<char, 112>;
+    for (const std::size_t count : {std::size_t{1}, std::size_t{400}, std::size_t{2000}})
+    {
+        ChartArena arena;
+        const auto before = arena.make<Object>();
+        before->fill('b');
+        arena.reserve(count * 256);
+        ASSERT_TRUE(arena.hasRoom(count * 256)) << count;
+        Array<std::shared_ptr<Object>> made;
+        for (std::size_t i = 0; i < count; ++i)
+        {
+            ASSERT_TRUE(arena.hasRoom(256)) << count << " at " << i;
+            made.push_back(arena.make<Object>());
+            made.back()->fill(static_cast<char>('0' + i % 10));
+        }
+        for (std::size_t i = 0; i < count; ++i)
+        {
+            EXPECT_EQ(made[i]->front(), static_cast<char>('0' + i % 10));
+            EXPECT_EQ(made[i]->back(), static_cast<char>('0' + i % 10));
+        }
+        EXPECT_EQ(before->back(), 'b');
+    }
+}

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <random>
 #include <regex>
 #include <string>
@@ -43,9 +44,10 @@ TEST(ChartSyntax, NoteLineDigitRunsEndAtTheFirstOtherCodeUnit)
     }
 }
 
-// Runs are looked for 64 units at a time, eight at once: lines of every
+// Runs are looked for 64 units at a time, sixteen at once: lines of every
 // length up to the limit, with their runs and separators anywhere in those
-// windows, match exactly as the pattern does.
+// windows, match exactly as the pattern does, and the slots marked as holding
+// notes are exactly the type digits that are not "0".
 TEST(ChartSyntax, NoteLinesMatchAsThePatternDoesAtEveryLength)
 {
     const std::regex pattern("^#([0-9]+),([0-9]+):([0-9]+):?([0-9]*):?([0-9]*)$");
@@ -89,6 +91,12 @@ TEST(ChartSyntax, NoteLinesMatchAsThePatternDoesAtEveryLength)
             EXPECT_EQ(matched->types, FromUTF8(groups[3].str())) << text;
             EXPECT_EQ(matched->starts, FromUTF8(groups[4].str())) << text;
             EXPECT_EQ(matched->ends, FromUTF8(groups[5].str())) << text;
+            const std::string types = groups[3].str();
+            for (std::size_t slot = 0; slot < matched->noteSlots.size() * 64; ++slot)
+            {
+                const bool marked = (matched->noteSlots[slot / 64] >> (slot % 64)) & 1;
+                ASSERT_EQ(marked, slot < types.size() && types[slot] != '0') << text << " slot " << slot;
+            }
         }
     }
 }
@@ -102,5 +110,11 @@ TEST(ChartSyntax, NoteLinesEndAtTheLineLimit)
     const auto line = MatchNoteLine(atLimit);
     ASSERT_TRUE(line);
     EXPECT_EQ(line->types.size(), MaxChartLineLength - head.size());
+    std::size_t marked = 0;
+    for (const uint64 word : line->noteSlots)
+    {
+        marked += static_cast<std::size_t>(std::popcount(word));
+    }
+    EXPECT_EQ(marked, line->types.size());
     EXPECT_FALSE(MatchNoteLine(atLimit + u"2"));
 }
