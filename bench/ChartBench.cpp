@@ -29,6 +29,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -162,6 +163,39 @@ void ReadLinesOnly(benchmark::State& state)
     }
 }
 BENCHMARK(ReadLinesOnly)->Unit(benchmark::kMillisecond);
+
+// The load and the lines alone by turns within each iteration, so that both
+// meet the machine in the same state; "load_per_lines" is the ratio of their
+// summed times, which the machine's other work moves far less than either.
+void LoadPerLines(benchmark::State& state)
+{
+    using Clock = std::chrono::steady_clock;
+    const ChartFile& file = TheChartFile();
+    Clock::duration load{};
+    Clock::duration lines{};
+    for (auto _ : state)
+    {
+        const Clock::time_point start = Clock::now();
+        auto score = std::make_unique<sorv::Score>(file.path);
+        benchmark::DoNotOptimize(score->measures.data());
+        const Clock::time_point loaded = Clock::now();
+        sorv::TextReader reader(file.path);
+        sorv::String line;
+        std::size_t count = 0;
+        while (reader.readLine(line))
+        {
+            ++count;
+        }
+        benchmark::DoNotOptimize(count);
+        lines += Clock::now() - loaded;
+        load += loaded - start;
+        state.PauseTiming();
+        score.reset();
+        state.ResumeTiming();
+    }
+    state.counters["load_per_lines"] = std::chrono::duration<double>(load) / std::chrono::duration<double>(lines);
+}
+BENCHMARK(LoadPerLines)->Unit(benchmark::kMillisecond);
 
 // The floor under any load: making the chart's note objects and nothing else,
 // in the reader's arena, and as each its own allocation for comparison.

@@ -190,9 +190,9 @@ void ChartReader::readLine(StringView line)
             readTag(*tag);
         }
     }
-    else if (const std::optional<NoteLine> notes = MatchNoteLine(line))
+    else if (MatchNoteLine(line, m_noteLine))
     {
-        readNotes(*notes);
+        readNotes(m_noteLine);
     }
 }
 
@@ -437,7 +437,7 @@ bool AddNotes(const NoteLine& line, const SlotGrids::Slot* grid, ChartArena& are
     bool allValid = true;
     // k counts the non-zero type digits, the valid and the invalid ones.
     std::size_t k = 0;
-    for (std::size_t word = 0; word < line.noteSlots.size(); ++word)
+    for (std::size_t word = 0; word * DigitMasks::WindowUnits < line.types.size(); ++word)
     {
         for (uint64 slots = line.noteSlots[word]; slots != 0; slots &= slots - 1, ++k)
         {
@@ -486,7 +486,7 @@ void ChartReader::readNotes(const NoteLine& line)
     std::size_t noteDigits = 0;
     for (std::size_t word = 0; word * DigitMasks::WindowUnits < types.size(); ++word)
     {
-        noteDigits += static_cast<std::size_t>(std::popcount(line.noteSlots[word]));
+        noteDigits += DigitMasks::CountBits(line.noteSlots[word]);
     }
     if (noteDigits == 0)
     {

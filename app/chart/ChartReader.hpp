@@ -50,6 +50,8 @@ private:
     ChartArena m_arena;
     // The current tag's arguments, kept to spare an allocation per tag.
     Array<StringView> m_arguments;
+    // The current note line's pieces.
+    NoteLine m_noteLine;
     // The song name the last SONG tag looked up, and what it found.
     String m_songLookedUp;
     String m_songFound;

@@ -88,12 +88,12 @@ std::optional<TagLine> MatchTagLine(StringView line)
     return TagLine{name, arguments};
 }
 
-std::optional<NoteLine> MatchNoteLine(StringView line)
+bool MatchNoteLine(StringView line, NoteLine& notes)
 {
     static_assert(MaxChartLineLength <= DigitMasks::MaxLineUnits);
     if (line.empty() || line.size() > MaxChartLineLength || line[0] != u'#')
     {
-        return std::nullopt;
+        return false;
     }
     // Each run of digits ends at the next unit that is no digit: that unit
     // must be the separator that follows the run, or the line's end.
@@ -101,17 +101,17 @@ std::optional<NoteLine> MatchNoteLine(StringView line)
     const std::size_t comma = masks.nextNotDigit(1);
     if (comma == 1 || comma == line.size() || line[comma] != u',')
     {
-        return std::nullopt;
+        return false;
     }
     const std::size_t colon = masks.nextNotDigit(comma + 1);
     if (colon == comma + 1 || colon == line.size() || line[colon] != u':')
     {
-        return std::nullopt;
+        return false;
     }
     const std::size_t typesEnd = masks.nextNotDigit(colon + 1);
     if (typesEnd == colon + 1)
     {
-        return std::nullopt;
+        return false;
     }
     std::size_t startsEnd = typesEnd;
     std::size_t endsEnd = typesEnd;
@@ -125,17 +125,18 @@ std::optional<NoteLine> MatchNoteLine(StringView line)
     }
     if (endsEnd != line.size())
     {
-        return std::nullopt;
+        return false;
     }
     // Every piece lies inside the line: no bounds to check.
     const auto piece = [&line](std::size_t from, std::size_t to)
     { return from < to ? StringView(line.data() + from, to - from) : StringView(); };
-    return NoteLine{SaturatedDecimal(piece(1, comma)),
-                    SaturatedDecimal(piece(comma + 1, colon)),
-                    piece(colon + 1, typesEnd),
-                    piece(typesEnd + 1, startsEnd),
-                    piece(startsEnd + 1, endsEnd),
-                    masks.notZeroBetween(colon + 1, typesEnd)};
+    notes.channel = SaturatedDecimal(piece(1, comma));
+    notes.measure = SaturatedDecimal(piece(comma + 1, colon));
+    notes.types = piece(colon + 1, typesEnd);
+    notes.starts = piece(typesEnd + 1, startsEnd);
+    notes.ends = piece(startsEnd + 1, endsEnd);
+    masks.notZeroBetween(colon + 1, typesEnd, notes.noteSlots);
+    return true;
 }
 
 } // namespace sorv

@@ -39,6 +39,7 @@ struct NoteLine
 };
 
 std::optional<TagLine> MatchTagLine(StringView line);
-std::optional<NoteLine> MatchNoteLine(StringView line);
+// Fills `notes` only for a note line.
+bool MatchNoteLine(StringView line, NoteLine& notes);
 
 } // namespace sorv

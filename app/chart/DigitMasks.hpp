@@ -30,6 +30,17 @@ inline constexpr std::size_t MaxRunWords = MaxLineUnits / WindowUnits;
 // unit's lowest; places past the run are clear.
 using RunBits = std::array<uint64, MaxRunWords>;
 
+// The bits set in a word. std::popcount is a library call on processors
+// that may lack the instruction, as the baseline x86-64 may; this is a dozen
+// instructions inline.
+constexpr std::size_t CountBits(uint64 bits)
+{
+    bits -= (bits >> 1) & 0x5555555555555555;
+    bits = (bits & 0x3333333333333333) + ((bits >> 2) & 0x3333333333333333);
+    bits = (bits + (bits >> 4)) & 0x0F0F0F0F0F0F0F0F;
+    return static_cast<std::size_t>((bits * 0x0101010101010101) >> 56);
+}
+
 namespace detail {
 
 // The bit gathering reads a vector's lanes in the order of a little-endian machine.
@@ -133,26 +144,27 @@ public:
         return word * WindowUnits + static_cast<std::size_t>(std::countr_zero(bits));
     }
 
-    // For the units from `from` to `to` inside the line: bit i set where the
-    // unit at from + i is not "0".
-    RunBits notZeroBetween(std::size_t from, std::size_t to) const
+    // For the units from `from` to `to` inside the line: bit i of `bits` set
+    // where the unit at from + i is not "0". Each word is stored once, whole,
+    // so that reading the words back never waits on a part of one.
+    void notZeroBetween(std::size_t from, std::size_t to, RunBits& bits) const
     {
-        RunBits bits{};
         const std::size_t count = to - from;
         const std::size_t first = from / WindowUnits;
         const std::size_t shift = from % WindowUnits;
-        for (std::size_t word = 0; word * WindowUnits < count; ++word)
+        for (std::size_t word = 0; word < bits.size(); ++word)
         {
-            const uint64 low = ~m_zero[first + word] >> shift;
-            const uint64 high = shift == 0 ? 0 : ~m_zero[first + word + 1] << (WindowUnits - shift);
-            bits[word] = low | high;
+            uint64 value = 0;
+            const std::size_t start = word * WindowUnits;
+            if (start < count)
+            {
+                const uint64 low = ~m_zero[first + word] >> shift;
+                const uint64 high = shift == 0 ? 0 : ~m_zero[first + word + 1] << (WindowUnits - shift);
+                const std::size_t inside = count - start;
+                value = (low | high) & (inside >= WindowUnits ? ~uint64{0} : (uint64{1} << inside) - 1);
+            }
+            bits[word] = value;
         }
-        const std::size_t lastBits = count % WindowUnits;
-        if (lastBits != 0)
-        {
-            bits[(count - 1) / WindowUnits] &= (uint64{1} << lastBits) - 1;
-        }
-        return bits;
     }
 
 private:

@@ -8,6 +8,7 @@
 #include <random>
 #include <regex>
 #include <string>
+#include <vector>
 
 using namespace sorv;
 
@@ -20,13 +21,13 @@ TEST(ChartSyntax, NoteLineDigitRunsEndAtTheFirstOtherCodeUnit)
     {
         const String types = digits.substr(0, length);
         const String text = u"#12,345:" + types + u":" + types + u"1:" + types + u"12";
-        const auto line = MatchNoteLine(text);
-        ASSERT_TRUE(line) << length;
-        EXPECT_EQ(line->types, StringView(types));
-        EXPECT_EQ(line->starts.size(), length + 1);
-        EXPECT_EQ(line->ends.size(), length + 2);
-        EXPECT_EQ(line->channel, 12);
-        EXPECT_EQ(line->measure, 345);
+        NoteLine line;
+        ASSERT_TRUE(MatchNoteLine(text, line)) << length;
+        EXPECT_EQ(line.types, StringView(types));
+        EXPECT_EQ(line.starts.size(), length + 1);
+        EXPECT_EQ(line.ends.size(), length + 2);
+        EXPECT_EQ(line.channel, 12);
+        EXPECT_EQ(line.measure, 345);
     }
     // Around the digits, and with a digit's low byte under another high one.
     const char16_t others[] = {u'/', u';', u'\0', u'\u0130', u'\u3031', u'\u8030', u'\uFF10', u'\uFF19'};
@@ -38,8 +39,9 @@ TEST(ChartSyntax, NoteLineDigitRunsEndAtTheFirstOtherCodeUnit)
             types[at] = other;
             const String inTypes = u"#0,1:" + types;
             const String inStarts = u"#0,1:2:" + types;
-            EXPECT_FALSE(MatchNoteLine(inTypes)) << int(other) << " at " << at;
-            EXPECT_FALSE(MatchNoteLine(inStarts)) << int(other) << " at " << at;
+            NoteLine line;
+            EXPECT_FALSE(MatchNoteLine(inTypes, line)) << int(other) << " at " << at;
+            EXPECT_FALSE(MatchNoteLine(inStarts, line)) << int(other) << " at " << at;
         }
     }
 }
@@ -82,19 +84,19 @@ TEST(ChartSyntax, NoteLinesMatchAsThePatternDoesAtEveryLength)
             }
         }
         const String line = FromUTF8(text);
-        const auto matched = MatchNoteLine(line);
+        NoteLine matched;
         std::smatch groups;
         const bool expected = std::regex_match(text, groups, pattern);
-        ASSERT_EQ(matched.has_value(), expected) << text;
+        ASSERT_EQ(MatchNoteLine(line, matched), expected) << text;
         if (expected)
         {
-            EXPECT_EQ(matched->types, FromUTF8(groups[3].str())) << text;
-            EXPECT_EQ(matched->starts, FromUTF8(groups[4].str())) << text;
-            EXPECT_EQ(matched->ends, FromUTF8(groups[5].str())) << text;
+            EXPECT_EQ(matched.types, FromUTF8(groups[3].str())) << text;
+            EXPECT_EQ(matched.starts, FromUTF8(groups[4].str())) << text;
+            EXPECT_EQ(matched.ends, FromUTF8(groups[5].str())) << text;
             const std::string types = groups[3].str();
-            for (std::size_t slot = 0; slot < matched->noteSlots.size() * 64; ++slot)
+            for (std::size_t slot = 0; slot < matched.noteSlots.size() * 64; ++slot)
             {
-                const bool marked = (matched->noteSlots[slot / 64] >> (slot % 64)) & 1;
+                const bool marked = (matched.noteSlots[slot / 64] >> (slot % 64)) & 1;
                 ASSERT_EQ(marked, slot < types.size() && types[slot] != '0') << text << " slot " << slot;
             }
         }
@@ -107,14 +109,28 @@ TEST(ChartSyntax, NoteLinesEndAtTheLineLimit)
 {
     const String head = u"#0,1:";
     const String atLimit = head + String(MaxChartLineLength - head.size(), u'2');
-    const auto line = MatchNoteLine(atLimit);
-    ASSERT_TRUE(line);
-    EXPECT_EQ(line->types.size(), MaxChartLineLength - head.size());
+    NoteLine line;
+    ASSERT_TRUE(MatchNoteLine(atLimit, line));
+    EXPECT_EQ(line.types.size(), MaxChartLineLength - head.size());
     std::size_t marked = 0;
-    for (const uint64 word : line->noteSlots)
+    for (const uint64 word : line.noteSlots)
     {
         marked += static_cast<std::size_t>(std::popcount(word));
     }
-    EXPECT_EQ(marked, line->types.size());
-    EXPECT_FALSE(MatchNoteLine(atLimit + u"2"));
+    EXPECT_EQ(marked, line.types.size());
+    EXPECT_FALSE(MatchNoteLine(atLimit + u"2", line));
+}
+
+TEST(ChartSyntax, NoteSlotsAreCountedAsPopcountWould)
+{
+    std::mt19937_64 random(11);
+    std::vector<uint64> words = {0, 1, ~uint64{0}, uint64{1} << 63, 0x8000000000000001, 0x5555555555555555};
+    for (int i = 0; i < 1000; ++i)
+    {
+        words.push_back(random() & random());
+    }
+    for (const uint64 word : words)
+    {
+        EXPECT_EQ(DigitMasks::CountBits(word), static_cast<std::size_t>(std::popcount(word))) << word;
+    }
 }
