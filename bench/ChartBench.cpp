@@ -1,22 +1,23 @@
 // Reading and writing a full chart: 999 measures, about 30,000 notes. The
 // load is measured beside reading the same file's lines with TextReader
-// alone and beside making the chart's shared note objects alone, and both
-// halves of the pure core (lines in memory) on their own. Compare the load
-// and TextReader alone within one run: the figures move with the machine's
-// other work. TextReader's decoding loop also runs about a third slower in
-// some builds than in others, with where the linker happens to place it
-// (any change to the code linked before it moves it); to compare builds,
-// build each with -DCMAKE_CXX_FLAGS="-falign-functions=64 -falign-loops=64".
+// alone (as two benchmarks, and by turns in one: LoadPerLines), beside
+// making the chart's shared note objects alone, and both halves of the pure
+// core (lines in memory) on their own. The figures move with the machine's
+// other work, the two benchmarks apart more than the ratio of LoadPerLines.
+// TextReader's decoding loop also runs faster or slower with where the
+// linker happens to place it (any change to the code linked before it moves
+// it); to compare builds, build each with
+// -DCMAKE_CXX_FLAGS="-falign-functions=64 -falign-loops=64".
 //
-// Built so (Release), on the shared 8-core machine while it was busy (load
-// average near 20), the fastest of 30 runs: load 0.50-0.52 ms, TextReader
-// alone 0.110-0.113 ms, 4.5-4.6 times; before the reader's note lines were
-// masked whole and its note loop made no call, 0.53-0.55 ms and 4.7-4.8
-// times. Counted by callgrind, which no other work moves: 5.8 million
-// instructions per load against 1.41 million for the lines alone, 4.1 times
-// (6.2 million before). The target of 4 times is not reached yet: making
-// the notes and their lists (a shared object per note, a list per measure)
-// takes about 2.3 million of those instructions, and the rest is spread thin.
+// Release, on the shared machine, medians of 5 repetitions in three rounds:
+// LoadPerLines 3.48-3.69 times in the default build and with pinned
+// alignment; as two benchmarks, load 0.38-0.59 ms against 0.10-0.15 ms for
+// the lines, 3.7-3.95 times. Counted by callgrind, which no other work
+// moves: 5.27 million instructions per load against 1.41 million for the
+// lines, 3.7 times (5.8 million and 4.1 times before the note loop was left
+// without calls and the note slots were marked in the matcher's one pass).
+// Making the notes alone (AllocateNotesOnly) is about 30 % of the load; the
+// measures' note lists (one allocation each) about a tenth.
 #include "app/chart/ChangeTempo.hpp"
 #include "app/chart/ChartArena.hpp"
 #include "app/chart/ChartReader.hpp"
