@@ -9,15 +9,17 @@
 // it); to compare builds, build each with
 // -DCMAKE_CXX_FLAGS="-falign-functions=64 -falign-loops=64".
 //
-// Release, on the shared machine, medians of 5 repetitions in three rounds:
-// LoadPerLines 3.48-3.69 times in the default build and with pinned
-// alignment; as two benchmarks, load 0.38-0.59 ms against 0.10-0.15 ms for
-// the lines, 3.7-3.95 times. Counted by callgrind, which no other work
-// moves: 5.27 million instructions per load against 1.41 million for the
-// lines, 3.7 times (5.8 million and 4.1 times before the note loop was left
-// without calls and the note slots were marked in the matcher's one pass).
-// Making the notes alone (AllocateNotesOnly) is about 30 % of the load; the
-// measures' note lists (one allocation each) about a tenth.
+// Release, on the shared machine, medians of 5 repetitions in three rounds,
+// with pinned alignment: LoadPerLines 3.5-3.6 times; as two benchmarks, load
+// 0.39-0.41 ms against 0.10-0.11 ms for the lines, 3.8-3.9 times. In the
+// default build TextReader's loop happened to land slow at the time (0.14-
+// 0.16 ms), which flatters the load: 3.0 times by turns. Counted by
+// callgrind, which no other work moves: 5.25 million instructions per load
+// against 1.41 million for the lines, 3.7 times (5.8 million and 4.1 times
+// before the note loop was left without calls and the note slots were
+// marked in the matcher's one pass). Making the notes alone
+// (AllocateNotesOnly) is about 30 % of the load; the measures' note lists
+// (one allocation each) about a tenth.
 #include "app/chart/ChangeTempo.hpp"
 #include "app/chart/ChartArena.hpp"
 #include "app/chart/ChartReader.hpp"

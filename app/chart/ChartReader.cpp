@@ -335,11 +335,13 @@ Array<std::shared_ptr<Note>>& ChartReader::notesToFill(Measure& measure, std::si
     if (&measure != m_lastFilled)
     {
         // Neighbouring measures hold about as many notes: room for as many
-        // as the measure filled last, so that lines of one measure rarely
-        // move its notes.
+        // as the measure filled last and a quarter more, so that the lines
+        // of a measure a little busier than its neighbour still take one
+        // allocation and move no notes.
         if (m_lastFilled)
         {
-            room = std::max(room, notes.size() + m_lastFilled->notes.size());
+            const std::size_t neighbour = m_lastFilled->notes.size();
+            room = std::max(room, notes.size() + neighbour + neighbour / 4);
         }
         m_lastFilled = &measure;
     }
