@@ -150,19 +150,25 @@ void LoadChart(benchmark::State& state)
 }
 BENCHMARK(LoadChart)->Unit(benchmark::kMillisecond);
 
+// What any load must do at least: read the file's lines with TextReader.
+void ReadLines(const sorv::String& path)
+{
+    sorv::TextReader reader(path);
+    sorv::String line;
+    std::size_t count = 0;
+    while (reader.readLine(line))
+    {
+        ++count;
+    }
+    benchmark::DoNotOptimize(count);
+}
+
 void ReadLinesOnly(benchmark::State& state)
 {
     const ChartFile& file = TheChartFile();
     for (auto _ : state)
     {
-        sorv::TextReader reader(file.path);
-        sorv::String line;
-        std::size_t count = 0;
-        while (reader.readLine(line))
-        {
-            ++count;
-        }
-        benchmark::DoNotOptimize(count);
+        ReadLines(file.path);
     }
 }
 BENCHMARK(ReadLinesOnly)->Unit(benchmark::kMillisecond);
@@ -182,14 +188,7 @@ void LoadPerLines(benchmark::State& state)
         auto score = std::make_unique<sorv::Score>(file.path);
         benchmark::DoNotOptimize(score->measures.data());
         const Clock::time_point loaded = Clock::now();
-        sorv::TextReader reader(file.path);
-        sorv::String line;
-        std::size_t count = 0;
-        while (reader.readLine(line))
-        {
-            ++count;
-        }
-        benchmark::DoNotOptimize(count);
+        ReadLines(file.path);
         lines += Clock::now() - loaded;
         load += loaded - start;
         state.PauseTiming();

@@ -91,10 +91,7 @@ void* ChartArena::Memory::allocateInNewBlock(std::size_t size)
     if (size <= room)
     {
         startBlock(size);
-        void* place = m_cursor;
-        m_cursor += size;
-        ++m_made;
-        return place;
+        return allocate(size);
     }
     // Something larger than a block gets one of its own, and the current
     // block keeps its room.

@@ -411,17 +411,14 @@ static_assert(sizeof(PlayableNote) + 64 <= MaxNoteBytes);
 // stop instead.
 [[gnu::always_inline]] inline void AssumeRoom(bool room)
 {
+    if (!room)
+    {
 #if defined(NDEBUG)
-    if (!room)
-    {
         __builtin_unreachable();
-    }
 #else
-    if (!room)
-    {
         std::abort();
-    }
 #endif
+    }
 }
 
 // The notes of a line, in slot order, into `notes`; false when a type digit

@@ -14,7 +14,7 @@ public:
     // The reader's: `position` is the place in the measure as a fraction of
     // it; the tick follows from it once the measure lengths are known.
     PlayableNote(double position_, int32 startLane_, int32 endLane_, int32 channel_, int32 type_)
-        : type(type_), position(position_), channel(channel_), startLane(startLane_), endLane(endLane_)
+        : PlayableNote(position_, 0, startLane_, endLane_, channel_, type_)
     {
     }
     // The reader's, with the tick worked out from the position already.

@@ -121,6 +121,16 @@ private:
     // batch recorded first when the draw opened one; nothing when the
     // batch refuses the draw.
     std::optional<MeshSpan2D> reserveMesh(MeshSize2D size);
+    // One untextured draw of that size, its vertices and indices written by
+    // `write` into the room reserved; nothing when the batch refuses it.
+    template <class Write> void drawColourMesh(MeshSize2D size, const Write& write)
+    {
+        if (const auto room = reserveMesh(size))
+        {
+            write(*room);
+            m_commands.recordDraw(size.indices, Renderer2DVertexMode::Sprite, Renderer2DPixelMode::Colour);
+        }
+    }
     // The circle texture stretched over the circle's square.
     void drawTexturedCircle(const Float2& center, float radius, const Color& color);
 

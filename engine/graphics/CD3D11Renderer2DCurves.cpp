@@ -53,14 +53,8 @@ void CD3D11Renderer2D::drawCircle(const Float2& center, float radius, CircleDraw
         return;
     }
     const uint32 segments = FilledCurveSegments(scaledRadius);
-    const MeshSize2D size = CurveTessellation::FanSize(segments);
-    const auto room = reserveMesh(size);
-    if (!room)
-    {
-        return;
-    }
-    CurveTessellation::WriteEllipseFan(*room, segments, center, radius, radius, color);
-    m_commands.recordDraw(size.indices, Renderer2DVertexMode::Sprite, Renderer2DPixelMode::Colour);
+    drawColourMesh(CurveTessellation::FanSize(segments), [&](const MeshSpan2D& room)
+                   { CurveTessellation::WriteEllipseFan(room, segments, center, radius, radius, color); });
 }
 
 void CD3D11Renderer2D::drawTexturedCircle(const Float2& center, float radius, const Color& color)
@@ -81,14 +75,8 @@ void CD3D11Renderer2D::drawCircleOutline(const Float2& center, float radius, flo
         return;
     }
     const uint32 segments = OutlineCurveSegments(getScale() * (radius + thickness));
-    const MeshSize2D size = CurveTessellation::RingSize(segments);
-    const auto room = reserveMesh(size);
-    if (!room)
-    {
-        return;
-    }
-    CurveTessellation::WriteEllipseRing(*room, segments, center, radius, radius, thickness, color);
-    m_commands.recordDraw(size.indices, Renderer2DVertexMode::Sprite, Renderer2DPixelMode::Colour);
+    drawColourMesh(CurveTessellation::RingSize(segments), [&](const MeshSpan2D& room)
+                   { CurveTessellation::WriteEllipseRing(room, segments, center, radius, radius, thickness, color); });
 }
 
 void CD3D11Renderer2D::drawPie(const Float2& center, float radius, float startAngle, float sweepAngle,
@@ -101,14 +89,8 @@ void CD3D11Renderer2D::drawPie(const Float2& center, float radius, float startAn
     // A sweep beyond half a turn already takes the full count, so the
     // clamping of the sweep to one turn is left to the tessellation.
     const uint32 rimVertices = CircleQuality(getScale() * radius, sweepAngle);
-    const MeshSize2D size = CurveTessellation::PieSize(rimVertices);
-    const auto room = reserveMesh(size);
-    if (!room)
-    {
-        return;
-    }
-    CurveTessellation::WritePie(*room, rimVertices, center, radius, startAngle, sweepAngle, color);
-    m_commands.recordDraw(size.indices, Renderer2DVertexMode::Sprite, Renderer2DPixelMode::Colour);
+    drawColourMesh(CurveTessellation::PieSize(rimVertices), [&](const MeshSpan2D& room)
+                   { CurveTessellation::WritePie(room, rimVertices, center, radius, startAngle, sweepAngle, color); });
 }
 
 void CD3D11Renderer2D::drawArc(const Float2& center, float radius, float startAngle, float sweepAngle, float thickness,
@@ -120,14 +102,9 @@ void CD3D11Renderer2D::drawArc(const Float2& center, float radius, float startAn
     }
     // The band stays as fine as a full ring of its radius, whatever the sweep.
     const uint32 steps = OutlineCurveSegments(getScale() * (radius + thickness));
-    const MeshSize2D size = CurveTessellation::ArcSize(steps);
-    const auto room = reserveMesh(size);
-    if (!room)
-    {
-        return;
-    }
-    CurveTessellation::WriteArc(*room, steps, center, radius, startAngle, sweepAngle, thickness, color);
-    m_commands.recordDraw(size.indices, Renderer2DVertexMode::Sprite, Renderer2DPixelMode::Colour);
+    drawColourMesh(
+        CurveTessellation::ArcSize(steps), [&](const MeshSpan2D& room)
+        { CurveTessellation::WriteArc(room, steps, center, radius, startAngle, sweepAngle, thickness, color); });
 }
 
 void CD3D11Renderer2D::drawEllipse(const Float2& center, float radiusX, float radiusY, const Color& color)
@@ -137,14 +114,8 @@ void CD3D11Renderer2D::drawEllipse(const Float2& center, float radiusX, float ra
         return;
     }
     const uint32 segments = FilledCurveSegments(getScale() * std::max(std::abs(radiusX), std::abs(radiusY)));
-    const MeshSize2D size = CurveTessellation::FanSize(segments);
-    const auto room = reserveMesh(size);
-    if (!room)
-    {
-        return;
-    }
-    CurveTessellation::WriteEllipseFan(*room, segments, center, radiusX, radiusY, color);
-    m_commands.recordDraw(size.indices, Renderer2DVertexMode::Sprite, Renderer2DPixelMode::Colour);
+    drawColourMesh(CurveTessellation::FanSize(segments), [&](const MeshSpan2D& room)
+                   { CurveTessellation::WriteEllipseFan(room, segments, center, radiusX, radiusY, color); });
 }
 
 void CD3D11Renderer2D::drawEllipseOutline(const Float2& center, float radiusX, float radiusY, float thickness,
@@ -156,14 +127,10 @@ void CD3D11Renderer2D::drawEllipseOutline(const Float2& center, float radiusX, f
     }
     const float outer = std::max(std::abs(radiusX + thickness), std::abs(radiusY + thickness));
     const uint32 segments = OutlineCurveSegments(getScale() * outer);
-    const MeshSize2D size = CurveTessellation::RingSize(segments);
-    const auto room = reserveMesh(size);
-    if (!room)
-    {
-        return;
-    }
-    CurveTessellation::WriteEllipseRing(*room, segments, center, radiusX, radiusY, thickness, color);
-    m_commands.recordDraw(size.indices, Renderer2DVertexMode::Sprite, Renderer2DPixelMode::Colour);
+    drawColourMesh(CurveTessellation::RingSize(segments),
+                   [&](const MeshSpan2D& room) {
+                       CurveTessellation::WriteEllipseRing(room, segments, center, radiusX, radiusY, thickness, color);
+                   });
 }
 
 } // namespace sorv

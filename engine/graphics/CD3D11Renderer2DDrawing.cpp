@@ -60,14 +60,8 @@ void CD3D11Renderer2D::drawLine(const Float2& begin, const Float2& end, float th
 
 void CD3D11Renderer2D::drawRectOutline(const RectEdges& rect, float thickness, const Color& color)
 {
-    const auto room = reserveMesh(StraightTessellation::RectFrameSize);
-    if (!room)
-    {
-        return;
-    }
-    StraightTessellation::WriteRectFrame(*room, rect, thickness, color);
-    m_commands.recordDraw(StraightTessellation::RectFrameSize.indices, Renderer2DVertexMode::Sprite,
-                          Renderer2DPixelMode::Colour);
+    drawColourMesh(StraightTessellation::RectFrameSize,
+                   [&](const MeshSpan2D& room) { StraightTessellation::WriteRectFrame(room, rect, thickness, color); });
 }
 
 void CD3D11Renderer2D::drawQuad(const Float2& p0, const Float2& p1, const Float2& p2, const Float2& p3,
