@@ -2,13 +2,13 @@
 // (the later subsystems are still their scaffolding), and the whole life of
 // a program whose Main runs one frame. Runs in the temporary folder, where
 // the log page is written.
-#include "engine/core/EngineMain.hpp"
 #include "engine/core/FileSystem.hpp"
 #include "engine/core/ISorvantLogger.hpp"
 #include "engine/core/ISorvantSystem.hpp"
 #include "engine/core/SorvantEngine.hpp"
 #include "engine/core/System.hpp"
 #include "engine/startup/DefaultComponents.hpp"
+#include "engine/startup/EngineMain.hpp"
 
 #include <benchmark/benchmark.h>
 

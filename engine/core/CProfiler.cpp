@@ -4,8 +4,6 @@
 #include "engine/core/Logger.hpp"
 #include "engine/core/ParseBool.hpp"
 #include "engine/core/SorvantEngine.hpp"
-#include "engine/window/ISorvantMessageBox.hpp"
-#include "platform/dialogs/MessageBoxStyle.hpp"
 
 #include <chrono>
 
@@ -25,7 +23,7 @@ constexpr const char16_t* ChurnText =
 
 } // namespace
 
-CProfiler::CProfiler() : m_clock(MillisecondsNow) {}
+CProfiler::CProfiler(AlertBox alert) : m_clock(MillisecondsNow), m_alert(std::move(alert)) {}
 
 bool CProfiler::init()
 {
@@ -57,9 +55,9 @@ bool CProfiler::checkAssetChurn()
     if (m_warning && m_churn.isChurning())
     {
         Logger::Write(LogLevel::Error, ChurnText);
-        if (ISorvantMessageBox* box = SorvantEngine::GetMessageBox())
+        if (m_alert)
         {
-            box->show(u"Sorvant アセットエラー", ChurnText, platform::dialogs::MessageBoxStyle::OK);
+            m_alert(u"Sorvant アセットエラー", ChurnText);
         }
         return false;
     }

@@ -6,6 +6,7 @@
 #include "engine/core/AssetChurnGuard.hpp"
 #include "engine/core/FrameRateCounter.hpp"
 #include "engine/core/ISorvantProfiler.hpp"
+#include "engine/core/String.hpp"
 
 #include <atomic>
 #include <functional>
@@ -17,8 +18,12 @@ class CProfiler : public ISorvantProfiler
 public:
     // The millisecond clock of the frame rate; wraps at 32 bits.
     using Clock = std::function<uint32()>;
+    // Shows a box with the caption and text to the user; the engine's is
+    // the message-box component, which lives above the core.
+    using AlertBox = std::function<void(const String& caption, const String& text)>;
 
-    CProfiler();
+    // Without a box, a firing guard only logs.
+    explicit CProfiler(AlertBox alert = {});
 
     bool init() override;
     void updateFrameRate() override;
@@ -39,6 +44,7 @@ public:
 private:
     FrameRateCounter m_frameRate;
     Clock m_clock;
+    AlertBox m_alert;
     std::atomic<bool> m_warning{true};
     // Creations and releases may come from any thread; the guard counts
     // them atomically.

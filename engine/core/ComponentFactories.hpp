@@ -10,13 +10,25 @@
 
 namespace sorv {
 
+// A new component, as the engine deletes it and as its interface, which
+// the engine hands out without knowing the interface's definition.
+struct MadeComponent
+{
+    ISorvantComponent* component = nullptr;
+    void* asInterface = nullptr;
+};
+
 class ComponentFactories
 {
 public:
     template <class Interface>
     void set(std::function<Interface*()> make)
     {
-        m_make[Index<Interface>()] = [make = std::move(make)]() -> ISorvantComponent* { return make(); };
+        m_make[Index<Interface>()] = [make = std::move(make)]() -> MadeComponent
+        {
+            Interface* made = make();
+            return {made, made};
+        };
     }
 
     // The class is created with its constructor, which takes no argument.
@@ -26,11 +38,18 @@ public:
         set<Interface>([] { return new Implementation; });
     }
 
+    // The slot takes the factory that `from` has for it.
+    void copy(ComponentSlot slot, const ComponentFactories& from)
+    {
+        const auto i = static_cast<std::size_t>(slot);
+        m_make[i] = from.m_make[i];
+    }
+
     // A new component for the slot; null when the slot has no factory.
-    ISorvantComponent* make(ComponentSlot slot) const
+    MadeComponent make(ComponentSlot slot) const
     {
         const auto& make = m_make[static_cast<std::size_t>(slot)];
-        return make ? make() : nullptr;
+        return make ? make() : MadeComponent{};
     }
 
 private:
@@ -40,7 +59,7 @@ private:
         return static_cast<std::size_t>(SlotOf<Interface>::value);
     }
 
-    std::array<std::function<ISorvantComponent*()>, ComponentCount> m_make;
+    std::array<std::function<MadeComponent()>, ComponentCount> m_make;
 };
 
 } // namespace sorv

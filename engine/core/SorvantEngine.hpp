@@ -48,6 +48,8 @@ private:
     static inline SorvantEngine* s_instance = nullptr;
 
     std::array<ISorvantComponent*, ComponentCount> m_components{};
+    // The same components as their interfaces, for the accessors.
+    std::array<void*, ComponentCount> m_interfaces{};
     std::thread::id m_uiThread;
 };
 

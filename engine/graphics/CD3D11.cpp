@@ -9,9 +9,6 @@
 #include "engine/graphics/ISorvantRenderer2D.hpp"
 #include "engine/graphics/ISorvantShader.hpp"
 #include "engine/graphics/ISorvantTexture.hpp"
-#include "engine/window/ISorvantWindow.hpp"
-#include "platform/gpu/gl/OpenGLBackend.hpp"
-#include "platform/window/NativeWindow.hpp"
 
 namespace sorv
 {
@@ -25,18 +22,7 @@ using E = SorvantEngine;
 
 constexpr Size InitialSwapChainSize{640, 480};
 
-GraphicsPlatform OpenGLOnEngineWindow()
-{
-    platform::window::NativeWindow* window = E::GetWindow()->getHWND();
-    const gpu::NativeWindow native{window ? window->backend().nativeHandle() : nullptr};
-    return {gpu::MakeOpenGLBackend(native), native};
-}
-
 } // namespace
-
-CD3D11::CD3D11() : CD3D11(OpenGLOnEngineWindow)
-{
-}
 
 CD3D11::CD3D11(GraphicsPlatformMaker makePlatform) : m_makePlatform(std::move(makePlatform))
 {

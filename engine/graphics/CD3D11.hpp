@@ -1,6 +1,7 @@
 #pragma once
-// The graphics component on the graphics layer: by default the OpenGL back
-// end on the engine window; tests give another back end and window.
+// The graphics component on the graphics layer, drawing with the back end
+// and into the window it is given: OpenGL on the engine window in the
+// program, another back end and window in tests.
 
 #include "engine/graphics/D3D11BlendState.hpp"
 #include "engine/graphics/D3D11DepthStencilState.hpp"
@@ -32,8 +33,7 @@ using GraphicsPlatformMaker = std::function<GraphicsPlatform()>;
 class CD3D11 : public ISorvantGraphics
 {
 public:
-    // The OpenGL back end on the window component's window, made at init.
-    CD3D11();
+    // The platform is made at init, after the window's start.
     explicit CD3D11(GraphicsPlatformMaker makePlatform);
     ~CD3D11() override;
 

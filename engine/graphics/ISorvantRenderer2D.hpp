@@ -7,6 +7,7 @@
 
 #include "engine/core/Color.hpp"
 #include "engine/core/ISorvantComponent.hpp"
+#include "engine/core/Mat3x2.hpp"
 #include "engine/core/Optional.hpp"
 #include "engine/core/Rect.hpp"
 #include "engine/core/Vec2.hpp"
@@ -14,14 +15,13 @@
 #include "engine/graphics/CircleDrawMode.hpp"
 #include "engine/graphics/DepthStencilState.hpp"
 #include "engine/graphics/Float2.hpp"
-#include "engine/graphics/Mat3x2.hpp"
 #include "engine/graphics/PolygonColorMode.hpp"
 #include "engine/graphics/RasterizerState.hpp"
 #include "engine/graphics/RectEdges.hpp"
 #include "engine/graphics/RenderTexture.hpp"
 #include "engine/graphics/SamplerStateArray.hpp"
-#include "engine/graphics/VertexList2D.hpp"
 #include "engine/graphics/ShaderConstants.hpp"
+#include "engine/graphics/VertexList2D.hpp"
 
 #include <array>
 #include <span>

@@ -2,10 +2,10 @@
 // RenderState2D: everything a program can change in the 2D renderer, as one
 // record: what Renderer2D's snapshot helpers read out and put back.
 
+#include "engine/core/Mat3x2.hpp"
 #include "engine/core/Rect.hpp"
 #include "engine/graphics/BlendState.hpp"
 #include "engine/graphics/DepthStencilState.hpp"
-#include "engine/graphics/Mat3x2.hpp"
 #include "engine/graphics/RasterizerState.hpp"
 #include "engine/graphics/SamplerStateArray.hpp"
 

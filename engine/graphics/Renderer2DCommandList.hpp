@@ -3,11 +3,11 @@
 // compare with the value the list holds and record a command only when it
 // changes; consecutive draws with nothing between them merge into one.
 
+#include "engine/core/Mat3x2.hpp"
 #include "engine/core/Rect.hpp"
 #include "engine/graphics/BlendState.hpp"
 #include "engine/graphics/ConstantBufferBase.hpp"
 #include "engine/graphics/DepthStencilState.hpp"
-#include "engine/graphics/Mat3x2.hpp"
 #include "engine/graphics/PixelShader.hpp"
 #include "engine/graphics/RasterizerState.hpp"
 #include "engine/graphics/RenderTexture.hpp"

@@ -2,9 +2,9 @@
 // Renderer2DReplay: turns one frame's command list into device calls, in
 // the recorded order, uploading each batch where its UploadBatch stands.
 
+#include "engine/core/Mat3x2.hpp"
 #include "engine/core/Size.hpp"
 #include "engine/graphics/InputLayout.hpp"
-#include "engine/graphics/Mat3x2.hpp"
 #include "engine/graphics/Renderer2DCommand.hpp"
 
 namespace sorv

@@ -3,8 +3,8 @@
 // the mapping of target pixels to clip space (pixel (0, 0) the top-left
 // corner), and the depth.
 
+#include "engine/core/Mat3x2.hpp"
 #include "engine/core/Size.hpp"
-#include "engine/graphics/Mat3x2.hpp"
 #include "engine/graphics/ShaderConstants.hpp"
 
 namespace sorv

@@ -17,7 +17,7 @@
 #include "engine/core/CProfiler.hpp"
 #include "engine/core/CSIMD.hpp"
 #include "engine/core/CSplash.hpp"
-#include "engine/core/CSystem.hpp"
+#include "engine/core/SorvantEngine.hpp"
 #include "engine/graphics/CD3D11.hpp"
 #include "engine/graphics/CD3D11InputLayout.hpp"
 #include "engine/graphics/CD3D11Renderer2D.hpp"
@@ -29,6 +29,7 @@
 #include "engine/graphics/CPostEffect.hpp"
 #include "engine/graphics/CQR.hpp"
 #include "engine/graphics/CTextureD3D11.hpp"
+#include "engine/graphics/ISorvantGraphics.hpp"
 #include "engine/graphics/image/LogImage.hpp"
 #include "engine/render3d/CD3D11DeferredRenderer.hpp"
 #include "engine/render3d/CD3D11ForwardRenderer.hpp"
@@ -36,6 +37,8 @@
 #include "engine/render3d/CMeshD3D11.hpp"
 #include "engine/render3d/CModel.hpp"
 #include "engine/render3d/CPrimitive.hpp"
+#include "engine/startup/CSystem.hpp"
+#include "engine/startup/EngineBox.hpp"
 #include "engine/text_gui/CAddon.hpp"
 #include "engine/text_gui/CApplicationUtility.hpp"
 #include "engine/text_gui/CAsset.hpp"
@@ -57,7 +60,18 @@
 
 namespace sorv {
 
-ComponentFactories DefaultComponents()
+namespace {
+
+// The window's client size reaches the graphics component's buffers.
+bool ResizeEngineBuffers(const Size& client)
+{
+    ISorvantGraphics* graphics = SorvantEngine::GetGraphics();
+    return !graphics || graphics->resizeBuffers(client);
+}
+
+} // namespace
+
+ComponentFactories DefaultComponents(const ComponentBackends& backends)
 {
     ComponentFactories factories;
     factories.set<ISorvantCommandLine, CCommandLine>();
@@ -81,23 +95,23 @@ ComponentFactories DefaultComponents()
     factories.set<ISorvantInternet, CInternet>();
     factories.set<ISorvantNetwork, CNetwork>();
     factories.set<ISorvantMidi, CMidi>();
-    factories.set<ISorvantWindow, CWindow>();
+    factories.set<ISorvantWindow>([make = backends.window] { return new CWindow(make(), ResizeEngineBuffers); });
     factories.set<ISorvantNotifier, CNotifier>();
-    factories.set<ISorvantMessageBox, CMessageBox>();
-    factories.set<ISorvantClipboard, CClipboard>();
+    factories.set<ISorvantMessageBox>([dialogs = backends.dialogs] { return new CMessageBox(dialogs()); });
+    factories.set<ISorvantClipboard>([make = backends.clipboard] { return new CClipboard(make()); });
     factories.set<ISorvantDragdrop, CDragdrop>();
-    factories.set<ISorvantDialog, CDialog>();
-    factories.set<ISorvantProfiler, CProfiler>();
+    factories.set<ISorvantDialog>([dialogs = backends.dialogs] { return new CDialog(dialogs()); });
+    factories.set<ISorvantProfiler>([] { return new CProfiler(ShowEngineBox); });
     factories.set<ISorvantSpeech, CSpeech>();
     factories.set<ISorvantIME, CIME>();
-    factories.set<ISorvantInput, CInput>();
+    factories.set<ISorvantInput>([make = backends.inputDevices] { return new CInput(make); });
     factories.set<ISorvantKinectV1, CKinectV1>();
     factories.set<ISorvantKinectV2, CKinectV2>();
     factories.set<ISorvantTobiiEyeX, CTobiiEyeX>();
     // The choice of sound back end comes with the sound subsystem.
     factories.set<ISorvantSound, CXAudio28>();
     factories.set<ISorvantMediaPlayer, CMediaPlayer>();
-    factories.set<ISorvantGraphics, CD3D11>();
+    factories.set<ISorvantGraphics>([make = backends.graphics] { return new CD3D11(make); });
     factories.set<ISorvantTexture, CTextureD3D11>();
     factories.set<ISorvantShader, CD3D11Shader>();
     factories.set<ISorvantInputLayout, CD3D11InputLayout>();

@@ -5,7 +5,6 @@
 #include "engine/graphics/image/Image.hpp"
 #include "engine/window/ISorvantWindow.hpp"
 #include "engine/window/UIThread.hpp"
-#include "platform/window/DesktopClipboard.hpp"
 #include "platform/window/NativeWindow.hpp"
 
 #include <cstring>
@@ -16,10 +15,6 @@ namespace pw = platform::window;
 
 // Pixels are copied as they lie: red, green, blue, alpha.
 static_assert(sizeof(Color) == 4);
-
-CClipboard::CClipboard() : CClipboard(pw::CreateDesktopClipboard())
-{
-}
 
 CClipboard::CClipboard(std::unique_ptr<pw::ClipboardBackend> backend) : m_backend(std::move(backend))
 {

@@ -17,7 +17,6 @@ class NativeWindow;
 class CClipboard : public ISorvantClipboard
 {
 public:
-    CClipboard();
     explicit CClipboard(std::unique_ptr<platform::window::ClipboardBackend> backend);
     ~CClipboard() override;
 

@@ -1,7 +1,6 @@
 #include "engine/window/CCursor.hpp"
 
 #include "engine/core/SorvantEngine.hpp"
-#include "engine/graphics/ISorvantRenderer2D.hpp"
 #include "engine/window/ISorvantWindow.hpp"
 #include "engine/window/Mouse.hpp"
 #include "engine/window/UIThread.hpp"
@@ -64,16 +63,12 @@ void CCursor::applyStyle()
 
 void CCursor::draw()
 {
-    if (static_cast<CursorStyle>(m_style.load()) != CursorStyle::Custom)
+    if (static_cast<CursorStyle>(m_style.load()) != CursorStyle::Custom || !m_image)
     {
         return;
     }
     const Point pos = Mouse::Pos();
-    const auto left = static_cast<float>(pos.x - m_hotSpot.x);
-    const auto top = static_cast<float>(pos.y - m_hotSpot.y);
-    const RectEdges rect{left, top, left + static_cast<float>(m_image.width), top + static_cast<float>(m_image.height)};
-    const RectEdges uv{m_image.uvLeft, m_image.uvTop, m_image.uvRight, m_image.uvBottom};
-    SorvantEngine::GetRenderer2D()->drawTexturedRect(m_image.texture, rect, uv, Color{255, 255, 255, 255});
+    m_image->draw({static_cast<double>(pos.x - m_hotSpot.x), static_cast<double>(pos.y - m_hotSpot.y)});
 }
 
 } // namespace sorv

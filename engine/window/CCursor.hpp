@@ -26,7 +26,7 @@ public:
 private:
     platform::window::NativeWindow* m_window = nullptr;
     std::atomic<int32> m_style{static_cast<int32>(CursorStyle::Arrow)};
-    TextureSlice m_image;
+    Picture m_image;
     Point m_hotSpot;
 };
 

@@ -7,7 +7,6 @@
 #include "engine/window/ISorvantNotifier.hpp"
 #include "engine/window/ISorvantWindow.hpp"
 #include "engine/window/UIRequestKind.hpp"
-#include "platform/dialogs/DesktopDialogs.hpp"
 #include "platform/window/NativeWindow.hpp"
 
 namespace sorv {
@@ -30,10 +29,6 @@ Optional<FilePath> FullPathOf(const std::optional<std::string>& chosen)
 }
 
 } // namespace
-
-CDialog::CDialog() : CDialog(pd::DesktopDialogs())
-{
-}
 
 CDialog::CDialog(pd::DialogBackend& dialogs) : m_dialogs(dialogs)
 {

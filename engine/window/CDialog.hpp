@@ -15,7 +15,6 @@ class NativeWindow;
 class CDialog : public ISorvantDialog
 {
 public:
-    CDialog();
     explicit CDialog(platform::dialogs::DialogBackend& dialogs);
 
     bool init() override;

@@ -4,7 +4,6 @@
 #include "engine/core/SorvantEngine.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/window/ISorvantWindow.hpp"
-#include "platform/devices/SDLDevices.hpp"
 #include "platform/window/NativeWindow.hpp"
 #include "platform/window/VirtualKey.hpp"
 
@@ -46,11 +45,11 @@ Point ClientOf(const platform::window::ScreenPoint& screen, const platform::wind
 
 } // namespace
 
-CInput::CInput() : m_platformDevices(true)
+CInput::CInput(InputDevicesMaker makeDevices) : m_makeDevices(std::move(makeDevices))
 {
 }
 
-CInput::CInput(InputDevices devices) : m_platformDevices(false), m_devices(std::move(devices))
+CInput::CInput(InputDevices devices) : m_devices(std::move(devices))
 {
 }
 
@@ -91,13 +90,9 @@ bool CInput::init()
 
 void CInput::startDevices(platform::window::NativeWindow* window)
 {
-    if (m_platformDevices)
+    if (m_makeDevices)
     {
-        platform::devices::SDLDevices sdl = platform::devices::CreateSDLDevices();
-        m_devices.penTablet = platform::devices::CreatePenTabletRuntime();
-        m_devices.joysticks = std::move(sdl.joysticks);
-        m_devices.controllers = std::move(sdl.controllers);
-        m_devices.refreshOnUIThread = std::move(sdl.refreshOnUIThread);
+        m_devices = m_makeDevices();
     }
     if (m_devices.refreshOnUIThread)
     {

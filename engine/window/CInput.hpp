@@ -39,11 +39,14 @@ struct InputDevices
     std::function<void()> refreshOnUIThread;
 };
 
+// Makes the devices on the UI thread when the input component starts.
+using InputDevicesMaker = std::function<InputDevices()>;
+
 class CInput : public ISorvantInput
 {
 public:
-    // The platform's devices, started at init on the UI thread.
-    CInput();
+    // Devices made at init on the UI thread (the platform's).
+    explicit CInput(InputDevicesMaker makeDevices);
     // Given devices (fakes in tests).
     explicit CInput(InputDevices devices);
     ~CInput() override;
@@ -77,7 +80,7 @@ private:
     void takeTypedChars();
     void stepMouse(platform::window::NativeWindow* window);
 
-    bool m_platformDevices;
+    InputDevicesMaker m_makeDevices;
     InputDevices m_devices;
     std::unique_ptr<PenTablet> m_penTablet;
     std::unique_ptr<Gamepads> m_gamepads;

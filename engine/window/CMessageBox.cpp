@@ -4,16 +4,11 @@
 #include "engine/core/SorvantEngine.hpp"
 #include "engine/window/ISorvantNotifier.hpp"
 #include "engine/window/UIRequestKind.hpp"
-#include "platform/dialogs/DesktopDialogs.hpp"
 #include "platform/dialogs/MessageBoxStyle.hpp"
 
 namespace sorv {
 
 namespace pd = platform::dialogs;
-
-CMessageBox::CMessageBox() : CMessageBox(pd::DesktopDialogs())
-{
-}
 
 CMessageBox::CMessageBox(pd::DialogBackend& dialogs) : m_dialogs(dialogs)
 {

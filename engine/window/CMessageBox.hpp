@@ -10,7 +10,6 @@ namespace sorv {
 class CMessageBox : public ISorvantMessageBox
 {
 public:
-    CMessageBox();
     explicit CMessageBox(platform::dialogs::DialogBackend& dialogs);
 
     int32 showOnUIThread() override;

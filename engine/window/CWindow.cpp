@@ -5,7 +5,6 @@
 #include "engine/core/Logger.hpp"
 #include "engine/core/SorvantEngine.hpp"
 #include "engine/core/System.hpp"
-#include "engine/graphics/ISorvantGraphics.hpp"
 #include "engine/graphics/image/Image.hpp"
 #include "engine/window/ISorvantCursor.hpp"
 #include "engine/window/ISorvantDragdrop.hpp"
@@ -14,7 +13,6 @@
 #include "engine/window/UIThread.hpp"
 #include "engine/window/WindowPlacement.hpp"
 #include "engine/window/WindowProc.hpp"
-#include "platform/window/SDLWindowBackend.hpp"
 
 namespace sorv {
 
@@ -39,12 +37,8 @@ Size OuterSize(const Size& client, const pw::Borders& borders)
 
 } // namespace
 
-CWindow::CWindow() : CWindow(pw::CreateSDLWindowBackend())
-{
-}
-
-CWindow::CWindow(std::unique_ptr<pw::WindowBackend> backend)
-    : m_native(std::make_unique<pw::NativeWindow>(std::move(backend)))
+CWindow::CWindow(std::unique_ptr<pw::WindowBackend> backend, BufferResizer resizeBuffers)
+    : m_native(std::make_unique<pw::NativeWindow>(std::move(backend))), m_resizeBuffers(std::move(resizeBuffers))
 {
 }
 
@@ -178,10 +172,8 @@ bool CWindow::refreshState(bool resized)
         // The client size comes from the window system: a virtual display
         // has no frame to take off the outer size.
         m_state.clientSize = {snapshot.client.width, snapshot.client.height};
-        // The graphics component skips a size its buffers already have. A
-        // window without an engine (its own tests) has none to resize.
-        ISorvantGraphics* graphics = E::GetGraphics();
-        if (graphics && !graphics->resizeBuffers(m_state.clientSize))
+        // The graphics component skips a size its buffers already have.
+        if (m_resizeBuffers && !m_resizeBuffers(m_state.clientSize))
         {
             Logger::Write(LogLevel::Error, u"SorvantEngine::GetGraphics()->resizeBuffers");
             return false;

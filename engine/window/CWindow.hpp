@@ -10,6 +10,7 @@
 #include "platform/window/NativeWindow.hpp"
 
 #include <atomic>
+#include <functional>
 #include <memory>
 
 namespace sorv {
@@ -17,10 +18,14 @@ namespace sorv {
 class CWindow : public ISorvantWindow, private WindowProcTarget
 {
 public:
-    // On the desktop's window system.
-    CWindow();
-    // On the given window system (the scripted one in tests).
-    explicit CWindow(std::unique_ptr<platform::window::WindowBackend> backend);
+    // Resizes the buffers of what draws into the window to a new client
+    // size; false when they cannot follow.
+    using BufferResizer = std::function<bool(const Size& client)>;
+
+    // On the given window system (the desktop's, or the scripted one in
+    // tests). Without a resizer (a window without an engine) nothing
+    // follows the client size.
+    explicit CWindow(std::unique_ptr<platform::window::WindowBackend> backend, BufferResizer resizeBuffers = {});
     ~CWindow() override;
 
     bool init() override;
@@ -72,6 +77,7 @@ private:
     void onUIThread(const std::function<void(platform::window::WindowBackend&)>& change);
 
     std::unique_ptr<platform::window::NativeWindow> m_native;
+    BufferResizer m_resizeBuffers;
     platform::window::InstanceMarker m_instanceMarker;
     bool m_created = false;
     bool m_windowSystemStarted = false;

@@ -4,7 +4,7 @@
 // the mouse state's positions through its inverse.
 
 #include "engine/core/Array.hpp"
-#include "engine/graphics/Mat3x2.hpp"
+#include "engine/core/Mat3x2.hpp"
 #include "engine/window/MouseState.hpp"
 
 namespace sorv {

@@ -6,8 +6,8 @@
 
 #include "engine/core/Array.hpp"
 #include "engine/core/ISorvantComponent.hpp"
+#include "engine/core/Mat3x2.hpp"
 #include "engine/core/String.hpp"
-#include "engine/graphics/Mat3x2.hpp"
 #include "engine/window/DeadZone.hpp"
 #include "engine/window/GamepadState.hpp"
 #include "engine/window/KeyboardState.hpp"

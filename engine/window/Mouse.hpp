@@ -2,9 +2,9 @@
 // The mouse's public functions (application thread): the current frame's
 // cursor and wheel, in the coordinates of the cursor transform in force.
 
+#include "engine/core/Mat3x2.hpp"
 #include "engine/core/Point.hpp"
 #include "engine/core/Vec2.hpp"
-#include "engine/graphics/Mat3x2.hpp"
 #include "engine/window/MouseState.hpp"
 
 namespace sorv::Mouse {

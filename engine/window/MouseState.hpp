@@ -2,10 +2,10 @@
 // The mouse, the cursor and touch as one frame sees them.
 
 #include "engine/core/Array.hpp"
+#include "engine/core/Mat3x2.hpp"
 #include "engine/core/Optional.hpp"
 #include "engine/core/Point.hpp"
 #include "engine/core/Vec2.hpp"
-#include "engine/graphics/Mat3x2.hpp"
 #include "engine/window/Ray.hpp"
 
 namespace sorv {

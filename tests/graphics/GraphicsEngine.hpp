@@ -77,10 +77,8 @@ public:
             WriteFileBytes(m_folder / "Engine" / "config.ini", configText);
         }
         m_directory = std::make_unique<WorkingDirectoryScope>(m_folder);
-        test.factories.set<ISorvantGraphics>(
-            [this] {
-                return new CD3D11([this] { return GraphicsPlatform{m_backend, m_window}; });
-            });
+        test.backends.graphics = [this] { return GraphicsPlatform{m_backend, m_window}; };
+        test.useReal<ISorvantGraphics>();
         test.factories.set<ISorvantInput>([this] { return input = new ScriptedInput(); });
         test.create();
         SorvantEngine::GetConfig()->init();

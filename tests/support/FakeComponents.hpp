@@ -3,8 +3,8 @@
 // call. Each records its calls in one shared journal ("Window.init") and
 // answers with the result scripted for that call (true unless told).
 
-#include "engine/audio/CMediaPlayer.hpp"
 #include "engine/audio/CMF.hpp"
+#include "engine/audio/CMediaPlayer.hpp"
 #include "engine/audio/CXAudio28.hpp"
 #include "engine/core/CConfig.hpp"
 #include "engine/core/CFileMonitor.hpp"
@@ -17,6 +17,7 @@
 #include "engine/graphics/CD3D11.hpp"
 #include "engine/graphics/CEffect.hpp"
 #include "engine/graphics/CGDIPlus.hpp"
+#include "engine/startup/EngineBox.hpp"
 #include "engine/text_gui/CAddon.hpp"
 #include "engine/text_gui/CFont.hpp"
 #include "engine/text_gui/CGUI.hpp"
@@ -170,7 +171,7 @@ private:
 class RecordedProfiler final : public CProfiler
 {
 public:
-    explicit RecordedProfiler(FakeJournal& journal) : m_journal(journal) {}
+    explicit RecordedProfiler(FakeJournal& journal) : CProfiler(ShowEngineBox), m_journal(journal) {}
     bool init() override
     {
         m_journal.call("Profiler.init");
@@ -213,7 +214,10 @@ private:
 class FakeWindow final : public FakeInit<CWindow>
 {
 public:
-    explicit FakeWindow(FakeJournal& journal) : FakeInit(journal, "Window") {}
+    FakeWindow(FakeJournal& journal, std::unique_ptr<platform::window::WindowBackend> backend)
+        : FakeInit(journal, "Window", std::move(backend))
+    {
+    }
     void show() override { m_journal.call("Window.show"); }
     void destroy() override
     {
@@ -262,7 +266,7 @@ private:
 class FakeGraphics final : public FakeInit<CD3D11>
 {
 public:
-    explicit FakeGraphics(FakeJournal& journal) : FakeInit(journal, "Graphics") {}
+    explicit FakeGraphics(FakeJournal& journal) : FakeInit(journal, "Graphics", GraphicsPlatformMaker{}) {}
     bool flush() override { return m_journal.call("Graphics.flush"); }
     bool present() override { return m_journal.call("Graphics.present"); }
     void clear() override { m_journal.call("Graphics.clear"); }

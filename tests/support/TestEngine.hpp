@@ -1,35 +1,18 @@
 #pragma once
-// An engine for tests: the real core components (command line,
-// configuration, system, SIMD, profiler, notifier) with recorded starts,
-// recording fakes for the components that start-up, the frame and the UI
-// loop call, and the scaffolding for the rest. Logged lines go to `log`.
-// Replace any factory before create() to substitute a fake of your own.
+// An engine for tests: the program's own component list (DefaultComponents)
+// on headless back ends (the scripted window system, the recording GPU, no
+// devices, an in-memory clipboard, scripted dialogs), with recording fakes
+// in place of the components that start-up, the frame and the UI loop call.
+// Logged lines go to `log`. Before create(), set a factory to substitute a
+// fake of your own, call useReal to take the program's component instead of
+// the fake, or change a back end: the components ask for theirs when they
+// are made.
 
 #include "engine/audio/CFFT.hpp"
 #include "engine/audio/CMP3.hpp"
-#include "engine/audio/CMidi.hpp"
-#include "engine/audio/CSoundTouch.hpp"
-#include "engine/audio/CSpeech.hpp"
-#include "engine/core/CCommandLine.hpp"
-#include "engine/core/CInternet.hpp"
-#include "engine/core/CNetwork.hpp"
-#include "engine/core/CSystem.hpp"
-#include "engine/graphics/CD3D11InputLayout.hpp"
-#include "engine/graphics/CD3D11Renderer2D.hpp"
-#include "engine/graphics/CD3D11Shader.hpp"
-#include "engine/graphics/CFullScreenTriangle.hpp"
-#include "engine/graphics/CObjectDetection.hpp"
-#include "engine/graphics/CPostEffect.hpp"
-#include "engine/graphics/CQR.hpp"
-#include "engine/graphics/CTextureD3D11.hpp"
-#include "engine/render3d/CD3D11DeferredRenderer.hpp"
-#include "engine/render3d/CD3D11ForwardRenderer.hpp"
-#include "engine/render3d/CD3D11ShadowRenderer.hpp"
-#include "engine/render3d/CMeshD3D11.hpp"
-#include "engine/render3d/CModel.hpp"
-#include "engine/render3d/CPrimitive.hpp"
-#include "engine/text_gui/CApplicationUtility.hpp"
-#include "engine/text_gui/CAsset.hpp"
+#include "engine/core/System.hpp"
+#include "engine/startup/CSystem.hpp"
+#include "engine/startup/DefaultComponents.hpp"
 #include "engine/window/CClipboard.hpp"
 #include "engine/window/CCursor.hpp"
 #include "engine/window/CDialog.hpp"
@@ -38,11 +21,10 @@
 #include "engine/window/CInput.hpp"
 #include "engine/window/CKinectV1.hpp"
 #include "engine/window/CKinectV2.hpp"
-#include "engine/window/CNotifier.hpp"
-#include "engine/window/CTobiiEyeX.hpp"
-#include "engine/window/CWebcam.hpp"
 #include "platform/dialogs/ScriptedDialogs.hpp"
+#include "platform/gpu/RecordingBackend.hpp"
 #include "platform/window/FakeClipboard.hpp"
+#include "platform/window/ScriptedWindowBackend.hpp"
 #include "tests/support/FakeComponents.hpp"
 #include "tests/support/LogCapture.hpp"
 
@@ -55,61 +37,62 @@ class TestEngine
 public:
     TestEngine()
     {
+        backends.window = [this]
+        {
+            auto backend = std::make_unique<platform::window::ScriptedWindowBackend>();
+            script = backend.get();
+            return backend;
+        };
+        backends.inputDevices = [] { return InputDevices{}; };
+        backends.clipboard = [] { return std::make_unique<platform::window::FakeClipboard>(); };
+        backends.graphics = [this] { return GraphicsPlatform{gpu, platform::gpu::NativeWindow{}}; };
+        backends.dialogs = [this]() -> platform::dialogs::DialogBackend& { return dialogs; };
+        ComponentBackends current;
+        current.window = [this] { return backends.window(); };
+        current.inputDevices = [this] { return backends.inputDevices(); };
+        current.clipboard = [this] { return backends.clipboard(); };
+        current.graphics = [this] { return backends.graphics(); };
+        current.dialogs = [this]() -> platform::dialogs::DialogBackend& { return backends.dialogs(); };
+        m_program = DefaultComponents(current);
+        factories = m_program;
+
         FakeJournal& j = journal;
-        factories.set<ISorvantCommandLine, CCommandLine>();
         factories.set<ISorvantConfig>([&j] { return new RecordedConfig(j); });
         factories.set<ISorvantLogger>([&j] { return new FakeLogger(j); });
-        factories.set<ISorvantSystem, CSystem>();
         factories.set<ISorvantSplash>([&j] { return new FakeSplash(j); });
         factories.set<ISorvantFileMonitor>([&j] { return new FakeFileMonitor(j); });
         factories.set<ISorvantSIMD>([&j] { return new RecordedSIMD(j); });
         factories.set<ISorvantGDIPlus>([&j] { return new FakeInit<CGDIPlus>(j, "GDIPlus"); });
-        factories.set<ISorvantObjectDetection, CObjectDetection>();
-        factories.set<ISorvantQR, CQR>();
-        factories.set<ISorvantSoundTouch, CSoundTouch>();
         factories.set<ISorvantMF>([&j] { return new FakeInit<CMF>(j, "MF"); });
         factories.set<ISorvantMP3>([&j] { return new FakeInit<CMP3>(j, "MP3"); });
         factories.set<ISorvantFFT>([&j] { return new FakeInit<CFFT>(j, "FFT"); });
-        factories.set<ISorvantInternet, CInternet>();
-        factories.set<ISorvantNetwork, CNetwork>();
-        factories.set<ISorvantMidi, CMidi>();
-        factories.set<ISorvantWindow>([&j] { return new FakeWindow(j); });
-        factories.set<ISorvantNotifier, CNotifier>();
+        factories.set<ISorvantWindow>([this] { return new FakeWindow(journal, backends.window()); });
         factories.set<ISorvantMessageBox>([&j] { return new FakeMessageBox(j); });
         factories.set<ISorvantClipboard>(
-            [&j] { return new FakeInit<CClipboard>(j, "Clipboard", std::make_unique<platform::window::FakeClipboard>()); });
+            [this] { return new FakeInit<CClipboard>(journal, "Clipboard", backends.clipboard()); });
         factories.set<ISorvantDragdrop>([&j] { return new FakeInit<CDragdrop>(j, "Dragdrop"); });
         factories.set<ISorvantDialog>([this] { return new FakeInit<CDialog>(journal, "Dialog", dialogs); });
         factories.set<ISorvantProfiler>([this] { return profiler = new RecordedProfiler(journal); });
-        factories.set<ISorvantSpeech, CSpeech>();
         factories.set<ISorvantIME>([&j] { return new FakeInit<CIME>(j, "IME"); });
-        factories.set<ISorvantInput>([&j] { return new FakeInit<CInput>(j, "Input"); });
+        factories.set<ISorvantInput>([&j] { return new FakeInit<CInput>(j, "Input", InputDevices{}); });
         factories.set<ISorvantKinectV1>([&j] { return new FakeInit<CKinectV1>(j, "KinectV1"); });
         factories.set<ISorvantKinectV2>([&j] { return new FakeInit<CKinectV2>(j, "KinectV2"); });
-        factories.set<ISorvantTobiiEyeX, CTobiiEyeX>();
         factories.set<ISorvantSound>([&j] { return new FakeSound(j); });
         factories.set<ISorvantMediaPlayer>([this] { return mediaPlayer = new FakeMediaPlayer(journal); });
         factories.set<ISorvantGraphics>([&j] { return new FakeGraphics(j); });
-        factories.set<ISorvantTexture, CTextureD3D11>();
-        factories.set<ISorvantShader, CD3D11Shader>();
-        factories.set<ISorvantInputLayout, CD3D11InputLayout>();
-        factories.set<ISorvantRenderer2D, CD3D11Renderer2D>();
-        factories.set<ISorvantFullScreenTriangle, CFullScreenTriangle>();
         factories.set<ISorvantFont>([&j] { return new FakeInit<CFont>(j, "Font"); });
         factories.set<ISorvantGUI>([&j] { return new FakeGUI(j); });
         factories.set<ISorvantCursor>([&j] { return new FakeInit<CCursor>(j, "Cursor"); });
-        factories.set<ISorvantWebcam, CWebcam>();
-        factories.set<ISorvantMesh, CMeshD3D11>();
-        factories.set<ISorvantPrimitive, CPrimitive>();
-        factories.set<ISorvantModel, CModel>();
-        factories.set<IDeferredRenderer, CD3D11DeferredRenderer>();
-        factories.set<IForwardRenderer, CD3D11ForwardRenderer>();
-        factories.set<IShadowRenderer, CD3D11ShadowRenderer>();
-        factories.set<ISorvantPostEffect, CPostEffect>();
         factories.set<ISorvantEffect>([&j] { return new FakeInit<CEffect>(j, "Effect"); });
-        factories.set<ISorvantAsset, CAsset>();
-        factories.set<ISorvantApplicationUtility, CApplicationUtility>();
         factories.set<ISorvantAddon>([&j] { return new FakeAddon(j); });
+    }
+
+    // The program's component for the slot, on the test back ends, in
+    // place of the fake.
+    template <class Interface>
+    void useReal()
+    {
+        factories.copy(SlotOf<Interface>::value, m_program);
     }
 
     // Builds the engine from the factories.
@@ -125,6 +108,19 @@ public:
         create();
         return SorvantEngine::GetLogger()->init() && SorvantEngine::GetSystem()->init();
     }
+    // Starts with the program's window on the scripted window system and
+    // runs the first frame, which shows the window; it takes the focus.
+    bool startWithWindow()
+    {
+        useReal<ISorvantWindow>();
+        return start() && frame();
+    }
+    // One turn of the UI loop, then one frame.
+    bool frame()
+    {
+        SorvantEngine::GetWindow()->processMessages(100);
+        return System::Update();
+    }
     void destroy() { engine.reset(); }
 
     // Declared first: it outlives the engine and sees its last lines.
@@ -132,11 +128,19 @@ public:
     FakeJournal journal;
     // What the dialog component shows, and its answers.
     platform::dialogs::ScriptedDialogs dialogs;
+    // What the graphics component draws with when it is the real one; it
+    // outlives the engine.
+    std::shared_ptr<platform::gpu::RecordingBackend> gpu = std::make_shared<platform::gpu::RecordingBackend>();
+    ComponentBackends backends;
     ComponentFactories factories;
     // Set when the engine creates them; gone with the engine.
+    platform::window::ScriptedWindowBackend* script = nullptr;
     RecordedProfiler* profiler = nullptr;
     FakeMediaPlayer* mediaPlayer = nullptr;
     std::unique_ptr<SorvantEngine> engine;
+
+private:
+    ComponentFactories m_program;
 };
 
 } // namespace sorv::test

@@ -2,6 +2,7 @@
 // point, inside an engine on the scripted window system.
 #include "engine/core/FileSystem.hpp"
 #include "engine/core/System.hpp"
+#include "engine/graphics/TexturePicture.hpp"
 #include "engine/window/CCursor.hpp"
 #include "engine/window/CDragdrop.hpp"
 #include "engine/window/CIME.hpp"
@@ -34,26 +35,15 @@ class DropCursorIMETest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_engine.factories.set<ISorvantWindow>(
-            [this]
-            {
-                auto backend = std::make_unique<platform::window::ScriptedWindowBackend>();
-                m_script = backend.get();
-                return new CWindow(std::move(backend));
-            });
-        m_engine.factories.set<ISorvantDragdrop, CDragdrop>();
-        m_engine.factories.set<ISorvantCursor, CCursor>();
-        m_engine.factories.set<ISorvantIME, CIME>();
+        m_engine.useReal<ISorvantDragdrop>();
+        m_engine.useReal<ISorvantCursor>();
+        m_engine.useReal<ISorvantIME>();
         m_engine.factories.set<ISorvantRenderer2D>([this] { return m_renderer = new test::CapturingRenderer2D(); });
-        ASSERT_TRUE(m_engine.start());
-        ASSERT_TRUE(frame()); // shows the window, which takes the focus
+        ASSERT_TRUE(m_engine.startWithWindow());
+        m_script = m_engine.script;
     }
 
-    bool frame()
-    {
-        SorvantEngine::GetWindow()->processMessages(100);
-        return System::Update();
-    }
+    bool frame() { return m_engine.frame(); }
 
     // A drop of the files ending at the client point (the client area's
     // top-left is at 320, 272 on the scripted display).
@@ -134,7 +124,7 @@ TEST_F(DropCursorIMETest, TheCursorTakesItsShapeWhenItMovesOverTheClientArea)
 
 TEST_F(DropCursorIMETest, ACustomCursorIsDrawnWithItsHotSpotOnTheMousePosition)
 {
-    const TextureSlice picture{Texture(), 0.25f, 0.0f, 0.75f, 0.5f, 32, 16};
+    const Picture picture = PictureOf({Texture(), 0.25f, 0.0f, 0.75f, 0.5f, 32, 16});
     cursor().setStyle({CursorStyle::Hand, picture, {8, 8}});
     m_script->setCursor({320 + 100, 272 + 100}); // client (100, 100)
     ASSERT_TRUE(frame());

@@ -1,8 +1,8 @@
 // The mouse tests of Rect and RectF in a running engine on the scripted
 // window system: what the window system reports decides them frame by frame.
+#include "engine/core/Mat3x2.hpp"
 #include "engine/core/Rect.hpp"
 #include "engine/core/System.hpp"
-#include "engine/graphics/Mat3x2.hpp"
 #include "engine/window/CWindow.hpp"
 #include "engine/window/Mouse.hpp"
 #include "platform/window/ScriptedWindowBackend.hpp"
@@ -22,23 +22,12 @@ class RectMouseTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_engine.factories.set<ISorvantWindow>(
-            [this]
-            {
-                auto backend = std::make_unique<platform::window::ScriptedWindowBackend>();
-                m_script = backend.get();
-                return new CWindow(std::move(backend));
-            });
-        m_engine.factories.set<ISorvantInput>([] { return new CInput(InputDevices{}); });
-        ASSERT_TRUE(m_engine.start());
-        ASSERT_TRUE(frame()); // shows the window, which takes the focus
+        m_engine.useReal<ISorvantInput>();
+        ASSERT_TRUE(m_engine.startWithWindow());
+        m_script = m_engine.script;
     }
 
-    bool frame()
-    {
-        SorvantEngine::GetWindow()->processMessages(100);
-        return System::Update();
-    }
+    bool frame() { return m_engine.frame(); }
     // The client area sits at (320, 272) on the scripted screen.
     void cursorAt(int32 x, int32 y) { m_script->setCursor({320 + x, 272 + y}); }
     void left(InputEventKind kind)

@@ -26,36 +26,19 @@ class SwapChainFollowsWindowTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_engine.factories.set<ISorvantWindow>(
-            [this]
-            {
-                auto backend = std::make_unique<platform::window::ScriptedWindowBackend>();
-                m_script = backend.get();
-                return new CWindow(std::move(backend));
-            });
-        m_engine.factories.set<ISorvantGraphics>(
-            [this] {
-                return new CD3D11([this] { return GraphicsPlatform{m_gpu, gpu::NativeWindow{}}; });
-            });
-        ASSERT_TRUE(m_engine.start());
-        ASSERT_TRUE(frame());
+        m_engine.useReal<ISorvantGraphics>();
+        ASSERT_TRUE(m_engine.startWithWindow());
+        m_script = m_engine.script;
         recorder().clear();
     }
 
     void TearDown() override { EXPECT_EQ(recorder().wrongThreadCalls(), 0); }
 
-    // One turn of the UI loop, then one frame.
-    bool frame()
-    {
-        SorvantEngine::GetWindow()->processMessages(100);
-        return System::Update();
-    }
+    bool frame() { return m_engine.frame(); }
 
-    gpu::Recorder& recorder() { return m_gpu->recorder(); }
+    gpu::Recorder& recorder() { return m_engine.gpu->recorder(); }
     Size targetSize() { return SorvantEngine::GetGraphics()->getRenderTarget().getTargetSize(); }
 
-    // Declared first: the engine goes before the back end it draws with.
-    std::shared_ptr<gpu::RecordingBackend> m_gpu = std::make_shared<gpu::RecordingBackend>();
     test::TestEngine m_engine;
     platform::window::ScriptedWindowBackend* m_script = nullptr;
 };

@@ -1,9 +1,9 @@
 // The window and the input hub inside a running engine, on the scripted
 // window system: what the window system reports reaches the frame's exit
 // events and the input snapshot.
-#include "engine/core/EngineMain.hpp"
 #include "engine/core/System.hpp"
 #include "engine/graphics/image/Image.hpp"
+#include "engine/startup/EngineMain.hpp"
 #include "engine/window/CInput.hpp"
 #include "engine/window/CWindow.hpp"
 #include "engine/window/Input.hpp"
@@ -60,33 +60,20 @@ class WindowInEngineTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_engine.factories.set<ISorvantWindow>(
-            [this]
-            {
-                auto backend = std::make_unique<platform::window::ScriptedWindowBackend>();
-                m_script = backend.get();
-                return new CWindow(std::move(backend));
-            });
-        m_engine.factories.set<ISorvantInput>(
-            [this]
-            {
-                InputDevices devices;
-                devices.joysticks = std::make_unique<test::FakeJoysticks>(2);
-                m_joysticks = static_cast<test::FakeJoysticks*>(devices.joysticks.get());
-                devices.controllers = std::make_unique<test::FakeControllers>();
-                return new CInput(std::move(devices));
-            });
-        ASSERT_TRUE(m_engine.start());
-        // The first frame shows the window, which takes the focus.
-        ASSERT_TRUE(frame());
+        m_engine.backends.inputDevices = [this]
+        {
+            InputDevices devices;
+            devices.joysticks = std::make_unique<test::FakeJoysticks>(2);
+            m_joysticks = static_cast<test::FakeJoysticks*>(devices.joysticks.get());
+            devices.controllers = std::make_unique<test::FakeControllers>();
+            return devices;
+        };
+        m_engine.useReal<ISorvantInput>();
+        ASSERT_TRUE(m_engine.startWithWindow());
+        m_script = m_engine.script;
     }
 
-    // One turn of the UI loop, then one frame.
-    bool frame()
-    {
-        SorvantEngine::GetWindow()->processMessages(100);
-        return System::Update();
-    }
+    bool frame() { return m_engine.frame(); }
 
     void queue(const InputEvent& event) { m_script->queue(event); }
 
@@ -98,15 +85,9 @@ protected:
 TEST(WindowInEngine, TheWindowStartsHiddenAtItsDefaultsAndTheFirstFrameShowsIt)
 {
     test::TestEngine engine;
-    platform::window::ScriptedWindowBackend* script = nullptr;
-    engine.factories.set<ISorvantWindow>(
-        [&]
-        {
-            auto backend = std::make_unique<platform::window::ScriptedWindowBackend>();
-            script = backend.get();
-            return new CWindow(std::move(backend));
-        });
+    engine.useReal<ISorvantWindow>();
     ASSERT_TRUE(engine.start());
+    platform::window::ScriptedWindowBackend* script = engine.script;
     EXPECT_TRUE(engine.log.contains(LogLevel::Info, u"ウィンドウクラスを登録しました。"));
     EXPECT_EQ(script->title(), "Sorvant App");
     EXPECT_EQ(script->clientArea(), (platform::window::ClientArea{320, 272, 640, 480})) << "centred in 1280 x 1024";

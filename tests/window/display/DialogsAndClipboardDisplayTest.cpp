@@ -1,9 +1,9 @@
 // Message boxes, the open dialog, the clipboard and file drops on the X
 // display: keys typed by xdotool answer GTK's boxes and dialogs, and another
 // X client exchanges the clipboard and drops files as other programs do.
-#include "engine/core/EngineMain.hpp"
 #include "engine/core/System.hpp"
 #include "engine/graphics/image/Image.hpp"
+#include "engine/startup/EngineMain.hpp"
 #include "engine/window/CClipboard.hpp"
 #include "engine/window/CDragdrop.hpp"
 #include "engine/window/CInput.hpp"
@@ -117,10 +117,14 @@ class EngineOnDisplay : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_engine.factories.set<ISorvantWindow, CWindow>();
-        m_engine.factories.set<ISorvantInput, CInput>();
-        m_engine.factories.set<ISorvantClipboard, CClipboard>();
-        m_engine.factories.set<ISorvantDragdrop, CDragdrop>();
+        const ComponentBackends desktop = DesktopBackends();
+        m_engine.backends.window = desktop.window;
+        m_engine.backends.inputDevices = desktop.inputDevices;
+        m_engine.backends.clipboard = desktop.clipboard;
+        m_engine.useReal<ISorvantWindow>();
+        m_engine.useReal<ISorvantInput>();
+        m_engine.useReal<ISorvantClipboard>();
+        m_engine.useReal<ISorvantDragdrop>();
     }
 
     // Runs main on the application thread once the window shows with the

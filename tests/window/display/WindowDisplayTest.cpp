@@ -1,8 +1,8 @@
 // The window on the X display: it opens, takes the focus, resizes, closes
 // on request, and synthetic keys and clicks (xdotool) reach the input hub.
-#include "engine/core/EngineMain.hpp"
 #include "engine/core/System.hpp"
 #include "engine/graphics/image/Image.hpp"
+#include "engine/startup/EngineMain.hpp"
 #include "engine/window/CInput.hpp"
 #include "engine/window/CWindow.hpp"
 #include "engine/window/Input.hpp"
@@ -90,8 +90,11 @@ TEST(WindowDisplayTest, TheWindowOpensTakesTheFocusAndResizes)
 TEST(WindowDisplayTest, TheEngineRunsTheWindowAndAnswersSyntheticInputAndTheCloseButton)
 {
     test::TestEngine engine;
-    engine.factories.set<ISorvantWindow, CWindow>();
-    engine.factories.set<ISorvantInput, CInput>();
+    const ComponentBackends desktop = DesktopBackends();
+    engine.backends.window = desktop.window;
+    engine.backends.inputDevices = desktop.inputDevices;
+    engine.useReal<ISorvantWindow>();
+    engine.useReal<ISorvantInput>();
 
     struct Seen
     {

@@ -2,6 +2,7 @@
 #include "engine/core/SorvantEngine.hpp"
 #include "engine/text_gui/CAddon.hpp"
 #include "engine/window/CWindow.hpp"
+#include "platform/window/ScriptedWindowBackend.hpp"
 #include "tests/support/FakeComponents.hpp"
 #include "tests/support/LogCapture.hpp"
 
@@ -20,7 +21,9 @@ template <class Base>
 class Probe final : public Base
 {
 public:
-    Probe(std::vector<std::string>& events, ComponentSlot slot) : m_events(events), m_slot(slot)
+    template <class... Args>
+    Probe(std::vector<std::string>& events, ComponentSlot slot, Args&&... args)
+        : Base(std::forward<Args>(args)...), m_events(events), m_slot(slot)
     {
         m_events.push_back(std::string("create ") + ComponentName(slot) +
                            (SorvantEngine::Instance() ? " published" : " unpublished"));
@@ -63,7 +66,12 @@ TEST(EngineObject, CreatesInOrderPublishesLastAndDeletesInReverseClearingEachSlo
     std::vector<std::string> events;
     ComponentFactories factories;
     factories.set<ISorvantCommandLine>([&] { return new Probe<CCommandLine>(events, ComponentSlot::CommandLine); });
-    factories.set<ISorvantWindow>([&] { return new Probe<CWindow>(events, ComponentSlot::Window); });
+    factories.set<ISorvantWindow>(
+        [&]
+        {
+            return new Probe<CWindow>(events, ComponentSlot::Window,
+                                      std::make_unique<platform::window::ScriptedWindowBackend>());
+        });
     factories.set<ISorvantAddon>([&] { return new Probe<CAddon>(events, ComponentSlot::Addon); });
     {
         SorvantEngine engine(factories);

@@ -1,6 +1,6 @@
-#include "engine/core/EngineMain.hpp"
 #include "engine/core/ISorvantProfiler.hpp"
 #include "engine/core/System.hpp"
+#include "engine/startup/EngineMain.hpp"
 #include "engine/window/ISorvantNotifier.hpp"
 #include "tests/support/TestEngine.hpp"
 

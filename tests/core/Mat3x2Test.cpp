@@ -1,4 +1,4 @@
-#include "engine/graphics/Mat3x2.hpp"
+#include "engine/core/Mat3x2.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "engine/core/CSystem.hpp"
+#include "engine/startup/CSystem.hpp"
 
-#include "engine/core/DateTime.hpp"
 #include "engine/audio/ISorvantFFT.hpp"
 #include "engine/audio/ISorvantMF.hpp"
 #include "engine/audio/ISorvantMP3.hpp"
 #include "engine/audio/ISorvantMediaPlayer.hpp"
 #include "engine/audio/ISorvantSound.hpp"
+#include "engine/core/DateTime.hpp"
 #include "engine/core/INIReader.hpp"
 #include "engine/core/ISorvantConfig.hpp"
 #include "engine/core/ISorvantFileMonitor.hpp"

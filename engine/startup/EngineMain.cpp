@@ -1,4 +1,4 @@
-#include "engine/core/EngineMain.hpp"
+#include "engine/startup/EngineMain.hpp"
 
 #include "engine/core/ExitEvent.hpp"
 #include "engine/core/FileSystem.hpp"
@@ -9,11 +9,10 @@
 #include "engine/core/Logger.hpp"
 #include "engine/core/SorvantEngine.hpp"
 #include "engine/core/System.hpp"
-#include "engine/window/ISorvantMessageBox.hpp"
+#include "engine/startup/EngineBox.hpp"
 #include "engine/window/ISorvantNotifier.hpp"
-#include "engine/window/UIRequestKind.hpp"
 #include "engine/window/ISorvantWindow.hpp"
-#include "platform/dialogs/MessageBoxStyle.hpp"
+#include "engine/window/UIRequestKind.hpp"
 #include "platform/system/Locale.hpp"
 #include "platform/system/WorkingDirectory.hpp"
 
@@ -34,7 +33,7 @@ constexpr const char16_t* StartFailureCaption = u"Sorvant 初期化エラー";
 
 void ShowStartFailure(const char16_t* text)
 {
-    E::GetMessageBox()->show(StartFailureCaption, text, platform::dialogs::MessageBoxStyle::OK);
+    ShowEngineBox(StartFailureCaption, text);
 }
 
 // A program started with one existing file or folder (opened from a file

@@ -1,7 +1,7 @@
-#include "engine/core/EngineMain.hpp"
 #include "engine/core/FileSystem.hpp"
 #include "engine/core/INIReader.hpp"
 #include "engine/core/ISorvantCommandLine.hpp"
+#include "engine/startup/EngineMain.hpp"
 #include "tests/support/ScratchFolders.hpp"
 #include "tests/support/TestEngine.hpp"
 #include "tests/support/WorkingDirectory.hpp"

@@ -1,0 +1,33 @@
+#pragma once
+// What the components that talk to the outside world run on: the desktop's
+// devices in the program, headless stand-ins in tests. The components
+// receive these from the hub and choose none themselves.
+
+#include "engine/graphics/CD3D11.hpp"
+#include "engine/window/CInput.hpp"
+#include "platform/dialogs/DialogBackend.hpp"
+#include "platform/window/ClipboardBackend.hpp"
+#include "platform/window/WindowBackend.hpp"
+
+#include <functional>
+#include <memory>
+
+namespace sorv {
+
+struct ComponentBackends
+{
+    // Each is called once, when its component is made (the input devices
+    // and the graphics platform: when their component starts).
+    std::function<std::unique_ptr<platform::window::WindowBackend>()> window;
+    InputDevicesMaker inputDevices;
+    std::function<std::unique_ptr<platform::window::ClipboardBackend>()> clipboard;
+    GraphicsPlatformMaker graphics;
+    // Message boxes and dialogs; it outlives the engine.
+    std::function<platform::dialogs::DialogBackend&()> dialogs;
+};
+
+// SDL windows, clipboard and devices, GTK dialogs, OpenGL on the engine's
+// window.
+ComponentBackends DesktopBackends();
+
+} // namespace sorv

@@ -1,0 +1,49 @@
+#include "engine/startup/ComponentBackends.hpp"
+
+#include "engine/core/SorvantEngine.hpp"
+#include "engine/window/ISorvantWindow.hpp"
+#include "platform/devices/SDLDevices.hpp"
+#include "platform/dialogs/DesktopDialogs.hpp"
+#include "platform/gpu/gl/OpenGLBackend.hpp"
+#include "platform/window/DesktopClipboard.hpp"
+#include "platform/window/NativeWindow.hpp"
+#include "platform/window/SDLWindowBackend.hpp"
+
+namespace sorv {
+
+namespace {
+
+// UI thread, at the input component's start.
+InputDevices SDLInputDevices()
+{
+    platform::devices::SDLDevices sdl = platform::devices::CreateSDLDevices();
+    InputDevices devices;
+    devices.penTablet = platform::devices::CreatePenTabletRuntime();
+    devices.joysticks = std::move(sdl.joysticks);
+    devices.controllers = std::move(sdl.controllers);
+    devices.refreshOnUIThread = std::move(sdl.refreshOnUIThread);
+    return devices;
+}
+
+// At the graphics component's start, after the window's.
+GraphicsPlatform OpenGLOnEngineWindow()
+{
+    platform::window::NativeWindow* window = SorvantEngine::GetWindow()->getHWND();
+    const platform::gpu::NativeWindow native{window ? window->backend().nativeHandle() : nullptr};
+    return {platform::gpu::MakeOpenGLBackend(native), native};
+}
+
+} // namespace
+
+ComponentBackends DesktopBackends()
+{
+    ComponentBackends backends;
+    backends.window = platform::window::CreateSDLWindowBackend;
+    backends.inputDevices = SDLInputDevices;
+    backends.clipboard = platform::window::CreateDesktopClipboard;
+    backends.graphics = OpenGLOnEngineWindow;
+    backends.dialogs = platform::dialogs::DesktopDialogs;
+    return backends;
+}
+
+} // namespace sorv

@@ -1,0 +1,201 @@
+// Reads the #include lines of engine/, app/ and platform/ under the given
+// root and names, file and line, every include that breaks the layering:
+// one that runs upward, a device or OS library header outside platform/,
+// and a file-format library header outside the one codec file that wraps
+// it. Exit code 1 when any is found.
+#include <algorithm>
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <regex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::array<std::string_view, 3> Tops{"platform", "engine", "app"};
+
+// The layer of a file or include path from the root ("engine/window/X.hpp"):
+// app above engine above platform; inside engine core at the bottom, Image
+// and its codecs above it, then the window, then graphics and the other
+// subsystems, and the hub that makes the components at the top. Paths of
+// equal rank may include each other.
+std::optional<int> RankOf(std::string_view path)
+{
+    const auto starts = [&](std::string_view prefix) { return path.substr(0, prefix.size()) == prefix; };
+    if (starts("platform/"))
+    {
+        return 0;
+    }
+    if (starts("app/"))
+    {
+        return 20;
+    }
+    if (!starts("engine/"))
+    {
+        return std::nullopt;
+    }
+    if (starts("engine/core/"))
+    {
+        return 10;
+    }
+    if (starts("engine/graphics/image/"))
+    {
+        return 11;
+    }
+    if (starts("engine/window/"))
+    {
+        return 12;
+    }
+    if (starts("engine/startup/"))
+    {
+        return 14;
+    }
+    return 13;
+}
+
+struct Library
+{
+    std::string_view name;
+    // Header paths starting with any of these.
+    std::vector<std::string_view> prefixes;
+};
+
+// Included only inside platform/.
+const std::vector<Library> DeviceLibraries{
+    {"SDL", {"SDL.h", "SDL2/", "SDL_"}},
+    {"OpenGL", {"GL/", "GLES", "EGL/", "epoxy/"}},
+    {"GTK/GLib", {"gtk/", "gdk/", "gdk-pixbuf/", "glib.h", "glib/", "glib-object.h", "gobject/", "gio/"}},
+    {"X11", {"X11/"}},
+    {"ALSA", {"alsa/"}},
+    {"FFmpeg", {"libavcodec/", "libavformat/", "libavutil/", "libavfilter/", "libavdevice/", "libswscale/",
+                "libswresample/"}},
+    {"FreeType", {"ft2build.h", "freetype/"}},
+    {"fontconfig", {"fontconfig/"}},
+    {"PulseAudio", {"pulse/"}},
+    {"POSIX", {"unistd.h", "fcntl.h", "dlfcn.h", "pthread.h", "sys/"}},
+};
+
+// Included only by the codec file that wraps each.
+struct FormatLibrary
+{
+    Library library;
+    std::vector<std::string_view> codecFiles;
+};
+const std::vector<FormatLibrary> FormatLibraries{
+    {{"libpng", {"png.h", "pngconf.h"}}, {"engine/graphics/image/PNGCodec.cpp"}},
+    {{"TurboJPEG", {"turbojpeg.h"}}, {"engine/graphics/image/JPEGCodec.cpp"}},
+    {{"OpenJPEG", {"openjpeg.h"}}, {"engine/graphics/image/JPEG2000Codec.cpp"}},
+    {{"libwebp", {"webp/"}}, {"engine/graphics/image/WebPCodec.cpp"}},
+    {{"libtiff", {"tiffio.h", "tiff.h"}}, {"engine/graphics/image/TIFFCodec.cpp"}},
+    {{"giflib", {"gif_lib.h"}}, {}},
+    {{"libvorbis", {"vorbis/"}}, {}},
+    {{"opusfile", {"opus/opusfile.h", "opusfile.h"}}, {}},
+    {{"mpg123", {"mpg123.h"}}, {}},
+    {{"tinyobjloader", {"tiny_obj_loader.h"}}, {}},
+};
+
+bool Matches(const Library& library, std::string_view header)
+{
+    return std::any_of(library.prefixes.begin(), library.prefixes.end(),
+                       [&](std::string_view prefix) { return header.substr(0, prefix.size()) == prefix; });
+}
+
+// What is wrong with the include of `header` in `file`; empty when nothing.
+std::string Fault(const std::string& file, const std::string& header)
+{
+    const std::optional<int> from = RankOf(file);
+    const std::optional<int> to = RankOf(header);
+    if (to)
+    {
+        if (*to > *from)
+        {
+            return "includes " + header + ", which lies above it";
+        }
+        return {};
+    }
+    if (file.rfind("platform/", 0) != 0)
+    {
+        for (const Library& library : DeviceLibraries)
+        {
+            if (Matches(library, header))
+            {
+                return "includes " + header + " of " + std::string(library.name) + " outside platform/";
+            }
+        }
+    }
+    for (const FormatLibrary& format : FormatLibraries)
+    {
+        if (Matches(format.library, header) &&
+            std::find(format.codecFiles.begin(), format.codecFiles.end(), file) == format.codecFiles.end())
+        {
+            return "includes " + header + " of " + std::string(format.library.name) +
+                   ", which only its codec file may include";
+        }
+    }
+    return {};
+}
+
+bool IsSource(const fs::path& path)
+{
+    static const std::array<std::string_view, 6> extensions{".cpp", ".hpp", ".h", ".c", ".cc", ".inl"};
+    const std::string extension = path.extension().string();
+    return std::find(extensions.begin(), extensions.end(), extension) != extensions.end();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2)
+    {
+        std::cerr << "usage: include_layers <source root>\n";
+        return 2;
+    }
+    const fs::path root = argv[1];
+    static const std::regex include(R"(^\s*#\s*include\s*[<"]([^">]+)[">])");
+    std::vector<std::string> files;
+    for (std::string_view top : Tops)
+    {
+        if (!fs::is_directory(root / top))
+        {
+            continue;
+        }
+        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root / top))
+        {
+            if (entry.is_regular_file() && IsSource(entry.path()))
+            {
+                files.push_back(entry.path().lexically_relative(root).generic_string());
+            }
+        }
+    }
+    std::sort(files.begin(), files.end());
+
+    int faults = 0;
+    for (const std::string& file : files)
+    {
+        std::ifstream in(root / file);
+        std::string line;
+        for (int number = 1; std::getline(in, line); ++number)
+        {
+            std::smatch match;
+            if (!std::regex_search(line, match, include))
+            {
+                continue;
+            }
+            const std::string fault = Fault(file, match[1].str());
+            if (!fault.empty())
+            {
+                std::cout << file << ":" << number << ": " << fault << "\n";
+                ++faults;
+            }
+        }
+    }
+    std::cout << faults << " wrong include(s) in " << files.size() << " files\n";
+    return faults == 0 ? 0 : 1;
+}
