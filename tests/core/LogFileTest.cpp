@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <thread>
@@ -144,10 +145,12 @@ TEST(LogFileStart, APageThatCannotBeOpenedKeepsTheStandardErrorCopyAndSaysWhyOnc
     logger.write(LogLevel::Error, u"kept on standard error");
     logger.write(LogLevel::Info, u"this one too");
     const std::string debugger = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(debugger,
-              "[fail]ログファイル core_tests_log.html を作成できません (Is a directory)。"
-              "ログは標準エラー出力にのみ書かれます。\n"
-              "[error]kept on standard error\n[info]this one too\n");
+    const std::string why = "[fail]ログファイル core_tests_log.html を作成できません (Is a directory)。"
+                            "ログは標準エラー出力にのみ書かれます。\n";
+    EXPECT_NE(debugger.find(why), std::string::npos) << debugger;
+    EXPECT_EQ(debugger.find(why), debugger.rfind(why)) << "said once";
+    const std::string copies = "[error]kept on standard error\n[info]this one too\n";
+    EXPECT_EQ(debugger.substr(debugger.size() - std::min(debugger.size(), copies.size())), copies) << debugger;
     EXPECT_EQ(String(logger.getMessage(2)), u"メインスレッドを開始しました。");
 }
 

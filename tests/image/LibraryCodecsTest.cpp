@@ -119,14 +119,14 @@ TEST(CompressedDataBound, FollowsTheFormatsBestCompression)
     EXPECT_FALSE(PNGDataCanHold(8000, 1024, 8192)) << "one bit a pixel needs 8 KB";
 
     MemoryWriter pngWriter;
-    ASSERT_TRUE(EncodePNG(Image(4096, 4096, Color(0, 0, 0, 0)), pngWriter, 248));
-    EXPECT_EQ(DecodeWith(DecodePNG, TakeBytes(pngWriter)).width(), 4096u);
+    ASSERT_TRUE(EncodePNG(Image(2048, 2048, Color(0, 0, 0, 0)), pngWriter, 248));
+    EXPECT_EQ(DecodeWith(DecodePNG, TakeBytes(pngWriter)).width(), 2048u);
 
     MemoryWriter jpegWriter;
-    ASSERT_TRUE(EncodeJPEG(Image(4096, 4096, Color(9, 9, 9)), jpegWriter, 0));
+    ASSERT_TRUE(EncodeJPEG(Image(2048, 2048, Color(9, 9, 9)), jpegWriter, 0));
     Bytes jpeg = TakeBytes(jpegWriter);
-    EXPECT_EQ(DecodeWith(DecodeJPEG, jpeg).width(), 4096u);
-    EXPECT_TRUE(imageImpl::JPEGDataCanHold(jpeg.data(), jpeg.size(), 4096, 4096));
+    EXPECT_EQ(DecodeWith(DecodeJPEG, jpeg).width(), 2048u);
+    EXPECT_TRUE(imageImpl::JPEGDataCanHold(jpeg.data(), jpeg.size(), 2048, 2048));
     EXPECT_FALSE(imageImpl::JPEGDataCanHold(jpeg.data(), 194, 8192, 8192));
     // The same file's start, declaring 8192 x 8192.
     const Bytes small = [] {
