@@ -44,6 +44,6 @@ for line in "${harnesses[@]}"; do
     echo "$name found a fault; the input is saved as ${saved:-(see $log)}" >&2
     exit 1
   fi
-  grep -E "^#[0-9]+ +(INITED|DONE)" "$log" || true
+  grep -E "^#[0-9]+[[:space:]]+(INITED|DONE)" "$log" || true
 done
 echo "no findings: ${#harnesses[@]} harnesses, ${seconds}s each"
