@@ -6,15 +6,11 @@ cd "$(dirname "$0")"
 scripts/install-deps.sh
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSORV_SANITIZE=ON
 cmake --build build/test
-# The threading tests once more under ThreadSanitizer, in a tree of their
-# own where only the suites with those tests are built.
+# The suites labelled tsan once more under ThreadSanitizer, in a tree of
+# their own where only those suites are built.
 cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSORV_TSAN=ON -DSORV_BENCH=OFF
-cmake --build build/tsan --target core_tests startup_tests window_stress_tests
-TSAN_OPTIONS="${TSAN_OPTIONS:-halt_on_error=1}" build/tsan/tests/core/core_tests \
-  --gtest_filter='ExitEvent.*:Splash.*:LogFile.LinesFromSeveralThreadsStayWhole'
-TSAN_OPTIONS="${TSAN_OPTIONS:-halt_on_error=1}" build/tsan/tests/startup/startup_tests \
-  --gtest_filter='EngineRun.*:Profiler.ReleasesFromOtherThreadsAreCounted'
-TSAN_OPTIONS="${TSAN_OPTIONS:-halt_on_error=1}" build/tsan/tests/window/stress/window_stress_tests
+cmake --build build/tsan --target core_tests startup_tests chart_tests window_stress_tests
+TSAN_OPTIONS="${TSAN_OPTIONS:-halt_on_error=1}" ctest --test-dir build/tsan -L tsan --output-on-failure -j "$(nproc)"
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 cd build/test

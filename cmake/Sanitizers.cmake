@@ -10,3 +10,11 @@ if(SORV_TSAN)
   add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
   add_link_options(-fsanitize=thread)
 endif()
+
+# The fuzz tree instruments every library for coverage as well as the
+# harnesses, so that libFuzzer sees the code it drives; the harnesses alone
+# link libFuzzer's driver (fuzz/CMakeLists.txt).
+if(SORV_FUZZ)
+  add_compile_options($<$<COMPILE_LANGUAGE:C,CXX>:-fsanitize=fuzzer-no-link>)
+  add_link_options(-fsanitize=fuzzer-no-link)
+endif()

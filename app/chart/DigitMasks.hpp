@@ -179,8 +179,8 @@ private:
         using detail::LaneBits;
         const std::size_t word = at / WindowUnits;
         const std::size_t place = at % WindowUnits;
-        m_digit[word] |= (LaneBits(low - u'0' <= 9, high - u'0' <= 9) >> skip) << place;
-        m_zero[word] |= (LaneBits(low == u'0', high == u'0') >> skip) << place;
+        m_digit[word] |= (LaneBits(low - uint16(u'0') <= uint16(9), high - uint16(u'0') <= uint16(9)) >> skip) << place;
+        m_zero[word] |= (LaneBits(low == uint16(u'0'), high == uint16(u'0')) >> skip) << place;
     }
 
     std::array<uint64, Words> m_digit{};

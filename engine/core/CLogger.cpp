@@ -1,13 +1,16 @@
 #include "engine/core/CLogger.hpp"
 
 #include "engine/core/FileSystem.hpp"
+#include "engine/core/Format.hpp"
 #include "engine/core/ISorvantConfig.hpp"
 #include "engine/core/LogPage.hpp"
 #include "engine/core/SettingValue.hpp"
 #include "engine/core/SorvantEngine.hpp"
 #include "engine/core/TextReader.hpp"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace sorv {
 
@@ -51,6 +54,14 @@ bool CLogger::init()
         std::lock_guard lock(m_mutex);
         m_opened = m_writer.open(title + u"_log.html", OpenMode::Trunc, TextEncoding::UTF8, true);
     }
+    if (!m_opened)
+    {
+        // The copy on standard error is then all there is of the log: say
+        // there once why the page is missing.
+        const int reason = errno;
+        CopyToDebugger(LogLevel::Fail, FormatWith(u"ログファイル {} を作成できません ({})。ログは標準エラー出力にのみ書かれます。",
+                                                  title + u"_log.html", FromUTF8(std::strerror(reason))));
+    }
     writePiece(LogPage::Header(title));
 
     TextReader table(m_messageTablePath);
@@ -72,7 +83,7 @@ bool CLogger::init()
 
 void CLogger::write(LogLevel level, const String& text)
 {
-    if (!m_ready || !m_opened)
+    if (!m_ready)
     {
         return;
     }
@@ -97,7 +108,7 @@ void CLogger::writeRaw(const String& line)
 
 void CLogger::writeImage(LogLevel level, const Image& image, const String& text)
 {
-    if (!m_ready || !m_opened)
+    if (!m_ready)
     {
         return;
     }

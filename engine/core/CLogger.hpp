@@ -24,7 +24,8 @@ public:
 
     // Registers the logger's settings, opens the page and loads the message
     // table; false (the process ends) when the table cannot be read. A page
-    // that cannot be opened only drops the lines.
+    // that cannot be opened leaves the copy on standard error, with a line
+    // there that says why the page is missing.
     bool init() override;
     void write(LogLevel level, const String& text) override;
     void writeRaw(const String& line) override;

@@ -23,6 +23,10 @@ INIParseResult ParseINI(const std::function<bool(String& line)>& readLine)
     while (readLine(raw))
     {
         ++lineNumber;
+        if (raw.size() > INIMaxLineLength)
+        {
+            return fail(INISyntaxError::LineTooLong);
+        }
         const String line = raw.trimmed();
         if (line.isEmpty() || line.front() == u';' || line.front() == u'#')
         {

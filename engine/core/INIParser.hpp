@@ -30,7 +30,12 @@ enum class INISyntaxError
     EqualsNotFound,
     KeyExpected,
     DuplicateKeyName,
+    LineTooLong,
 };
+
+// A line longer than this many code units is an error, never a value: a
+// settings file has no use for megabytes on one line.
+constexpr std::size_t INIMaxLineLength = std::size_t(1) << 20;
 
 struct INIParseResult
 {

@@ -1,6 +1,7 @@
 #include "engine/core/INIReader.hpp"
 
 #include "engine/core/FileMonitor.hpp"
+#include "engine/core/Format.hpp"
 #include "engine/core/INIParser.hpp"
 #include "engine/core/Logger.hpp"
 #include "engine/core/TextReader.hpp"
@@ -28,6 +29,7 @@ uint32 SyntaxErrorLine(INISyntaxError error)
     case INISyntaxError::KeyExpected:
         return 47;
     case INISyntaxError::DuplicateKeyName:
+    case INISyntaxError::LineTooLong:
     case INISyntaxError::None:
         break;
     }
@@ -89,7 +91,17 @@ bool INIReader::open(const FilePath& path, bool monitorChanges)
     {
         impl.monitor.monitor(path);
     }
+    // Kept one unit past the longest line allowed, so the parser sees that
+    // a longer line was one.
+    reader.setLineLimit(INIMaxLineLength + 1);
     INIParseResult parsed = ParseINI([&reader](String& line) { return reader.readLine(line); });
+    if (parsed.error == INISyntaxError::LineTooLong)
+    {
+        Logger::Write(LogLevel::Fail, FormatWith(u"INIReader \"{}\"({}): error: line longer than {} characters",
+                                                 reader.fullPath(), parsed.errorLine, INIMaxLineLength));
+        Logger::WriteMessage(LogLevel::Fail, ReadFailedLine, path);
+        return false;
+    }
     if (parsed.error != INISyntaxError::None)
     {
         Logger::WriteMessage(LogLevel::Fail, SyntaxErrorLine(parsed.error), reader.fullPath(), parsed.errorLine);

@@ -143,8 +143,9 @@ void TextLineDecoder::readUTF8Line(std::u16string& line)
         if (run > m_pos)
         {
             const std::size_t old = line.size();
-            line.resize(old + (run - m_pos));
-            std::copy(data + m_pos, data + run, line.begin() + static_cast<std::ptrdiff_t>(old));
+            const std::size_t kept = std::min(run - m_pos, old < m_lineLimit ? m_lineLimit - old : 0);
+            line.resize(old + kept);
+            std::copy(data + m_pos, data + m_pos + kept, line.begin() + static_cast<std::ptrdiff_t>(old));
             m_pos = run;
             continue;
         }
@@ -166,7 +167,7 @@ void TextLineDecoder::readUTF8Line(std::u16string& line)
         {
             return;
         }
-        if (unit != CarriageReturn)
+        if (unit != CarriageReturn && line.size() < m_lineLimit)
         {
             line.push_back(unit);
         }
@@ -202,7 +203,7 @@ void TextLineDecoder::readUTF16Line(std::u16string& line, bool bigEndian)
         {
             return;
         }
-        if (unit != CarriageReturn)
+        if (unit != CarriageReturn && line.size() < m_lineLimit)
         {
             line.push_back(unit);
         }
@@ -221,7 +222,12 @@ void TextLineDecoder::readANSILine(String& line)
         }
         const uint8* data = m_buffer.data();
         const auto* found = std::find(data + m_pos, data + m_end, static_cast<uint8>(LineFeed));
-        bytes.append(reinterpret_cast<const char*>(data + m_pos), reinterpret_cast<const char*>(found));
+        // Two bytes at most make one unit, so twice the limit in bytes
+        // still decodes to at least the limit.
+        const std::size_t byteLimit = m_lineLimit > bytes.max_size() / 2 ? bytes.max_size() : m_lineLimit * 2;
+        const std::size_t room = bytes.size() < byteLimit ? byteLimit - bytes.size() : 0;
+        const auto* begin = reinterpret_cast<const char*>(data + m_pos);
+        bytes.append(begin, std::min(static_cast<std::size_t>(found - (data + m_pos)), room));
         m_pos = static_cast<std::size_t>(found - data);
         if (m_pos < m_end)
         {

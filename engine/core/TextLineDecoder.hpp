@@ -30,6 +30,11 @@ public:
     bool atEnd() const;
     // False, line untouched, at the end.
     bool readLine(String& line);
+    // Lines from now on keep at most `units` code units (in the ANSI code
+    // page, at most twice that many bytes before decoding); the rest of a
+    // longer line is read past and dropped, so one huge line costs no
+    // memory.
+    void setLineLimit(std::size_t units) { m_lineLimit = units; }
 
 private:
     bool refill();
@@ -47,6 +52,7 @@ private:
     int64 m_next = 0;
     int64 m_stop = 0;
     bool m_exhausted = true;
+    std::size_t m_lineLimit = std::u16string::npos;
 };
 
 } // namespace sorv

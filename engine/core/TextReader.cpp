@@ -119,6 +119,11 @@ bool TextReader::readLine(String& line)
     return m_impl->opened && m_impl->decoder.readLine(line);
 }
 
+void TextReader::setLineLimit(std::size_t units)
+{
+    m_impl->decoder.setLineLimit(units);
+}
+
 FilePath TextReader::fullPath() const
 {
     if (!m_impl->fullPath)

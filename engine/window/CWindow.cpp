@@ -1,5 +1,6 @@
 #include "engine/window/CWindow.hpp"
 
+#include "engine/core/Format.hpp"
 #include "engine/core/ISorvantSystem.hpp"
 #include "engine/core/LogOnceIds.hpp"
 #include "engine/core/Logger.hpp"
@@ -64,9 +65,12 @@ bool CWindow::init()
     m_windowSystemStarted = m_native->start();
     if (!m_windowSystemStarted)
     {
+        Logger::Write(LogLevel::Error, FormatWith(u"ウィンドウシステムを開始できません: {}",
+                                                  FromUTF8(m_native->backend().startError())));
         Logger::Write(LogLevel::Error, u"ウィンドウクラスの登録に失敗しました。");
         return false;
     }
+    Logger::Write(LogLevel::Info, FormatWith(u"ビデオドライバー: {}", FromUTF8(m_native->backend().videoDriver())));
     Logger::Write(LogLevel::Info, u"ウィンドウクラスを登録しました。");
     setDefaults();
     if (!createWindow())

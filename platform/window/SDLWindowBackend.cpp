@@ -1,5 +1,6 @@
 #include "platform/window/SDLWindowBackend.hpp"
 
+#include "platform/window/VideoDriverRule.hpp"
 #include "platform/window/X11Window.hpp"
 
 #include <SDL2/SDL.h>
@@ -66,9 +67,25 @@ public:
         SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
         // SDL keeps the screen saver off while the window exists, which is
         // what the engine wants of it.
-        m_started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-        return m_started;
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        {
+            m_startError = SDL_GetError();
+            return false;
+        }
+        m_driver = SDL_GetCurrentVideoDriver();
+        const char* requested = SDL_getenv("SDL_VIDEODRIVER");
+        m_startError = VideoDriverRefusal(m_driver, requested ? requested : "");
+        if (!m_startError.empty())
+        {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            return false;
+        }
+        m_started = true;
+        return true;
     }
+
+    std::string videoDriver() const override { return m_driver; }
+    std::string startError() const override { return m_startError; }
 
     bool create(const WindowCreation& creation) override
     {
@@ -501,6 +518,8 @@ private:
 
     SDL_Window* m_window = nullptr;
     bool m_started = false;
+    std::string m_driver;
+    std::string m_startError;
     SDL_Cursor* m_arrow = nullptr;
     SDL_Cursor* m_hand = nullptr;
     CursorShape m_shape = CursorShape::Arrow;

@@ -110,6 +110,12 @@ bool ScriptedWindowBackend::start()
     return m_startSucceeds;
 }
 
+std::string ScriptedWindowBackend::startError() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_startSucceeds ? "" : "the script refuses the start";
+}
+
 bool ScriptedWindowBackend::create(const WindowCreation& creation)
 {
     std::lock_guard lock(m_mutex);

@@ -56,6 +56,8 @@ public:
     ScriptedCalls calls() const;
 
     bool start() override;
+    std::string videoDriver() const override { return "scripted"; }
+    std::string startError() const override;
     bool create(const WindowCreation& creation) override;
     void destroy() override;
     void show() override;

@@ -68,6 +68,9 @@ public:
     // Starts the window system for this window; false when there is none
     // (no display).
     virtual bool start() = 0;
+    // After a start: the video driver in use, and why the start failed.
+    virtual std::string videoDriver() const = 0;
+    virtual std::string startError() const = 0;
     // Creates the window hidden.
     virtual bool create(const WindowCreation& creation) = 0;
     virtual void destroy() = 0;

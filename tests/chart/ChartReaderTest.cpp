@@ -75,6 +75,15 @@ TEST(ChartReader, ReadingIsLoggedAndErrorsKeepFileOrder)
     EXPECT_TRUE(score.errors[0].startsWith(u"[Error] 1行目"));
     EXPECT_TRUE(score.errors[1].startsWith(u"[Error] 3行目"));
     EXPECT_TRUE(score.errors[2].startsWith(u"[Error] 4行目"));
+    std::vector<String> logged;
+    for (const LoggedLine& line : log.lines())
+    {
+        if (line.level == LogLevel::App)
+        {
+            logged.push_back(line.text);
+        }
+    }
+    EXPECT_EQ(logged, score.errors);
 }
 
 TEST(ChartReader, HeaderTags)

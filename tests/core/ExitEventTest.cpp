@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -104,6 +103,7 @@ TEST(ExitEvent, AnEventReportedDuringTheCheckIsNotLost)
     {
         ExitEventWord word;
         std::atomic<bool> started{false};
+        std::atomic<bool> finished{false};
         std::thread reporter([&] {
             started = true;
             for (int i = 0; i < 200; ++i)
@@ -111,18 +111,22 @@ TEST(ExitEvent, AnEventReportedDuringTheCheckIsNotLost)
                 word.report(AnyKey);
             }
             word.report(CloseButton);
+            finished = true;
         });
         while (!started)
         {
         }
-        // A lost close button would keep the frame running: give up after a
-        // generous time instead of hanging.
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        // Checks race the reports until the reporter is done; one check
+        // after it must then see the close button if none did before.
         ExitEventCheck check;
         do
         {
             check = word.check(DefaultMask);
-        } while (!check.due && std::chrono::steady_clock::now() < deadline);
+        } while (!check.due && !finished);
+        if (!check.due)
+        {
+            check = word.check(DefaultMask);
+        }
         reporter.join();
         ASSERT_TRUE(check.due);
         EXPECT_TRUE(check.events & CloseButton);

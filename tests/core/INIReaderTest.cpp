@@ -1,3 +1,4 @@
+#include "engine/core/INIParser.hpp"
 #include "engine/core/INIReader.hpp"
 
 #include "tests/support/LogCapture.hpp"
@@ -112,6 +113,23 @@ TEST(INIReaderTest, EachSyntaxErrorNamesItsLine)
     }
     // The same key in two sections is no error.
     EXPECT_TRUE(INIReader(WriteINI("[A]\nk=1\n[B]\nk=2\n"), false).isOpened());
+}
+
+TEST(INIReaderTest, AnOverlongLineIsAnErrorLineNotAValue)
+{
+    const String path = WriteINI("[A]\nk=1\nhuge=" + std::string(3 << 20, 'x') + "\nafter=2\n");
+    test::LogCapture log;
+    const INIReader ini(path, false);
+    EXPECT_FALSE(ini.isOpened());
+    const auto lines = log.lines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].level, LogLevel::Fail);
+    EXPECT_EQ(lines[0].text, u"INIReader \"" + path + u"\"(3): error: line longer than 1048576 characters");
+    EXPECT_EQ(lines[1].text, FormatWith(Logger::GetMessage(42), path));
+    // A line of the longest length allowed is still a value.
+    const INIReader longest(WriteINI("k=" + std::string(INIMaxLineLength - 2, 'y') + "\n"), false);
+    ASSERT_TRUE(longest.isOpened());
+    EXPECT_EQ(longest.get(u"k").size(), INIMaxLineLength - 2);
 }
 
 TEST(INIReaderTest, MissingFileIsLoggedByEachLayer)

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <thread>
@@ -132,14 +133,24 @@ TEST(LogFileStart, AMissingMessageTableFailsTheStartWithItsLine)
     EXPECT_EQ(text.find("dropped"), std::string::npos);
 }
 
-TEST(LogFileStart, APageThatCannotBeOpenedDropsTheLinesButStarts)
+TEST(LogFileStart, APageThatCannotBeOpenedKeepsTheStandardErrorCopyAndSaysWhyOnce)
 {
     const std::filesystem::path folder = test::NewScratchFolder();
     test::WorkingDirectoryScope scope(folder);
+    // Even for root, a folder in the page's place cannot be opened as a file.
     std::filesystem::create_directory(folder / "core_tests_log.html");
     CLogger logger;
+    testing::internal::CaptureStderr();
     EXPECT_TRUE(logger.init());
-    logger.write(LogLevel::Error, u"nowhere to go");
+    logger.write(LogLevel::Error, u"kept on standard error");
+    logger.write(LogLevel::Info, u"this one too");
+    const std::string debugger = testing::internal::GetCapturedStderr();
+    const std::string why = "[fail]ログファイル core_tests_log.html を作成できません (Is a directory)。"
+                            "ログは標準エラー出力にのみ書かれます。\n";
+    EXPECT_NE(debugger.find(why), std::string::npos) << debugger;
+    EXPECT_EQ(debugger.find(why), debugger.rfind(why)) << "said once";
+    const std::string copies = "[error]kept on standard error\n[info]this one too\n";
+    EXPECT_EQ(debugger.substr(debugger.size() - std::min(debugger.size(), copies.size())), copies) << debugger;
     EXPECT_EQ(String(logger.getMessage(2)), u"メインスレッドを開始しました。");
 }
 

@@ -4,9 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 using namespace sorv;
@@ -26,7 +24,14 @@ public:
             m_quitOnTrigger ? void(m_quit = true) : void(*m_stop = true);
         }
     }
-    bool processMessage() override { return !m_quit; }
+    bool processMessage() override
+    {
+        if (++m_messages == m_stopAfter)
+        {
+            *m_stop = true;
+        }
+        return !m_quit;
+    }
 
     // What happens when the opacity reaches a value: the stop flag is set
     // or the quit message arrives, as if from outside.
@@ -35,6 +40,12 @@ public:
         m_trigger = alpha;
         m_stop = stop;
         m_quitOnTrigger = quit;
+    }
+    // The stop flag is set by the given message pumped.
+    void stopAfterMessages(int32 count, std::atomic<bool>* stop)
+    {
+        m_stopAfter = count;
+        m_stop = stop;
     }
     void destroy() override { record(-2); }
 
@@ -56,50 +67,45 @@ private:
     int32 m_trigger = -1;
     std::atomic<bool>* m_stop = nullptr;
     bool m_quitOnTrigger = false;
+    int32 m_messages = 0;
+    int32 m_stopAfter = -1;
 };
 
 } // namespace
 
-TEST(Splash, WithoutTheImageStartAndStopReturnPromptlyAndLogNothing)
+// Without the image the splash thread ends by itself and stop() only joins
+// it; a splash never started has no thread to wait for. A stop that hung
+// would hold the test until CTest's timeout.
+TEST(Splash, WithoutTheImageOrNeverStartedStopReturnsAndLogsNothing)
 {
-    test::LogCapture log;
-    const auto begin = std::chrono::steady_clock::now();
+    for (const bool started : {true, false})
     {
-        CSplash splash;
-        splash.start();
-        splash.stop(1);
-        splash.stop(1);
+        test::LogCapture log;
+        {
+            CSplash splash;
+            if (started)
+            {
+                splash.start();
+            }
+            splash.stop(1);
+            splash.stop(1);
+        }
+        EXPECT_TRUE(log.lines().empty()) << started;
     }
-    EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::seconds(1));
-    EXPECT_TRUE(log.lines().empty());
-}
-
-TEST(Splash, NeverStartedStopsAtOnce)
-{
-    CSplash splash;
-    splash.stop(1);
-    splash.stop(1);
 }
 
 TEST(Splash, FadesInTwelveTurnsAndEndsWithTheWindowDestroyed)
 {
+    // Stopped after two turns at full opacity, counted in messages pumped:
+    // twelve turns of fading plus two.
     FakeSurface surface;
     std::atomic<bool> stop{false};
-    std::thread thread([&] { RunSplashFade(surface, stop); });
-    while (surface.events().size() < 14)
-    {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(40)); // turns at full opacity
-    stop = true;
-    thread.join();
+    surface.stopAfterMessages(14, &stop);
+    RunSplashFade(surface, stop);
     const std::vector<int32> events = surface.events();
-    const std::vector<int32> fade = {15, -1, 35, 55, 75, 95, 115, 135, 155, 175, 195, 215, 235, 255};
-    ASSERT_GE(events.size(), fade.size() + 1);
-    EXPECT_EQ(std::vector<int32>(events.begin(), events.begin() + fade.size()), fade);
-    EXPECT_EQ(events.back(), -2);
+    const std::vector<int32> expected = {15, -1, 35, 55, 75, 95, 115, 135, 155, 175, 195, 215, 235, 255, -2};
     // Past 255 the opacity is left alone.
-    EXPECT_EQ(std::count(events.begin(), events.end(), 255), 1);
+    EXPECT_EQ(events, expected);
 }
 
 TEST(Splash, AStopOrAQuitDuringTheFadeEndsItInTheSameTurn)

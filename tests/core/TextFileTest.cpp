@@ -27,9 +27,10 @@ std::string UTF16(StringView text, bool bigEndian)
     return bytes;
 }
 
-Array<String> ReadLines(const String& path)
+Array<String> ReadLines(const String& path, std::size_t lineLimit = std::u16string::npos)
 {
     TextReader reader(path);
+    reader.setLineLimit(lineLimit);
     Array<String> lines;
     String line;
     while (reader.readLine(line))
@@ -39,11 +40,11 @@ Array<String> ReadLines(const String& path)
     return lines;
 }
 
-Array<String> ReadLinesOf(std::string_view bytes)
+Array<String> ReadLinesOf(std::string_view bytes, std::size_t lineLimit = std::u16string::npos)
 {
     const fs::path file = test::NewScratchFolder() / "text.txt";
     test::WriteFileBytes(file, bytes);
-    return ReadLines(test::PathText(file));
+    return ReadLines(test::PathText(file), lineLimit);
 }
 
 } // namespace
@@ -116,6 +117,29 @@ TEST(TextReaderTest, EveryEncodingReadsTheSameLines)
     {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(ReadLinesOf(c.bytes), expected);
+    }
+}
+
+// A line longer than the reader's buffer is cut to the limit and read past
+// to its end; the next line is whole.
+TEST(TextReaderTest, ALineOverTheLimitKeepsItsStartAndTheNextLineIsWhole)
+{
+    const String text = String(200000, u'x') + u"\r\n譜面\r\n";
+    const struct
+    {
+        const char* name;
+        std::string bytes;
+        std::size_t kept;
+    } cases[] = {
+        {"utf-8", "\xEF\xBB\xBF" + ToUTF8(text), 5},
+        {"utf-16le", "\xFF\xFE" + UTF16(text, false), 5},
+        {"utf-16be", "\xFE\xFF" + UTF16(text, true), 5},
+        {"cp932 counts bytes, two a unit", ToANSI(text), 10},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ReadLinesOf(c.bytes, 5), (Array<String>{String(c.kept, u'x'), u"譜面"}));
     }
 }
 

@@ -1,5 +1,6 @@
 // PNG, JPEG, JPEG 2000, WebP and TIFF through their libraries.
 #include "engine/graphics/image/ChannelConversion.hpp"
+#include "engine/graphics/image/CompressedDataBound.hpp"
 #include "engine/graphics/image/JPEG2000Codec.hpp"
 #include "engine/graphics/image/JPEGCodec.hpp"
 #include "engine/graphics/image/PNGCodec.hpp"
@@ -106,6 +107,47 @@ TEST(PNG, RejectedFilesGiveEmptyImages)
     }
     test::LimitedWriter full(100);
     EXPECT_FALSE(EncodePNG(test::Noise(64, 64), full, 248));
+}
+
+// A damaged file that declares a huge image is refused before the image is
+// allocated; the best-compressed complete files still decode.
+TEST(CompressedDataBound, FollowsTheFormatsBestCompression)
+{
+    using imageImpl::PNGDataCanHold;
+    EXPECT_FALSE(PNGDataCanHold(194, 8192 * 4, 8192));
+    EXPECT_TRUE(PNGDataCanHold(260200, 8192 * 4, 8192));
+    EXPECT_FALSE(PNGDataCanHold(8000, 1024, 8192)) << "one bit a pixel needs 8 KB";
+
+    MemoryWriter pngWriter;
+    ASSERT_TRUE(EncodePNG(Image(2048, 2048, Color(0, 0, 0, 0)), pngWriter, 248));
+    EXPECT_EQ(DecodeWith(DecodePNG, TakeBytes(pngWriter)).width(), 2048u);
+
+    MemoryWriter jpegWriter;
+    ASSERT_TRUE(EncodeJPEG(Image(2048, 2048, Color(9, 9, 9)), jpegWriter, 0));
+    Bytes jpeg = TakeBytes(jpegWriter);
+    EXPECT_EQ(DecodeWith(DecodeJPEG, jpeg).width(), 2048u);
+    EXPECT_TRUE(imageImpl::JPEGDataCanHold(jpeg.data(), jpeg.size(), 2048, 2048));
+    EXPECT_FALSE(imageImpl::JPEGDataCanHold(jpeg.data(), 194, 8192, 8192));
+    // The same file's start, declaring 8192 x 8192.
+    const Bytes small = [] {
+        MemoryWriter writer;
+        EncodeJPEG(test::Gradient(16, 16), writer, 90);
+        return TakeBytes(writer);
+    }();
+    Bytes huge = small;
+    for (std::size_t i = 2; i + 8 < huge.size(); ++i)
+    {
+        if (huge[i] == 0xFF && huge[i + 1] == 0xC0)
+        {
+            huge[i + 5] = 0x20; // height 0x2000
+            huge[i + 6] = 0x00;
+            huge[i + 7] = 0x20; // width 0x2000
+            huge[i + 8] = 0x00;
+            break;
+        }
+    }
+    EXPECT_FALSE(imageImpl::JPEGDataCanHold(huge.data(), huge.size(), 8192, 8192));
+    EXPECT_TRUE(DecodeWith(DecodeJPEG, huge).isEmpty());
 }
 
 TEST(JPEG, RoundTripIsCloseAndOpaque)

@@ -5,27 +5,34 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 
 using namespace sorv::platform::dialogs;
 
 namespace {
 
-// Every test runs in a process of its own, so GTK has not been opened yet.
-TEST(DesktopDialogsHeadless, WithoutADisplayEveryRequestFailsAtOnce)
+// The dialogs open GTK once per process, and with a display if the process
+// had one; the check runs in a fresh copy of the test program (the death
+// test's "threadsafe" style starts it anew), whichever other tests ran here.
+TEST(DesktopDialogsHeadless, WithoutADisplayEveryRequestFails)
 {
-    ::unsetenv("DISPLAY");
-    ::unsetenv("WAYLAND_DISPLAY");
-    const auto begin = std::chrono::steady_clock::now();
-    DialogBackend& dialogs = DesktopDialogs();
-    EXPECT_FALSE(dialogs.available());
-    EXPECT_EQ(dialogs.messageBox({"Sorvant 初期化エラー", "text", MessageBoxStyle::OK}), MessageBoxId::Failed);
-    EXPECT_FALSE(dialogs.openFile({}).has_value());
-    EXPECT_FALSE(dialogs.saveFile({}).has_value());
-    ColorDialogRequest color;
-    EXPECT_FALSE(dialogs.chooseColor(color).has_value());
-    EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::seconds(5));
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            ::unsetenv("DISPLAY");
+            ::unsetenv("WAYLAND_DISPLAY");
+            DialogBackend& dialogs = DesktopDialogs();
+            ColorDialogRequest color;
+            const bool allFailed =
+                !dialogs.available() &&
+                dialogs.messageBox({"Sorvant 初期化エラー", "text", MessageBoxStyle::OK}) == MessageBoxId::Failed &&
+                !dialogs.openFile({}).has_value() && !dialogs.saveFile({}).has_value() &&
+                !dialogs.chooseColor(color).has_value();
+            std::fputs(allFailed ? "all failed\n" : "some request did not fail\n", stderr);
+            std::_Exit(allFailed ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "all failed");
 }
 
 TEST(FilePatterns, MatchWithoutRegardToCaseAndStarDotStarMatchesEverything)

@@ -1,13 +1,12 @@
 #include "platform/system/Process.hpp"
 
+#include "tests/support/HelperReport.hpp"
+
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fcntl.h>
 #include <fstream>
-#include <sstream>
-#include <thread>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -27,23 +26,7 @@ protected:
     }
     void TearDown() override { fs::remove_all(m_folder); }
 
-    // The helper's report once it is complete; empty after five seconds.
-    static std::string waitForReport(const fs::path& file)
-    {
-        for (int i = 0; i < 500; ++i)
-        {
-            std::ifstream in(file);
-            std::stringstream text;
-            text << in.rdbuf();
-            const std::string report = text.str();
-            if (report.size() >= 4 && report.compare(report.size() - 4, 4, "end\n") == 0)
-            {
-                return report;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return {};
-    }
+    static std::string waitForReport(const fs::path& file) { return sorv::test::WaitForHelperReport(file); }
 
     fs::path m_folder;
 };

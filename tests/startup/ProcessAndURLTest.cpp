@@ -3,17 +3,15 @@
 #include "engine/core/System.hpp"
 #include "engine/core/WindowsCommandLine.hpp"
 
+#include "tests/support/HelperReport.hpp"
 #include "tests/support/TestEngine.hpp"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -39,23 +37,7 @@ protected:
 
     String helper() const { return FromUTF8((m_folder / "bin dir" / "helper").string()); }
 
-    // The helper's report once complete; empty after five seconds.
-    static std::string waitForReport(const fs::path& file)
-    {
-        for (int i = 0; i < 500; ++i)
-        {
-            std::ifstream in(file);
-            std::stringstream text;
-            text << in.rdbuf();
-            const std::string report = text.str();
-            if (report.size() >= 4 && report.compare(report.size() - 4, 4, "end\n") == 0)
-            {
-                return report;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return {};
-    }
+    static std::string waitForReport(const fs::path& file) { return sorv::test::WaitForHelperReport(file); }
 
     fs::path m_folder;
 };
@@ -197,11 +179,16 @@ TEST_F(OpenURLTest, OtherSchemesAreRefusedWithoutALaunch)
 TEST_F(OpenURLTest, LaunchesAreLimitedToOnePerSecond)
 {
     placeLauncher("xdg-open");
-    EXPECT_TRUE(System::OpenURL(u"http://example.org/"));
+    // Each launch is waited for, so that no launcher is left writing into
+    // the folder when it is removed.
+    EXPECT_TRUE(System::OpenURL(u"http://example.org/first"));
+    EXPECT_NE(report().find("\narg=http://example.org/first\nend\n"), std::string::npos);
+    fs::remove(m_folder / "report.txt");
     now += 500;
-    EXPECT_FALSE(System::OpenURL(u"http://example.org/"));
+    EXPECT_FALSE(System::OpenURL(u"http://example.org/refused"));
     now += 500;
-    EXPECT_TRUE(System::OpenURL(u"http://example.org/"));
+    EXPECT_TRUE(System::OpenURL(u"http://example.org/second"));
+    EXPECT_NE(report().find("\narg=http://example.org/second\nend\n"), std::string::npos);
 }
 
 TEST_F(OpenURLTest, FallsBackToGioOpen)

@@ -9,6 +9,8 @@
 #include "engine/window/Input.hpp"
 #include "engine/window/KeyCodes.hpp"
 #include "engine/window/Mouse.hpp"
+#include "engine/window/ISorvantNotifier.hpp"
+#include "engine/window/UIRequestKind.hpp"
 #include "engine/window/Window.hpp"
 #include "platform/window/ScriptedWindowBackend.hpp"
 #include "tests/support/TestEngine.hpp"
@@ -89,6 +91,7 @@ TEST(WindowInEngine, TheWindowStartsHiddenAtItsDefaultsAndTheFirstFrameShowsIt)
     ASSERT_TRUE(engine.start());
     platform::window::ScriptedWindowBackend* script = engine.script;
     EXPECT_TRUE(engine.log.contains(LogLevel::Info, u"ウィンドウクラスを登録しました。"));
+    EXPECT_TRUE(engine.log.contains(LogLevel::Info, u"ビデオドライバー: scripted"));
     EXPECT_EQ(script->title(), "Sorvant App");
     EXPECT_EQ(script->clientArea(), (platform::window::ClientArea{320, 272, 640, 480})) << "centred in 1280 x 1024";
     EXPECT_FALSE(script->flags().visible);
@@ -249,7 +252,12 @@ TEST_F(WindowInEngineTest, CallsFromAnotherThreadWaitForTheUIThread)
             Window::SetTitle(u"from the application thread");
             returned = true;
         });
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // Once its request is posted, the call can only return when this, the
+    // UI thread, serves it.
+    while (SorvantEngine::GetNotifier()->pendingKind() == UIRequestKind::None)
+    {
+        std::this_thread::yield();
+    }
     EXPECT_FALSE(returned) << "the call waits for the UI thread's turn";
     EXPECT_EQ(m_script->title(), "Sorvant App");
     while (!returned)
@@ -342,6 +350,8 @@ TEST(WindowStart, FailsWithItsLineWithoutAWindowSystemOrWithoutAWindow)
         CWindow window(std::move(backend));
         EXPECT_FALSE(window.init());
         EXPECT_TRUE(log.contains(LogLevel::Error, c.line));
+        EXPECT_EQ(log.contains(LogLevel::Error, u"ウィンドウシステムを開始できません: the script refuses the start"),
+                  !c.starts);
         EXPECT_EQ(window.getHWND(), nullptr);
         window.destroy();
         EXPECT_FALSE(window.processMessages(1)) << "destroying no window still ends the pump";

@@ -1,6 +1,7 @@
 #include "engine/graphics/image/JPEGCodec.hpp"
 
 #include "engine/graphics/image/ByteOrder.hpp"
+#include "engine/graphics/image/CompressedDataBound.hpp"
 #include "engine/graphics/image/StreamBytes.hpp"
 
 #include <turbojpeg.h>
@@ -50,7 +51,9 @@ Image DecodeJPEG(IReader& reader)
     int colorspace = 0;
     if (tjDecompressHeader3(decompressor.get(), bytes.data(), bytes.size(), &width, &height, &subsampling,
                             &colorspace) != 0 ||
-        width < 1 || height < 1 || width > int(Image::MaxSide) || height > int(Image::MaxSide))
+        width < 1 || height < 1 || width > int(Image::MaxSide) || height > int(Image::MaxSide) ||
+        !imageImpl::JPEGDataCanHold(bytes.data(), bytes.size(), static_cast<uint32>(width),
+                                    static_cast<uint32>(height)))
     {
         return {};
     }

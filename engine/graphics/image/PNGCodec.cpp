@@ -3,7 +3,11 @@
 // and the callbacks that raise errors hold none either.
 #include "engine/graphics/image/PNGCodec.hpp"
 
+#include "engine/graphics/image/CompressedDataBound.hpp"
+
 #include <png.h>
+
+#include <algorithm>
 
 namespace sorv {
 
@@ -115,13 +119,17 @@ void RequestRGBA(png_structp png, png_infop info)
 
 // rows must outlive the call; it is sized here but owned by the caller so
 // that no destructor is skipped by a jump.
-bool ReadImage(png_structp png, png_infop info, Image& image, Array<png_bytep>& rows)
+bool ReadImage(png_structp png, png_infop info, uint64 fileBytes, Image& image, Array<png_bytep>& rows)
 {
     if (setjmp(png_jmpbuf(png)))
     {
         return false;
     }
     png_read_info(png, info);
+    if (!imageImpl::PNGDataCanHold(fileBytes, png_get_rowbytes(png, info), png_get_image_height(png, info)))
+    {
+        return false;
+    }
     RequestRGBA(png, info);
     png_read_update_info(png, info);
     const png_uint_32 width = png_get_image_width(png, info);
@@ -172,9 +180,11 @@ Image DecodePNG(IReader& reader)
     // The library refuses larger images before it allocates anything for them.
     png_set_user_limits(structs.png, Image::MaxSide, Image::MaxSide);
     png_set_read_fn(structs.png, &reader, ReadFromReader);
+    // What follows the header chunks bounds the compressed data.
+    const uint64 fileBytes = static_cast<uint64>(std::max<int64>(0, reader.size() - reader.getPos()));
     Image image;
     Array<png_bytep> rows;
-    if (!ReadImage(structs.png, structs.info, image, rows))
+    if (!ReadImage(structs.png, structs.info, fileBytes, image, rows))
     {
         return {};
     }
