@@ -56,7 +56,7 @@ public:
     ScriptedCalls calls() const;
 
     bool start() override;
-    bool create(const WindowCreation& creation) override;
+    [[nodiscard]] bool create(const WindowCreation& creation) override;
     void destroy() override;
     void show() override;
     void setTitle(const std::string& title) override;

@@ -69,7 +69,7 @@ public:
     // (no display).
     virtual bool start() = 0;
     // Creates the window hidden.
-    virtual bool create(const WindowCreation& creation) = 0;
+    [[nodiscard]] virtual bool create(const WindowCreation& creation) = 0;
     virtual void destroy() = 0;
 
     // Shows the window, raises it and gives it the input focus: on a display
