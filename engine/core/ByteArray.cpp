@@ -123,21 +123,9 @@ int64 ByteArray::read(void* dst, int64 pos, int64 size)
     return n;
 }
 
-int64 ByteArray::read(void* dst, int64 size)
-{
-    const int64 n = m_impl->copy(dst, m_impl->position, size);
-    m_impl->position += n;
-    return n;
-}
-
 int64 ByteArray::lookahead(void* dst, int64 pos, int64 size) const
 {
     return m_impl->copy(dst, pos, size);
-}
-
-int64 ByteArray::lookahead(void* dst, int64 size) const
-{
-    return m_impl->copy(dst, m_impl->position, size);
 }
 
 } // namespace sorv

@@ -3,17 +3,15 @@
 #include "engine/core/System.hpp"
 #include "engine/core/WindowsCommandLine.hpp"
 
+#include "tests/support/HelperReport.hpp"
 #include "tests/support/TestEngine.hpp"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -38,24 +36,6 @@ protected:
     void TearDown() override { fs::remove_all(m_folder); }
 
     String helper() const { return FromUTF8((m_folder / "bin dir" / "helper").string()); }
-
-    // The helper's report once complete; empty after five seconds.
-    static std::string waitForReport(const fs::path& file)
-    {
-        for (int i = 0; i < 500; ++i)
-        {
-            std::ifstream in(file);
-            std::stringstream text;
-            text << in.rdbuf();
-            const std::string report = text.str();
-            if (report.size() >= 4 && report.compare(report.size() - 4, 4, "end\n") == 0)
-            {
-                return report;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return {};
-    }
 
     fs::path m_folder;
 };
@@ -91,7 +71,7 @@ TEST_F(ProcessFolder, ArgumentsArriveWholeInTheProgramsFolder)
     const ProcessInfo info = System::StartProcess(helper(), std::vector<String>{FromUTF8(report), FromUTF8(tricky)});
     ASSERT_TRUE(info.isValid());
     EXPECT_GT(info.processId(), 0);
-    EXPECT_EQ(waitForReport(report), "cwd=" + (m_folder / "bin dir").string() + "\narg=" + tricky + "\nend\n");
+    EXPECT_EQ(test::WaitForHelperReport(report), "cwd=" + (m_folder / "bin dir").string() + "\narg=" + tricky + "\nend\n");
     // The program is detached: nothing of it is left for us to reap.
     EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1);
     EXPECT_EQ(errno, ECHILD);
@@ -102,7 +82,7 @@ TEST_F(ProcessFolder, CommandLineFormQuotesAPathWithBlanksAndQuotes)
     const std::string report = (m_folder / "report.txt").string();
     const String line = FromUTF8(" \"" + report + "\" \"my \\\"best\\\" chart.txt\"");
     ASSERT_TRUE(System::StartProcess(helper(), line).isValid());
-    EXPECT_EQ(waitForReport(report),
+    EXPECT_EQ(test::WaitForHelperReport(report),
               "cwd=" + (m_folder / "bin dir").string() + "\narg=my \"best\" chart.txt\nend\n");
 }
 
@@ -171,7 +151,7 @@ protected:
                               << "' \"$@\"\n";
         fs::permissions(script, fs::perms::owner_all);
     }
-    std::string report() const { return waitForReport(m_folder / "report.txt"); }
+    std::string report() const { return test::WaitForHelperReport(m_folder / "report.txt"); }
 
     uint64 now = 10000;
     test::TestEngine engine;

@@ -1,13 +1,11 @@
 #include "platform/system/Process.hpp"
 
+#include "tests/support/HelperReport.hpp"
+
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fcntl.h>
-#include <fstream>
-#include <sstream>
-#include <thread>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -27,24 +25,6 @@ protected:
     }
     void TearDown() override { fs::remove_all(m_folder); }
 
-    // The helper's report once it is complete; empty after five seconds.
-    static std::string waitForReport(const fs::path& file)
-    {
-        for (int i = 0; i < 500; ++i)
-        {
-            std::ifstream in(file);
-            std::stringstream text;
-            text << in.rdbuf();
-            const std::string report = text.str();
-            if (report.size() >= 4 && report.compare(report.size() - 4, 4, "end\n") == 0)
-            {
-                return report;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return {};
-    }
-
     fs::path m_folder;
 };
 
@@ -61,7 +41,7 @@ TEST_F(SpawnDetachedTest, ArgumentsStayWholeAndTheFolderIsTheOneAsked)
     close(leaked);
     ASSERT_TRUE(result.started) << result.error;
     EXPECT_GT(result.pid, 0);
-    const std::string text = waitForReport(report);
+    const std::string text = sorv::test::WaitForHelperReport(report);
     EXPECT_EQ(text, "cwd=" + (m_folder / "work dir").string() + "\narg=" + tricky + "\narg=\narg=two words\nend\n");
 }
 
@@ -90,7 +70,7 @@ TEST_F(SpawnDetachedTest, LeavesNoZombie)
 {
     const fs::path report = m_folder / "report.txt";
     ASSERT_TRUE(SpawnDetached(PRINT_ARGS_HELPER, {report.string()}, m_folder.string()).started);
-    ASSERT_FALSE(waitForReport(report).empty());
+    sorv::test::WaitForHelperReport(report); // the helper has run to its end
     // Neither the middle process nor the program is our child: nothing to reap.
     EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1);
     EXPECT_EQ(errno, ECHILD);
