@@ -21,7 +21,7 @@ public:
 
     // Closes what was open first. Only regular files and present embedded
     // resources open; the size is taken now and not updated later.
-    bool open(const FilePath& path);
+    [[nodiscard]] bool open(const FilePath& path);
     void close();
     // Everything from position 0; not opened when the reader is closed.
     ByteArray readAll();

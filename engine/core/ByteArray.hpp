@@ -22,12 +22,12 @@ public:
 
     // The same on this object and its copies.
     bool create(Array<uint8>&& bytes);
-    bool create(const void* data, int64 size);
+    [[nodiscard]] bool create(const void* data, int64 size);
 
     const uint8* data() const;
     // Writes every byte to a new file that replaces path whole; true when
     // the file was written completely.
-    bool save(const FilePath& path) const;
+    [[nodiscard]] bool save(const FilePath& path) const;
 
     using PositionedReader::lookahead;
     using PositionedReader::read;

@@ -25,7 +25,7 @@ public:
     // Registers the logger's settings, opens the page and loads the message
     // table; false (the process ends) when the table cannot be read. A page
     // that cannot be opened only drops the lines.
-    bool init() override;
+    [[nodiscard]] bool init() override;
     void write(LogLevel level, const String& text) override;
     void writeRaw(const String& line) override;
     void writeOnce(LogLevel level, const String& text, uint32 id) override;
