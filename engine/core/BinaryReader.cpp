@@ -67,7 +67,8 @@ BinaryReader::BinaryReader() : m_impl(std::make_shared<CBinaryReader>())
 
 BinaryReader::BinaryReader(const FilePath& path) : BinaryReader()
 {
-    open(path);
+    // The object tells through isOpened().
+    static_cast<void>(open(path));
 }
 
 bool BinaryReader::open(const FilePath& path)

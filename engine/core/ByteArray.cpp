@@ -41,7 +41,8 @@ ByteArray::ByteArray(Array<uint8>&& bytes) : ByteArray()
 
 ByteArray::ByteArray(const void* data, int64 size) : ByteArray()
 {
-    create(data, size);
+    // The object tells through isOpened().
+    static_cast<void>(create(data, size));
 }
 
 bool ByteArray::create(Array<uint8>&& bytes)
