@@ -37,6 +37,7 @@
 #include <fstream>
 #include <memory>
 #include <random>
+#include <stdexcept>
 
 namespace {
 
@@ -128,7 +129,10 @@ const ChartFile& TheChartFile()
         std::ofstream(folder / "song.ogg").put('\0');
         result.path = sorv::FromUTF8((folder / "chart.txt").string());
         sorv::Score copy = result.score;
-        copy.save(result.path);
+        if (!copy.save(result.path))
+        {
+            throw std::runtime_error("the benchmark's chart file could not be written");
+        }
         return result;
     }();
     return file;

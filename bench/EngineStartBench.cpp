@@ -1,5 +1,5 @@
 // Engine start to the first System::Update with the program's components
-// (the later subsystems are still their scaffolding), and the whole life of
+// (the subsystems not built yet are still their scaffolding), and the whole life of
 // a program whose Main runs one frame. Runs in the temporary folder, where
 // the log page is written.
 #include "engine/core/FileSystem.hpp"

@@ -56,7 +56,11 @@ void ClearAndPresent(benchmark::State& state)
     for (int i = 0; i < 10; ++i)
     {
         device->immediateContext().clearRenderTargetView(*view, {0, 0, 0, 1});
-        swapChain->present(0, 0);
+        if (gpu::Failed(swapChain->present(0, 0)))
+        {
+            state.SkipWithError("the swap chain does not present");
+            return;
+        }
     }
     float shade = 0.0f;
     for (auto _ : state)
@@ -92,7 +96,11 @@ void GraphicsComponentFrame(benchmark::State& state)
     for (int i = 0; i < 10; ++i)
     {
         graphics.flush();
-        graphics.present();
+        if (!graphics.present())
+        {
+            state.SkipWithError("the graphics component does not present");
+            return;
+        }
         graphics.clear();
     }
     for (auto _ : state)

@@ -3,23 +3,11 @@
 // a chart that writes the same lines again, none over the line limit.
 #include "app/chart/ChartReader.hpp"
 #include "app/chart/ChartWriter.hpp"
-#include "engine/core/ISorvantLogger.hpp"
-#include "engine/core/Logger.hpp"
+#include "fuzz/QuietLogger.hpp"
 
 #include <cstdlib>
 
 namespace {
-
-// Every bad line is logged; the fuzzer only needs the lines to be made.
-class DiscardingLogger final : public sorv::ISorvantLogger
-{
-public:
-    bool init() override { return true; }
-    void write(sorv::LogLevel, const sorv::String&) override {}
-    void writeRaw(const sorv::String&) override {}
-    void writeOnce(sorv::LogLevel, const sorv::String&, sorv::uint32) override {}
-    const char16_t* getMessage(sorv::uint32) override { return u""; }
-};
 
 sorv::String NoFile(const sorv::String&)
 {
@@ -64,8 +52,7 @@ sorv::Array<sorv::String> Lines(const sorv::String& text)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static DiscardingLogger logger;
-    sorv::detail::SetActiveLogger(&logger);
+    static sorv::fuzz::QuietLogger quiet;
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     const sorv::Score score = Read(Lines(sorv::FromUTF8(bytes)));
     const sorv::Array<sorv::String> written = sorv::WriteChartLines(score);

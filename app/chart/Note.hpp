@@ -13,8 +13,8 @@ public:
     virtual ~Note() = default;
 
     // Not built yet: the virtual `draw` (a tempo change's value as text, a
-    // playable note's sprite) arrives with the 2D renderer, fonts and assets
-    // of later issues.
+    // playable note's sprite) needs the fonts and the assets, which are still
+    // placeholder components.
 
     // Screen position on the chart plane, filled by the editor's layout.
     Point pos;

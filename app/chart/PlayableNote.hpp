@@ -28,8 +28,8 @@ public:
     {
     }
 
-    // Not built yet: `drawInfo` and `drawLink` arrive with the 2D renderer
-    // and fonts of later issues.
+    // Not built yet: `drawInfo` and `drawLink` need the fonts, which are
+    // still a placeholder component.
 
     // A NoteType.
     int32 type;

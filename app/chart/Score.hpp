@@ -30,7 +30,7 @@ public:
     // Writes the chart to a temporary file beside `path` and renames it into
     // place. True when the whole file was written; then `path` names it.
     // False leaves the old file and `path` as they were.
-    bool save(const String& path);
+    [[nodiscard]] bool save(const String& path);
 
     // Makes sure the measure at `index` exists; false outside 0..998.
     bool ensureMeasure(int32 index);
@@ -52,7 +52,7 @@ public:
     String path;
     // The song's file as found by loadSong; empty means the embedded silent
     // "none" sound. Not built yet: the `Sound` made from it (and its volume,
-    // set from songVolume) comes with the sound issue.
+    // set from songVolume), as the sound component is still a placeholder.
     String songPath;
     ScoreHeader header;
     double bpm = 120.0;

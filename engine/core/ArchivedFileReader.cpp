@@ -71,18 +71,6 @@ int64 ArchivedFileReader::read(void* dst, int64 pos, int64 size)
     return n == 0 ? 0 : std::max<int64>(m_source->read(dst, m_offset + pos, n), 0);
 }
 
-int64 ArchivedFileReader::read(void* dst, int64 size)
-{
-    const int64 n = available(m_pos, size);
-    if (n == 0)
-    {
-        return 0;
-    }
-    const int64 got = std::max<int64>(m_source->read(dst, m_offset + m_pos, n), 0);
-    m_pos += got;
-    return got;
-}
-
 bool ArchivedFileReader::supportsLookahead() const
 {
     return m_source && m_source->supportsLookahead();
@@ -92,11 +80,6 @@ int64 ArchivedFileReader::lookahead(void* dst, int64 pos, int64 size) const
 {
     const int64 n = available(pos, size);
     return n == 0 ? 0 : std::max<int64>(m_source->lookahead(dst, m_offset + pos, n), 0);
-}
-
-int64 ArchivedFileReader::lookahead(void* dst, int64 size) const
-{
-    return lookahead(dst, m_pos, size);
 }
 
 } // namespace sorv

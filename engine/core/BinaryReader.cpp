@@ -67,7 +67,8 @@ BinaryReader::BinaryReader() : m_impl(std::make_shared<CBinaryReader>())
 
 BinaryReader::BinaryReader(const FilePath& path) : BinaryReader()
 {
-    open(path);
+    // The object tells through isOpened().
+    static_cast<void>(open(path));
 }
 
 bool BinaryReader::open(const FilePath& path)
@@ -176,21 +177,9 @@ int64 BinaryReader::read(void* dst, int64 pos, int64 size)
     return n;
 }
 
-int64 BinaryReader::read(void* dst, int64 size)
-{
-    const int64 n = m_impl->readAt(dst, m_impl->position, size);
-    m_impl->position += n;
-    return n;
-}
-
 int64 BinaryReader::lookahead(void* dst, int64 pos, int64 size) const
 {
     return m_impl->readAt(dst, pos, size);
-}
-
-int64 BinaryReader::lookahead(void* dst, int64 size) const
-{
-    return m_impl->readAt(dst, m_impl->position, size);
 }
 
 } // namespace sorv

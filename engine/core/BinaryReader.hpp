@@ -5,13 +5,13 @@
 
 #include "engine/core/ByteArray.hpp"
 #include "engine/core/FilePath.hpp"
-#include "engine/core/IReader.hpp"
+#include "engine/core/PositionedReader.hpp"
 
 #include <memory>
 
 namespace sorv {
 
-class BinaryReader : public IReader
+class BinaryReader : public PositionedReader
 {
 public:
     // Closed.
@@ -21,10 +21,13 @@ public:
 
     // Closes what was open first. Only regular files and present embedded
     // resources open; the size is taken now and not updated later.
-    bool open(const FilePath& path);
+    [[nodiscard]] bool open(const FilePath& path);
     void close();
     // Everything from position 0; not opened when the reader is closed.
     ByteArray readAll();
+
+    using PositionedReader::lookahead;
+    using PositionedReader::read;
 
     bool isOpened() const override;
     int64 size() const override;
@@ -36,10 +39,8 @@ public:
     int64 skip(int64 offset) override;
     // A negative pos reads nothing and leaves the position.
     int64 read(void* dst, int64 pos, int64 size) override;
-    int64 read(void* dst, int64 size) override;
     bool supportsLookahead() const override { return true; }
     int64 lookahead(void* dst, int64 pos, int64 size) const override;
-    int64 lookahead(void* dst, int64 size) const override;
 
 private:
     class CBinaryReader;

@@ -82,7 +82,8 @@ BinaryWriter::BinaryWriter() : m_impl(std::make_shared<CBinaryWriter>())
 
 BinaryWriter::BinaryWriter(const FilePath& path, OpenMode mode) : BinaryWriter()
 {
-    open(path, mode);
+    // The object tells through isOpened().
+    static_cast<void>(open(path, mode));
 }
 
 bool BinaryWriter::open(const FilePath& path, OpenMode mode)
@@ -94,7 +95,8 @@ bool BinaryWriter::open(const FilePath& path, OpenMode mode)
         const FilePath parent = FileSystem::ParentPath(path);
         if (!parent.isEmpty() && !FileSystem::Exists(parent))
         {
-            FileSystem::CreateDirectories(parent);
+            // A folder that cannot be made fails the open below, which logs.
+            static_cast<void>(FileSystem::CreateDirectories(parent));
         }
         const std::string native = ToUTF8(path);
         switch (mode)

@@ -25,7 +25,7 @@ public:
 
     // Closes what was open first and creates missing parent folders.
     // Embedded paths are read-only and never open.
-    bool open(const FilePath& path, OpenMode mode);
+    [[nodiscard]] bool open(const FilePath& path, OpenMode mode);
     // Writes out the buffer and closes the file. True when every accepted
     // byte reached the file (with Replace: and the new file took the old
     // one's place); false when a write failed or nothing was open.

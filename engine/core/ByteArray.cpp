@@ -41,7 +41,8 @@ ByteArray::ByteArray(Array<uint8>&& bytes) : ByteArray()
 
 ByteArray::ByteArray(const void* data, int64 size) : ByteArray()
 {
-    create(data, size);
+    // The object tells through isOpened().
+    static_cast<void>(create(data, size));
 }
 
 bool ByteArray::create(Array<uint8>&& bytes)
@@ -123,21 +124,9 @@ int64 ByteArray::read(void* dst, int64 pos, int64 size)
     return n;
 }
 
-int64 ByteArray::read(void* dst, int64 size)
-{
-    const int64 n = m_impl->copy(dst, m_impl->position, size);
-    m_impl->position += n;
-    return n;
-}
-
 int64 ByteArray::lookahead(void* dst, int64 pos, int64 size) const
 {
     return m_impl->copy(dst, pos, size);
-}
-
-int64 ByteArray::lookahead(void* dst, int64 size) const
-{
-    return m_impl->copy(dst, m_impl->position, size);
 }
 
 } // namespace sorv

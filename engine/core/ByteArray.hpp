@@ -3,13 +3,13 @@
 
 #include "engine/core/Array.hpp"
 #include "engine/core/FilePath.hpp"
-#include "engine/core/IReader.hpp"
+#include "engine/core/PositionedReader.hpp"
 
 #include <memory>
 
 namespace sorv {
 
-class ByteArray : public IReader
+class ByteArray : public PositionedReader
 {
 public:
     // Empty and not opened.
@@ -22,12 +22,15 @@ public:
 
     // The same on this object and its copies.
     bool create(Array<uint8>&& bytes);
-    bool create(const void* data, int64 size);
+    [[nodiscard]] bool create(const void* data, int64 size);
 
     const uint8* data() const;
     // Writes every byte to a new file that replaces path whole; true when
     // the file was written completely.
-    bool save(const FilePath& path) const;
+    [[nodiscard]] bool save(const FilePath& path) const;
+
+    using PositionedReader::lookahead;
+    using PositionedReader::read;
 
     bool isOpened() const override;
     int64 size() const override;
@@ -36,10 +39,8 @@ public:
     // Not clamped: reads past the end then give 0 bytes.
     int64 skip(int64 offset) override;
     int64 read(void* dst, int64 pos, int64 size) override;
-    int64 read(void* dst, int64 size) override;
     bool supportsLookahead() const override { return true; }
     int64 lookahead(void* dst, int64 pos, int64 size) const override;
-    int64 lookahead(void* dst, int64 size) const override;
 
 private:
     class CByteArray;

@@ -25,8 +25,8 @@ public:
     CFileMonitor();
     ~CFileMonitor() override;
 
-    bool init() override;
-    uint32 create(const String& path) override;
+    [[nodiscard]] bool init() override;
+    [[nodiscard]] uint32 create(const String& path) override;
     void release(uint32 id) override;
     void update() override;
     bool hasChanged(uint32 id) override;

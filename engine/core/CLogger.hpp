@@ -26,7 +26,7 @@ public:
     // table; false (the process ends) when the table cannot be read. A page
     // that cannot be opened leaves the copy on standard error, with a line
     // there that says why the page is missing.
-    bool init() override;
+    [[nodiscard]] bool init() override;
     void write(LogLevel level, const String& text) override;
     void writeRaw(const String& line) override;
     void writeOnce(LogLevel level, const String& text, uint32 id) override;

@@ -18,11 +18,10 @@ void SplashThreadProc(std::atomic<bool>* stop)
         *stop = true;
         return;
     }
-    // Not built yet: decoding the image needs the image library, which sits
-    // above the core, and the window that shows it (an ISplashSurface for
-    // RunSplashFade) needs the window layer; both are to be handed in with
-    // the window layer. Until then an embedded "/101" counts as an image
-    // that does not load.
+    // Not built yet: the image library and the window layer both sit above
+    // the core, and nothing hands the splash a decoder for the image or the
+    // window that shows it (an ISplashSurface for RunSplashFade). Until
+    // then an embedded "/101" counts as an image that does not load.
     Logger::Write(LogLevel::Fail, u"スプラッシュ画像のロードに失敗しました。");
 }
 

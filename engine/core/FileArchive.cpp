@@ -122,12 +122,14 @@ FileArchive::FileArchive() : m_impl(std::make_shared<CFileArchive>())
 
 FileArchive::FileArchive(const FilePath& path) : FileArchive()
 {
-    open(path);
+    // The object tells through isOpened().
+    static_cast<void>(open(path));
 }
 
 FileArchive::FileArchive(std::shared_ptr<IReader> source) : FileArchive()
 {
-    open(std::move(source));
+    // The object tells through isOpened().
+    static_cast<void>(open(std::move(source)));
 }
 
 bool FileArchive::open(const FilePath& path)

@@ -30,8 +30,8 @@ public:
     // The same over a source that is already open (an archive in memory).
     explicit FileArchive(std::shared_ptr<IReader> source);
 
-    bool open(const FilePath& path);
-    bool open(std::shared_ptr<IReader> source);
+    [[nodiscard]] bool open(const FilePath& path);
+    [[nodiscard]] bool open(std::shared_ptr<IReader> source);
     bool isOpened() const;
 
     // A reader over the named file; an empty reader (not opened) when the

@@ -50,9 +50,9 @@ FilePath NormalizePath(const FilePath& path);
 
 // True when the folder and all its parents exist afterwards. Logs the empty
 // path and a failure (for example a parent that is a regular file).
-bool CreateDirectories(const FilePath& path);
+[[nodiscard]] bool CreateDirectories(const FilePath& path);
 // True when the folder that holds the path exists afterwards.
-bool CreateParentDirectories(const FilePath& path);
+[[nodiscard]] bool CreateParentDirectories(const FilePath& path);
 // Deletes a file, link or folder with its content. With allowUndo it goes
 // to the user's trash; where no trash can take it, it is deleted for good
 // and a line is logged. False when nothing was deleted.

@@ -70,7 +70,8 @@ INIReader::INIReader() : m_impl(std::make_shared<CINIReader>())
 
 INIReader::INIReader(const FilePath& path, bool monitorChanges) : INIReader()
 {
-    open(path, monitorChanges);
+    // The object tells through isOpened().
+    static_cast<void>(open(path, monitorChanges));
 }
 
 bool INIReader::open(const FilePath& path, bool monitorChanges)

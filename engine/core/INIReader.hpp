@@ -22,7 +22,7 @@ public:
     // line number) and leaves the reader not opened and empty.
     INIReader(const FilePath& path, bool monitorChanges);
 
-    bool open(const FilePath& path, bool monitorChanges);
+    [[nodiscard]] bool open(const FilePath& path, bool monitorChanges);
     bool isOpened() const;
 
     // The value of the entry whose key equals key exactly.

@@ -12,9 +12,9 @@ namespace sorv {
 class ISorvantFileMonitor : public ISorvantComponent
 {
 public:
-    virtual bool init() = 0;
+    [[nodiscard]] virtual bool init() = 0;
     // A new id for the file or folder; 0 (logged) when it cannot be watched.
-    virtual uint32 create(const String& path) = 0;
+    [[nodiscard]] virtual uint32 create(const String& path) = 0;
     virtual void release(uint32 id) = 0;
     // Collects the changes since the last frame; once per frame.
     virtual void update() = 0;

@@ -12,7 +12,7 @@ class Image;
 class ISorvantLogger : public ISorvantComponent
 {
 public:
-    virtual bool init() = 0;
+    [[nodiscard]] virtual bool init() = 0;
     // The text with the image: a thumbnail on the page, an ASCII rendering
     // in the debugger copy. A logger that shows no images writes the text.
     virtual void writeImage(LogLevel level, const Image&, const String& text) { write(level, text); }

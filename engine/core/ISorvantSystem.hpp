@@ -11,7 +11,7 @@ class ISorvantSystem : public ISorvantComponent
 {
 public:
     // UI thread, once, after the logger has started; false ends the process.
-    virtual bool init() = 0;
+    [[nodiscard]] virtual bool init() = 0;
     // Behind System::Exit.
     virtual void exit() = 0;
     // One engine frame (application thread); false ends the application's loop.

@@ -13,7 +13,7 @@ public:
     virtual ~ISplashSurface() = default;
     // Creates the hidden window with the image's pixels (premultiplied
     // BGRA, rows top-down); false when the window cannot be made.
-    virtual bool create(int32 width, int32 height, const Array<uint8>& premultipliedBGRA) = 0;
+    [[nodiscard]] virtual bool create(int32 width, int32 height, const Array<uint8>& premultipliedBGRA) = 0;
     virtual void show() = 0;
     // The whole window's opacity, 0 to 255.
     virtual void setAlpha(int32 alpha) = 0;

@@ -14,9 +14,9 @@ namespace sorv {
 // release of an id: it must call the owning component's release(id) only
 // while the engine object and that component still exist, because handles
 // may outlive both (statics, objects destroyed during shutdown). Components
-// ignore id 0. The profiler's churn guard counts releases in the
-// components' release(id) and creations in the creating constructors of
-// the public classes; those reports come with the profiler.
+// ignore id 0. The profiler's churn guard counts the releases that the
+// components' release(id) report and the creations that the creating
+// constructors of the public classes report.
 template <class Tag>
 concept HandleTag = requires(uint32 id) { Tag::Release(id); };
 

@@ -33,6 +33,6 @@ ProcessInfo StartProcess(const String& path, const std::vector<String>& argument
 // Opens an http:// or https:// page in the desktop's browser, at most once a
 // second (CInternet::allowBrowserLaunch). False for another scheme, a launch
 // too soon after the last, or when no browser launcher can be started.
-bool OpenURL(const String& url);
+[[nodiscard]] bool OpenURL(const String& url);
 
 } // namespace sorv::System

@@ -86,12 +86,14 @@ TextReader::TextReader() : m_impl(std::make_shared<CTextReader>())
 
 TextReader::TextReader(const FilePath& path) : TextReader()
 {
-    open(path);
+    // The object tells through isOpened().
+    static_cast<void>(open(path));
 }
 
 TextReader::TextReader(const FilePath& path, TextEncoding encoding) : TextReader()
 {
-    open(path, encoding);
+    // The object tells through isOpened().
+    static_cast<void>(open(path, encoding));
 }
 
 bool TextReader::open(const FilePath& path)

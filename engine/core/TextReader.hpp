@@ -24,8 +24,8 @@ public:
     // encoding at the start is skipped.
     TextReader(const FilePath& path, TextEncoding encoding);
 
-    bool open(const FilePath& path);
-    bool open(const FilePath& path, TextEncoding encoding);
+    [[nodiscard]] bool open(const FilePath& path);
+    [[nodiscard]] bool open(const FilePath& path, TextEncoding encoding);
     void close();
     bool isOpened() const;
 

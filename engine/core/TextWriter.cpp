@@ -90,7 +90,8 @@ TextWriter::TextWriter() : m_impl(std::make_shared<CTextWriter>())
 
 TextWriter::TextWriter(const FilePath& path, OpenMode mode, TextEncoding encoding, bool writeBOM) : TextWriter()
 {
-    open(path, mode, encoding, writeBOM);
+    // The object tells through isOpened().
+    static_cast<void>(open(path, mode, encoding, writeBOM));
 }
 
 bool TextWriter::open(const FilePath& path, TextEncoding encoding, bool writeBOM)

@@ -26,8 +26,8 @@ public:
     TextWriter(const FilePath& path, OpenMode mode, TextEncoding encoding, bool writeBOM);
 
     // Opens with Trunc.
-    bool open(const FilePath& path, TextEncoding encoding, bool writeBOM);
-    bool open(const FilePath& path, OpenMode mode, TextEncoding encoding, bool writeBOM);
+    [[nodiscard]] bool open(const FilePath& path, TextEncoding encoding, bool writeBOM);
+    [[nodiscard]] bool open(const FilePath& path, OpenMode mode, TextEncoding encoding, bool writeBOM);
 
     // The text, no line end added. In the ANSI code page a line feed that
     // does not follow a carriage return in the same text becomes CR LF;

@@ -1,6 +1,9 @@
 // UTF-8 <-> UTF-16. Invalid input never fails: a bad byte sequence becomes
-// one U+FFFD per maximal ill-formed subpart, an unpaired surrogate U+FFFD.
+// one U+FFFD per maximal ill-formed subpart (the decoder typed text shares),
+// an unpaired surrogate U+FFFD.
 #include "engine/core/String.hpp"
+
+#include "platform/system/Utf8Decoder.hpp"
 
 namespace sorv {
 
@@ -71,75 +74,8 @@ std::string ToUTF8(StringView text)
 
 String FromUTF8(std::string_view bytes)
 {
-    const std::size_t n = bytes.size();
-    String out(n, u'\0');
-    char16_t* dst = out.data();
-    std::size_t i = 0;
-    while (i < n)
-    {
-        const unsigned char b0 = static_cast<unsigned char>(bytes[i]);
-        if (b0 < 0x80)
-        {
-            *dst++ = b0;
-            ++i;
-            continue;
-        }
-        // Length and the valid range of the second byte (excludes overlongs,
-        // surrogates and code points beyond U+10FFFF).
-        int length = 0;
-        unsigned char low = 0x80, high = 0xBF;
-        if (b0 >= 0xC2 && b0 <= 0xDF) { length = 2; }
-        else if (b0 == 0xE0) { length = 3; low = 0xA0; }
-        else if (b0 >= 0xE1 && b0 <= 0xEC) { length = 3; }
-        else if (b0 == 0xED) { length = 3; high = 0x9F; }
-        else if (b0 >= 0xEE && b0 <= 0xEF) { length = 3; }
-        else if (b0 == 0xF0) { length = 4; low = 0x90; }
-        else if (b0 >= 0xF1 && b0 <= 0xF3) { length = 4; }
-        else if (b0 == 0xF4) { length = 4; high = 0x8F; }
-        if (length == 0)
-        {
-            *dst++ = Replacement;
-            ++i;
-            continue;
-        }
-        char32_t c = b0 & (0xFF >> (length + 1));
-        int taken = 1;
-        bool valid = true;
-        for (; taken < length; ++taken)
-        {
-            if (i + taken >= n)
-            {
-                valid = false;
-                break;
-            }
-            const unsigned char b = static_cast<unsigned char>(bytes[i + taken]);
-            const unsigned char lo = taken == 1 ? low : 0x80;
-            const unsigned char hi = taken == 1 ? high : 0xBF;
-            if (b < lo || b > hi)
-            {
-                valid = false;
-                break;
-            }
-            c = (c << 6) | (b & 0x3F);
-        }
-        if (!valid)
-        {
-            *dst++ = Replacement;
-        }
-        else if (c < 0x10000)
-        {
-            *dst++ = static_cast<char16_t>(c);
-        }
-        else
-        {
-            // Four bytes in, two units out: the output never outgrows the input.
-            c -= 0x10000;
-            *dst++ = static_cast<char16_t>(0xD800 + (c >> 10));
-            *dst++ = static_cast<char16_t>(0xDC00 + (c & 0x3FF));
-        }
-        i += taken;
-    }
-    out.resize(static_cast<std::size_t>(dst - out.data()));
+    String out(bytes.size(), u'\0');
+    out.resize(static_cast<std::size_t>(platform::DecodeUtf8(bytes, out.data()) - out.data()));
     return out;
 }
 

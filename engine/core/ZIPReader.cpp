@@ -95,7 +95,8 @@ ZIPReader::ZIPReader() : m_impl(std::make_shared<CZIPReader>())
 
 ZIPReader::ZIPReader(const FilePath& path) : ZIPReader()
 {
-    open(path);
+    // The object tells through isOpened().
+    static_cast<void>(open(path));
 }
 
 bool ZIPReader::open(const FilePath& path)
@@ -182,7 +183,8 @@ bool ZIPReader::extractAll(const FilePath& folder) const
     FilePath base;
     if (!folder.isEmpty())
     {
-        FileSystem::CreateParentDirectories(folder);
+        // What cannot be made is caught by the check of base below.
+        static_cast<void>(FileSystem::CreateParentDirectories(folder));
         base = WithTrailingSlash(FileSystem::FullPath(folder));
         if (!FileSystem::Exists(base) && !FileSystem::CreateDirectories(base))
         {

@@ -24,9 +24,9 @@ public:
 
     // An embedded path is read from its resource (never from disk, also
     // when the resource is absent); any other path is a file.
-    bool open(const FilePath& path);
+    [[nodiscard]] bool open(const FilePath& path);
     // The source's bytes from its position to its end, kept in memory.
-    bool open(IReader& source);
+    [[nodiscard]] bool open(IReader& source);
     bool isOpened() const;
 
     // The path opened, "(ByteArray)" for an archive opened from memory, ""

@@ -15,7 +15,8 @@ bool AdapterSelector::init(gpu::Backend& backend)
     switch (backend.loadFactoryLibrary())
     {
     case gpu::LoadStatus::LibraryMissing:
-        Logger::Write(LogLevel::Fail, u"dxgi.dll のロードに失敗");
+        // The OpenGL library stands in for the adapter list as for the device.
+        Logger::Write(LogLevel::Fail, u"libGL.so.1 のロードに失敗");
         return false;
     case gpu::LoadStatus::EntryPointMissing:
         Logger::Write(LogLevel::Fail, u"CreateDXGIFactory1 のロードに失敗");

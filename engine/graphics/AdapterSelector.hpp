@@ -23,7 +23,7 @@ public:
     // Loads the factory library, lists and logs the adapters in their own
     // order ("[i] ..."), then sorts them. False (logged) when the library,
     // its entry point or the factory is missing.
-    bool init(platform::gpu::Backend& backend);
+    [[nodiscard]] bool init(platform::gpu::Backend& backend);
 
     const std::vector<Record>& records() const { return m_records; }
 

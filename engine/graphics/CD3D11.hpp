@@ -37,7 +37,7 @@ public:
     explicit CD3D11(GraphicsPlatformMaker makePlatform);
     ~CD3D11() override;
 
-    bool init() override;
+    [[nodiscard]] bool init() override;
     D3D11Device& getDevice() override { return m_device; }
     const D3D11MultiSample& getMultiSample() const override { return m_multiSample; }
     D3D11SwapChain& getSwapChain() override { return m_swapChain; }
@@ -46,7 +46,7 @@ public:
     D3D11RasterizerState& getRasterizerState() override { return m_rasterizerState; }
     D3D11DepthStencilState& getDepthStencilState() override { return m_depthStencilState; }
     D3D11SamplerState& getSamplerState() override { return m_samplerState; }
-    bool present() override;
+    [[nodiscard]] bool present() override;
     void clear() override;
     bool resizeBuffers(const Size& size) override;
     bool flush() override;

@@ -17,8 +17,8 @@ public:
     CD3D11InputLayout() = default;
     ~CD3D11InputLayout() override;
 
-    bool init() override;
-    uint32 create(const Array<InputElementDesc>& elements, const VertexShader& vertexShader) override;
+    [[nodiscard]] bool init() override;
+    [[nodiscard]] uint32 create(const Array<InputElementDesc>& elements, const VertexShader& vertexShader) override;
     void release(uint32 id) override;
     void set(const InputLayout& layout) override;
 

@@ -23,7 +23,7 @@ public:
     CD3D11Renderer2D();
     ~CD3D11Renderer2D() override;
 
-    bool init() override;
+    [[nodiscard]] bool init() override;
     bool isEmpty() const override { return false; }
     void flush() override;
     void reset() override;

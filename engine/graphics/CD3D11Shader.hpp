@@ -23,11 +23,11 @@ public:
     CD3D11Shader() = default;
     ~CD3D11Shader() override;
 
-    bool init() override;
+    [[nodiscard]] bool init() override;
     bool compileShader(const FilePath& path, ByteArray& output, bool pixel, const String& entryPoint,
                        uint32 flags) override;
-    uint32 createVS(IReader& reader, bool preload) override;
-    uint32 createPS(IReader& reader, bool preload) override;
+    [[nodiscard]] uint32 createVS(IReader& reader, bool preload) override;
+    [[nodiscard]] uint32 createPS(IReader& reader, bool preload) override;
     void releaseVS(uint32 id) override;
     void releasePS(uint32 id) override;
     ByteArray getVSBytecode(uint32 id) override;

@@ -21,8 +21,8 @@ public:
     CEffect();
     explicit CEffect(Clock clock);
 
-    bool init() override;
-    uint32 create() override;
+    [[nodiscard]] bool init() override;
+    [[nodiscard]] uint32 create() override;
     void release(uint32 id) override;
     void add(uint32 id, std::unique_ptr<EffectElement> element) override;
     void pause(uint32 id) override;

@@ -10,7 +10,7 @@ namespace sorv {
 class CGDIPlus : public ISorvantGDIPlus
 {
 public:
-    bool init() override { return true; }
+    [[nodiscard]] bool init() override { return true; }
 };
 
 } // namespace sorv

@@ -14,17 +14,17 @@ public:
     CTextureD3D11();
     ~CTextureD3D11() override;
 
-    bool init() override;
-    uint32 createBackBuffer() override;
-    uint32 createRenderTexture(const Size& size, TextureFormat format, const D3D11MultiSample& samples) override;
-    uint32 createDepthStencil(const Size& size, TextureFormat format, const D3D11MultiSample& samples) override;
-    uint32 createDepthTexture(const Size& size, TextureFormat textureFormat, TextureFormat depthViewFormat,
+    [[nodiscard]] bool init() override;
+    [[nodiscard]] uint32 createBackBuffer() override;
+    [[nodiscard]] uint32 createRenderTexture(const Size& size, TextureFormat format, const D3D11MultiSample& samples) override;
+    [[nodiscard]] uint32 createDepthStencil(const Size& size, TextureFormat format, const D3D11MultiSample& samples) override;
+    [[nodiscard]] uint32 createDepthTexture(const Size& size, TextureFormat textureFormat, TextureFormat depthViewFormat,
                               TextureFormat shaderViewFormat) override;
-    uint32 createFromRaw(uint32 width, uint32 height, const void* data, std::size_t dataSize, uint32 pitch,
+    [[nodiscard]] uint32 createFromRaw(uint32 width, uint32 height, const void* data, std::size_t dataSize, uint32 pitch,
                          TextureFormat format) override;
-    uint32 createFromImages(const Array<Image>& levels, TextureOption option) override;
-    uint32 createFromImage(const Image& image, TextureOption option) override;
-    uint32 createDynamic(uint32 width, uint32 height, const void* data, std::size_t dataSize, uint32 pitch,
+    [[nodiscard]] uint32 createFromImages(const Array<Image>& levels, TextureOption option) override;
+    [[nodiscard]] uint32 createFromImage(const Image& image, TextureOption option) override;
+    [[nodiscard]] uint32 createDynamic(uint32 width, uint32 height, const void* data, std::size_t dataSize, uint32 pitch,
                          TextureFormat format) override;
     void release(uint32 id) override;
     Size getSize(uint32 id) override;
@@ -53,10 +53,10 @@ public:
     bool updateRegion(uint32 id, const void* data, std::size_t dataSize, uint32 pixelSize, uint32 pitch,
                       const Rect& rect, bool wait) override;
     bool fillRegion(uint32 id, const void* value, uint32 pixelSize, const Rect& rect, bool wait) override;
-    bool mapFont(const Texture& texture, const Rect& rect, const uint8* bits, int32 sourcePitch,
+    [[nodiscard]] bool mapFont(const Texture& texture, const Rect& rect, const uint8* bits, int32 sourcePitch,
                  int32 glyphFormat) override;
-    bool mapOutlineFont(const Texture& texture, const Rect& rect, const Image& image) override;
-    bool saveDDS(uint32 id, const FilePath& path) override;
+    [[nodiscard]] bool mapOutlineFont(const Texture& texture, const Rect& rect, const Image& image) override;
+    [[nodiscard]] bool saveDDS(uint32 id, const FilePath& path) override;
 
 private:
     // Adds made data (id 0 and logged when it was not made).

@@ -83,12 +83,14 @@ bool D3D11Device::tryCreate(gpu::Backend& backend, const std::shared_ptr<gpu::Ad
 bool D3D11Device::create(gpu::Backend& backend, const INIReader& settings)
 {
     const gpu::LoadStatus library = backend.loadDeviceLibrary();
+    // The device is OpenGL: the library loaded is the one SDL opens for a
+    // GL window on X11.
     if (library == gpu::LoadStatus::LibraryMissing)
     {
-        Logger::Write(LogLevel::Error, u"d3d11.dll が見つかりませんでした。");
+        Logger::Write(LogLevel::Error, u"libGL.so.1 が見つかりませんでした。");
         return false;
     }
-    Logger::Write(LogLevel::Info, u"d3d11.dll をロードしました。");
+    Logger::Write(LogLevel::Info, u"libGL.so.1 をロードしました。");
     if (library == gpu::LoadStatus::EntryPointMissing)
     {
         Logger::Write(LogLevel::Error, u"D3D11CreateDevice が見つかりませんでした。");

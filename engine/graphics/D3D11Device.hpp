@@ -31,7 +31,7 @@ public:
     D3D11Device& operator=(const D3D11Device&) = delete;
 
     // Logs each step and each failure; false when no device can be made.
-    bool create(platform::gpu::Backend& backend, const INIReader& settings);
+    [[nodiscard]] bool create(platform::gpu::Backend& backend, const INIReader& settings);
 
     // The device and its immediate context, current on the calling thread;
     // null before a creation succeeded.

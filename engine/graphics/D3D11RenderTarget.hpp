@@ -32,7 +32,7 @@ public:
 
     // size is the swap chain's buffer size. False at the first target that
     // cannot be made (the texture component has logged why).
-    bool init(const Size& size);
+    [[nodiscard]] bool init(const Size& size);
     // After releaseTargets and the swap chain's resize; the ids stay.
     bool resize(const Size& size);
     // Frees the window-sized targets' GPU objects (the ids stay), so that

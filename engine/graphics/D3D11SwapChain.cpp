@@ -160,11 +160,12 @@ bool D3D11SwapChain::present()
     }
     const String path = m_screenshotPath.value();
     m_screenshotPath.reset();
-    // A capture that fails has logged why; the frame loop goes on, so an
-    // unsaved chart is never lost over a screenshot.
+    // A capture that fails has logged why, and so has a file that cannot be
+    // opened; the frame loop goes on either way, so an unsaved chart is never
+    // lost over a screenshot.
     if (captureScreen() && !path.isEmpty())
     {
-        m_captured.save(path);
+        static_cast<void>(m_captured.save(path));
     }
     return true;
 }

@@ -30,12 +30,12 @@ public:
     D3D11SwapChain& operator=(const D3D11SwapChain&) = delete;
 
     // On the window, with the graphics component's device. Logs each failure.
-    bool create(platform::gpu::NativeWindow window, const Size& size, bool windowed);
+    [[nodiscard]] bool create(platform::gpu::NativeWindow window, const Size& size, bool windowed);
 
     // Presents, then answers PrintScreen and saves a pending screenshot.
     // False only when presenting fails: a capture that fails is logged and
     // the frame goes on.
-    bool present();
+    [[nodiscard]] bool present();
     bool resizeTarget(const Size& size);
     // Reads the back buffer into the captured image.
     bool captureScreen();

@@ -14,9 +14,9 @@ class ISorvantEffect : public ISorvantComponent
 {
 public:
     // Creates the null group under id 0; false (logged) when it cannot.
-    virtual bool init() = 0;
+    [[nodiscard]] virtual bool init() = 0;
     // A new group's id; 0 (logged) when none can be made.
-    virtual uint32 create() = 0;
+    [[nodiscard]] virtual uint32 create() = 0;
     virtual void release(uint32 id) = 0;
     // A paused group does not take the element: it is destroyed.
     virtual void add(uint32 id, std::unique_ptr<EffectElement> element) = 0;

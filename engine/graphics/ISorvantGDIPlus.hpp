@@ -10,7 +10,7 @@ namespace sorv {
 class ISorvantGDIPlus : public ISorvantComponent
 {
 public:
-    virtual bool init() = 0;
+    [[nodiscard]] virtual bool init() = 0;
 };
 
 } // namespace sorv

@@ -23,7 +23,7 @@ class ISorvantGraphics : public ISorvantComponent
 {
 public:
     // UI thread, during the engine's start; false fails the start.
-    virtual bool init() = 0;
+    [[nodiscard]] virtual bool init() = 0;
     virtual D3D11Device& getDevice() = 0;
     virtual const D3D11MultiSample& getMultiSample() const = 0;
     virtual D3D11SwapChain& getSwapChain() = 0;
@@ -34,7 +34,7 @@ public:
     virtual D3D11DepthStencilState& getDepthStencilState() = 0;
     virtual D3D11SamplerState& getSamplerState() = 0;
     // The swap chain's present; false ends the frame loop.
-    virtual bool present() = 0;
+    [[nodiscard]] virtual bool present() = 0;
     // The render-target set's per-frame clear.
     virtual void clear() = 0;
     // When the window's client size changed; the same size does nothing.

@@ -17,10 +17,10 @@ class ISorvantInputLayout : public ISorvantComponent
 {
 public:
     // Registers the null layout; always true.
-    virtual bool init() = 0;
+    [[nodiscard]] virtual bool init() = 0;
     // The new id, or 0 (logged) for no elements, the null vertex shader, or
     // a layout the device refuses.
-    virtual uint32 create(const Array<InputElementDesc>& elements, const VertexShader& vertexShader) = 0;
+    [[nodiscard]] virtual uint32 create(const Array<InputElementDesc>& elements, const VertexShader& vertexShader) = 0;
     // Id 0 is ignored; every other release is reported to the profiler.
     virtual void release(uint32 id) = 0;
     // Skipped for the layout bound last; the component keeps a copy of the

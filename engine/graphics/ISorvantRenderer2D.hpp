@@ -36,7 +36,7 @@ class VertexShader;
 class ISorvantRenderer2D : public ISorvantComponent
 {
 public:
-    virtual bool init() = 0;
+    [[nodiscard]] virtual bool init() = 0;
     // Always false, so that the graphics component flushes every frame.
     virtual bool isEmpty() const = 0;
     // Replays the frame's record on the device and starts the next one.

@@ -20,14 +20,14 @@ class ISorvantShader : public ISorvantComponent
 {
 public:
     // Loads the built-in shaders; always true.
-    virtual bool init() = 0;
+    [[nodiscard]] virtual bool init() = 0;
     // Compiles a source file for the entry point; false (logged) when it
     // cannot be compiled.
     virtual bool compileShader(const FilePath& path, ByteArray& output, bool pixel, const String& entryPoint,
                                uint32 flags) = 0;
     // The new id of a shader of the reader's bytecode, or 0 (logged).
-    virtual uint32 createVS(IReader& reader, bool preload) = 0;
-    virtual uint32 createPS(IReader& reader, bool preload) = 0;
+    [[nodiscard]] virtual uint32 createVS(IReader& reader, bool preload) = 0;
+    [[nodiscard]] virtual uint32 createPS(IReader& reader, bool preload) = 0;
     // Id 0 is ignored; every other release is reported to the profiler.
     virtual void releaseVS(uint32 id) = 0;
     virtual void releasePS(uint32 id) = 0;

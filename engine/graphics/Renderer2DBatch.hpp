@@ -50,7 +50,7 @@ public:
     Renderer2DBatch();
 
     // Makes the vertex, index and quad index buffers; false when one cannot be made.
-    bool createBuffers(platform::gpu::Device& device);
+    [[nodiscard]] bool createBuffers(platform::gpu::Device& device);
 
     // Room for one draw. Nothing (the draw is dropped) past the frame's
     // vertex limit, and for a draw larger than a batch, which could not be

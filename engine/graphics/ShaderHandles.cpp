@@ -1,8 +1,7 @@
 #include "engine/core/SorvantEngine.hpp"
 #include "engine/graphics/ISorvantShader.hpp"
-#include "engine/graphics/PixelShader.hpp"
+#include "engine/graphics/ShaderHandle.hpp"
 #include "engine/graphics/ShaderSource.hpp"
-#include "engine/graphics/VertexShader.hpp"
 
 namespace sorv
 {
@@ -33,40 +32,33 @@ uint32 CreateFromFile(const FilePath& path, bool pixel, bool preload)
 
 } // namespace
 
-void VertexShader::Handle::Release(uint32 id)
+template <ShaderKind Kind>
+void ShaderHandle<Kind>::Handle::Release(uint32 id)
 {
     if (ISorvantShader* shaders = Shaders())
     {
-        shaders->releaseVS(id);
+        Kind == ShaderKind::Pixel ? shaders->releasePS(id) : shaders->releaseVS(id);
     }
 }
 
-VertexShader::VertexShader(const FilePath& path, bool preload) : m_handle(CreateFromFile(path, false, preload))
+template <ShaderKind Kind>
+ShaderHandle<Kind>::ShaderHandle(const FilePath& path, bool preload)
+    : m_handle(CreateFromFile(path, Kind == ShaderKind::Pixel, preload))
 {
 }
 
-ByteArray VertexShader::bytecode() const
+template <ShaderKind Kind>
+ByteArray ShaderHandle<Kind>::bytecode() const
 {
     ISorvantShader* shaders = Shaders();
-    return shaders ? shaders->getVSBytecode(id()) : ByteArray();
-}
-
-void PixelShader::Handle::Release(uint32 id)
-{
-    if (ISorvantShader* shaders = Shaders())
+    if (shaders == nullptr)
     {
-        shaders->releasePS(id);
+        return ByteArray();
     }
+    return Kind == ShaderKind::Pixel ? shaders->getPSBytecode(id()) : shaders->getVSBytecode(id());
 }
 
-PixelShader::PixelShader(const FilePath& path, bool preload) : m_handle(CreateFromFile(path, true, preload))
-{
-}
-
-ByteArray PixelShader::bytecode() const
-{
-    ISorvantShader* shaders = Shaders();
-    return shaders ? shaders->getPSBytecode(id()) : ByteArray();
-}
+template class ShaderHandle<ShaderKind::Vertex>;
+template class ShaderHandle<ShaderKind::Pixel>;
 
 } // namespace sorv

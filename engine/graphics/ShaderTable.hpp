@@ -21,7 +21,7 @@ struct VertexShaderStage
     static constexpr const char16_t* ObjectFailedLine = u"頂点シェーダの作成に失敗しました。";
     static constexpr uint32 ObjectFailedOnceId = LogOnceId::VertexShaderObjectFailed;
 
-    static std::shared_ptr<Object> Create(platform::gpu::Device& device, std::span<const uint8> code)
+    [[nodiscard]] static std::shared_ptr<Object> Create(platform::gpu::Device& device, std::span<const uint8> code)
     {
         return device.createVertexShader(code).object;
     }
@@ -40,7 +40,7 @@ struct PixelShaderStage
     static constexpr const char16_t* ObjectFailedLine = u"ピクセルシェーダの作成に失敗しました。";
     static constexpr uint32 ObjectFailedOnceId = LogOnceId::PixelShaderObjectFailed;
 
-    static std::shared_ptr<Object> Create(platform::gpu::Device& device, std::span<const uint8> code)
+    [[nodiscard]] static std::shared_ptr<Object> Create(platform::gpu::Device& device, std::span<const uint8> code)
     {
         return device.createPixelShader(code).object;
     }
@@ -64,7 +64,7 @@ public:
 
     // Reads all of the reader's bytes; 0 (logged) for a closed or empty
     // reader, or when preloading and the device refuses the shader.
-    uint32 create(IReader& reader, bool preload);
+    [[nodiscard]] uint32 create(IReader& reader, bool preload);
     void erase(uint32 id) { m_shaders.erase(id); }
     // The null shader's (empty) bytecode for an id not held.
     ByteArray bytecode(uint32 id) const;

@@ -16,7 +16,7 @@ public:
     // Writes the end banner.
     ~CSystem() override;
 
-    bool init() override;
+    [[nodiscard]] bool init() override;
     void exit() override;
     bool update() override;
     void reportEvent(int32 events) override;

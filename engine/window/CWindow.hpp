@@ -28,7 +28,7 @@ public:
     explicit CWindow(std::unique_ptr<platform::window::WindowBackend> backend, BufferResizer resizeBuffers = {});
     ~CWindow() override;
 
-    bool init() override;
+    [[nodiscard]] bool init() override;
     void show() override;
     bool update() override;
     int32 updateTaskbar() override;
@@ -68,7 +68,7 @@ private:
     void postQuit() override;
 
     void setDefaults();
-    bool createWindow();
+    [[nodiscard]] bool createWindow();
     void takeFrame(const platform::window::Borders& borders);
     bool refreshState(bool resized);
     void centerInWorkArea();

@@ -22,7 +22,7 @@ class ISorvantWindow : public ISorvantComponent
 {
 public:
     // UI thread, during the engine's start: creates the hidden window.
-    virtual bool init() = 0;
+    [[nodiscard]] virtual bool init() = 0;
     virtual void show() = 0;
     // The frame's window step; false when the swap chain could not be resized.
     virtual bool update() = 0;

@@ -30,7 +30,7 @@ public:
     // Reads the system's default context; false when the driver has none.
     virtual bool readDefaultContext() = 0;
     // Opens the context on the window, asking for pressure and orientation.
-    virtual bool open(void* window) = 0;
+    [[nodiscard]] virtual bool open(void* window) = 0;
     virtual bool pressureAxis(PenAxis& axis) = 0;
     // Azimuth, altitude and twist.
     virtual bool orientationAxes(PenAxis (&axes)[3]) = 0;
@@ -42,6 +42,6 @@ public:
 
 // The pen tablet driver of this platform. There is none here: its load
 // always fails, so the tablet takes its "not available" path.
-std::unique_ptr<PenTabletRuntime> CreatePenTabletRuntime();
+[[nodiscard]] std::unique_ptr<PenTabletRuntime> CreatePenTabletRuntime();
 
 } // namespace sorv::platform::devices

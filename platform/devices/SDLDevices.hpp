@@ -23,6 +23,6 @@ struct SDLDevices
 };
 
 // UI thread: starts SDL's joystick and game controller support.
-SDLDevices CreateSDLDevices();
+[[nodiscard]] SDLDevices CreateSDLDevices();
 
 } // namespace sorv::platform::devices

@@ -20,11 +20,11 @@ public:
     // box cannot be shown.
     virtual int messageBox(const MessageBoxRequest& request) = 0;
     // An existing file; empty when cancelled.
-    virtual std::optional<std::string> openFile(const FileDialogRequest& request) = 0;
+    [[nodiscard]] virtual std::optional<std::string> openFile(const FileDialogRequest& request) = 0;
     // A file that need not exist; a name typed without an extension gets
     // the selected filter's, and an existing file is replaced only when the
     // user agrees. Empty when cancelled.
-    virtual std::optional<std::string> saveFile(const FileDialogRequest& request) = 0;
+    [[nodiscard]] virtual std::optional<std::string> saveFile(const FileDialogRequest& request) = 0;
     virtual std::optional<std::string> chooseFolder(const FolderDialogRequest& request) = 0;
     // The chosen colour; the request's custom colours keep the dialog's
     // changes, confirmed or not.

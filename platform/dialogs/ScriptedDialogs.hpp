@@ -64,8 +64,8 @@ public:
 
     bool available() override;
     int messageBox(const MessageBoxRequest& request) override;
-    std::optional<std::string> openFile(const FileDialogRequest& request) override;
-    std::optional<std::string> saveFile(const FileDialogRequest& request) override;
+    [[nodiscard]] std::optional<std::string> openFile(const FileDialogRequest& request) override;
+    [[nodiscard]] std::optional<std::string> saveFile(const FileDialogRequest& request) override;
     std::optional<std::string> chooseFolder(const FolderDialogRequest& request) override;
     std::optional<std::uint32_t> chooseColor(ColorDialogRequest& request) override;
     std::optional<FontDialogAnswer> chooseFont(const FontDialogRequest& request) override;

@@ -58,7 +58,7 @@ public:
     virtual ~Factory() = default;
     // Result::NotFound past the last adapter.
     virtual Created<Adapter> enumAdapter(std::uint32_t index) = 0;
-    virtual Created<SwapChain> createSwapChain(const std::shared_ptr<Device>& device, const SwapChainDesc& desc) = 0;
+    [[nodiscard]] virtual Created<SwapChain> createSwapChain(const std::shared_ptr<Device>& device, const SwapChainDesc& desc) = 0;
 };
 
 } // namespace sorv::platform::gpu

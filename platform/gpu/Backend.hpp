@@ -30,11 +30,11 @@ public:
     virtual LoadStatus loadDeviceLibrary() = 0;
     virtual LoadStatus loadFactoryLibrary() = 0;
 
-    virtual Created<Factory> createFactory() = 0;
+    [[nodiscard]] virtual Created<Factory> createFactory() = 0;
     // adapter null: the default adapter of the driver type. With an adapter
     // the driver type is DriverType::Unknown. The device gets the first of
     // the feature levels it supports.
-    virtual Created<Device> createDevice(const std::shared_ptr<Adapter>& adapter, DriverType driverType,
+    [[nodiscard]] virtual Created<Device> createDevice(const std::shared_ptr<Adapter>& adapter, DriverType driverType,
                                          std::uint32_t flags, std::span<const FeatureLevel> featureLevels) = 0;
 };
 

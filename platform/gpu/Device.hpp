@@ -35,29 +35,29 @@ public:
     virtual Created<Adapter> adapter() = 0;
 
     // initialData: null, or one entry per mip level. Immutable resources need it.
-    virtual Created<Buffer> createBuffer(const BufferDesc& desc, const SubresourceData* initialData) = 0;
-    virtual Created<Texture2D> createTexture2D(const Texture2DDesc& desc,
+    [[nodiscard]] virtual Created<Buffer> createBuffer(const BufferDesc& desc, const SubresourceData* initialData) = 0;
+    [[nodiscard]] virtual Created<Texture2D> createTexture2D(const Texture2DDesc& desc,
                                                std::span<const SubresourceData> initialData) = 0;
     // desc null: a view of the whole texture in its own format.
-    virtual Created<ShaderResourceView> createShaderResourceView(const std::shared_ptr<Texture2D>& texture,
+    [[nodiscard]] virtual Created<ShaderResourceView> createShaderResourceView(const std::shared_ptr<Texture2D>& texture,
                                                                  const ShaderResourceViewDesc* desc) = 0;
-    virtual Created<RenderTargetView> createRenderTargetView(const std::shared_ptr<Texture2D>& texture,
+    [[nodiscard]] virtual Created<RenderTargetView> createRenderTargetView(const std::shared_ptr<Texture2D>& texture,
                                                              const RenderTargetViewDesc* desc) = 0;
-    virtual Created<DepthStencilView> createDepthStencilView(const std::shared_ptr<Texture2D>& texture,
+    [[nodiscard]] virtual Created<DepthStencilView> createDepthStencilView(const std::shared_ptr<Texture2D>& texture,
                                                              const DepthStencilViewDesc* desc) = 0;
 
-    virtual Created<BlendState> createBlendState(const BlendDesc& desc) = 0;
-    virtual Created<RasterizerState> createRasterizerState(const RasterizerDesc& desc) = 0;
-    virtual Created<DepthStencilState> createDepthStencilState(const DepthStencilDesc& desc) = 0;
-    virtual Created<SamplerState> createSamplerState(const SamplerDesc& desc) = 0;
+    [[nodiscard]] virtual Created<BlendState> createBlendState(const BlendDesc& desc) = 0;
+    [[nodiscard]] virtual Created<RasterizerState> createRasterizerState(const RasterizerDesc& desc) = 0;
+    [[nodiscard]] virtual Created<DepthStencilState> createDepthStencilState(const DepthStencilDesc& desc) = 0;
+    [[nodiscard]] virtual Created<SamplerState> createSamplerState(const SamplerDesc& desc) = 0;
 
     // Shader code as ShaderCode.hpp describes it. A layout is made against
     // the code of the vertex shader it feeds: every input of that shader
     // needs an element.
-    virtual Created<InputLayout> createInputLayout(std::span<const InputElementDesc> elements,
+    [[nodiscard]] virtual Created<InputLayout> createInputLayout(std::span<const InputElementDesc> elements,
                                                    std::span<const std::uint8_t> vertexShaderCode) = 0;
-    virtual Created<VertexShader> createVertexShader(std::span<const std::uint8_t> code) = 0;
-    virtual Created<PixelShader> createPixelShader(std::span<const std::uint8_t> code) = 0;
+    [[nodiscard]] virtual Created<VertexShader> createVertexShader(std::span<const std::uint8_t> code) = 0;
+    [[nodiscard]] virtual Created<PixelShader> createPixelShader(std::span<const std::uint8_t> code) = 0;
 
     // Quality levels for a sample count of a format: 0 when the count is
     // not supported.

@@ -93,7 +93,7 @@ public:
 
     // Dynamic buffers map for writing, staging resources for what their CPU
     // access allows. Rows of a mapped texture are rowPitch bytes apart.
-    virtual Result map(Resource& resource, std::uint32_t subresource, MapType type, std::uint32_t mapFlags,
+    [[nodiscard]] virtual Result map(Resource& resource, std::uint32_t subresource, MapType type, std::uint32_t mapFlags,
                        MappedSubresource* mapped) = 0;
     virtual void unmap(Resource& resource, std::uint32_t subresource) = 0;
     // Writes into a default-usage resource; box null means the whole subresource.

@@ -156,8 +156,8 @@ public:
 
     LoadStatus loadDeviceLibrary() override { return m_setup.deviceLibrary; }
     LoadStatus loadFactoryLibrary() override { return m_setup.factoryLibrary; }
-    Created<Factory> createFactory() override;
-    Created<Device> createDevice(const std::shared_ptr<Adapter>& adapter, DriverType driverType, std::uint32_t flags,
+    [[nodiscard]] Created<Factory> createFactory() override;
+    [[nodiscard]] Created<Device> createDevice(const std::shared_ptr<Adapter>& adapter, DriverType driverType, std::uint32_t flags,
                                  std::span<const FeatureLevel> featureLevels) override;
 
 private:

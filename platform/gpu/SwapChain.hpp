@@ -74,7 +74,7 @@ public:
     virtual ~SwapChain() = default;
     // syncInterval 0 presents at once, n after the n-th display refresh.
     // Result::Occluded: the window cannot be seen (nothing was shown).
-    virtual Result present(std::uint32_t syncInterval, std::uint32_t flags) = 0;
+    [[nodiscard]] virtual Result present(std::uint32_t syncInterval, std::uint32_t flags) = 0;
     // Only buffer 0.
     virtual Created<Texture2D> getBuffer(std::uint32_t index) = 0;
     // Result::InvalidCall while the old buffer or a view of it is still held.

@@ -7,7 +7,7 @@ namespace sorv::platform::gtk {
 // to set the process locale, so number formatting stays "C"; only the
 // language of GTK's messages is taken from the environment. Titles with
 // non-ASCII text need a UTF-8 LC_CTYPE, as the engine's start sets it.
-bool Open();
+[[nodiscard]] bool Open();
 // Whether Open has succeeded.
 bool IsOpen();
 // Handles what GTK has waiting (selection requests of other programs,

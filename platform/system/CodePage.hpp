@@ -1,5 +1,5 @@
 #pragma once
-// The "ANSI code page" of the design: CP932 (Shift_JIS with the vendor
+// The engine's "ANSI code page": CP932 (Shift_JIS with the vendor
 // extensions), converted through iconv.
 
 #include <string>

@@ -19,6 +19,6 @@ std::string PrivateTempFolder();
 
 // Creates an empty file with a unique name (prefix and six random
 // characters) in folder, readable only by the user; "" on failure.
-std::string CreateUniqueFile(const std::string& folder, const std::string& prefix);
+[[nodiscard]] std::string CreateUniqueFile(const std::string& folder, const std::string& prefix);
 
 } // namespace sorv::platform

@@ -28,7 +28,7 @@ std::string CurrentDirectory();
 std::string ExecutableFile();
 // The folder with every missing parent. False, with the system's reason in
 // error, when it is not a folder afterwards.
-bool CreateDirectories(const std::string& path, std::string& error);
+[[nodiscard]] bool CreateDirectories(const std::string& path, std::string& error);
 // Deletes a file, a link or a folder with all its content; links are
 // removed, never followed. False when nothing was there or something stayed.
 bool RemoveAll(const std::string& path);

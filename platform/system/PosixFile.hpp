@@ -22,10 +22,10 @@ public:
 
     // An existing regular file; directories, devices and pipes are refused
     // (a pipe would block the open).
-    static PosixFile OpenForReading(const std::string& path);
+    [[nodiscard]] static PosixFile OpenForReading(const std::string& path);
     // Created when missing; emptied when truncate is true. Writes go to the
     // current position, which starts at 0.
-    static PosixFile OpenForWriting(const std::string& path, bool truncate);
+    [[nodiscard]] static PosixFile OpenForWriting(const std::string& path, bool truncate);
     // Takes over a descriptor that is already open.
     static PosixFile Adopt(int descriptor);
 

@@ -26,8 +26,8 @@ public:
 
     // Both close what was open first. A file is read as needed; bytes are
     // kept by the archive for as long as it is open.
-    bool openFile(const std::string& path);
-    bool openMemory(std::vector<unsigned char> bytes);
+    [[nodiscard]] bool openFile(const std::string& path);
+    [[nodiscard]] bool openMemory(std::vector<unsigned char> bytes);
     void close();
     bool isOpen() const;
 

@@ -9,6 +9,6 @@
 
 namespace sorv::platform::window {
 
-std::unique_ptr<ClipboardBackend> CreateDesktopClipboard();
+[[nodiscard]] std::unique_ptr<ClipboardBackend> CreateDesktopClipboard();
 
 } // namespace sorv::platform::window

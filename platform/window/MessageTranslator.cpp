@@ -1,7 +1,7 @@
 #include "platform/window/MessageTranslator.hpp"
 
 #include "platform/window/KeyMapping.hpp"
-#include "platform/window/Utf16FromUtf8.hpp"
+#include "platform/system/Utf8Decoder.hpp"
 #include "platform/window/VirtualKey.hpp"
 
 #include <algorithm>
@@ -220,7 +220,7 @@ void MessageTranslator::translateText(const InputEvent& event, std::vector<Windo
     {
         return;
     }
-    for (const char16_t unit : Utf16FromUtf8(event.text))
+    for (const char16_t unit : platform::Utf16FromUtf8(event.text))
     {
         // Control characters come from the key presses alone.
         if (unit >= 0x20 && unit != 0x7F)

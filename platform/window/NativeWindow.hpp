@@ -46,7 +46,7 @@ public:
     // UI thread. Starts the window system; false when there is none.
     bool start();
     // UI thread. Creates the hidden window; its messages go to the procedure.
-    bool create(const WindowCreation& creation, WindowProcedure procedure);
+    [[nodiscard]] bool create(const WindowCreation& creation, WindowProcedure procedure);
     bool exists() const { return m_exists; }
     // UI thread. Destroys the window; the procedure receives the destroy
     // message before it goes. False when there was no window.

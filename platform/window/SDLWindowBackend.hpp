@@ -7,7 +7,7 @@
 
 namespace sorv::platform::window {
 
-std::unique_ptr<WindowBackend> CreateSDLWindowBackend();
+[[nodiscard]] std::unique_ptr<WindowBackend> CreateSDLWindowBackend();
 
 // A close request as the window manager sends it, queued for the window
 // through SDL's event queue; false when there is no window. For tests and

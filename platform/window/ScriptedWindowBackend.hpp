@@ -58,7 +58,7 @@ public:
     bool start() override;
     std::string videoDriver() const override { return "scripted"; }
     std::string startError() const override;
-    bool create(const WindowCreation& creation) override;
+    [[nodiscard]] bool create(const WindowCreation& creation) override;
     void destroy() override;
     void show() override;
     void setTitle(const std::string& title) override;

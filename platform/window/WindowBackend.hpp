@@ -72,7 +72,7 @@ public:
     virtual std::string videoDriver() const = 0;
     virtual std::string startError() const = 0;
     // Creates the window hidden.
-    virtual bool create(const WindowCreation& creation) = 0;
+    [[nodiscard]] virtual bool create(const WindowCreation& creation) = 0;
     virtual void destroy() = 0;
 
     // Shows the window, raises it and gives it the input focus: on a display

@@ -74,7 +74,7 @@ TEST_F(D3D11DeviceTest, AdaptersAreLoggedInTheirOrderAndTheIndexPicksFromTheSort
     D3D11Device device;
     ASSERT_TRUE(device.create(backend, settings("[D3D11]\nuAdapterIndex=0\n")));
 
-    EXPECT_THAT(infoLines(), ElementsAre(u"d3d11.dll をロードしました。", u"グラフィックスアダプター:",
+    EXPECT_THAT(infoLines(), ElementsAre(u"libGL.so.1 をロードしました。", u"グラフィックスアダプター:",
                                          u"[0] Small (VRAM: 256MiB, System: 0B, Shared: 1GiB)",
                                          u"[1] Large (VRAM: 2GiB, System: 0B, Shared: 512MiB)",
                                          u"ユーザによって指定されたグラフィックスアダプター: [0]",
@@ -185,10 +185,10 @@ TEST_F(D3D11DeviceTest, MissingLibrariesAndFactoryEndTheCreation)
     };
     const Case cases[] = {
         {gpu::LoadStatus::LibraryMissing, gpu::LoadStatus::Loaded, false, LogLevel::Error,
-         u"d3d11.dll が見つかりませんでした。"},
+         u"libGL.so.1 が見つかりませんでした。"},
         {gpu::LoadStatus::EntryPointMissing, gpu::LoadStatus::Loaded, false, LogLevel::Error,
          u"D3D11CreateDevice が見つかりませんでした。"},
-        {gpu::LoadStatus::Loaded, gpu::LoadStatus::LibraryMissing, false, LogLevel::Fail, u"dxgi.dll のロードに失敗"},
+        {gpu::LoadStatus::Loaded, gpu::LoadStatus::LibraryMissing, false, LogLevel::Fail, u"libGL.so.1 のロードに失敗"},
         {gpu::LoadStatus::Loaded, gpu::LoadStatus::EntryPointMissing, false, LogLevel::Fail,
          u"CreateDXGIFactory1 のロードに失敗"},
         {gpu::LoadStatus::Loaded, gpu::LoadStatus::Loaded, true, LogLevel::Fail, u"failed : CreateDXGIFactory1()"},

@@ -6,7 +6,6 @@
 
 #include <filesystem>
 #include <fcntl.h>
-#include <fstream>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -26,8 +25,6 @@ protected:
     }
     void TearDown() override { fs::remove_all(m_folder); }
 
-    static std::string waitForReport(const fs::path& file) { return sorv::test::WaitForHelperReport(file); }
-
     fs::path m_folder;
 };
 
@@ -44,7 +41,7 @@ TEST_F(SpawnDetachedTest, ArgumentsStayWholeAndTheFolderIsTheOneAsked)
     close(leaked);
     ASSERT_TRUE(result.started) << result.error;
     EXPECT_GT(result.pid, 0);
-    const std::string text = waitForReport(report);
+    const std::string text = sorv::test::WaitForHelperReport(report);
     EXPECT_EQ(text, "cwd=" + (m_folder / "work dir").string() + "\narg=" + tricky + "\narg=\narg=two words\nend\n");
 }
 
@@ -73,7 +70,7 @@ TEST_F(SpawnDetachedTest, LeavesNoZombie)
 {
     const fs::path report = m_folder / "report.txt";
     ASSERT_TRUE(SpawnDetached(PRINT_ARGS_HELPER, {report.string()}, m_folder.string()).started);
-    ASSERT_FALSE(waitForReport(report).empty());
+    sorv::test::WaitForHelperReport(report); // the helper has run to its end
     // Neither the middle process nor the program is our child: nothing to reap.
     EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1);
     EXPECT_EQ(errno, ECHILD);

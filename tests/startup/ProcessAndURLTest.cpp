@@ -37,8 +37,6 @@ protected:
 
     String helper() const { return FromUTF8((m_folder / "bin dir" / "helper").string()); }
 
-    static std::string waitForReport(const fs::path& file) { return sorv::test::WaitForHelperReport(file); }
-
     fs::path m_folder;
 };
 
@@ -73,7 +71,7 @@ TEST_F(ProcessFolder, ArgumentsArriveWholeInTheProgramsFolder)
     const ProcessInfo info = System::StartProcess(helper(), std::vector<String>{FromUTF8(report), FromUTF8(tricky)});
     ASSERT_TRUE(info.isValid());
     EXPECT_GT(info.processId(), 0);
-    EXPECT_EQ(waitForReport(report), "cwd=" + (m_folder / "bin dir").string() + "\narg=" + tricky + "\nend\n");
+    EXPECT_EQ(test::WaitForHelperReport(report), "cwd=" + (m_folder / "bin dir").string() + "\narg=" + tricky + "\nend\n");
     // The program is detached: nothing of it is left for us to reap.
     EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1);
     EXPECT_EQ(errno, ECHILD);
@@ -84,7 +82,7 @@ TEST_F(ProcessFolder, CommandLineFormQuotesAPathWithBlanksAndQuotes)
     const std::string report = (m_folder / "report.txt").string();
     const String line = FromUTF8(" \"" + report + "\" \"my \\\"best\\\" chart.txt\"");
     ASSERT_TRUE(System::StartProcess(helper(), line).isValid());
-    EXPECT_EQ(waitForReport(report),
+    EXPECT_EQ(test::WaitForHelperReport(report),
               "cwd=" + (m_folder / "bin dir").string() + "\narg=my \"best\" chart.txt\nend\n");
 }
 
@@ -153,7 +151,7 @@ protected:
                               << "' \"$@\"\n";
         fs::permissions(script, fs::perms::owner_all);
     }
-    std::string report() const { return waitForReport(m_folder / "report.txt"); }
+    std::string report() const { return test::WaitForHelperReport(m_folder / "report.txt"); }
 
     uint64 now = 10000;
     test::TestEngine engine;

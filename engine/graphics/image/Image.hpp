@@ -80,8 +80,8 @@ public:
 
     // An empty image is not saved (logged). Unspecified takes the format
     // from the path's extension.
-    bool save(const FilePath& path, ImageFormat format = ImageFormat::Unspecified) const;
-    bool saveDDS(const FilePath& path, DDSFormat format) const;
+    [[nodiscard]] bool save(const FilePath& path, ImageFormat format = ImageFormat::Unspecified) const;
+    [[nodiscard]] bool saveDDS(const FilePath& path, DDSFormat format) const;
     // The encoded bytes in memory; empty for an empty image or a failure.
     ByteArray encodePNG(int32 filters = 248) const;
     ByteArray encodeJPEG(int32 quality = 90) const;

@@ -23,23 +23,23 @@ public:
     DeviceContext& immediateContext() override { return *m_context; }
     Created<Adapter> adapter() override { return {Result::Ok, m_adapter}; }
 
-    Created<Buffer> createBuffer(const BufferDesc& desc, const SubresourceData* initialData) override;
-    Created<Texture2D> createTexture2D(const Texture2DDesc& desc,
+    [[nodiscard]] Created<Buffer> createBuffer(const BufferDesc& desc, const SubresourceData* initialData) override;
+    [[nodiscard]] Created<Texture2D> createTexture2D(const Texture2DDesc& desc,
                                        std::span<const SubresourceData> initialData) override;
-    Created<ShaderResourceView> createShaderResourceView(const std::shared_ptr<Texture2D>& texture,
+    [[nodiscard]] Created<ShaderResourceView> createShaderResourceView(const std::shared_ptr<Texture2D>& texture,
                                                          const ShaderResourceViewDesc* desc) override;
-    Created<RenderTargetView> createRenderTargetView(const std::shared_ptr<Texture2D>& texture,
+    [[nodiscard]] Created<RenderTargetView> createRenderTargetView(const std::shared_ptr<Texture2D>& texture,
                                                      const RenderTargetViewDesc* desc) override;
-    Created<DepthStencilView> createDepthStencilView(const std::shared_ptr<Texture2D>& texture,
+    [[nodiscard]] Created<DepthStencilView> createDepthStencilView(const std::shared_ptr<Texture2D>& texture,
                                                      const DepthStencilViewDesc* desc) override;
-    Created<BlendState> createBlendState(const BlendDesc& desc) override;
-    Created<RasterizerState> createRasterizerState(const RasterizerDesc& desc) override;
-    Created<DepthStencilState> createDepthStencilState(const DepthStencilDesc& desc) override;
-    Created<SamplerState> createSamplerState(const SamplerDesc& desc) override;
-    Created<InputLayout> createInputLayout(std::span<const InputElementDesc> elements,
+    [[nodiscard]] Created<BlendState> createBlendState(const BlendDesc& desc) override;
+    [[nodiscard]] Created<RasterizerState> createRasterizerState(const RasterizerDesc& desc) override;
+    [[nodiscard]] Created<DepthStencilState> createDepthStencilState(const DepthStencilDesc& desc) override;
+    [[nodiscard]] Created<SamplerState> createSamplerState(const SamplerDesc& desc) override;
+    [[nodiscard]] Created<InputLayout> createInputLayout(std::span<const InputElementDesc> elements,
                                            std::span<const std::uint8_t> vertexShaderCode) override;
-    Created<VertexShader> createVertexShader(std::span<const std::uint8_t> code) override;
-    Created<PixelShader> createPixelShader(std::span<const std::uint8_t> code) override;
+    [[nodiscard]] Created<VertexShader> createVertexShader(std::span<const std::uint8_t> code) override;
+    [[nodiscard]] Created<PixelShader> createPixelShader(std::span<const std::uint8_t> code) override;
     Result checkMultisampleQualityLevels(Format format, std::uint32_t sampleCount,
                                          std::uint32_t* qualityLevels) override;
 

@@ -34,7 +34,7 @@ public:
     void clearRenderTargetView(RenderTargetView& view, const std::array<float, 4>& color) override;
     void clearDepthStencilView(DepthStencilView& view, std::uint32_t clearFlags, float depth,
                                std::uint8_t stencil) override;
-    Result map(Resource& resource, std::uint32_t subresource, MapType type, std::uint32_t mapFlags,
+    [[nodiscard]] Result map(Resource& resource, std::uint32_t subresource, MapType type, std::uint32_t mapFlags,
                MappedSubresource* mapped) override;
     void unmap(Resource& resource, std::uint32_t subresource) override;
     void updateSubresource(Resource& resource, std::uint32_t subresource, const Box* box, const void* data,

@@ -22,7 +22,7 @@ public:
     // Makes the back buffer; false when the description cannot be honoured.
     Result makeBuffer();
 
-    Result present(std::uint32_t syncInterval, std::uint32_t flags) override;
+    [[nodiscard]] Result present(std::uint32_t syncInterval, std::uint32_t flags) override;
     Created<Texture2D> getBuffer(std::uint32_t index) override;
     Result resizeBuffers(std::uint32_t bufferCount, std::uint32_t width, std::uint32_t height, Format format,
                          std::uint32_t flags) override;

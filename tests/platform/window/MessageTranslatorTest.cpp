@@ -1,7 +1,5 @@
 #include "platform/window/MessageTranslator.hpp"
 
-#include "platform/window/Utf16FromUtf8.hpp"
-
 #include <gtest/gtest.h>
 
 using namespace sorv::platform::window;
@@ -129,6 +127,25 @@ TEST_F(MessageTranslatorTest, TextArrivesAsUtf16UnitsInOrder)
     EXPECT_EQ(typed({Text("\x7f\x01x")}), u"x");
 }
 
+TEST_F(MessageTranslatorTest, MalformedTextTypesOneReplacementPerBadSubpartAsFileTextReads)
+{
+    const struct
+    {
+        const char* utf8;
+        std::u16string units;
+    } cases[] = {
+        {"\xC0\xAF", u"\uFFFD\uFFFD"},                     // overlong: neither byte can start a character
+        {"\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},           // an encoded surrogate
+        {"\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"}, // beyond U+10FFFF
+        {"\xE3\x81" "a", u"\uFFFD" "a"},                     // cut short, then a letter
+        {"\xC3", u"\uFFFD"},
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(typed({Text(c.utf8)}), c.units) << c.utf8;
+    }
+}
+
 TEST_F(MessageTranslatorTest, AltMakesSystemKeysThatTypeNothingButAltGrTypes)
 {
     const auto alt = translate(Down(0xE2, 0, LeftAlt));
@@ -238,24 +255,6 @@ TEST_F(MessageTranslatorTest, TouchMessagesCarryEveryContactWithTheChangedOneFla
     finger.fingerId = 77;
     finger.kind = InputEventKind::FingerMotion;
     EXPECT_EQ(translate(finger).at(0).touches.size(), 1u) << "the lifted contact is gone";
-}
-
-TEST(Utf16FromUtf8Test, MalformedSequencesBecomeReplacementCharacters)
-{
-    struct Case
-    {
-        const char* utf8;
-        std::u16string units;
-    };
-    for (const Case& c : {Case{"\xC3", u"\uFFFD"}, Case{"\xC0\xAF", u"\uFFFD"}, Case{"\xED\xA0\x80", u"\uFFFD"},
-                          Case{"\xF4\x90\x80\x80", u"\uFFFD"},
-                          Case{"\xE3\x81"
-                               "a",
-                               u"\uFFFDa"},
-                          Case{"\x80", u"\uFFFD"}})
-    {
-        EXPECT_EQ(Utf16FromUtf8(c.utf8), c.units) << c.utf8;
-    }
 }
 
 } // namespace
