@@ -1,4 +1,5 @@
 // Wave::Load and Wave::save: the choice of codec for a file.
+#include "engine/audio/AudioDecoding.hpp"
 #include "engine/audio/ISorvantMF.hpp"
 #include "engine/audio/ISorvantMP3.hpp"
 #include "engine/audio/OggVorbisCodec.hpp"
@@ -61,6 +62,35 @@ bool SaveThroughWriter(const FilePath& path, Encode encode)
 
 } // namespace
 
+bool NeedsMediaComponent(AudioFormat format)
+{
+    if (format == AudioFormat::MP3)
+    {
+        const ISorvantMP3* mp3 = SorvantEngine::GetMP3();
+        return !mp3 || !mp3->isAvailable();
+    }
+    return format == AudioFormat::AAC || format == AudioFormat::WMA;
+}
+
+Wave DecodeAudio(IReader& reader, AudioFormat format)
+{
+    switch (format)
+    {
+    case AudioFormat::WAVE: return DecodeWAVE(reader);
+    case AudioFormat::OggVorbis: return DecodeOggVorbis(reader);
+    case AudioFormat::Opus: return DecodeOpus(reader);
+    case AudioFormat::MP3:
+    {
+        ISorvantMP3* mp3 = SorvantEngine::GetMP3();
+        return mp3 && mp3->isAvailable() ? mp3->decode(reader) : Wave();
+    }
+    case AudioFormat::AAC:
+    case AudioFormat::WMA:
+    case AudioFormat::Unspecified: break;
+    }
+    return {};
+}
+
 Wave Wave::Load(const FilePath& path)
 {
     BinaryReader reader(path);
@@ -69,25 +99,8 @@ Wave Wave::Load(const FilePath& path)
         Logger::WriteMessage(LogLevel::Fail, MessageOpenFailed, path);
         return {};
     }
-    switch (AudioFormatFromContent(reader, String()))
-    {
-    case AudioFormat::WAVE: return DecodeWAVE(reader);
-    case AudioFormat::OggVorbis: return DecodeOggVorbis(reader);
-    case AudioFormat::Opus: return DecodeOpus(reader);
-    case AudioFormat::MP3:
-    {
-        ISorvantMP3* mp3 = SorvantEngine::GetMP3();
-        if (mp3 && mp3->isAvailable())
-        {
-            return mp3->decode(reader);
-        }
-        return DecodeThroughMedia(reader, path);
-    }
-    case AudioFormat::AAC:
-    case AudioFormat::WMA: return DecodeThroughMedia(reader, path);
-    case AudioFormat::Unspecified: break;
-    }
-    return {};
+    const AudioFormat format = AudioFormatFromContent(reader, String());
+    return NeedsMediaComponent(format) ? DecodeThroughMedia(reader, path) : DecodeAudio(reader, format);
 }
 
 bool Wave::save(const FilePath& path, AudioFormat format) const

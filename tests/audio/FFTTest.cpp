@@ -14,14 +14,18 @@ namespace {
 std::vector<double> NaiveMagnitudes(const std::vector<float>& x)
 {
     const std::size_t n = x.size();
+    std::vector<std::complex<double>> roots(n);
+    for (std::size_t j = 0; j < n; ++j)
+    {
+        roots[j] = std::polar(1.0, -2.0 * std::numbers::pi * static_cast<double>(j) / static_cast<double>(n));
+    }
     std::vector<double> magnitudes(n / 2);
     for (std::size_t k = 0; k < n / 2; ++k)
     {
         std::complex<double> sum = 0.0;
         for (std::size_t i = 0; i < n; ++i)
         {
-            const double angle = -2.0 * std::numbers::pi * static_cast<double>((k * i) % n) / static_cast<double>(n);
-            sum += static_cast<double>(x[i]) * std::complex<double>(std::cos(angle), std::sin(angle));
+            sum += static_cast<double>(x[i]) * roots[(k * i) % n];
         }
         magnitudes[k] = 2.0 * std::abs(sum) / static_cast<double>(n);
     }
