@@ -4,7 +4,6 @@
 #include "engine/audio/ReaderCallbacks.hpp"
 #include "engine/core/Random.hpp"
 
-#include <ogg/ogg.h>
 #include <vorbis/vorbisenc.h>
 #include <vorbis/vorbisfile.h>
 

@@ -84,8 +84,10 @@ uint32 FrameCount(double seconds, uint32 rate)
 
 } // namespace
 
+// The count comes from the clamped rate, so the Wave lasts the seconds asked
+// for at the rate it plays at.
 Wave::Wave(double seconds, const std::function<double(double)>& generator, uint32 rate)
-    : Wave(FrameCount(seconds, rate), generator, rate)
+    : Wave(FrameCount(seconds, ClampSamplingRate(rate)), generator, rate)
 {
 }
 

@@ -25,8 +25,8 @@ public:
     // 32767, truncated and saturated (NaN gives 0). An empty generator
     // throws std::bad_function_call.
     Wave(uint32 count, const std::function<double(double)>& generator, uint32 rate);
-    // count = rate x seconds with the rate as given; NaN, negative or
-    // counts beyond 32 bits give an empty Wave.
+    // count = clamped rate x seconds; NaN, negative or counts beyond 32 bits
+    // give an empty Wave.
     Wave(double seconds, const std::function<double(double)>& generator, uint32 rate);
     explicit Wave(const FilePath& path);
 

@@ -28,18 +28,18 @@ TEST(Wave, RatesAreClampedEverywhere)
     EXPECT_EQ(Wave(1000, 500000).size(), 1000u);
 }
 
-TEST(Wave, GeneratorCountUsesTheRateGivenAndTimesTheClampedOne)
+TEST(Wave, GeneratorDurationAtTheClampedRate)
 {
     const Wave at44100(0.5, [](double) { return 0.0; }, 44100);
     EXPECT_EQ(at44100.size(), 22050u);
 
     std::vector<double> times;
     const Wave at1000(0.5, [&](double t) { times.push_back(t); return 0.0; }, 1000);
-    EXPECT_EQ(at1000.size(), 500u);
+    EXPECT_EQ(at1000.size(), 2000u);
     EXPECT_EQ(at1000.samplingRate, 4000u);
-    ASSERT_EQ(times.size(), 500u);
+    ASSERT_EQ(times.size(), 2000u);
     EXPECT_DOUBLE_EQ(times[1], 1.0 / 4000);
-    EXPECT_DOUBLE_EQ(times[499], 499.0 / 4000);
+    EXPECT_DOUBLE_EQ(times[1999], 1999.0 / 4000);
 }
 
 TEST(Wave, GeneratorValuesAreTruncatedAndSaturated)
