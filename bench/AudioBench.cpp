@@ -84,9 +84,10 @@ const Bytes& MP3Bytes()
 
 void DecodeVorbisThroughEngine(benchmark::State& state)
 {
+    const Bytes& input = VorbisBytes();
     for (auto _ : state)
     {
-        sorv::ByteArray reader(VorbisBytes().data(), static_cast<sorv::int64>(VorbisBytes().size()));
+        sorv::ByteArray reader(input.data(), static_cast<sorv::int64>(input.size()));
         const sorv::Wave wave = sorv::DecodeOggVorbis(reader);
         benchmark::DoNotOptimize(wave.samples.data());
     }
@@ -100,6 +101,7 @@ struct Memory
 
 void DecodeVorbisDirect(benchmark::State& state)
 {
+    const Bytes& input = VorbisBytes();
     const ov_callbacks callbacks{
         [](void* dst, size_t size, size_t count, void* source) -> size_t {
             auto* m = static_cast<Memory*>(source);
@@ -118,7 +120,7 @@ void DecodeVorbisDirect(benchmark::State& state)
         nullptr, [](void* source) -> long { return static_cast<long>(static_cast<Memory*>(source)->pos); }};
     for (auto _ : state)
     {
-        Memory memory{&VorbisBytes()};
+        Memory memory{&input};
         OggVorbis_File file;
         ov_open_callbacks(&memory, &file, nullptr, 0, callbacks);
         std::vector<char> pcm(static_cast<std::size_t>(ov_pcm_total(&file, -1)) * 4);
@@ -138,6 +140,7 @@ void DecodeVorbisDirect(benchmark::State& state)
 
 void DecodeMP3ThroughEngine(benchmark::State& state)
 {
+    const Bytes& input = MP3Bytes();
     sorv::CMP3 mp3;
     if (!mp3.init())
     {
@@ -146,7 +149,7 @@ void DecodeMP3ThroughEngine(benchmark::State& state)
     }
     for (auto _ : state)
     {
-        sorv::ByteArray reader(MP3Bytes().data(), static_cast<sorv::int64>(MP3Bytes().size()));
+        sorv::ByteArray reader(input.data(), static_cast<sorv::int64>(input.size()));
         const sorv::Wave wave = mp3.decode(reader);
         benchmark::DoNotOptimize(wave.samples.data());
     }
@@ -154,10 +157,11 @@ void DecodeMP3ThroughEngine(benchmark::State& state)
 
 void DecodeMP3Direct(benchmark::State& state)
 {
+    const Bytes& input = MP3Bytes();
     mpg123_init();
     for (auto _ : state)
     {
-        Memory memory{&MP3Bytes()};
+        Memory memory{&input};
         mpg123_handle* h = mpg123_new(nullptr, nullptr);
         mpg123_param(h, MPG123_FLAGS, MPG123_GAPLESS | MPG123_QUIET, 0.0);
         mpg123_format_none(h);
@@ -185,8 +189,9 @@ void DecodeMP3Direct(benchmark::State& state)
         mpg123_seek(h, 0, SEEK_SET);
         std::size_t at = 0;
         size_t done = 0;
-        while (at < pcm.size() && mpg123_read(h, pcm.data() + at, pcm.size() - at, &done) == MPG123_OK)
+        for (int r = MPG123_OK; at < pcm.size() && (r == MPG123_OK || r == MPG123_NEW_FORMAT);)
         {
+            r = mpg123_read(h, pcm.data() + at, pcm.size() - at, &done);
             at += done;
         }
         mpg123_close(h);
