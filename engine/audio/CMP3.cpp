@@ -116,11 +116,16 @@ void Append(Wave& wave, std::size_t length, const unsigned char* audio, size_t b
 {
     const std::size_t frames = bytes / (2 * static_cast<std::size_t>(channels));
     const std::size_t n = std::min(frames, length - std::min(length, wave.samples.size()));
+    if (channels == 2)
+    {
+        const auto* first = reinterpret_cast<const WaveSample*>(audio);
+        wave.samples.insert(wave.samples.end(), first, first + n);
+        return;
+    }
     const auto* values = reinterpret_cast<const int16*>(audio);
     for (std::size_t i = 0; i < n; ++i)
     {
-        wave.samples.push_back(channels == 1 ? WaveSample{values[i], values[i]}
-                                             : WaveSample{values[2 * i], values[2 * i + 1]});
+        wave.samples.push_back({values[i], values[i]});
     }
 }
 
