@@ -40,32 +40,33 @@ long TellCallback(void* source)
 }
 
 constexpr ov_callbacks ReaderIO{ReadCallback, SeekCallback, CloseCallback, TellCallback};
+// At most one read's worth a call, as the library decodes a packet at a time.
 constexpr int ReadBytes = 4096;
 
-// Appends interleaved 16-bit values of one link as frames.
-bool AppendFrames(Wave& wave, const int16* values, std::size_t count, int channels)
+// Frames decoded so far at the front of the storage, room behind them;
+// stereo links are read straight into that room.
+class FrameStore
 {
-    try
+public:
+    explicit FrameStore(Wave& wave) : m_wave(wave) {}
+
+    // Room for the frames behind those filled; growing throws bad_alloc when
+    // memory runs out.
+    WaveSample* room(std::size_t frames)
     {
-        if (channels == 2)
+        if (m_filled + frames > m_wave.samples.size())
         {
-            const auto* frames = reinterpret_cast<const WaveSample*>(values);
-            wave.samples.insert(wave.samples.end(), frames, frames + count / 2);
+            m_wave.samples.resize(std::max(m_filled + frames, m_wave.samples.size() + m_wave.samples.size() / 2));
         }
-        else
-        {
-            for (std::size_t i = 0; i < count; ++i)
-            {
-                wave.samples.push_back({values[i], values[i]});
-            }
-        }
-        return true;
+        return m_wave.samples.data() + m_filled;
     }
-    catch (const std::bad_alloc&)
-    {
-        return false;
-    }
-}
+    void commit(std::size_t frames) { m_filled += frames; }
+    void finish() { m_wave.samples.resize(m_filled); }
+
+private:
+    Wave& m_wave;
+    std::size_t m_filled = 0;
+};
 
 } // namespace
 
@@ -89,45 +90,59 @@ Wave DecodeOggVorbis(IReader& reader)
     Wave wave;
     wave.setSamplingRate(info->rate > 0 ? static_cast<uint32>(std::min<long>(info->rate, UINT32_MAX))
                                         : Wave::DefaultSamplingRate);
+    constexpr std::size_t ReadFrames = ReadBytes / 4;
+    FrameStore store(wave);
     try
     {
-        wave.reserve(DecodeCapacity(ov_pcm_total(&file, -1), reader.size()));
+        // The stream's total and one read more, so a known length never grows.
+        wave.samples.resize(DecodeCapacity(ov_pcm_total(&file, -1), reader.size()) + ReadFrames);
+        int16 mono[ReadBytes / 2];
+        for (;;)
+        {
+            // Mono links arrive as one value a frame; they fill both channels.
+            int link = 0;
+            const int channels = ov_info(&file, -1) ? ov_info(&file, -1)->channels : 0;
+            char* target = channels == 2 ? reinterpret_cast<char*>(store.room(ReadFrames)) : reinterpret_cast<char*>(mono);
+            const long got = ov_read(&file, target, ReadBytes, 0, 2, 1, &link);
+            if (got == 0)
+            {
+                break;
+            }
+            if (got == OV_HOLE)
+            {
+                continue;
+            }
+            if (got < 0)
+            {
+                ov_clear(&file);
+                return {};
+            }
+            // A chained link of another channel count ends the song there.
+            const vorbis_info* linkInfo = ov_info(&file, link);
+            if (!linkInfo || linkInfo->channels != channels)
+            {
+                break;
+            }
+            if (channels == 2)
+            {
+                store.commit(static_cast<std::size_t>(got) / 4);
+                continue;
+            }
+            const std::size_t values = static_cast<std::size_t>(got) / 2;
+            WaveSample* out = store.room(values);
+            for (std::size_t i = 0; i < values; ++i)
+            {
+                out[i] = {mono[i], mono[i]};
+            }
+            store.commit(values);
+        }
     }
     catch (const std::exception&)
     {
         ov_clear(&file);
         return {};
     }
-    alignas(4) int16 buffer[ReadBytes / 2];
-    for (;;)
-    {
-        int link = 0;
-        const long got = ov_read(&file, reinterpret_cast<char*>(buffer), ReadBytes, 0, 2, 1, &link);
-        if (got == 0)
-        {
-            break;
-        }
-        if (got == OV_HOLE)
-        {
-            continue;
-        }
-        if (got < 0)
-        {
-            ov_clear(&file);
-            return {};
-        }
-        // A chained link of another channel count ends the song there.
-        const vorbis_info* linkInfo = ov_info(&file, link);
-        if (!linkInfo || linkInfo->channels < 1 || linkInfo->channels > 2)
-        {
-            break;
-        }
-        if (!AppendFrames(wave, buffer, static_cast<std::size_t>(got) / 2, linkInfo->channels))
-        {
-            ov_clear(&file);
-            return {};
-        }
-    }
+    store.finish();
     ov_clear(&file);
     return wave;
 }
