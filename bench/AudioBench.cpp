@@ -6,6 +6,14 @@
 // pass, and FFTW's (r2c, FFTW_MEASURE) as the floor. Pairs are registered
 // side by side; run with --benchmark_enable_random_interleaving=true and
 // repetitions so they are measured by turns.
+//
+// Release, on the shared machine at a load average of 25 to 39 (8 CPUs),
+// CPU time, medians of 5 interleaved repetitions; wall times moved with the
+// other work several times as much. Vorbis 0.98-1.0 times ov_read's (one run
+// at 1.18 before decoding went straight into the Wave); MP3 0.91-1.07 times
+// libmpg123's. Spectrum against kissfft, sizes 256 to 16384: 0.44-0.79,
+// 0.67-0.81, 0.46-0.68, 0.86-0.75, 0.44-0.68, 0.63-0.83, 0.69-0.73 times;
+// FFTW is 2.1 to 2.6 times faster than ours at every size.
 #include "engine/audio/CFFT.hpp"
 #include "engine/audio/CMP3.hpp"
 #include "engine/audio/OggVorbisCodec.hpp"
