@@ -11,9 +11,10 @@
 // CPU time, medians of 5 interleaved repetitions; wall times moved with the
 // other work several times as much. Vorbis 0.98-1.0 times ov_read's (one run
 // at 1.18 before decoding went straight into the Wave); MP3 0.91-1.07 times
-// libmpg123's. Spectrum against kissfft, sizes 256 to 16384: 0.44-0.79,
-// 0.67-0.81, 0.46-0.68, 0.86-0.75, 0.44-0.68, 0.63-0.83, 0.69-0.73 times;
-// FFTW is 2.1 to 2.6 times faster than ours at every size.
+// libmpg123's. Spectrum against kissfft, sizes 256 to 16384, over two runs:
+// 0.61-0.79, 0.67-0.81 (one run of 5 at 1.08, 0.81 over 10), 0.46-0.68,
+// 0.75-0.86, 0.44-0.68, 0.63-0.83, 0.69-0.73 times; FFTW is 1.8 to 3.3 times
+// faster than ours.
 #include "engine/audio/CFFT.hpp"
 #include "engine/audio/CMP3.hpp"
 #include "engine/audio/OggVorbisCodec.hpp"
