@@ -22,6 +22,12 @@ packages=(
   libpng-dev libturbojpeg0-dev libopenjp2-7-dev libwebp-dev libtiff-dev
   # the window and the input devices: SDL2 on X11, with GLX for the window
   libsdl2-dev libgl1-mesa-dri
+  # audio codecs: Ogg Vorbis and Opus linked; libmpg123 and SoundTouch
+  # opened at run time (libmpg123-dev for its header only); LAME makes the
+  # tests' MP3 files, kissfft and FFTW are the FFT benchmark's references
+  libogg-dev libvorbis-dev libopus-dev libopusfile-dev
+  libmpg123-dev libmpg123-0 libsoundtouch1
+  libmp3lame-dev libkissfft-dev libfftw3-dev
   # headless runs of the tests, and synthetic input for the window tests
   xvfb xauth xdotool
 )

@@ -1,7 +1,8 @@
 #pragma once
-// Scaffolding. The engine creates this component so that its slot exists.
-// The full component comes with the media layer of the audio subsystem.
-// Until then its start succeeds and its per-frame calls do nothing.
+// The media component is not built yet: it starts, decodes nothing (MP3
+// without libmpg123, AAC and WMA load as an empty Wave) and saves nothing
+// (saving MP3, AAC and WMA answers false). Its decoding and encoding come
+// with the media layer.
 
 #include "engine/audio/ISorvantMF.hpp"
 
@@ -11,6 +12,8 @@ class CMF : public ISorvantMF
 {
 public:
     bool init() override { return true; }
+    Wave decodeFile(const FilePath&) override { return {}; }
+    bool save(const FilePath&, const Wave&, AudioFormat, int32, int32) override { return false; }
 };
 
 } // namespace sorv

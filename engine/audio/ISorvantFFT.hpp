@@ -1,8 +1,9 @@
 #pragma once
-// Scaffolding. The interface holds only what the engine's start-up and frame
-// call. The full interface comes with the FFT of the audio subsystem, which
-// replaces this file.
+// The FFT component: magnitude spectra of N = 256 << sizeIndex points
+// (sizeIndex 0..6); any input that does not fit gives the empty spectrum.
 
+#include "engine/audio/FFTSpectrum.hpp"
+#include "engine/audio/Wave.hpp"
 #include "engine/core/ISorvantComponent.hpp"
 
 namespace sorv {
@@ -11,6 +12,12 @@ class ISorvantFFT : public ISorvantComponent
 {
 public:
     virtual bool init() = 0;
+    // count must be N exactly.
+    virtual FFTSpectrum analyze(const float* samples, uint32 count, uint32 samplingRate, uint32 sizeIndex) = 0;
+    // The N frames from position - N - 1 (from 0 when that is negative),
+    // zero padded past the end. The form for a playing Sound comes with the
+    // sound component.
+    virtual FFTSpectrum analyze(const Wave& wave, int32 position, uint32 sizeIndex) = 0;
 };
 
 } // namespace sorv

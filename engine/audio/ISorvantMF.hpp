@@ -1,8 +1,7 @@
 #pragma once
-// Scaffolding. The interface holds only what the engine's start-up and frame
-// call. The full interface comes with the media layer of the audio
-// subsystem, which replaces this file.
+// The media component: decoding by path and saving of MP3, AAC and WMA.
 
+#include "engine/audio/Wave.hpp"
 #include "engine/core/ISorvantComponent.hpp"
 
 namespace sorv {
@@ -11,6 +10,11 @@ class ISorvantMF : public ISorvantComponent
 {
 public:
     virtual bool init() = 0;
+    // Empty on any failure.
+    virtual Wave decodeFile(const FilePath& path) = 0;
+    // aacQuality 0..3, mp3BitRateIndex into the encoder's rate table.
+    virtual bool save(const FilePath& path, const Wave& wave, AudioFormat format, int32 aacQuality,
+                      int32 mp3BitRateIndex) = 0;
 };
 
 } // namespace sorv

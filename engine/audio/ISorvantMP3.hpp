@@ -1,8 +1,8 @@
 #pragma once
-// Scaffolding. The interface holds only what the engine's start-up and frame
-// call. The full interface comes with the MP3 decoder of the audio
-// subsystem, which replaces this file.
+// The MP3 component: decoding through libmpg123 when that library is present.
 
+#include "engine/audio/Wave.hpp"
+#include "engine/core/IReader.hpp"
 #include "engine/core/ISorvantComponent.hpp"
 
 namespace sorv {
@@ -11,6 +11,9 @@ class ISorvantMP3 : public ISorvantComponent
 {
 public:
     virtual bool init() = 0;
+    virtual bool isAvailable() const = 0;
+    // Empty on any failure.
+    virtual Wave decode(IReader& reader) = 0;
 };
 
 } // namespace sorv

@@ -1,0 +1,281 @@
+#include "engine/audio/OggVorbisCodec.hpp"
+
+#include "engine/audio/DecodeCapacity.hpp"
+#include "engine/audio/ReaderCallbacks.hpp"
+#include "engine/core/Random.hpp"
+
+#include <vorbis/vorbisenc.h>
+#include <vorbis/vorbisfile.h>
+
+#include <algorithm>
+#include <new>
+#include <string>
+
+namespace sorv {
+
+namespace {
+
+size_t ReadCallback(void* buffer, size_t size, size_t count, void* source)
+{
+    if (size == 0 || count > SIZE_MAX / size)
+    {
+        return 0;
+    }
+    return reader_callbacks::Read(*static_cast<IReader*>(source), buffer, size * count);
+}
+
+int SeekCallback(void* source, ogg_int64_t offset, int origin)
+{
+    return reader_callbacks::Seek(*static_cast<IReader*>(source), offset, origin) < 0 ? -1 : 0;
+}
+
+int CloseCallback(void*)
+{
+    return 0;
+}
+
+long TellCallback(void* source)
+{
+    return static_cast<long>(static_cast<IReader*>(source)->getPos());
+}
+
+constexpr ov_callbacks ReaderIO{ReadCallback, SeekCallback, CloseCallback, TellCallback};
+// At most one read's worth a call, as the library decodes a packet at a time.
+constexpr int ReadBytes = 4096;
+
+// Frames decoded so far at the front of the storage, room behind them;
+// stereo links are read straight into that room.
+class FrameStore
+{
+public:
+    explicit FrameStore(Wave& wave) : m_wave(wave) {}
+
+    // Room for the frames behind those filled; growing throws bad_alloc when
+    // memory runs out.
+    WaveSample* room(std::size_t frames)
+    {
+        if (m_filled + frames > m_wave.samples.size())
+        {
+            m_wave.samples.resize(std::max(m_filled + frames, m_wave.samples.size() + m_wave.samples.size() / 2));
+        }
+        return m_wave.samples.data() + m_filled;
+    }
+    void commit(std::size_t frames) { m_filled += frames; }
+    void finish() { m_wave.samples.resize(m_filled); }
+
+private:
+    Wave& m_wave;
+    std::size_t m_filled = 0;
+};
+
+} // namespace
+
+Wave DecodeOggVorbis(IReader& reader)
+{
+    if (!reader.isOpened())
+    {
+        return {};
+    }
+    OggVorbis_File file;
+    if (ov_open_callbacks(&reader, &file, nullptr, 0, ReaderIO) != 0)
+    {
+        return {};
+    }
+    const vorbis_info* info = ov_info(&file, -1);
+    if (!info || info->channels < 1 || info->channels > 2)
+    {
+        ov_clear(&file);
+        return {};
+    }
+    Wave wave;
+    wave.setSamplingRate(info->rate > 0 ? static_cast<uint32>(std::min<long>(info->rate, UINT32_MAX))
+                                        : Wave::DefaultSamplingRate);
+    constexpr std::size_t ReadFrames = ReadBytes / 4;
+    FrameStore store(wave);
+    try
+    {
+        // The stream's total and one read more, so a known length never grows.
+        wave.samples.resize(DecodeCapacity(ov_pcm_total(&file, -1), reader.size()) + ReadFrames);
+        int16 mono[ReadBytes / 2];
+        for (;;)
+        {
+            // Mono links arrive as one value a frame; they fill both channels.
+            int link = 0;
+            const int channels = ov_info(&file, -1) ? ov_info(&file, -1)->channels : 0;
+            char* target = channels == 2 ? reinterpret_cast<char*>(store.room(ReadFrames)) : reinterpret_cast<char*>(mono);
+            const long got = ov_read(&file, target, ReadBytes, 0, 2, 1, &link);
+            if (got == 0)
+            {
+                break;
+            }
+            if (got == OV_HOLE)
+            {
+                continue;
+            }
+            if (got < 0)
+            {
+                ov_clear(&file);
+                return {};
+            }
+            // A chained link of another channel count ends the song there.
+            const vorbis_info* linkInfo = ov_info(&file, link);
+            if (!linkInfo || linkInfo->channels != channels)
+            {
+                break;
+            }
+            if (channels == 2)
+            {
+                store.commit(static_cast<std::size_t>(got) / 4);
+                continue;
+            }
+            const std::size_t values = static_cast<std::size_t>(got) / 2;
+            WaveSample* out = store.room(values);
+            for (std::size_t i = 0; i < values; ++i)
+            {
+                out[i] = {mono[i], mono[i]};
+            }
+            store.commit(values);
+        }
+    }
+    catch (const std::exception&)
+    {
+        ov_clear(&file);
+        return {};
+    }
+    store.finish();
+    ov_clear(&file);
+    return wave;
+}
+
+namespace {
+
+constexpr int BlockFrames = 4096;
+
+// Owns the encoder state, so every path clears it.
+struct VorbisEncoder
+{
+    vorbis_info info;
+    vorbis_comment comment;
+    vorbis_dsp_state dsp;
+    vorbis_block block;
+    ogg_stream_state stream;
+    bool analysing = false;
+    bool streaming = false;
+
+    VorbisEncoder()
+    {
+        vorbis_info_init(&info);
+        vorbis_comment_init(&comment);
+    }
+    ~VorbisEncoder()
+    {
+        if (streaming)
+        {
+            ogg_stream_clear(&stream);
+        }
+        if (analysing)
+        {
+            vorbis_block_clear(&block);
+            vorbis_dsp_clear(&dsp);
+        }
+        vorbis_comment_clear(&comment);
+        vorbis_info_clear(&info);
+    }
+    VorbisEncoder(const VorbisEncoder&) = delete;
+    VorbisEncoder& operator=(const VorbisEncoder&) = delete;
+};
+
+bool WritePage(const ogg_page& page, IWriter& writer)
+{
+    const auto header = static_cast<std::size_t>(page.header_len);
+    const auto body = static_cast<std::size_t>(page.body_len);
+    return writer.write(page.header, header) == header && writer.write(page.body, body) == body;
+}
+
+void AddComment(vorbis_comment& comment, const char* tag, const std::string& value)
+{
+    vorbis_comment_add_tag(&comment, tag, value.c_str());
+}
+
+} // namespace
+
+bool EncodeOggVorbis(const Wave& wave, IWriter& writer, int32 quality, const Optional<VorbisLoopTags>& loop)
+{
+    if (!writer.isOpened())
+    {
+        return false;
+    }
+    const uint64 frames = wave.samples.size();
+    if (loop.hasValue() && (loop.value().loopStart > frames ||
+                            uint64(loop.value().loopStart) + loop.value().loopLength > frames))
+    {
+        return false;
+    }
+    VorbisEncoder encoder;
+    const float baseQuality = quality == 0 ? -0.1f : static_cast<float>(quality) * 0.01f;
+    if (vorbis_encode_init_vbr(&encoder.info, 2, static_cast<long>(wave.samplingRate), baseQuality) != 0)
+    {
+        return false;
+    }
+    AddComment(encoder.comment, "ENCODER", "Sorvant");
+    if (loop.hasValue())
+    {
+        AddComment(encoder.comment, "LOOPSTART", std::to_string(loop.value().loopStart));
+        AddComment(encoder.comment, "LOOPLENGTH", std::to_string(loop.value().loopLength));
+    }
+    vorbis_analysis_init(&encoder.dsp, &encoder.info);
+    vorbis_block_init(&encoder.dsp, &encoder.block);
+    encoder.analysing = true;
+    ogg_stream_init(&encoder.stream, Random(INT32_MIN, INT32_MAX));
+    encoder.streaming = true;
+
+    ogg_packet headers[3];
+    vorbis_analysis_headerout(&encoder.dsp, &encoder.comment, &headers[0], &headers[1], &headers[2]);
+    for (ogg_packet& packet : headers)
+    {
+        ogg_stream_packetin(&encoder.stream, &packet);
+    }
+    bool written = true;
+    ogg_page page;
+    while (written && ogg_stream_flush(&encoder.stream, &page) != 0)
+    {
+        written = WritePage(page, writer);
+    }
+
+    std::size_t next = 0;
+    bool ended = false;
+    while (written && !ended)
+    {
+        const std::size_t count = std::min<std::size_t>(BlockFrames, frames - next);
+        if (count > 0)
+        {
+            float** channels = vorbis_analysis_buffer(&encoder.dsp, static_cast<int>(count));
+            for (std::size_t i = 0; i < count; ++i)
+            {
+                const WaveSample frame = wave.samples[next + i];
+                channels[0][i] = frame.left * (1.0f / 32768.0f);
+                channels[1][i] = frame.right * (1.0f / 32768.0f);
+            }
+            next += count;
+        }
+        vorbis_analysis_wrote(&encoder.dsp, static_cast<int>(count));
+        while (written && !ended && vorbis_analysis_blockout(&encoder.dsp, &encoder.block) == 1)
+        {
+            vorbis_analysis(&encoder.block, nullptr);
+            vorbis_bitrate_addblock(&encoder.block);
+            ogg_packet packet;
+            while (written && !ended && vorbis_bitrate_flushpacket(&encoder.dsp, &packet) == 1)
+            {
+                ogg_stream_packetin(&encoder.stream, &packet);
+                while (written && !ended && ogg_stream_pageout(&encoder.stream, &page) != 0)
+                {
+                    written = WritePage(page, writer);
+                    ended = ogg_page_eos(&page) != 0;
+                }
+            }
+        }
+    }
+    return writer.flush() && written;
+}
+
+} // namespace sorv

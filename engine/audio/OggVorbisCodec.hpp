@@ -1,0 +1,26 @@
+#pragma once
+// Ogg Vorbis through libvorbis: reading any mono or stereo stream, writing
+// stereo at the Wave's rate with variable bit rate and optional loop tags.
+
+#include "engine/audio/Wave.hpp"
+#include "engine/core/IReader.hpp"
+#include "engine/core/IWriter.hpp"
+#include "engine/core/Optional.hpp"
+
+namespace sorv {
+
+// Written as the comments LOOPSTART and LOOPLENGTH, in frames.
+struct VorbisLoopTags
+{
+    uint32 loopStart = 0;
+    uint32 loopLength = 0;
+};
+
+// Empty on any failure.
+Wave DecodeOggVorbis(IReader& reader);
+// quality 0..100 (60 is the engine's default). False for a closed writer,
+// loop tags reaching past the end, an encoder that refuses its settings and
+// a write that failed.
+bool EncodeOggVorbis(const Wave& wave, IWriter& writer, int32 quality, const Optional<VorbisLoopTags>& loop);
+
+} // namespace sorv

@@ -1,0 +1,25 @@
+#pragma once
+// RIFF/WAVE: 8, 16 and 24-bit integer or 32-bit float, mono or stereo, in;
+// stereo 8-bit, 16-bit or float out.
+
+#include "engine/audio/Wave.hpp"
+#include "engine/core/IReader.hpp"
+#include "engine/core/IWriter.hpp"
+
+namespace sorv {
+
+enum class WAVEFormat : int32
+{
+    Unsigned8 = 0,
+    Signed16 = 1,
+    Float32 = 2,
+};
+
+// From the reader's position; empty on any failure, with a log line where
+// the message table has one.
+Wave DecodeWAVE(IReader& reader);
+// False for an empty Wave, a closed writer, data the 32-bit sizes cannot
+// hold, or a write or the final flush that failed.
+bool EncodeWAVE(const Wave& wave, IWriter& writer, WAVEFormat format);
+
+} // namespace sorv

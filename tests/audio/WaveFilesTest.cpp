@@ -1,0 +1,114 @@
+#include "engine/audio/OggVorbisCodec.hpp"
+#include "engine/audio/WAVECodec.hpp"
+#include "engine/audio/Wave.hpp"
+#include "engine/core/MemoryWriter.hpp"
+#include "tests/audio/support/EncodedFixtures.hpp"
+#include "tests/support/LogCapture.hpp"
+#include "tests/support/ScratchFolders.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace sorv {
+namespace {
+
+namespace fs = std::filesystem;
+
+void WriteFile(const fs::path& path, const std::vector<uint8>& bytes)
+{
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                static_cast<std::streamsize>(bytes.size()));
+}
+
+std::vector<uint8> ReadFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+String PathOf(const fs::path& path)
+{
+    return FromUTF8(path.string());
+}
+
+std::vector<uint8> Encoded(const Wave& wave, bool vorbis)
+{
+    MemoryWriter writer;
+    EXPECT_TRUE(vorbis ? EncodeOggVorbis(wave, writer, 60, {}) : EncodeWAVE(wave, writer, WAVEFormat::Signed16));
+    ByteArray bytes = writer.takeBytes();
+    return {bytes.data(), bytes.data() + bytes.size()};
+}
+
+TEST(WaveFiles, ContentDecidesNotTheName)
+{
+    const fs::path folder = test::NewScratchFolder();
+    const Wave wave = test::SineWave(2000, 22050, 440);
+    WriteFile(folder / "riff.mp3", Encoded(wave, false));
+    WriteFile(folder / "vorbis.wav", Encoded(wave, true));
+    const Wave riff = Wave::Load(PathOf(folder / "riff.mp3"));
+    EXPECT_EQ(riff.samples, wave.samples);
+    const Wave vorbis = Wave::Load(PathOf(folder / "vorbis.wav"));
+    EXPECT_EQ(vorbis.size(), 2000u);
+    EXPECT_EQ(vorbis.samplingRate, 22050u);
+}
+
+TEST(WaveFiles, UnreadableInputs)
+{
+    const fs::path folder = test::NewScratchFolder();
+    WriteFile(folder / "short.wav", {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E', 0, 0, 0});
+    WriteFile(folder / "other.bin", std::vector<uint8>(100, 7));
+    {
+        test::LogCapture log;
+        EXPECT_TRUE(Wave::Load(PathOf(folder / "short.wav")).isEmpty());
+        EXPECT_TRUE(Wave::Load(PathOf(folder / "other.bin")).isEmpty());
+        EXPECT_TRUE(log.lines().empty());
+    }
+    test::LogCapture log;
+    const String missing = PathOf(folder / "missing.wav");
+    EXPECT_TRUE(Wave::Load(missing).isEmpty());
+    EXPECT_TRUE(log.contains(LogLevel::Fail, String(u"Wave::Load() \"") + missing + u"\" のオープンに失敗しました。"));
+}
+
+TEST(WaveFiles, SaveByExtensionOrFormat)
+{
+    const fs::path folder = test::NewScratchFolder();
+    const Wave wave = test::SineWave(1000, 44100, 440);
+    ASSERT_TRUE(wave.save(PathOf(folder / "a.wav")));
+    EXPECT_EQ(Wave::Load(PathOf(folder / "a.wav")).samples, wave.samples);
+    ASSERT_TRUE(wave.save(PathOf(folder / "b.bin"), AudioFormat::OggVorbis));
+    EXPECT_EQ(Wave::Load(PathOf(folder / "b.bin")).size(), 1000u);
+
+    EXPECT_FALSE(wave.save(PathOf(folder / "c.flac")));
+    EXPECT_FALSE(Wave().save(PathOf(folder / "d.wav")));
+    EXPECT_FALSE(wave.save(String()));
+    EXPECT_FALSE(fs::exists(folder / "c.flac"));
+    EXPECT_FALSE(fs::exists(folder / "d.wav"));
+}
+
+TEST(WaveFiles, MediaFormatsAreNotWrittenYet)
+{
+    const fs::path folder = test::NewScratchFolder();
+    const Wave wave = test::SineWave(1000, 44100, 440);
+    for (const char* name : {"a.mp3", "a.m4a", "a.wma"})
+    {
+        EXPECT_FALSE(wave.save(PathOf(folder / name))) << name;
+        EXPECT_FALSE(fs::exists(folder / name)) << name;
+    }
+}
+
+TEST(WaveFiles, AFailedSaveLeavesTheOldFile)
+{
+    const fs::path folder = test::NewScratchFolder();
+    const fs::path path = folder / "keep.opus";
+    WriteFile(path, {1, 2, 3});
+    // 44100 Hz needs resampling, and without the time-stretching component
+    // the Opus writer refuses before writing.
+    EXPECT_FALSE(test::SineWave(1000, 44100, 440).save(PathOf(path)));
+    EXPECT_EQ(ReadFile(path), (std::vector<uint8>{1, 2, 3}));
+    EXPECT_EQ(fs::directory_iterator(folder)->path(), path);
+}
+
+} // namespace
+} // namespace sorv
