@@ -9,10 +9,11 @@ cmake --build build/test
 # The threading tests once more under ThreadSanitizer, in a tree of their
 # own where only the suites with those tests are built.
 cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSORV_TSAN=ON -DSORV_BENCH=OFF
-cmake --build build/tsan --target core_tests window_stress_tests
+cmake --build build/tsan --target core_tests window_stress_tests audio_thread_tests
 TSAN_OPTIONS="${TSAN_OPTIONS:-halt_on_error=1}" build/tsan/tests/core/core_tests \
   --gtest_filter='ExitEvent.*:EngineRun.*:Splash.*:Profiler.ReleasesFromOtherThreadsAreCounted:LogFile.LinesFromSeveralThreadsStayWhole'
 TSAN_OPTIONS="${TSAN_OPTIONS:-halt_on_error=1}" build/tsan/tests/window/stress/window_stress_tests
+TSAN_OPTIONS="${TSAN_OPTIONS:-halt_on_error=1}" SDL_AUDIODRIVER=nosuch build/tsan/tests/platform/audio/audio_thread_tests
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 cd build/test

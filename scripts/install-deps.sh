@@ -22,6 +22,10 @@ packages=(
   libpng-dev libturbojpeg0-dev libopenjp2-7-dev libwebp-dev libtiff-dev
   # the window and the input devices: SDL2 on X11, with GLX for the window
   libsdl2-dev libgl1-mesa-dri
+  # sound: our mixer plays through SDL2's audio device; ALSA's own messages
+  # are silenced through libasound; SDL2_mixer is the mixer benchmark's
+  # reference
+  libasound2-dev libsdl2-mixer-dev
   # headless runs of the tests, and synthetic input for the window tests
   xvfb xauth xdotool
 )
