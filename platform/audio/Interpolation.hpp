@@ -17,7 +17,7 @@ inline float InterpolateCubic(float p0, float p1, float p2, float p3, float t)
     return p1 + t * (a + t * (b + t * c));
 }
 
-// Writes frames output frames of `channels` floats, the k-th taken at
+// Writes frames output frames of `channels` (1 or 2) floats, the k-th at
 // source position start + k × step. source holds interleaved frames from
 // position -1 on (source[0..channels) is frame -1), far enough for the last
 // position's two following frames. Positions at or beyond `available`
