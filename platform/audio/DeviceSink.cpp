@@ -132,9 +132,6 @@ private:
         {
             return;
         }
-        const char* error = SDL_GetError();
-        const std::string reason =
-            error != nullptr && *error != '\0' ? error : "SDL reported the sound device removed";
         {
             std::lock_guard lock(m_switchLock);
             m_removed = true;
@@ -145,7 +142,8 @@ private:
         }
         if (m_warning)
         {
-            m_warning(reason);
+            // The event carries no error of its own.
+            m_warning("SDL reported the sound device removed");
         }
     }
 

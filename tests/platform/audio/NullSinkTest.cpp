@@ -2,12 +2,15 @@
 #include "platform/audio/DeviceSink.hpp"
 #include "platform/audio/NullSink.hpp"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <mutex>
 #include <optional>
+#include <thread>
 #include <vector>
 
 namespace sorv::platform::audio
@@ -147,6 +150,82 @@ TEST(DeviceSink, WithoutADeviceWarnsOnceWithSDLsReasonAndPlaysIntoTheNullSink)
     ASSERT_NE(master, nullptr);
     EXPECT_EQ(master->sampleRate(), PreferredDeviceRate);
     EXPECT_EQ(warnings.size(), 1u);
+}
+
+struct PassCounter final : VoiceCallback
+{
+    void onPassStart(std::uint32_t) override
+    {
+        thread.store(std::this_thread::get_id());
+        passes.fetch_add(1);
+        passes.notify_all();
+    }
+    // Returns once a pass beyond `seen` has run.
+    int awaitPassAfter(int seen)
+    {
+        int now = passes.load();
+        while (now <= seen)
+        {
+            passes.wait(now);
+            now = passes.load();
+        }
+        return now;
+    }
+    std::atomic<int> passes{0};
+    std::atomic<std::thread::id> thread;
+};
+
+// The open output device of this process, found by its state.
+SDL_AudioDeviceID PlayingDevice()
+{
+    for (SDL_AudioDeviceID id = 1; id < 16; ++id)
+    {
+        if (SDL_GetAudioDeviceStatus(id) == SDL_AUDIO_PLAYING)
+        {
+            return id;
+        }
+    }
+    return 0;
+}
+
+TEST(DeviceSink, WhenSDLReportsTheDeviceRemovedThePassesGoOnInTheNullSink)
+{
+    // SDL's dummy driver: a device that plays nowhere.
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    std::atomic<int> warnings{0};
+    std::string reason;
+    auto sink = OpenDeviceSink([&](const std::string& text) {
+        reason = text;
+        warnings.fetch_add(1);
+        warnings.notify_all();
+    });
+    ASSERT_EQ(dynamic_cast<NullSink*>(sink.get()), nullptr);
+    EXPECT_EQ(warnings.load(), 0);
+
+    auto engine = CreateAudioEngine();
+    auto master = engine->createMasteringVoice(sink);
+    PassCounter counter;
+    auto voice = engine->createSourceVoice(WaveFormat{SampleType::Pcm16, 2, 48000}, 0, 1.0f, &counter);
+    voice->start();
+    counter.awaitPassAfter(0);
+    const std::thread::id deviceThread = counter.thread.load();
+    EXPECT_NE(deviceThread, std::this_thread::get_id());
+
+    SDL_Event removed{};
+    removed.type = SDL_AUDIODEVICEREMOVED;
+    removed.adevice.which = PlayingDevice();
+    ASSERT_NE(removed.adevice.which, 0u);
+    SDL_PushEvent(&removed);
+    SDL_PushEvent(&removed); // reported once all the same
+    warnings.wait(0);
+    EXPECT_FALSE(reason.empty());
+
+    // From here the device's callback writes silence; the passes go on, on
+    // the null sink's thread.
+    const int before = counter.passes.load();
+    counter.awaitPassAfter(before + 2);
+    EXPECT_NE(counter.thread.load(), deviceThread);
+    EXPECT_EQ(warnings.load(), 1);
 }
 
 } // namespace
