@@ -12,21 +12,29 @@
 // - OurMixer44kResampled: our mixer with the voices at 44100 Hz, resampled
 //   to 48000 Hz (SDL2_mixer converts chunks when it loads them and has no
 //   counterpart).
-// Each iteration is one second of audio; run with
+// - FireVoiceWhileMixing: with those 64 voices mixing at real time on the
+//   null sink, the wall time of making, feeding and starting one more voice
+//   (a hit sound: mono float, filtered, one buffer) and of destroying the
+//   oldest of the last 20, as p50 and p99 in microseconds.
+// Each mixing iteration is one second of audio; run with
 //   --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true
 // for interleaved repetitions.
 
 #include "platform/audio/AudioEngine.hpp"
 #include "platform/audio/ManualSink.hpp"
+#include "platform/audio/NullSink.hpp"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <cstdlib>
 #include <ctime>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -82,32 +90,40 @@ struct Looper final : VoiceCallback
     AudioBuffer buffer;
 };
 
+// Starts the 64 looping voices on an engine.
+struct LoopingVoices
+{
+    LoopingVoices(AudioEngine& engine, std::uint32_t voiceRate) : loopers(Voices)
+    {
+        const Chunks& chunks = TheChunks();
+        for (int v = 0; v < Voices; ++v)
+        {
+            Looper& looper = loopers[v];
+            auto voice = engine.createSourceVoice(WaveFormat{SampleType::Pcm16, 2, voiceRate}, 0, 2.0f, &looper);
+            looper.voice = voice.get();
+            looper.buffer.audioBytes = ChunkFrames * 4;
+            looper.buffer.audioData = reinterpret_cast<const std::byte*>(chunks.samples[v].data());
+            voice->setVolume(static_cast<float>(chunks.volumes[v]) / 128.0f);
+            voice->start();
+            voices.push_back(std::move(voice));
+        }
+    }
+    std::vector<Looper> loopers;
+    std::vector<std::unique_ptr<SourceVoice>> voices;
+};
+
 void OurMixer(benchmark::State& state, std::uint32_t voiceRate)
 {
-    const Chunks& chunks = TheChunks();
     auto engine = CreateAudioEngine();
     auto sink = std::make_shared<ManualSink>(OutputRate);
     auto master = engine->createMasteringVoice(sink);
-    std::vector<Looper> loopers(Voices);
-    std::vector<std::unique_ptr<SourceVoice>> voices;
-    for (int v = 0; v < Voices; ++v)
-    {
-        Looper& looper = loopers[v];
-        auto voice = engine->createSourceVoice(WaveFormat{SampleType::Pcm16, 2, voiceRate}, 0, 2.0f, &looper);
-        looper.voice = voice.get();
-        looper.buffer.audioBytes = ChunkFrames * 4;
-        looper.buffer.audioData = reinterpret_cast<const std::byte*>(chunks.samples[v].data());
-        voice->setVolume(static_cast<float>(chunks.volumes[v]) / 128.0f);
-        voice->start();
-        voices.push_back(std::move(voice));
-    }
+    LoopingVoices voices(*engine, voiceRate);
     for (auto _ : state)
     {
         benchmark::DoNotOptimize(sink->render(OutputRate));
     }
     state.counters["voices"] = Voices;
 }
-
 void OurMixer48k(benchmark::State& state)
 {
     OurMixer(state, 48000);
@@ -193,8 +209,52 @@ void SDLMixer48k(benchmark::State& state)
     state.counters["voices"] = Voices;
 }
 
+double Percentile(std::vector<double> values, double share)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0.0 : values[static_cast<std::size_t>(share * static_cast<double>(values.size() - 1))];
+}
+
+void FireVoiceWhileMixing(benchmark::State& state)
+{
+    auto engine = CreateAudioEngine();
+    auto master = engine->createMasteringVoice(std::make_shared<NullSink>(OutputRate));
+    LoopingVoices voices(*engine, OutputRate);
+    const std::vector<float> shot(4800, 0.25f);
+    AudioBuffer buffer;
+    buffer.flags = EndOfStream;
+    buffer.audioBytes = static_cast<std::uint32_t>(shot.size() * sizeof(float));
+    buffer.audioData = reinterpret_cast<const std::byte*>(shot.data());
+    std::deque<std::unique_ptr<SourceVoice>> fired;
+    std::vector<double> fire;
+    std::vector<double> destroy;
+    using Clock = std::chrono::steady_clock;
+    for (auto _ : state)
+    {
+        const Clock::time_point start = Clock::now();
+        auto voice =
+            engine->createSourceVoice(WaveFormat{SampleType::Float32, 1, OutputRate}, VoiceUseFilter, 2.0f, nullptr);
+        voice->submitBuffer(buffer);
+        voice->start();
+        const Clock::time_point made = Clock::now();
+        fired.push_back(std::move(voice));
+        fire.push_back(std::chrono::duration<double, std::micro>(made - start).count());
+        if (fired.size() > 20)
+        {
+            const Clock::time_point before = Clock::now();
+            fired.pop_front();
+            destroy.push_back(std::chrono::duration<double, std::micro>(Clock::now() - before).count());
+        }
+    }
+    state.counters["fire_p50_us"] = Percentile(fire, 0.5);
+    state.counters["fire_p99_us"] = Percentile(fire, 0.99);
+    state.counters["destroy_p50_us"] = Percentile(destroy, 0.5);
+    state.counters["destroy_p99_us"] = Percentile(destroy, 0.99);
+}
+
 } // namespace
 
 BENCHMARK(OurMixer48k)->Unit(benchmark::kMillisecond);
 BENCHMARK(SDLMixer48k)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(OurMixer44kResampled)->Unit(benchmark::kMillisecond);
+BENCHMARK(FireVoiceWhileMixing)->Unit(benchmark::kMicrosecond);

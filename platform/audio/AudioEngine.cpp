@@ -2,7 +2,6 @@
 
 #include "platform/audio/Mixer.hpp"
 
-
 namespace sorv::platform::audio
 {
 

@@ -71,17 +71,25 @@ public:
 
     std::uint32_t sampleRate() const override { return m_rate; }
 
+    // Lock order: SDL's device lock, then m_switchLock (SDL may report a
+    // removal from its audio thread with the device locked), so neither
+    // start nor stop takes the device lock while holding m_switchLock.
     void start(PassSource& source) override
     {
-        std::lock_guard lock(m_switchLock);
         SDL_LockAudioDevice(m_device);
         m_source = &source;
         SDL_UnlockAudioDevice(m_device);
-        if (m_removed)
+        bool removed = false;
         {
-            m_fallback->start(source);
+            std::lock_guard lock(m_switchLock);
+            m_fallbackSource = &source;
+            removed = m_removed;
+            if (removed)
+            {
+                m_fallback->start(source);
+            }
         }
-        else
+        if (!removed)
         {
             SDL_PauseAudioDevice(m_device, 0);
         }
@@ -89,13 +97,14 @@ public:
 
     void stop() override
     {
-        std::lock_guard lock(m_switchLock);
         // Locking the device waits for a callback under way; afterwards the
         // callback only writes silence.
         SDL_LockAudioDevice(m_device);
         m_source = nullptr;
         SDL_UnlockAudioDevice(m_device);
         SDL_PauseAudioDevice(m_device, 1);
+        std::lock_guard lock(m_switchLock);
+        m_fallbackSource = nullptr;
         m_fallback->stop();
     }
 
@@ -135,9 +144,9 @@ private:
         {
             std::lock_guard lock(m_switchLock);
             m_removed = true;
-            if (m_source != nullptr)
+            if (m_fallbackSource != nullptr)
             {
-                m_fallback->start(*m_source);
+                m_fallback->start(*m_fallbackSource);
             }
         }
         if (m_warning)
@@ -153,8 +162,9 @@ private:
     std::unique_ptr<NullSink> m_fallback;
     std::atomic<bool> m_removedFlag{false};
     std::mutex m_switchLock;
-    PassSource* m_source = nullptr; // under m_switchLock and the device lock
-    bool m_removed = false;         // under m_switchLock
+    PassSource* m_source = nullptr;         // under the device lock
+    PassSource* m_fallbackSource = nullptr; // under m_switchLock
+    bool m_removed = false;                 // under m_switchLock
 };
 
 // Keeps SDL's audio and event subsystems up while the sink lives.

@@ -18,10 +18,8 @@ constexpr float MaxOneOverQ = 1.5f;
 
 } // namespace
 
-MixerVoice::MixerVoice(const WaveFormat& format, std::uint32_t flags, float maxFrequencyRatio,
-                       VoiceCallback* callback)
-    : m_format(format), m_hasFilter((flags & VoiceUseFilter) != 0), m_maxRatio(maxFrequencyRatio),
-      m_callback(callback)
+MixerVoice::MixerVoice(const WaveFormat& format, std::uint32_t flags, float maxFrequencyRatio, VoiceCallback* callback)
+    : m_format(format), m_hasFilter((flags & VoiceUseFilter) != 0), m_maxRatio(maxFrequencyRatio), m_callback(callback)
 {
     // Mono to both sides, stereo side to side.
     const std::uint32_t channels = m_format.channels;

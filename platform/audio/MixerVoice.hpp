@@ -98,9 +98,9 @@ private:
     std::array<Queued, MaxQueuedBuffers> m_queue{};
     std::uint32_t m_head = 0;
     std::uint32_t m_count = 0;
-    std::uint32_t m_offset = 0;       // frames of the head buffer played
-    std::uint64_t m_queuedFrames = 0; // frames queued and not played
-    double m_fraction = 0.0;          // position between two frames
+    std::uint32_t m_offset = 0;                 // frames of the head buffer played
+    std::uint64_t m_queuedFrames = 0;           // frames queued and not played
+    double m_fraction = 0.0;                    // position between two frames
     std::array<float, MaxChannels> m_history{}; // the last frame played
     std::uint64_t m_played = 0;
     bool m_started = false;

@@ -42,7 +42,8 @@ void NullSink::run(PassSource& source)
     const std::uint32_t passFrames = Mixer::PassFrames(m_rate);
     std::vector<float> pass(static_cast<std::size_t>(passFrames) * 2);
     // The audio time of `frames` frames, exactly, in nanoseconds.
-    const auto audioTime = [this](std::uint64_t frames) {
+    const auto audioTime = [this](std::uint64_t frames)
+    {
         const auto whole = seconds(frames / m_rate);
         const auto part = nanoseconds((frames % m_rate) * 1'000'000'000ull / m_rate);
         return duration_cast<SinkClock::TimePoint::duration>(whole + part);

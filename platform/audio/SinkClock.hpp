@@ -18,8 +18,7 @@ public:
     virtual TimePoint now() const = 0;
     // Waits on wake, whose mutex lock holds, until deadline or until wake
     // is notified (or spuriously); the caller checks again after it.
-    virtual void waitUntil(std::condition_variable& wake, std::unique_lock<std::mutex>& lock,
-                           TimePoint deadline) = 0;
+    virtual void waitUntil(std::condition_variable& wake, std::unique_lock<std::mutex>& lock, TimePoint deadline) = 0;
 };
 
 class SteadySinkClock final : public SinkClock

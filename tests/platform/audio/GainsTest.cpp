@@ -27,7 +27,9 @@ TEST_F(Gains, VolumesMatrixAndMasterWeighTheVoiceBeforeTheClamp)
         Case{"as made", [](SourceVoice&, MasteringVoice&) {}, 0.25f, 0.5f},
         Case{"volume", [](SourceVoice& v, MasteringVoice&) { v.setVolume(0.5f); }, 0.125f, 0.25f},
         Case{"channel volumes",
-             [](SourceVoice& v, MasteringVoice&) { EXPECT_TRUE(v.setChannelVolumes(std::array{1.0f, 0.0f})); },
+             [](SourceVoice& v, MasteringVoice&) {
+                 EXPECT_TRUE(v.setChannelVolumes(std::array{1.0f, 0.0f}));
+             },
              0.25f, 0.0f},
         Case{"matrix swaps the sides",
              [&](SourceVoice& v, MasteringVoice&) { EXPECT_TRUE(v.setOutputMatrix(2, 2, swap)); }, 0.5f, 0.25f},
@@ -35,13 +37,15 @@ TEST_F(Gains, VolumesMatrixAndMasterWeighTheVoiceBeforeTheClamp)
              [&](SourceVoice& v, MasteringVoice&) { EXPECT_TRUE(v.setOutputMatrix(2, 2, mixDown)); }, 0.375f, 0.0f},
         Case{"master volume", [](SourceVoice&, MasteringVoice& m) { m.setVolume(0.5f); }, 0.125f, 0.25f},
         Case{"clamped after the master volume",
-             [](SourceVoice& v, MasteringVoice& m) {
+             [](SourceVoice& v, MasteringVoice& m)
+             {
                  v.setVolume(8.0f);
                  m.setVolume(0.375f);
              },
              0.75f, 1.0f},
         Case{"wrong counts change nothing",
-             [&](SourceVoice& v, MasteringVoice&) {
+             [&](SourceVoice& v, MasteringVoice&)
+             {
                  EXPECT_FALSE(v.setChannelVolumes(std::array{0.0f}));
                  EXPECT_FALSE(v.setOutputMatrix(1, 2, swap));
                  EXPECT_FALSE(v.setOutputMatrix(2, 1, swap));
@@ -88,13 +92,13 @@ TEST_F(Gains, TheLowPassFilterDampsHighTonesAndKeepsLowOnes)
     {
         double hertz;
         float frequency; // the filter's 2·sin(π·fc/fs)
-        float minGain; // output peak over source peak
+        float minGain;   // output peak over source peak
         float maxGain;
     };
     // 2·sin(π/12) puts the cut-off at 4 kHz of 48 kHz.
     const float at4k = 2.0f * std::sin(std::numbers::pi_v<float> / 12.0f);
-    for (const Case& c : {Case{200.0, at4k, 0.97f, 1.03f}, Case{16000.0, at4k, 0.0f, 0.1f},
-                          Case{16000.0, 1.0f, 1.0f, 1.0f}})
+    for (const Case& c :
+         {Case{200.0, at4k, 0.97f, 1.03f}, Case{16000.0, at4k, 0.0f, 0.1f}, Case{16000.0, 1.0f, 1.0f, 1.0f}})
     {
         const auto wave = Sine(4800, c.hertz, 48000);
         auto voice = monoFloat(48000, VoiceUseFilter);

@@ -1,6 +1,6 @@
+#include "platform/audio/NullSink.hpp"
 #include "platform/audio/AudioEngine.hpp"
 #include "platform/audio/DeviceSink.hpp"
-#include "platform/audio/NullSink.hpp"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -194,11 +194,13 @@ TEST(DeviceSink, WhenSDLReportsTheDeviceRemovedThePassesGoOnInTheNullSink)
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     std::atomic<int> warnings{0};
     std::string reason;
-    auto sink = OpenDeviceSink([&](const std::string& text) {
-        reason = text;
-        warnings.fetch_add(1);
-        warnings.notify_all();
-    });
+    auto sink = OpenDeviceSink(
+        [&](const std::string& text)
+        {
+            reason = text;
+            warnings.fetch_add(1);
+            warnings.notify_all();
+        });
     ASSERT_EQ(dynamic_cast<NullSink*>(sink.get()), nullptr);
     EXPECT_EQ(warnings.load(), 0);
 

@@ -20,9 +20,9 @@ TEST_F(Resampling, ASineStaysASineAtAnyRateAndRatio)
         double hertz;
         float maxError;
     };
-    for (const Case& c : {Case{44100, 1.0f, 1000.0, 2e-4f}, Case{44100, 1.5f, 1000.0, 4e-4f},
-                          Case{48000, 0.5f, 440.0, 2e-5f}, Case{22050, 1.0f, 3000.0, 1e-2f},
-                          Case{96000, 1.0f, 5000.0, 2e-5f}})
+    for (const Case& c :
+         {Case{44100, 1.0f, 1000.0, 2e-4f}, Case{44100, 1.5f, 1000.0, 4e-4f}, Case{48000, 0.5f, 440.0, 2e-5f},
+          Case{22050, 1.0f, 3000.0, 1e-2f}, Case{96000, 1.0f, 5000.0, 2e-5f}})
     {
         const std::uint32_t frames = c.sourceRate; // one second
         const auto wave = Sine(frames, c.hertz, c.sourceRate);

@@ -54,10 +54,12 @@ TEST_F(VoiceDestroy, WaitsForTheMixerInsideThatVoiceThenNeverEntersItAgain)
 
     std::thread mixer([&] { sink->render(480); });
     callback.inside.wait();
-    std::thread destroyer([&] {
-        voice.reset();
-        callback.record("destroyed");
-    });
+    std::thread destroyer(
+        [&]
+        {
+            voice.reset();
+            callback.record("destroyed");
+        });
     callback.letGo.count_down();
     destroyer.join();
     mixer.join();

@@ -60,47 +60,49 @@ TEST(VoiceThreads, VoicesComeAndGoWhileTheNullSinkMixes)
     std::vector<std::thread> threads;
     for (int t = 0; t < Threads; ++t)
     {
-        threads.emplace_back([&, t] {
-            for (int round = 0; round < Rounds; ++round)
+        threads.emplace_back(
+            [&, t]
             {
-                auto stream = std::make_unique<Stream>(wave);
-                auto voice = engine->createSourceVoice(pcm, 0, 2.0f, stream.get());
-                // Shots: one buffer each, no callback, left to play out.
-                auto hit = engine->createSourceVoice(mono, VoiceUseFilter, 2.0f, nullptr);
-                if (!voice || !hit)
+                for (int round = 0; round < Rounds; ++round)
                 {
-                    continue;
+                    auto stream = std::make_unique<Stream>(wave);
+                    auto voice = engine->createSourceVoice(pcm, 0, 2.0f, stream.get());
+                    // Shots: one buffer each, no callback, left to play out.
+                    auto hit = engine->createSourceVoice(mono, VoiceUseFilter, 2.0f, nullptr);
+                    if (!voice || !hit)
+                    {
+                        continue;
+                    }
+                    ++made;
+                    stream->voice = voice.get();
+                    AudioBuffer buffer;
+                    buffer.flags = EndOfStream;
+                    buffer.audioBytes = static_cast<std::uint32_t>(shot.size() * sizeof(float));
+                    buffer.audioData = reinterpret_cast<const std::byte*>(shot.data());
+                    hit->submitBuffer(buffer);
+                    hit->setLowPassFilter(LowPassFilter{0.5f, 1.0f});
+                    hit->start();
+                    voice->start();
+                    voice->setFrequencyRatio(1.0f + 0.1f * t);
+                    voice->setVolume(0.5f);
+                    // Wait for the mixer to have been inside the voice at least
+                    // once, then change it and take it away under its feet.
+                    stream->passes.wait(0);
+                    voice->setChannelVolumes(std::array{0.5f, 1.0f});
+                    (void)voice->state();
+                    if (round % 3 == 0)
+                    {
+                        voice->stop();
+                        voice->flushBuffers();
+                    }
+                    master->setVolume(round % 2 == 0 ? 1.0f : 0.8f);
+                    voice.reset();
+                    // Gone: the callback's data may go too.
+                    EXPECT_GE(stream->touched, 1);
+                    stream.reset();
+                    (void)hit->state();
                 }
-                ++made;
-                stream->voice = voice.get();
-                AudioBuffer buffer;
-                buffer.flags = EndOfStream;
-                buffer.audioBytes = static_cast<std::uint32_t>(shot.size() * sizeof(float));
-                buffer.audioData = reinterpret_cast<const std::byte*>(shot.data());
-                hit->submitBuffer(buffer);
-                hit->setLowPassFilter(LowPassFilter{0.5f, 1.0f});
-                hit->start();
-                voice->start();
-                voice->setFrequencyRatio(1.0f + 0.1f * t);
-                voice->setVolume(0.5f);
-                // Wait for the mixer to have been inside the voice at least
-                // once, then change it and take it away under its feet.
-                stream->passes.wait(0);
-                voice->setChannelVolumes(std::array{0.5f, 1.0f});
-                (void)voice->state();
-                if (round % 3 == 0)
-                {
-                    voice->stop();
-                    voice->flushBuffers();
-                }
-                master->setVolume(round % 2 == 0 ? 1.0f : 0.8f);
-                voice.reset();
-                // Gone: the callback's data may go too.
-                EXPECT_GE(stream->touched, 1);
-                stream.reset();
-                (void)hit->state();
-            }
-        });
+            });
     }
     for (std::thread& thread : threads)
     {
