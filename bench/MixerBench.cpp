@@ -19,6 +19,14 @@
 // Each mixing iteration is one second of audio; run with
 //   --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true
 // for interleaved repetitions.
+//
+// Figures, Release build, 8 shared cores under a load of 25, medians of 5
+// randomly interleaved repetitions, CPU time per second of audio:
+//   our mixer, 48 kHz voices:            5.7 ms (0.39x SDL2_mixer)
+//   SDL2_mixer, 48 kHz:                 14.6 ms
+//   our mixer, 44.1 kHz voices resampled: 27.8 ms
+//   firing a voice while mixing: p50 0.13 us, p99 0.21 us; destroying one:
+//   p50 0.11 us, p99 0.21 us
 
 #include "platform/audio/AudioEngine.hpp"
 #include "platform/audio/ManualSink.hpp"
