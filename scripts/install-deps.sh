@@ -28,6 +28,10 @@ packages=(
   libogg-dev libvorbis-dev libopus-dev libopusfile-dev
   libmpg123-dev libmpg123-0 libsoundtouch1
   libmp3lame-dev libkissfft-dev libfftw3-dev
+  # sound: our mixer plays through SDL2's audio device; ALSA's own messages
+  # are silenced through libasound; SDL2_mixer is the mixer benchmark's
+  # reference
+  libasound2-dev libsdl2-mixer-dev
   # headless runs of the tests, and synthetic input for the window tests
   xvfb xauth xdotool
 )
