@@ -94,9 +94,11 @@ const std::vector<FormatLibrary> FormatLibraries{
     {{"libwebp", {"webp/"}}, {"engine/graphics/image/WebPCodec.cpp"}},
     {{"libtiff", {"tiffio.h", "tiff.h"}}, {"engine/graphics/image/TIFFCodec.cpp"}},
     {{"giflib", {"gif_lib.h"}}, {}},
-    {{"libvorbis", {"vorbis/"}}, {}},
-    {{"opusfile", {"opus/opusfile.h", "opusfile.h"}}, {}},
-    {{"mpg123", {"mpg123.h"}}, {}},
+    {{"libvorbis", {"vorbis/"}}, {"engine/audio/OggVorbisCodec.cpp"}},
+    {{"opusfile", {"opus/opusfile.h", "opusfile.h"}}, {"engine/audio/OpusCodec.cpp"}},
+    {{"Opus", {"opus/opus", "opus.h", "opus_multistream.h"}}, {"engine/audio/OpusCodec.cpp"}},
+    {{"libogg", {"ogg/"}}, {"engine/audio/OpusCodec.cpp"}},
+    {{"mpg123", {"mpg123.h"}}, {"engine/audio/CMP3.cpp"}},
     {{"tinyobjloader", {"tiny_obj_loader.h"}}, {}},
 };
 
