@@ -1,6 +1,7 @@
 #include "engine/core/ExitEvent.hpp"
 #include "engine/core/ISorvantSystem.hpp"
 #include "engine/core/System.hpp"
+#include "engine/graphics/TexturePicture.hpp"
 #include "tests/support/CapturingRenderer2D.hpp"
 #include "tests/support/TestEngine.hpp"
 
@@ -165,7 +166,7 @@ TEST(SystemFrameOverlay, TheEngineDrawsWithTheDefaultStateAndTheProgramKeepsItsO
     ASSERT_TRUE(t.start());
     ASSERT_TRUE(System::Update());
     // The custom cursor is what the engine draws in this frame.
-    SorvantEngine::GetCursor()->setStyle({CursorStyle::Custom, {}, {}});
+    SorvantEngine::GetCursor()->setStyle({CursorStyle::Custom, PictureOf({}), {}});
 
     RenderState2D program = RenderState2D::Default(1);
     program.transform = Mat3x2::Identity().translated(5, 6);

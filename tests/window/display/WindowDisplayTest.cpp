@@ -52,7 +52,7 @@ void Xdotool(const std::vector<std::string>& arguments)
 
 TEST(WindowDisplayTest, TheWindowOpensTakesTheFocusAndResizes)
 {
-    CWindow window;
+    CWindow window(platform::window::CreateSDLWindowBackend());
     ASSERT_TRUE(window.init()) << "no X display? The display tests run under xvfb-run";
     EXPECT_EQ(window.getState().clientSize, (Size{640, 480}));
     window.setTitle(u"Fumenta 譜面");
