@@ -22,6 +22,9 @@ packages=(
   libpng-dev libturbojpeg0-dev libopenjp2-7-dev libwebp-dev libtiff-dev
   # the window and the input devices: SDL2 on X11, with GLX for the window
   libsdl2-dev libgl1-mesa-dri
+  # fonts: FreeType and fontconfig, and the typefaces built into the
+  # program; SDL2_ttf only as the text benchmark's reference
+  libfreetype-dev libfontconfig-dev fonts-umeplus fonts-mplus libsdl2-ttf-dev
   # headless runs of the tests, and synthetic input for the window tests
   xvfb xauth xdotool
 )

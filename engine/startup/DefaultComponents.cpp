@@ -54,6 +54,7 @@
 #include "engine/window/CTobiiEyeX.hpp"
 #include "engine/window/CWebcam.hpp"
 #include "engine/window/CWindow.hpp"
+#include "platform/fonts/FontBackend.hpp"
 
 namespace sorv {
 
@@ -103,7 +104,7 @@ ComponentFactories DefaultComponents()
     factories.set<ISorvantInputLayout, CD3D11InputLayout>();
     factories.set<ISorvantRenderer2D, CD3D11Renderer2D>();
     factories.set<ISorvantFullScreenTriangle, CFullScreenTriangle>();
-    factories.set<ISorvantFont, CFont>();
+    factories.set<ISorvantFont>([] { return new CFont([] { return platform::fonts::MakeFreeTypeBackend(); }); });
     factories.set<ISorvantGUI, CGUI>();
     factories.set<ISorvantCursor, CCursor>();
     factories.set<ISorvantWebcam, CWebcam>();

@@ -95,7 +95,7 @@ public:
         factories.set<ISorvantInputLayout, CD3D11InputLayout>();
         factories.set<ISorvantRenderer2D, CD3D11Renderer2D>();
         factories.set<ISorvantFullScreenTriangle, CFullScreenTriangle>();
-        factories.set<ISorvantFont>([&j] { return new FakeInit<CFont>(j, "Font"); });
+        factories.set<ISorvantFont>([this] { return new RecordedFont(journal, fontFace); });
         factories.set<ISorvantGUI>([&j] { return new FakeGUI(j); });
         factories.set<ISorvantCursor>([&j] { return new FakeInit<CCursor>(j, "Cursor"); });
         factories.set<ISorvantWebcam, CWebcam>();
@@ -130,6 +130,8 @@ public:
     // Declared first: it outlives the engine and sees its last lines.
     LogCapture log;
     FakeJournal journal;
+    // The face every font of the engine is made on.
+    std::shared_ptr<platform::fonts::FakeFontState> fontFace = std::make_shared<platform::fonts::FakeFontState>();
     // What the dialog component shows, and its answers.
     platform::dialogs::ScriptedDialogs dialogs;
     ComponentFactories factories;
