@@ -1,7 +1,7 @@
 // Text drawing per frame, 10,000 cached glyphs of the editor's texts (half
 // in UmePlus P Gothic 16, half in M+ 1p medium 11), against the 2D
 // renderer's own textured rectangles of the same cells, in one run:
-//   GALLIUM_NOOP=1 xvfb-run -a -s "-screen 0 1280x1024x24" build/rel/bench/bench_text \
+//   GALLIUM_NOOP=1 xvfb-run -a -s "-screen 0 1280x1024x24" build/rel/bench/bench_text
 //     --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true
 // - FontDrawCached: Font::draw of the texts, recording only (dropped with
 //   reset()), timed as the CPU time of the drawing thread;
@@ -13,6 +13,9 @@
 //   surface with TTF_RenderUTF8_Blended_Wrapped.
 // The target: FontDrawCached within 1.5 times TexturedRectsSameCells.
 #include "engine/core/FileSystem.hpp"
+#include "engine/core/Format.hpp"
+#include "engine/core/ISorvantLogger.hpp"
+#include "engine/core/ISorvantSystem.hpp"
 #include "engine/core/SorvantEngine.hpp"
 #include "engine/graphics/ISorvantRenderer2D.hpp"
 #include "engine/startup/DefaultComponents.hpp"
@@ -27,6 +30,7 @@
 #include <ctime>
 #include <filesystem>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 namespace {
