@@ -32,6 +32,9 @@ packages=(
   # are silenced through libasound; SDL2_mixer is the mixer benchmark's
   # reference
   libasound2-dev libsdl2-mixer-dev
+  # fonts: FreeType and fontconfig, and the typefaces built into the
+  # program; SDL2_ttf only as the text benchmark's reference
+  libfreetype-dev libfontconfig-dev fonts-umeplus fonts-mplus libsdl2-ttf-dev
   # headless runs of the tests, and synthetic input for the window tests
   xvfb xauth xdotool
 )

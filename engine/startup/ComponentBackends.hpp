@@ -4,6 +4,7 @@
 // receive these from the hub and choose none themselves.
 
 #include "engine/graphics/CD3D11.hpp"
+#include "engine/text_gui/CFont.hpp"
 #include "engine/window/CInput.hpp"
 #include "platform/dialogs/DialogBackend.hpp"
 #include "platform/window/ClipboardBackend.hpp"
@@ -22,12 +23,14 @@ struct ComponentBackends
     InputDevicesMaker inputDevices;
     std::function<std::unique_ptr<platform::window::ClipboardBackend>()> clipboard;
     GraphicsPlatformMaker graphics;
+    // Faces and glyphs; made at the font component's start.
+    CFont::BackendFactory fonts;
     // Message boxes and dialogs; it outlives the engine.
     std::function<platform::dialogs::DialogBackend&()> dialogs;
 };
 
 // SDL windows, clipboard and devices, GTK dialogs, OpenGL on the engine's
-// window.
+// window, FreeType and fontconfig.
 ComponentBackends DesktopBackends();
 
 } // namespace sorv

@@ -117,7 +117,7 @@ ComponentFactories DefaultComponents(const ComponentBackends& backends)
     factories.set<ISorvantInputLayout, CD3D11InputLayout>();
     factories.set<ISorvantRenderer2D, CD3D11Renderer2D>();
     factories.set<ISorvantFullScreenTriangle, CFullScreenTriangle>();
-    factories.set<ISorvantFont, CFont>();
+    factories.set<ISorvantFont>([fonts = backends.fonts] { return new CFont(fonts); });
     factories.set<ISorvantGUI, CGUI>();
     factories.set<ISorvantCursor, CCursor>();
     factories.set<ISorvantWebcam, CWebcam>();

@@ -4,6 +4,7 @@
 #include "engine/window/ISorvantWindow.hpp"
 #include "platform/devices/SDLDevices.hpp"
 #include "platform/dialogs/DesktopDialogs.hpp"
+#include "platform/fonts/FontBackend.hpp"
 #include "platform/gpu/gl/OpenGLBackend.hpp"
 #include "platform/window/DesktopClipboard.hpp"
 #include "platform/window/NativeWindow.hpp"
@@ -43,6 +44,7 @@ ComponentBackends DesktopBackends()
     backends.clipboard = platform::window::CreateDesktopClipboard;
     backends.graphics = OpenGLOnEngineWindow;
     backends.dialogs = platform::dialogs::DesktopDialogs;
+    backends.fonts = [] { return platform::fonts::MakeFreeTypeBackend(); };
     return backends;
 }
 

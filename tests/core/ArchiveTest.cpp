@@ -285,7 +285,7 @@ TEST(ZIPReaderTest, WhatDoesNotOpen)
 {
     const fs::path folder = test::NewScratchFolder();
     test::WriteFileBytes(folder / "not.zip", "PK but not really");
-    for (const String& path : {String(u"/64600"), String(u"/64000"), test::PathText(folder / "not.zip"),
+    for (const String& path : {String(u"/64601"), String(u"/64000"), test::PathText(folder / "not.zip"),
                                test::PathText(folder / "missing.zip"), test::PathText(folder)})
     {
         SCOPED_TRACE(ToUTF8(path));

@@ -25,6 +25,7 @@
 #include "engine/window/ISorvantMessageBox.hpp"
 #include "engine/window/ISorvantNotifier.hpp"
 #include "engine/window/UIRequestKind.hpp"
+#include "platform/fonts/FakeFontBackend.hpp"
 
 #include <atomic>
 #include <chrono>
@@ -230,6 +231,20 @@ public:
     {
         return !m_journal.takeQuit() && CWindow::processMessages(maxMessages);
     }
+};
+
+// The real font component on the fake face, with its start recorded.
+class RecordedFont final : public CFont
+{
+public:
+    RecordedFont(FakeJournal& journal, std::shared_ptr<platform::fonts::FakeFontState> face)
+        : CFont([face] { return std::make_unique<platform::fonts::FakeFontBackend>(face); }), m_journal(journal)
+    {
+    }
+    bool init() override { return m_journal.call("Font.init") && CFont::init(); }
+
+private:
+    FakeJournal& m_journal;
 };
 
 class FakeFileMonitor final : public FakeInit<CFileMonitor>

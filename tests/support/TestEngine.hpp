@@ -47,12 +47,14 @@ public:
         backends.clipboard = [] { return std::make_unique<platform::window::FakeClipboard>(); };
         backends.graphics = [this] { return GraphicsPlatform{gpu, platform::gpu::NativeWindow{}}; };
         backends.dialogs = [this]() -> platform::dialogs::DialogBackend& { return dialogs; };
+        backends.fonts = [this] { return std::make_unique<platform::fonts::FakeFontBackend>(fontFace); };
         ComponentBackends current;
         current.window = [this] { return backends.window(); };
         current.inputDevices = [this] { return backends.inputDevices(); };
         current.clipboard = [this] { return backends.clipboard(); };
         current.graphics = [this] { return backends.graphics(); };
         current.dialogs = [this]() -> platform::dialogs::DialogBackend& { return backends.dialogs(); };
+        current.fonts = [this] { return backends.fonts(); };
         m_program = DefaultComponents(current);
         factories = m_program;
 
@@ -80,7 +82,7 @@ public:
         factories.set<ISorvantSound>([&j] { return new FakeSound(j); });
         factories.set<ISorvantMediaPlayer>([this] { return mediaPlayer = new FakeMediaPlayer(journal); });
         factories.set<ISorvantGraphics>([&j] { return new FakeGraphics(j); });
-        factories.set<ISorvantFont>([&j] { return new FakeInit<CFont>(j, "Font"); });
+        factories.set<ISorvantFont>([this] { return new RecordedFont(journal, fontFace); });
         factories.set<ISorvantGUI>([&j] { return new FakeGUI(j); });
         factories.set<ISorvantCursor>([&j] { return new FakeInit<CCursor>(j, "Cursor"); });
         factories.set<ISorvantEffect>([&j] { return new FakeInit<CEffect>(j, "Effect"); });
@@ -126,6 +128,8 @@ public:
     // Declared first: it outlives the engine and sees its last lines.
     LogCapture log;
     FakeJournal journal;
+    // The face every font of the engine is made on.
+    std::shared_ptr<platform::fonts::FakeFontState> fontFace = std::make_shared<platform::fonts::FakeFontState>();
     // What the dialog component shows, and its answers.
     platform::dialogs::ScriptedDialogs dialogs;
     // What the graphics component draws with when it is the real one; it

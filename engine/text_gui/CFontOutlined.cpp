@@ -1,0 +1,66 @@
+// Outlined fonts: each glyph rendered four times larger, filled and
+// stroked, reduced 4 x 4 into the finished colours of an RGBA atlas.
+
+#include "engine/core/SorvantEngine.hpp"
+#include "engine/graphics/ISorvantTexture.hpp"
+#include "engine/graphics/image/Image.hpp"
+#include "engine/text_gui/CFont.hpp"
+#include "engine/text_gui/GlyphUnits.hpp"
+#include "engine/text_gui/OutlinedGlyph.hpp"
+#include "engine/text_gui/TextPixels.hpp"
+
+namespace sorv {
+
+namespace fonts = platform::fonts;
+
+bool CFont::cacheOutlinedGlyphs(FontData& font, const String& text)
+{
+    ensureAtlas(font);
+    const int32 penWidth = OutlinePenWidth(font.outline);
+    const int32 ascent = font.metrics.tmAscent;
+    std::vector<fonts::OutlineMark> marks;
+    Image cells;
+    bool restarted = false;
+    bool cached = true;
+    for (std::size_t i = 0; i < text.size(); ++i)
+    {
+        const char16_t ch = text[i];
+        if (font.glyphs.contains(ch))
+        {
+            continue;
+        }
+        fonts::GlyphMetrics gm;
+        const uint32 size = font.face->glyph(ch, fonts::GlyphFormat::Gray8, gm, 0, nullptr);
+        const OutlinedBox box = OutlinedBoxOf(gm, ascent, penWidth);
+        if (IsControlUnit(ch) || size == 0 || size == fonts::GlyphError || !box.renderable || box.w > font.atlasWidth ||
+            box.h > AtlasMaxHeight)
+        {
+            font.glyphs.emplace(ch, GlyphInfo{font.penX, font.penY, int32(gm.blackBoxX >> 2), int32(gm.blackBoxY >> 2),
+                                              box.top, 0, gm.cellIncX / 4, box.originX});
+            continue;
+        }
+        Point cell;
+        if (!placeCell(font, box.w, box.h, box.top, cell))
+        {
+            if (restarted && font.atlasHeight >= AtlasMaxHeight)
+            {
+                return false;
+            }
+            restarted = font.atlasHeight >= AtlasMaxHeight;
+            growAtlas(font);
+            i = std::size_t(-1);
+            cached = true;
+            continue;
+        }
+        font.glyphs.emplace(ch, GlyphInfo{cell.x, cell.y, box.w, box.h, box.top, int32(size), gm.cellIncX / 4, box.originX});
+        RenderOutlinedCells(*font.face, ch, penWidth, box, font.outline, marks, cells);
+        ISorvantTexture* textures = SorvantEngine::GetTexture();
+        if (!textures || !textures->mapOutlineFont(font.atlas, Rect{cell.x, cell.y, box.w, box.h}, cells))
+        {
+            cached = false;
+        }
+    }
+    return cached;
+}
+
+} // namespace sorv

@@ -1,0 +1,24 @@
+#pragma once
+// One cached glyph of a font: its cell in the atlas and how it stands on
+// the line.
+
+#include "engine/core/Types.hpp"
+
+namespace sorv {
+
+struct GlyphInfo
+{
+    int32 x = 0;
+    int32 y = 0;
+    int32 w = 0;
+    int32 h = 0;
+    // From the top of the line to the top of the cell.
+    int32 offsetY = 0;
+    // 0: no pixels, never drawn.
+    int32 bitmapBytes = 0;
+    int32 advance = 0;
+    // From the pen to the black box.
+    int32 originX = 0;
+};
+
+} // namespace sorv
