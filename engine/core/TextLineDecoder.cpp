@@ -1,7 +1,10 @@
 #include "engine/core/TextLineDecoder.hpp"
 
+#include "engine/core/TextRuns.hpp"
+
 #include <algorithm>
-#include <array>
+#include <bit>
+#include <cstring>
 
 namespace sorv {
 
@@ -10,16 +13,11 @@ namespace {
 constexpr char16_t LineFeed = 10;
 constexpr char16_t CarriageReturn = 13;
 
-// Bytes copied to the line as they are: ASCII other than NUL, LF and CR.
-constexpr std::array<bool, 256> PlainBytes = []
+// The bytes of a UTF-8 sequence that starts with lead (0xC0 or more).
+constexpr int SequenceLength(uint8 lead)
 {
-    std::array<bool, 256> plain{};
-    for (int b = 1; b < 0x80; ++b)
-    {
-        plain[b] = b != LineFeed && b != CarriageReturn;
-    }
-    return plain;
-}();
+    return lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : lead < 0xF8 ? 4 : lead < 0xFC ? 5 : 6;
+}
 
 } // namespace
 
@@ -104,14 +102,24 @@ bool TextLineDecoder::readLine(String& line)
 // read as "?".
 char16_t TextLineDecoder::decodeUTF8Sequence(uint8 lead)
 {
-    const int length = lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : lead < 0xF8 ? 4 : lead < 0xFC ? 5 : 6;
+    const int length = SequenceLength(lead);
     uint32 units[2] = {};
-    for (int i = 1; i < length; ++i)
+    if (m_pos + static_cast<std::size_t>(length - 1) <= m_end)
     {
-        const int b = nextByte();
-        if (i <= 2)
+        const uint8* data = m_buffer.data() + m_pos;
+        units[0] = data[0];
+        units[1] = length >= 3 ? data[1] : 0;
+        m_pos += static_cast<std::size_t>(length - 1);
+    }
+    else
+    {
+        for (int i = 1; i < length; ++i)
         {
-            units[i - 1] = b < 0 ? 0 : static_cast<uint32>(b);
+            const int b = nextByte();
+            if (i <= 2)
+            {
+                units[i - 1] = b < 0 ? 0 : static_cast<uint32>(b);
+            }
         }
     }
     if (length >= 4)
@@ -133,42 +141,58 @@ void TextLineDecoder::readUTF8Line(std::u16string& line)
         {
             return;
         }
-        // Runs of plain ASCII are widened in one go.
-        const uint8* data = m_buffer.data();
-        std::size_t run = m_pos;
-        while (run < m_end && PlainBytes[data[run]])
+        const uint8* const data = m_buffer.data();
+        const auto* feed = static_cast<const uint8*>(std::memchr(data + m_pos, LineFeed, m_end - m_pos));
+        const std::size_t stop = feed ? static_cast<std::size_t>(feed - data) : m_end;
+        // No byte gives more than one unit, so the line's room up to the
+        // line feed is made once.
+        std::size_t length = line.size();
+        line.resize(length + (stop - m_pos));
+        char16_t* const out = line.data();
+        bool lostStop = false;
+        while (m_pos < stop)
         {
-            ++run;
+            const std::size_t run = TextRuns::WidenPlainBytes(data + m_pos, stop - m_pos, out + length);
+            m_pos += run;
+            length += run;
+            if (m_pos == stop)
+            {
+                break;
+            }
+            const uint8 b = data[m_pos++];
+            if (b == CarriageReturn)
+            {
+                continue;
+            }
+            if (b < 0xC0)
+            {
+                // NUL, or a continuation byte where a character should start.
+                line.resize(length);
+                return;
+            }
+            // A sequence takes its continuation bytes unchecked, so it may
+            // swallow the line feed or reach into the next block.
+            lostStop = m_pos + static_cast<std::size_t>(SequenceLength(b) - 1) >= stop;
+            const char16_t unit = decodeUTF8Sequence(b);
+            if (unit == 0 || unit == LineFeed)
+            {
+                line.resize(length);
+                return;
+            }
+            if (unit != CarriageReturn)
+            {
+                out[length++] = unit;
+            }
+            if (lostStop)
+            {
+                break;
+            }
         }
-        if (run > m_pos)
+        line.resize(length);
+        if (!lostStop && feed)
         {
-            const std::size_t old = line.size();
-            line.resize(old + (run - m_pos));
-            std::copy(data + m_pos, data + run, line.begin() + static_cast<std::ptrdiff_t>(old));
-            m_pos = run;
-            continue;
-        }
-        const uint8 b = data[m_pos++];
-        char16_t unit;
-        if (b < 0x80)
-        {
-            unit = b;
-        }
-        else if (b < 0xC0)
-        {
-            return; // a continuation byte where a character should start
-        }
-        else
-        {
-            unit = decodeUTF8Sequence(b);
-        }
-        if (unit == 0 || unit == LineFeed)
-        {
+            ++m_pos;
             return;
-        }
-        if (unit != CarriageReturn)
-        {
-            line.push_back(unit);
         }
     }
 }
@@ -180,8 +204,31 @@ void TextLineDecoder::readUTF16Line(std::u16string& line, bool bigEndian)
         char16_t unit;
         if (m_end - m_pos >= 2)
         {
-            const uint8 first = m_buffer[m_pos];
-            const uint8 second = m_buffer[m_pos + 1];
+            const uint8* const data = m_buffer.data() + m_pos;
+            const std::size_t run = TextRuns::PlainUnits(data, (m_end - m_pos) / 2, bigEndian);
+            if (run > 0)
+            {
+                const std::size_t length = line.size();
+                line.resize(length + run);
+                char16_t* const out = line.data() + length;
+                if (!bigEndian && std::endian::native == std::endian::little)
+                {
+                    std::memcpy(out, data, run * 2);
+                }
+                else
+                {
+                    for (std::size_t i = 0; i < run; ++i)
+                    {
+                        const uint8 first = data[2 * i];
+                        const uint8 second = data[2 * i + 1];
+                        out[i] = static_cast<char16_t>(bigEndian ? (first << 8) | second : first | (second << 8));
+                    }
+                }
+                m_pos += run * 2;
+                continue;
+            }
+            const uint8 first = data[0];
+            const uint8 second = data[1];
             m_pos += 2;
             unit = static_cast<char16_t>(bigEndian ? (first << 8) | second : first | (second << 8));
         }
