@@ -32,7 +32,10 @@ void TextLineDecoder::reset(IReader* source, TextEncoding encoding, int64 start)
     m_exhausted = !source || start >= m_stop;
     if (m_buffer.empty())
     {
-        m_buffer.resize(static_cast<std::size_t>(BlockSize));
+        m_buffer.resize(static_cast<std::size_t>(BlockSize) + TextRuns::Slack);
+        // A block's bytes give at most one unit each, and a sequence cut by
+        // the block's end one more.
+        m_units.resize(static_cast<std::size_t>(BlockSize) + 1 + TextRuns::Slack);
     }
 }
 
@@ -135,6 +138,9 @@ char16_t TextLineDecoder::decodeUTF8Sequence(uint8 lead)
 
 void TextLineDecoder::readUTF8Line(std::u16string& line)
 {
+    // The units of this block's part of the line are gathered apart, so
+    // the line grows once per block without being filled first.
+    char16_t* const out = m_units.data();
     for (;;)
     {
         if (m_pos == m_end && !refill())
@@ -142,58 +148,58 @@ void TextLineDecoder::readUTF8Line(std::u16string& line)
             return;
         }
         const uint8* const data = m_buffer.data();
-        const auto* feed = static_cast<const uint8*>(std::memchr(data + m_pos, LineFeed, m_end - m_pos));
-        const std::size_t stop = feed ? static_cast<std::size_t>(feed - data) : m_end;
-        // No byte gives more than one unit, so the line's room up to the
-        // line feed is made once.
-        std::size_t length = line.size();
-        line.resize(length + (stop - m_pos));
-        char16_t* const out = line.data();
-        bool lostStop = false;
-        while (m_pos < stop)
+        std::size_t length = 0;
+        const auto done = [&]
         {
-            const std::size_t run = TextRuns::WidenPlainBytes(data + m_pos, stop - m_pos, out + length);
+            line.append(out, length);
+        };
+        while (m_pos < m_end)
+        {
+            const std::size_t run = TextRuns::WidenPlainBytes(data + m_pos, m_end - m_pos, out + length);
             m_pos += run;
             length += run;
-            if (m_pos == stop)
+            if (m_pos == m_end)
             {
                 break;
             }
             const uint8 b = data[m_pos++];
             if (b == CarriageReturn)
             {
+                // Most lines end with CR LF: the line ends here at once.
+                if (m_pos < m_end && data[m_pos] == LineFeed)
+                {
+                    ++m_pos;
+                    done();
+                    return;
+                }
                 continue;
             }
             if (b < 0xC0)
             {
-                // NUL, or a continuation byte where a character should start.
-                line.resize(length);
+                // A line feed, NUL, or a continuation byte where a character
+                // should start.
+                done();
                 return;
             }
             // A sequence takes its continuation bytes unchecked, so it may
-            // swallow the line feed or reach into the next block.
-            lostStop = m_pos + static_cast<std::size_t>(SequenceLength(b) - 1) >= stop;
+            // reach into the next block.
+            const bool crosses = m_pos + static_cast<std::size_t>(SequenceLength(b) - 1) > m_end;
             const char16_t unit = decodeUTF8Sequence(b);
             if (unit == 0 || unit == LineFeed)
             {
-                line.resize(length);
+                done();
                 return;
             }
             if (unit != CarriageReturn)
             {
                 out[length++] = unit;
             }
-            if (lostStop)
+            if (crosses)
             {
                 break;
             }
         }
-        line.resize(length);
-        if (!lostStop && feed)
-        {
-            ++m_pos;
-            return;
-        }
+        done();
     }
 }
 

@@ -142,31 +142,6 @@ std::size_t FirstBit(int bits)
 
 } // namespace
 
-std::size_t WidenPlainBytes(const uint8* bytes, std::size_t size, char16_t* out)
-{
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i lineFeed = _mm_set1_epi8(static_cast<char>(LineFeed));
-    const __m128i carriageReturn = _mm_set1_epi8(static_cast<char>(CarriageReturn));
-    std::size_t i = 0;
-    for (; i + 16 <= size; i += 16)
-    {
-        const __m128i v = Load16(bytes + i);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_unpacklo_epi8(v, zero));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 8), _mm_unpackhi_epi8(v, zero));
-        // A byte of 0x80 or more has its top bit set already; the others
-        // that stop a run compare to all ones.
-        const __m128i stops =
-            _mm_or_si128(_mm_or_si128(v, _mm_cmpeq_epi8(v, zero)),
-                         _mm_or_si128(_mm_cmpeq_epi8(v, lineFeed), _mm_cmpeq_epi8(v, carriageReturn)));
-        const int bits = _mm_movemask_epi8(stops);
-        if (bits != 0)
-        {
-            return i + FirstBit(bits);
-        }
-    }
-    return i + Portable::WidenPlainBytes(bytes + i, size - i, out + i);
-}
-
 std::size_t PlainUnits(const uint8* units, std::size_t count, bool bigEndian)
 {
     const __m128i zero = _mm_setzero_si128();
@@ -207,11 +182,6 @@ std::size_t ASCIIPrefix(const uint8* bytes, std::size_t size)
 }
 
 #else
-
-std::size_t WidenPlainBytes(const uint8* bytes, std::size_t size, char16_t* out)
-{
-    return Portable::WidenPlainBytes(bytes, size, out);
-}
 
 std::size_t PlainUnits(const uint8* units, std::size_t count, bool bigEndian)
 {
