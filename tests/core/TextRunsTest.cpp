@@ -72,7 +72,8 @@ Array<String> LinesOneByOne(std::string_view bytes, TextEncoding encoding, std::
 Array<String> DecodedLines(std::string_view bytes, TextEncoding encoding, std::size_t start)
 {
     ByteArray source(bytes.data(), static_cast<int64>(bytes.size()));
-    TextLineDecoder decoder;
+    // One decoder for every case, as a reader reopened: its blocks are made once.
+    static TextLineDecoder decoder;
     decoder.reset(&source, encoding, static_cast<int64>(start));
     Array<String> lines;
     String line;
@@ -80,6 +81,7 @@ Array<String> DecodedLines(std::string_view bytes, TextEncoding encoding, std::s
     {
         lines.push_back(line);
     }
+    decoder.reset(nullptr, TextEncoding::UTF8, 0);
     return lines;
 }
 
