@@ -163,12 +163,15 @@ protected:
         ProcessFolder::TearDown();
     }
 
-    // A launcher named `name` that records its arguments through the helper.
-    void placeLauncher(const std::string& name)
+    // A launcher named `name` that records its arguments through the helper,
+    // into report.txt or, with eachLaunch, into a report of its own
+    // (report-<pid>.txt).
+    void placeLauncher(const std::string& name, bool eachLaunch = false)
     {
         const fs::path script = m_folder / "path" / name;
-        std::ofstream(script) << "#!/bin/sh\nexec '" << PRINT_ARGS_HELPER << "' '" << (m_folder / "report.txt").string()
-                              << "' \"$@\"\n";
+        const std::string reportFile = eachLaunch ? (m_folder / "report-").string() + "'$$'.txt"
+                                                  : (m_folder / "report.txt").string();
+        std::ofstream(script) << "#!/bin/sh\nexec '" << PRINT_ARGS_HELPER << "' '" << reportFile << "' \"$@\"\n";
         fs::permissions(script, fs::perms::owner_all);
     }
     std::string report() const { return waitForReport(m_folder / "report.txt"); }
@@ -196,12 +199,25 @@ TEST_F(OpenURLTest, OtherSchemesAreRefusedWithoutALaunch)
 
 TEST_F(OpenURLTest, LaunchesAreLimitedToOnePerSecond)
 {
-    placeLauncher("xdg-open");
+    placeLauncher("xdg-open", true);
     EXPECT_TRUE(System::OpenURL(u"http://example.org/"));
     now += 500;
     EXPECT_FALSE(System::OpenURL(u"http://example.org/"));
     now += 500;
     EXPECT_TRUE(System::OpenURL(u"http://example.org/"));
+    // Both launchers have finished writing before the folder goes.
+    std::size_t finished = 0;
+    for (int i = 0; i < 500 && finished < 2; ++i)
+    {
+        finished = 0;
+        for (const fs::directory_entry& entry : fs::directory_iterator(m_folder))
+        {
+            const std::string name = entry.path().filename().string();
+            finished += name.starts_with("report-") && !waitForReport(entry.path()).empty();
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_EQ(finished, 2u);
 }
 
 TEST_F(OpenURLTest, FallsBackToGioOpen)
