@@ -40,6 +40,16 @@
 // sprite shaders do (texel * vertex colour). Frames on a loaded machine
 // vary by 2x from run to run; compare the two sides within one run.
 //
+// - Renderer2DBesideSDLSubmission: the two renderers' own cost, by turns
+//   in each iteration on one thread: the CPU time of the submitting thread
+//   (CLOCK_THREAD_CPUTIME_ID) for recording and flushing one frame of
+//   16-pixel rectangles, with no glFinish. Run it on Mesa's no-op driver,
+//   where nothing is rasterized, so that the driver's drawing counts for
+//   neither side:
+//     GALLIUM_NOOP=1 xvfb-run -a -s "-screen 0 1280x1024x24" \
+//       build/rel/bench/bench_renderer2d --benchmark_filter=Submission
+//   rate_ratio is the engine's rate over SDL's.
+//
 // This is the one place outside platform/ that includes SDL directly: its
 // renderer is the reference the engine is measured against.
 #include "engine/core/FileSystem.hpp"
@@ -47,17 +57,20 @@
 #include "engine/core/ISorvantProfiler.hpp"
 #include "engine/core/ISorvantSystem.hpp"
 #include "engine/core/SorvantEngine.hpp"
+#include "engine/graphics/D3D11Device.hpp"
 #include "engine/graphics/ISorvantGraphics.hpp"
 #include "engine/graphics/ISorvantRenderer2D.hpp"
 #include "engine/graphics/Texture.hpp"
 #include "engine/graphics/image/Image.hpp"
 #include "engine/startup/DefaultComponents.hpp"
 #include "engine/window/ISorvantWindow.hpp"
+#include "platform/gpu/Device.hpp"
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string_view>
@@ -340,5 +353,68 @@ void SDLRendererTexturedRects(benchmark::State& state)
     CountRects(state);
 }
 BENCHMARK(SDLRendererTexturedRects)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+double ThreadSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+void Renderer2DBesideSDLSubmission(benchmark::State& state)
+{
+    EngineScene engine;
+    SDLRendererScene sdl;
+    if (engine.error() != nullptr || sdl.texture == nullptr)
+    {
+        state.SkipWithError(engine.error() != nullptr ? engine.error() : SDL_GetError());
+        return;
+    }
+    constexpr int Side = 16;
+    const std::vector<Position> positions = RectPositions(Side);
+    sorv::ISorvantRenderer2D& renderer = *sorv::SorvantEngine::GetRenderer2D();
+    sorv::platform::gpu::Device& device = *sorv::SorvantEngine::GetGraphics()->getDevice().getDevice();
+    const auto engineFrame = [&]
+    {
+        engine.record(positions, static_cast<float>(Side));
+        renderer.flush();
+    };
+    // SDL makes its own context current when it draws.
+    const auto sdlFrame = [&]
+    {
+        for (const Position& at : positions)
+        {
+            const SDL_FRect rect{at.x, at.y, static_cast<float>(Side), static_cast<float>(Side)};
+            SDL_RenderCopyF(sdl.renderer, sdl.texture, nullptr, &rect);
+        }
+        SDL_RenderFlush(sdl.renderer);
+    };
+    for (int i = 0; i < WarmUpFrames; ++i)
+    {
+        device.makeCurrent();
+        engineFrame();
+        sdlFrame();
+    }
+    double engineSeconds = 0;
+    double sdlSeconds = 0;
+    for (auto _ : state)
+    {
+        device.makeCurrent();
+        double start = ThreadSeconds();
+        engineFrame();
+        const double engineNow = ThreadSeconds() - start;
+        start = ThreadSeconds();
+        sdlFrame();
+        const double sdlNow = ThreadSeconds() - start;
+        engineSeconds += engineNow;
+        sdlSeconds += sdlNow;
+        state.SetIterationTime(engineNow + sdlNow);
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["engine_ms"] = engineSeconds / n * 1000;
+    state.counters["sdl_ms"] = sdlSeconds / n * 1000;
+    state.counters["rate_ratio"] = sdlSeconds / engineSeconds;
+}
+BENCHMARK(Renderer2DBesideSDLSubmission)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 } // namespace

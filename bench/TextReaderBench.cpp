@@ -1,10 +1,13 @@
-// Reading a 20 MB UTF-8 text line by line through TextReader (encoding
-// detection included), beside std::getline into std::string over the same
-// file in the same run.
+// Reading a 20 MB text line by line through TextReader (encoding detection
+// included), beside std::getline into std::string over the raw bytes of the
+// same file, by turns within each iteration: UTF-8 without a byte-order
+// mark, and UTF-16LE with one. The counter rate_ratio is TextReader's rate
+// over getline's (time of getline / time of TextReader).
 #include "engine/core/TextReader.hpp"
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -12,27 +15,31 @@
 namespace {
 
 // A chart-like text of about 20 MB: mostly ASCII with Japanese lines mixed in.
+std::u16string ChartLikeText()
+{
+    std::string text;
+    for (int i = 0; text.size() < 20u * 1024 * 1024; ++i)
+    {
+        std::string line = (i % 8 == 0) ? std::string("#TITLE 譜面の名前 ") : std::string("#");
+        line += std::to_string(i % 8 == 0 ? i : i % 999);
+        if (i % 8 != 0)
+        {
+            line += "02:0011002200330044";
+            line += std::to_string(i);
+        }
+        line += "\r\n";
+        text += line;
+    }
+    return sorv::FromUTF8(text).str();
+}
+
 class TextFile
 {
 public:
-    TextFile() : m_path(std::filesystem::temp_directory_path() / "sorv-bench-text.txt")
+    TextFile(const char* name, const std::string& bytes)
+        : m_path(std::filesystem::temp_directory_path() / name), m_size(bytes.size())
     {
-        std::ofstream out(m_path, std::ios::binary | std::ios::trunc);
-        std::size_t written = 0;
-        for (int i = 0; written < 20u * 1024 * 1024; ++i)
-        {
-            std::string line = (i % 8 == 0) ? std::string("#TITLE 譜面の名前 ") : std::string("#");
-            line += std::to_string(i % 8 == 0 ? i : i % 999);
-            if (i % 8 != 0)
-            {
-                line += "02:0011002200330044";
-                line += std::to_string(i);
-            }
-            line += "\r\n";
-            out << line;
-            written += line.size();
-        }
-        m_size = written;
+        std::ofstream(m_path, std::ios::binary | std::ios::trunc) << bytes;
     }
     ~TextFile()
     {
@@ -48,45 +55,90 @@ private:
     std::size_t m_size = 0;
 };
 
-const TextFile& File()
+const TextFile& UTF8File()
 {
-    static const TextFile file;
+    static const TextFile file("sorv-bench-text-utf8.txt", sorv::ToUTF8(ChartLikeText()));
     return file;
 }
 
-void TextReaderReadLine(benchmark::State& state)
+const TextFile& UTF16File()
 {
-    const sorv::FilePath path = sorv::FromUTF8(File().path().string());
-    for (auto _ : state)
+    static const TextFile file = []
     {
-        sorv::TextReader reader(path);
-        sorv::String line;
-        std::size_t lines = 0;
-        while (reader.readLine(line))
+        std::string bytes = "\xFF\xFE";
+        for (const char16_t unit : ChartLikeText())
         {
-            ++lines;
+            bytes += static_cast<char>(unit & 0xFF);
+            bytes += static_cast<char>(unit >> 8);
         }
-        benchmark::DoNotOptimize(lines);
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * File().size()));
+        return TextFile("sorv-bench-text-utf16le.txt", bytes);
+    }();
+    return file;
 }
-BENCHMARK(TextReaderReadLine)->Unit(benchmark::kMillisecond);
 
-void StdGetline(benchmark::State& state)
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::time_point since)
 {
+    return std::chrono::duration<double>(Clock::now() - since).count();
+}
+
+std::size_t ReadWithTextReader(const std::filesystem::path& path)
+{
+    sorv::TextReader reader(sorv::FromUTF8(path.string()));
+    sorv::String line;
+    std::size_t lines = 0;
+    while (reader.readLine(line))
+    {
+        ++lines;
+    }
+    return lines;
+}
+
+std::size_t ReadWithGetline(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::string line;
+    std::size_t lines = 0;
+    while (std::getline(in, line))
+    {
+        ++lines;
+    }
+    return lines;
+}
+
+void ByTurns(benchmark::State& state, const TextFile& file)
+{
+    double ours = 0;
+    double reference = 0;
     for (auto _ : state)
     {
-        std::ifstream in(File().path(), std::ios::binary);
-        std::string line;
-        std::size_t lines = 0;
-        while (std::getline(in, line))
-        {
-            ++lines;
-        }
-        benchmark::DoNotOptimize(lines);
+        Clock::time_point start = Clock::now();
+        benchmark::DoNotOptimize(ReadWithTextReader(file.path()));
+        const double oursNow = Seconds(start);
+        start = Clock::now();
+        benchmark::DoNotOptimize(ReadWithGetline(file.path()));
+        const double referenceNow = Seconds(start);
+        ours += oursNow;
+        reference += referenceNow;
+        state.SetIterationTime(oursNow + referenceNow);
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * File().size()));
+    const double n = static_cast<double>(state.iterations());
+    state.counters["textreader_ms"] = ours / n * 1000;
+    state.counters["getline_ms"] = reference / n * 1000;
+    state.counters["rate_ratio"] = reference / ours;
 }
-BENCHMARK(StdGetline)->Unit(benchmark::kMillisecond);
+
+void TextReaderUTF8BesideGetline(benchmark::State& state)
+{
+    ByTurns(state, UTF8File());
+}
+BENCHMARK(TextReaderUTF8BesideGetline)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2.0);
+
+void TextReaderUTF16LEBesideGetline(benchmark::State& state)
+{
+    ByTurns(state, UTF16File());
+}
+BENCHMARK(TextReaderUTF16LEBesideGetline)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2.0);
 
 } // namespace

@@ -1,8 +1,8 @@
 #include "engine/core/TextEncoding.hpp"
 
 #include "engine/core/BinaryReader.hpp"
+#include "engine/core/TextRuns.hpp"
 
-#include <cstring>
 
 namespace sorv {
 
@@ -50,17 +50,9 @@ bool ScanBlock(const uint8* bytes, std::size_t size, int& expected)
     {
         if (expected == 0)
         {
-            // Eight ASCII bytes at a time: most text is mostly ASCII.
-            while (i + 8 <= size)
-            {
-                uint64 word;
-                std::memcpy(&word, bytes + i, 8);
-                if (word & 0x8080808080808080ull)
-                {
-                    break;
-                }
-                i += 8;
-            }
+            // Most text is mostly ASCII: its runs are passed over many bytes
+            // at a time.
+            i += TextRuns::ASCIIPrefix(bytes + i, size - i);
             if (i == size)
             {
                 break;

@@ -1,7 +1,10 @@
 #include "engine/core/TextLineDecoder.hpp"
 
+#include "engine/core/TextRuns.hpp"
+
 #include <algorithm>
-#include <array>
+#include <bit>
+#include <cstring>
 
 namespace sorv {
 
@@ -10,16 +13,11 @@ namespace {
 constexpr char16_t LineFeed = 10;
 constexpr char16_t CarriageReturn = 13;
 
-// Bytes copied to the line as they are: ASCII other than NUL, LF and CR.
-constexpr std::array<bool, 256> PlainBytes = []
+// The bytes of a UTF-8 sequence that starts with lead (0xC0 or more).
+constexpr int SequenceLength(uint8 lead)
 {
-    std::array<bool, 256> plain{};
-    for (int b = 1; b < 0x80; ++b)
-    {
-        plain[b] = b != LineFeed && b != CarriageReturn;
-    }
-    return plain;
-}();
+    return lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : lead < 0xF8 ? 4 : lead < 0xFC ? 5 : 6;
+}
 
 } // namespace
 
@@ -34,7 +32,10 @@ void TextLineDecoder::reset(IReader* source, TextEncoding encoding, int64 start)
     m_exhausted = !source || start >= m_stop;
     if (m_buffer.empty())
     {
-        m_buffer.resize(static_cast<std::size_t>(BlockSize));
+        m_buffer.resize(static_cast<std::size_t>(BlockSize) + TextRuns::Slack);
+        // A block's bytes give at most one unit each, and a sequence cut by
+        // the block's end one more.
+        m_units.resize(static_cast<std::size_t>(BlockSize) + 1 + TextRuns::Slack);
     }
 }
 
@@ -104,14 +105,24 @@ bool TextLineDecoder::readLine(String& line)
 // read as "?".
 char16_t TextLineDecoder::decodeUTF8Sequence(uint8 lead)
 {
-    const int length = lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : lead < 0xF8 ? 4 : lead < 0xFC ? 5 : 6;
+    const int length = SequenceLength(lead);
     uint32 units[2] = {};
-    for (int i = 1; i < length; ++i)
+    if (m_pos + static_cast<std::size_t>(length - 1) <= m_end)
     {
-        const int b = nextByte();
-        if (i <= 2)
+        const uint8* data = m_buffer.data() + m_pos;
+        units[0] = data[0];
+        units[1] = length >= 3 ? data[1] : 0;
+        m_pos += static_cast<std::size_t>(length - 1);
+    }
+    else
+    {
+        for (int i = 1; i < length; ++i)
         {
-            units[i - 1] = b < 0 ? 0 : static_cast<uint32>(b);
+            const int b = nextByte();
+            if (i <= 2)
+            {
+                units[i - 1] = b < 0 ? 0 : static_cast<uint32>(b);
+            }
         }
     }
     if (length >= 4)
@@ -127,50 +138,70 @@ char16_t TextLineDecoder::decodeUTF8Sequence(uint8 lead)
 
 void TextLineDecoder::readUTF8Line(std::u16string& line)
 {
+    // The units of this block's part of the line are gathered apart, so
+    // the line grows once per block without being filled first.
+    char16_t* const out = m_units.data();
     for (;;)
     {
         if (m_pos == m_end && !refill())
         {
             return;
         }
-        // Runs of plain ASCII are widened in one go.
-        const uint8* data = m_buffer.data();
-        std::size_t run = m_pos;
-        while (run < m_end && PlainBytes[data[run]])
+        const uint8* const data = m_buffer.data();
+        std::size_t length = 0;
+        // Past the line limit the rest of the line is read and dropped.
+        const auto done = [&]
         {
-            ++run;
-        }
-        if (run > m_pos)
+            const std::size_t room = line.size() < m_lineLimit ? m_lineLimit - line.size() : 0;
+            line.append(out, std::min(length, room));
+        };
+        while (m_pos < m_end)
         {
-            const std::size_t old = line.size();
-            const std::size_t kept = std::min(run - m_pos, old < m_lineLimit ? m_lineLimit - old : 0);
-            line.resize(old + kept);
-            std::copy(data + m_pos, data + m_pos + kept, line.begin() + static_cast<std::ptrdiff_t>(old));
-            m_pos = run;
-            continue;
+            const std::size_t run = TextRuns::WidenPlainBytes(data + m_pos, m_end - m_pos, out + length);
+            m_pos += run;
+            length += run;
+            if (m_pos == m_end)
+            {
+                break;
+            }
+            const uint8 b = data[m_pos++];
+            if (b == CarriageReturn)
+            {
+                // Most lines end with CR LF: the line ends here at once.
+                if (m_pos < m_end && data[m_pos] == LineFeed)
+                {
+                    ++m_pos;
+                    done();
+                    return;
+                }
+                continue;
+            }
+            if (b < 0xC0)
+            {
+                // A line feed, NUL, or a continuation byte where a character
+                // should start.
+                done();
+                return;
+            }
+            // A sequence takes its continuation bytes unchecked, so it may
+            // reach into the next block.
+            const bool crosses = m_pos + static_cast<std::size_t>(SequenceLength(b) - 1) > m_end;
+            const char16_t unit = decodeUTF8Sequence(b);
+            if (unit == 0 || unit == LineFeed)
+            {
+                done();
+                return;
+            }
+            if (unit != CarriageReturn)
+            {
+                out[length++] = unit;
+            }
+            if (crosses)
+            {
+                break;
+            }
         }
-        const uint8 b = data[m_pos++];
-        char16_t unit;
-        if (b < 0x80)
-        {
-            unit = b;
-        }
-        else if (b < 0xC0)
-        {
-            return; // a continuation byte where a character should start
-        }
-        else
-        {
-            unit = decodeUTF8Sequence(b);
-        }
-        if (unit == 0 || unit == LineFeed)
-        {
-            return;
-        }
-        if (unit != CarriageReturn && line.size() < m_lineLimit)
-        {
-            line.push_back(unit);
-        }
+        done();
     }
 }
 
@@ -181,8 +212,32 @@ void TextLineDecoder::readUTF16Line(std::u16string& line, bool bigEndian)
         char16_t unit;
         if (m_end - m_pos >= 2)
         {
-            const uint8 first = m_buffer[m_pos];
-            const uint8 second = m_buffer[m_pos + 1];
+            const uint8* const data = m_buffer.data() + m_pos;
+            const std::size_t run = TextRuns::PlainUnits(data, (m_end - m_pos) / 2, bigEndian);
+            if (run > 0)
+            {
+                const std::size_t length = line.size();
+                const std::size_t kept = std::min(run, length < m_lineLimit ? m_lineLimit - length : 0);
+                line.resize(length + kept);
+                char16_t* const out = line.data() + length;
+                if (!bigEndian && std::endian::native == std::endian::little)
+                {
+                    std::memcpy(out, data, kept * 2);
+                }
+                else
+                {
+                    for (std::size_t i = 0; i < kept; ++i)
+                    {
+                        const uint8 first = data[2 * i];
+                        const uint8 second = data[2 * i + 1];
+                        out[i] = static_cast<char16_t>(bigEndian ? (first << 8) | second : first | (second << 8));
+                    }
+                }
+                m_pos += run * 2;
+                continue;
+            }
+            const uint8 first = data[0];
+            const uint8 second = data[1];
             m_pos += 2;
             unit = static_cast<char16_t>(bigEndian ? (first << 8) | second : first | (second << 8));
         }

@@ -46,7 +46,10 @@ private:
 
     IReader* m_source = nullptr;
     TextEncoding m_encoding = TextEncoding::UTF8;
+    // Slack past each: the wide steps of TextRuns read and write past
+    // where a run ends.
     Array<uint8> m_buffer;
+    std::u16string m_units;
     std::size_t m_pos = 0;
     std::size_t m_end = 0;
     int64 m_next = 0;

@@ -145,28 +145,15 @@ Created<Texture2D> GLDevice::createTexture2D(const Texture2DDesc& requested,
     for (int stale = 0; stale < 8 && glGetError() != GL_NO_ERROR; ++stale)
     {
     }
-    if (multisampled)
+    if (TakesStorageLate(desc, !initialData.empty()))
     {
-        glTextureStorage2DMultisample(name, static_cast<GLsizei>(desc.sampleDesc.count), format.internalFormat,
-                                      static_cast<GLsizei>(desc.width), static_cast<GLsizei>(desc.height), GL_TRUE);
+        return Success<Texture2D>(std::make_shared<GLTexture>(m_core, desc, name, false));
     }
-    else
+    TakeStorage(name, desc);
+    for (std::uint32_t level = 0; level < initialData.size(); ++level)
     {
-        glTextureStorage2D(name, static_cast<GLsizei>(desc.mipLevels), format.internalFormat,
-                           static_cast<GLsizei>(desc.width), static_cast<GLsizei>(desc.height));
-        // Sampling never looks for levels the texture does not have.
-        glTextureParameteri(name, GL_TEXTURE_BASE_LEVEL, 0);
-        glTextureParameteri(name, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(desc.mipLevels - 1));
-        if (format.alphaOnly)
-        {
-            const GLint swizzle[] = {GL_ZERO, GL_ZERO, GL_ZERO, GL_RED};
-            glTextureParameteriv(name, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
-        }
-        for (std::uint32_t level = 0; level < initialData.size(); ++level)
-        {
-            UploadLevel(name, level, std::max(1u, desc.width >> level), std::max(1u, desc.height >> level), format,
-                        bytes, initialData[level]);
-        }
+        UploadLevel(name, level, std::max(1u, desc.width >> level), std::max(1u, desc.height >> level), format, bytes,
+                    initialData[level]);
     }
     if (glGetError() == GL_OUT_OF_MEMORY)
     {

@@ -21,17 +21,7 @@ const RasterizerDesc DefaultRasterizer{};
 const BlendDesc DefaultBlend{};
 const DepthStencilDesc DefaultDepthStencil{};
 
-void SetEnabled(GLenum capability, bool enabled)
-{
-    if (enabled)
-    {
-        glEnable(capability);
-    }
-    else
-    {
-        glDisable(capability);
-    }
-}
+using Capability = GLStateCache::Capability;
 
 GLuint NameOf(const std::shared_ptr<Buffer>& buffer)
 {
@@ -56,6 +46,17 @@ bool IsPackedD24S8(const GLTexture& texture)
     return texture.format().internalFormat == GL_DEPTH24_STENCIL8;
 }
 
+template <class Desc> GLTexture& TextureOf(const View<Desc>& view)
+{
+    return static_cast<GLTexture&>(*view.texture());
+}
+
+// Whether a clear of this level covers all the texture holds.
+bool CoversTheTexture(const GLTexture& texture, std::uint32_t level)
+{
+    return level == 0 && texture.desc().mipLevels == 1 && texture.desc().arraySize == 1;
+}
+
 } // namespace
 
 GLDeviceContext::GLDeviceContext(std::shared_ptr<GLCore> core)
@@ -66,7 +67,7 @@ GLDeviceContext::GLDeviceContext(std::shared_ptr<GLCore> core)
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     // Writes to sRGB targets are encoded, as an sRGB view does; other
     // targets are untouched by it. Present turns it off for its copy.
-    glEnable(GL_FRAMEBUFFER_SRGB);
+    m_cache.enable(Capability::FramebufferSrgb, true);
     glEnable(GL_MULTISAMPLE);
     glCreateVertexArrays(1, &m_emptyVertexArray);
     glCreateSamplers(1, &m_defaultSampler);
@@ -107,6 +108,7 @@ void GLDeviceContext::collect()
     m_framebuffers.forget(retired.serials);
     m_programs.forget(retired.serials);
     DeleteNames(retired);
+    m_cache.forgetBindings();
     m_program = nullptr;
     m_dirty = Everything;
 }
@@ -163,6 +165,17 @@ bool GLDeviceContext::prepareDraw()
     {
         return false;
     }
+    for (const std::shared_ptr<RenderTargetView>& target : state().renderTargets)
+    {
+        if (target)
+        {
+            written(TextureOf(*target));
+        }
+    }
+    if (state().depthStencil)
+    {
+        written(TextureOf(*state().depthStencil));
+    }
     if (m_dirty & Framebuffer)
     {
         m_framebuffer = m_framebuffers.forTargets(state().renderTargets, state().depthStencil.get());
@@ -170,13 +183,13 @@ bool GLDeviceContext::prepareDraw()
         {
             return false;
         }
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_framebuffer);
+        m_cache.bindDrawFramebuffer(m_framebuffer);
         m_dirty &= ~Framebuffer;
     }
     if (m_dirty & ProgramBinding)
     {
         m_program = &m_programs.get(*state().vertexShader, state().pixelShader.get());
-        glUseProgram(m_program->name);
+        m_cache.useProgram(m_program->name);
         // Units, blocks and the number of colour outputs follow the program.
         m_dirty = (m_dirty & ~ProgramBinding) | Resources | ConstantBuffers | Blending;
     }
@@ -224,7 +237,7 @@ void GLDeviceContext::applyVertexInput()
 {
     const auto* layout = static_cast<const GLInputLayout*>(state().inputLayout.get());
     const GLuint vertexArray = layout ? layout->vertexArray() : m_emptyVertexArray;
-    glBindVertexArray(vertexArray);
+    m_cache.bindVertexArray(vertexArray);
     if (layout != nullptr)
     {
         for (std::uint32_t slot = 0; slot < MaxVertexBuffers; ++slot)
@@ -232,12 +245,12 @@ void GLDeviceContext::applyVertexInput()
             if (layout->usedSlots() & (1u << slot))
             {
                 const VertexBufferBinding& binding = state().vertexBuffers[slot];
-                glVertexArrayVertexBuffer(vertexArray, slot, NameOf(binding.buffer), binding.offset,
-                                          static_cast<GLsizei>(binding.stride));
+                m_cache.vertexBuffer(vertexArray, slot, NameOf(binding.buffer), binding.offset,
+                                     static_cast<GLsizei>(binding.stride));
             }
         }
     }
-    glVertexArrayElementBuffer(vertexArray, NameOf(state().indexBuffer.buffer));
+    m_cache.elementBuffer(vertexArray, NameOf(state().indexBuffer.buffer));
 }
 
 void GLDeviceContext::applyResources()
@@ -246,9 +259,13 @@ void GLDeviceContext::applyResources()
     {
         const StageBindings& stage = texture.stage == ShaderStage::Vertex ? state().vertexStage : state().pixelStage;
         const auto* view = static_cast<const GLShaderResourceView*>(stage.shaderResources[texture.textureSlot].get());
-        glBindTextureUnit(texture.unit, view ? view->name() : 0);
+        if (view != nullptr)
+        {
+            realize(TextureOf(*view));
+        }
+        m_cache.bindTextureUnit(texture.unit, view ? view->name() : 0);
         const auto* sampler = static_cast<const GLSamplerState*>(stage.samplers[texture.samplerSlot].get());
-        glBindSampler(texture.unit, sampler ? sampler->name() : m_defaultSampler);
+        m_cache.bindSampler(texture.unit, sampler ? sampler->name() : m_defaultSampler);
     }
 }
 
@@ -257,39 +274,38 @@ void GLDeviceContext::applyConstantBuffers()
     for (const ProgramBlock& block : m_program->blocks)
     {
         const StageBindings& stage = block.stage == ShaderStage::Vertex ? state().vertexStage : state().pixelStage;
-        glBindBufferBase(GL_UNIFORM_BUFFER, UniformBinding(block.stage, block.slot),
-                         NameOf(stage.constantBuffers[block.slot]));
+        m_cache.bindUniformBuffer(UniformBinding(block.stage, block.slot), NameOf(stage.constantBuffers[block.slot]));
     }
 }
 
 void GLDeviceContext::applyRasterizer()
 {
     const RasterizerDesc& desc = state().rasterizer ? state().rasterizer->desc() : DefaultRasterizer;
-    glPolygonMode(GL_FRONT_AND_BACK, desc.fillMode == FillMode::Wireframe ? GL_LINE : GL_FILL);
-    SetEnabled(GL_CULL_FACE, desc.cullMode != CullMode::None);
-    glCullFace(desc.cullMode == CullMode::Front ? GL_FRONT : GL_BACK);
-    glFrontFace(desc.frontCounterClockwise ? CounterClockwiseOnScreen : ClockwiseOnScreen);
+    m_cache.polygonMode(desc.fillMode == FillMode::Wireframe ? GL_LINE : GL_FILL);
+    m_cache.enable(Capability::CullFace, desc.cullMode != CullMode::None);
+    m_cache.cullFace(desc.cullMode == CullMode::Front ? GL_FRONT : GL_BACK);
+    m_cache.frontFace(desc.frontCounterClockwise ? CounterClockwiseOnScreen : ClockwiseOnScreen);
     const bool offset = desc.depthBias != 0 || desc.slopeScaledDepthBias != 0.0f;
-    SetEnabled(GL_POLYGON_OFFSET_FILL, offset);
-    SetEnabled(GL_POLYGON_OFFSET_LINE, offset);
-    glPolygonOffset(desc.slopeScaledDepthBias, static_cast<float>(desc.depthBias));
-    SetEnabled(GL_DEPTH_CLAMP, !desc.depthClipEnable);
-    SetEnabled(GL_SCISSOR_TEST, desc.scissorEnable);
-    SetEnabled(GL_LINE_SMOOTH, desc.antialiasedLineEnable && !desc.multisampleEnable);
+    m_cache.enable(Capability::PolygonOffsetFill, offset);
+    m_cache.enable(Capability::PolygonOffsetLine, offset);
+    m_cache.polygonOffset(desc.slopeScaledDepthBias, static_cast<float>(desc.depthBias));
+    m_cache.enable(Capability::DepthClamp, !desc.depthClipEnable);
+    m_cache.enable(Capability::ScissorTest, desc.scissorEnable);
+    m_cache.enable(Capability::LineSmooth, desc.antialiasedLineEnable && !desc.multisampleEnable);
 }
 
 void GLDeviceContext::applyViewports()
 {
     if (state().viewports.empty())
     {
-        glViewportIndexedf(0, 0.0f, 0.0f, 0.0f, 0.0f);
+        m_cache.viewport(0, 0.0f, 0.0f, 0.0f, 0.0f);
         return;
     }
     for (std::size_t i = 0; i < state().viewports.size(); ++i)
     {
         const Viewport& v = state().viewports[i];
-        glViewportIndexedf(static_cast<GLuint>(i), v.topLeftX, v.topLeftY, v.width, v.height);
-        glDepthRangeIndexed(static_cast<GLuint>(i), v.minDepth, v.maxDepth);
+        m_cache.viewport(static_cast<GLuint>(i), v.topLeftX, v.topLeftY, v.width, v.height);
+        m_cache.depthRange(static_cast<GLuint>(i), v.minDepth, v.maxDepth);
     }
 }
 
@@ -297,14 +313,14 @@ void GLDeviceContext::applyScissor()
 {
     if (state().scissorRects.empty())
     {
-        glScissorIndexed(0, 0, 0, 0, 0);
+        m_cache.scissor(0, 0, 0, 0, 0);
         return;
     }
     for (std::size_t i = 0; i < state().scissorRects.size(); ++i)
     {
         const ScissorRect& r = state().scissorRects[i];
-        glScissorIndexed(static_cast<GLuint>(i), r.left, r.top, std::max(0, r.right - r.left),
-                         std::max(0, r.bottom - r.top));
+        m_cache.scissor(static_cast<GLuint>(i), r.left, r.top, std::max(0, r.right - r.left),
+                        std::max(0, r.bottom - r.top));
     }
 }
 
@@ -314,51 +330,44 @@ void GLDeviceContext::applyBlending()
     for (std::uint32_t i = 0; i < MaxRenderTargets; ++i)
     {
         const RenderTargetBlendDesc& target = desc.renderTarget[desc.independentBlendEnable ? i : 0];
-        if (target.blendEnable)
-        {
-            glEnablei(GL_BLEND, i);
-        }
-        else
-        {
-            glDisablei(GL_BLEND, i);
-        }
-        glBlendFuncSeparatei(i, BlendFactorOf(target.srcBlend), BlendFactorOf(target.destBlend),
-                             BlendFactorOf(target.srcBlendAlpha), BlendFactorOf(target.destBlendAlpha));
-        glBlendEquationSeparatei(i, BlendEquationOf(target.blendOp), BlendEquationOf(target.blendOpAlpha));
+        m_cache.enableBlend(i, target.blendEnable);
+        m_cache.blendFunc(i, BlendFactorOf(target.srcBlend), BlendFactorOf(target.destBlend),
+                          BlendFactorOf(target.srcBlendAlpha), BlendFactorOf(target.destBlendAlpha));
+        m_cache.blendEquation(i, BlendEquationOf(target.blendOp), BlendEquationOf(target.blendOpAlpha));
         // Outputs the pixel shader does not write leave their target as it
         // was; OpenGL would write undefined values.
         const std::uint8_t mask = i < m_program->colorOutputs ? target.renderTargetWriteMask : 0;
-        glColorMaski(i, (mask & ColorWrite::Red) != 0, (mask & ColorWrite::Green) != 0, (mask & ColorWrite::Blue) != 0,
-                     (mask & ColorWrite::Alpha) != 0);
+        m_cache.colorMask(i, (mask & ColorWrite::Red) != 0, (mask & ColorWrite::Green) != 0,
+                          (mask & ColorWrite::Blue) != 0, (mask & ColorWrite::Alpha) != 0);
     }
-    SetEnabled(GL_SAMPLE_ALPHA_TO_COVERAGE, desc.alphaToCoverageEnable);
-    const auto& factor = state().blendFactor;
-    glBlendColor(factor[0], factor[1], factor[2], factor[3]);
-    SetEnabled(GL_SAMPLE_MASK, state().sampleMask != 0xFFFFFFFF);
-    glSampleMaski(0, state().sampleMask);
+    m_cache.enable(Capability::AlphaToCoverage, desc.alphaToCoverageEnable);
+    m_cache.blendColor(state().blendFactor);
+    m_cache.enable(Capability::SampleMask, state().sampleMask != 0xFFFFFFFF);
+    m_cache.sampleMask(state().sampleMask);
 }
 
 void GLDeviceContext::applyDepthStencil()
 {
     const DepthStencilDesc& desc = state().depthStencilState ? state().depthStencilState->desc() : DefaultDepthStencil;
-    SetEnabled(GL_DEPTH_TEST, desc.depthEnable);
-    glDepthFunc(CompareFuncOf(desc.depthFunc));
-    glDepthMask(desc.depthWriteMask == DepthWriteMask::All ? GL_TRUE : GL_FALSE);
-    SetEnabled(GL_STENCIL_TEST, desc.stencilEnable);
+    m_cache.enable(Capability::DepthTest, desc.depthEnable);
+    m_cache.depthFunc(CompareFuncOf(desc.depthFunc));
+    m_cache.depthMask(desc.depthWriteMask == DepthWriteMask::All);
+    m_cache.enable(Capability::StencilTest, desc.stencilEnable);
     const auto reference = static_cast<GLint>(state().stencilRef & 0xFF);
     for (const auto& [face, op] : {std::pair{GL_FRONT, desc.frontFace}, std::pair{GL_BACK, desc.backFace}})
     {
-        glStencilFuncSeparate(face, CompareFuncOf(op.stencilFunc), reference, desc.stencilReadMask);
-        glStencilOpSeparate(face, StencilOpOf(op.stencilFailOp), StencilOpOf(op.stencilDepthFailOp),
-                            StencilOpOf(op.stencilPassOp));
+        m_cache.stencilFunc(face, CompareFuncOf(op.stencilFunc), reference, desc.stencilReadMask);
+        m_cache.stencilOp(face, StencilOpOf(op.stencilFailOp), StencilOpOf(op.stencilDepthFailOp),
+                          StencilOpOf(op.stencilPassOp));
     }
-    glStencilMask(desc.stencilWriteMask);
+    m_cache.stencilMask(desc.stencilWriteMask);
 }
 
 void GLDeviceContext::draw(std::uint32_t vertexCount, std::uint32_t startVertex)
 {
     if (prepareDraw())
     {
+        m_cache.countDraw();
         glDrawArrays(PrimitiveModeOf(state().topology), static_cast<GLint>(startVertex),
                      static_cast<GLsizei>(vertexCount));
     }
@@ -369,6 +378,7 @@ void GLDeviceContext::drawInstanced(std::uint32_t vertexCountPerInstance, std::u
 {
     if (prepareDraw())
     {
+        m_cache.countDraw();
         glDrawArraysInstancedBaseInstance(PrimitiveModeOf(state().topology), static_cast<GLint>(startVertex),
                                           static_cast<GLsizei>(vertexCountPerInstance),
                                           static_cast<GLsizei>(instanceCount), startInstance);
@@ -392,9 +402,79 @@ void GLDeviceContext::drawIndexedInstanced(std::uint32_t indexCountPerInstance, 
     }
     const std::uintptr_t offset =
         indices.offset + std::uintptr_t{startIndex} * DescribeFormat(indices.format).bytesPerPixel;
+    m_cache.countDraw();
     glDrawElementsInstancedBaseVertexBaseInstance(
         PrimitiveModeOf(state().topology), static_cast<GLsizei>(indexCountPerInstance), type,
         reinterpret_cast<const void*>(offset), static_cast<GLsizei>(instanceCount), baseVertex, startInstance);
+}
+
+void GLDeviceContext::realize(GLTexture& texture)
+{
+    if (texture.hasStorage())
+    {
+        return;
+    }
+    TakeStorage(texture.name(), texture.desc());
+    texture.storageTaken();
+    // The clears made while it had no memory are made now.
+    const KnownContents pending = texture.known;
+    if (pending.color)
+    {
+        clearColor(texture, 0, *pending.color);
+    }
+    if (pending.depth || pending.stencil)
+    {
+        clearDepthStencil(texture, 0, pending.depth, pending.stencil);
+    }
+}
+
+void GLDeviceContext::written(GLTexture& texture)
+{
+    realize(texture);
+    texture.known = {};
+}
+
+void GLDeviceContext::clearColor(GLTexture& texture, std::uint32_t level, const std::array<float, 4>& color)
+{
+    const GLuint framebuffer = m_framebuffers.forColor(texture, level);
+    if (framebuffer == 0)
+    {
+        return;
+    }
+    // A clear covers the whole view: no scissor, every channel.
+    m_cache.enable(Capability::ScissorTest, false);
+    m_cache.colorMask(0, true, true, true, true);
+    m_cache.countClear();
+    glClearNamedFramebufferfv(framebuffer, GL_COLOR, 0, color.data());
+    m_dirty |= Rasterizer | Blending;
+}
+
+void GLDeviceContext::clearDepthStencil(GLTexture& texture, std::uint32_t level, std::optional<float> depth,
+                                        std::optional<std::uint8_t> stencil)
+{
+    const GLuint framebuffer = m_framebuffers.forDepth(texture, level);
+    if (framebuffer == 0)
+    {
+        return;
+    }
+    m_cache.enable(Capability::ScissorTest, false);
+    m_cache.depthMask(true);
+    m_cache.stencilMask(0xFF);
+    m_cache.countClear();
+    const GLint stencilValue = stencil.value_or(0);
+    if (depth && stencil)
+    {
+        glClearNamedFramebufferfi(framebuffer, GL_DEPTH_STENCIL, 0, *depth, stencilValue);
+    }
+    else if (depth)
+    {
+        glClearNamedFramebufferfv(framebuffer, GL_DEPTH, 0, &*depth);
+    }
+    else
+    {
+        glClearNamedFramebufferiv(framebuffer, GL_STENCIL, 0, &stencilValue);
+    }
+    m_dirty |= Rasterizer | DepthStencil;
 }
 
 void GLDeviceContext::clearRenderTargetView(RenderTargetView& view, const std::array<float, 4>& color)
@@ -403,16 +483,24 @@ void GLDeviceContext::clearRenderTargetView(RenderTargetView& view, const std::a
     {
         return;
     }
-    const GLuint framebuffer = m_framebuffers.forColor(*view.texture(), view.desc().mipSlice);
-    if (framebuffer == 0)
+    GLTexture& texture = TextureOf(view);
+    const std::uint32_t level = view.desc().mipSlice;
+    if (!CoversTheTexture(texture, level))
+    {
+        realize(texture);
+        clearColor(texture, level, color);
+        texture.known = {};
+        return;
+    }
+    if (texture.known.color == color)
     {
         return;
     }
-    // A clear covers the whole view: no scissor, every channel.
-    glDisable(GL_SCISSOR_TEST);
-    glColorMaski(0, GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glClearNamedFramebufferfv(framebuffer, GL_COLOR, 0, color.data());
-    m_dirty |= Rasterizer | Blending;
+    texture.known.color = color;
+    if (texture.hasStorage())
+    {
+        clearColor(texture, level, color);
+    }
 }
 
 void GLDeviceContext::clearDepthStencilView(DepthStencilView& view, std::uint32_t clearFlags, float depth,
@@ -424,28 +512,31 @@ void GLDeviceContext::clearDepthStencilView(DepthStencilView& view, std::uint32_
     {
         return;
     }
-    const GLuint framebuffer = m_framebuffers.forDepth(view);
-    if (framebuffer == 0)
+    GLTexture& texture = TextureOf(view);
+    const std::uint32_t level = view.desc().mipSlice;
+    const std::optional<float> newDepth = clearDepth ? std::optional(depth) : std::nullopt;
+    const std::optional<std::uint8_t> newStencil = clearStencil ? std::optional(stencil) : std::nullopt;
+    if (!CoversTheTexture(texture, level))
+    {
+        realize(texture);
+        clearDepthStencil(texture, level, newDepth, newStencil);
+        texture.known = {};
+        return;
+    }
+    // Only the parts that would change are cleared.
+    const std::optional<float> depthToClear = newDepth && texture.known.depth != newDepth ? newDepth : std::nullopt;
+    const std::optional<std::uint8_t> stencilToClear =
+        newStencil && texture.known.stencil != newStencil ? newStencil : std::nullopt;
+    if (!depthToClear && !stencilToClear)
     {
         return;
     }
-    glDisable(GL_SCISSOR_TEST);
-    glDepthMask(GL_TRUE);
-    glStencilMask(0xFF);
-    const GLint stencilValue = stencil;
-    if (clearDepth && clearStencil)
+    texture.known.depth = newDepth ? newDepth : texture.known.depth;
+    texture.known.stencil = newStencil ? newStencil : texture.known.stencil;
+    if (texture.hasStorage())
     {
-        glClearNamedFramebufferfi(framebuffer, GL_DEPTH_STENCIL, 0, depth, stencilValue);
+        clearDepthStencil(texture, level, depthToClear, stencilToClear);
     }
-    else if (clearDepth)
-    {
-        glClearNamedFramebufferfv(framebuffer, GL_DEPTH, 0, &depth);
-    }
-    else
-    {
-        glClearNamedFramebufferiv(framebuffer, GL_STENCIL, 0, &stencilValue);
-    }
-    m_dirty |= Rasterizer | DepthStencil;
 }
 
 Result GLDeviceContext::map(Resource& resource, std::uint32_t subresource, MapType type, std::uint32_t,
@@ -537,6 +628,7 @@ void GLDeviceContext::updateSubresource(Resource& resource, std::uint32_t subres
     {
         return;
     }
+    written(texture);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, static_cast<GLint>(rowPitch / bytes));
     glTextureSubImage2D(texture.name(), static_cast<GLint>(subresource), static_cast<GLint>(region.left),
                         static_cast<GLint>(region.top), static_cast<GLsizei>(region.right - region.left),
@@ -564,6 +656,8 @@ void GLDeviceContext::copyTextureRegion(GLTexture& destination, std::uint32_t de
     const bool sourceStaging = source.desc().usage == Usage::Staging;
     const bool destinationStaging = destination.desc().usage == Usage::Staging;
     const TextureFormat format = source.format();
+    realize(source);
+    written(destination);
     if (!sourceStaging && !destinationStaging)
     {
         glCopyImageSubData(source.name(), source.target(), static_cast<GLint>(sourceLevel),
@@ -709,6 +803,7 @@ void GLDeviceContext::presentTexture(GLTexture& texture, int drawableWidth, int 
     {
         return;
     }
+    realize(texture);
     const GLuint framebuffer = m_framebuffers.forColor(texture, 0);
     if (framebuffer == 0)
     {
@@ -718,13 +813,23 @@ void GLDeviceContext::presentTexture(GLTexture& texture, int drawableWidth, int 
     const auto height = static_cast<GLint>(texture.desc().height);
     // A copy, not an encoding: the window gets the stored values. The
     // window's rows run bottom-up, so the copy turns the image over.
-    glDisable(GL_FRAMEBUFFER_SRGB);
-    glDisable(GL_SCISSOR_TEST);
+    m_cache.enable(Capability::FramebufferSrgb, false);
+    m_cache.enable(Capability::ScissorTest, false);
     const bool sameSize = width == drawableWidth && height == drawableHeight;
     glBlitNamedFramebuffer(framebuffer, 0, 0, 0, width, height, 0, drawableHeight, drawableWidth, 0,
                            GL_COLOR_BUFFER_BIT, sameSize ? GL_NEAREST : GL_LINEAR);
-    glEnable(GL_FRAMEBUFFER_SRGB);
+    m_cache.enable(Capability::FramebufferSrgb, true);
     m_dirty |= Rasterizer;
 }
 
 } // namespace sorv::platform::gpu::gl
+
+namespace sorv::platform::gpu
+{
+
+GLCallCounts TakeGLCallCounts(DeviceContext& context)
+{
+    return static_cast<gl::GLDeviceContext&>(context).takeCallCounts();
+}
+
+} // namespace sorv::platform::gpu

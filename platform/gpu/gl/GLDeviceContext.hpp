@@ -10,8 +10,10 @@
 #include "platform/gpu/gl/GLCore.hpp"
 #include "platform/gpu/gl/GLFramebuffers.hpp"
 #include "platform/gpu/gl/GLPrograms.hpp"
+#include "platform/gpu/gl/GLStateCache.hpp"
 
 #include <memory>
+#include <optional>
 
 namespace sorv::platform::gpu::gl
 {
@@ -51,6 +53,10 @@ public:
     // Deletes what objects retired and forgets cache entries built on them.
     void collect();
 
+    // The driver calls made since the last take (a frame's, when taken
+    // once a frame), for seeing what a frame costs.
+    GLCallCounts takeCallCounts() { return m_cache.takeCounts(); }
+
 protected:
     void stateChanged(StateGroup group) override;
 
@@ -81,12 +87,21 @@ private:
     void applyScissor();
     void applyBlending();
     void applyDepthStencil();
+    // Gives a texture that has no memory yet its memory, and the clears
+    // it was given meanwhile.
+    void realize(GLTexture& texture);
+    // The same before something other than a clear writes to it.
+    void written(GLTexture& texture);
+    void clearColor(GLTexture& texture, std::uint32_t level, const std::array<float, 4>& color);
+    void clearDepthStencil(GLTexture& texture, std::uint32_t level, std::optional<float> depth,
+                           std::optional<std::uint8_t> stencil);
     void copyTextureRegion(GLTexture& destination, std::uint32_t destinationLevel, std::uint32_t x, std::uint32_t y,
                            GLTexture& source, std::uint32_t sourceLevel, const Box& box);
 
     std::shared_ptr<GLCore> m_core;
     GLFramebuffers m_framebuffers;
     GLPrograms m_programs;
+    GLStateCache m_cache;
     std::uint32_t m_dirty = Everything;
     GLuint m_framebuffer = 0;
     const Program* m_program = nullptr;

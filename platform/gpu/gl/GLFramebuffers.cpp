@@ -62,11 +62,11 @@ GLuint GLFramebuffers::forColor(const Texture2D& texture, std::uint32_t level)
     return find(key);
 }
 
-GLuint GLFramebuffers::forDepth(const DepthStencilView& view)
+GLuint GLFramebuffers::forDepth(const Texture2D& texture, std::uint32_t level)
 {
+    const auto& glTexture = static_cast<const GLTexture&>(texture);
     Key key;
-    const auto [serial, name, level, stencil] = AttachmentOf(view, view.desc().mipSlice);
-    key.depth = {serial, name, level, stencil};
+    key.depth = {glTexture.serial(), glTexture.name(), level, DescribeFormat(texture.desc().format).stencil};
     return find(key);
 }
 

@@ -27,7 +27,7 @@ public:
     // 0 when nothing is attached or the set cannot be drawn into (reported).
     GLuint forTargets(std::span<const std::shared_ptr<RenderTargetView>> colors, const DepthStencilView* depth);
     GLuint forColor(const Texture2D& texture, std::uint32_t level);
-    GLuint forDepth(const DepthStencilView& view);
+    GLuint forDepth(const Texture2D& texture, std::uint32_t level);
 
     // Drops every framebuffer that uses a texture of these serials.
     void forget(std::span<const std::uint64_t> serials);

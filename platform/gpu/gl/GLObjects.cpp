@@ -21,8 +21,8 @@ GLBuffer::~GLBuffer()
     m_core->retire(NameKind::Buffer, m_name, serial());
 }
 
-GLTexture::GLTexture(std::shared_ptr<GLCore> core, const Texture2DDesc& desc, GLuint name)
-    : Texture2D(desc), m_core(std::move(core)), m_name(name)
+GLTexture::GLTexture(std::shared_ptr<GLCore> core, const Texture2DDesc& desc, GLuint name, bool storage)
+    : Texture2D(desc), m_core(std::move(core)), m_name(name), m_storage(storage)
 {
     if (desc.usage == Usage::Staging)
     {
@@ -105,6 +105,33 @@ GLInputLayout::~GLInputLayout()
 
 namespace sorv::platform::gpu::gl
 {
+
+bool TakesStorageLate(const Texture2DDesc& desc, bool hasInitialData)
+{
+    return desc.usage == Usage::Default && !hasInitialData && desc.mipLevels == 1 && desc.arraySize == 1 &&
+           (desc.bindFlags & (BindFlag::RenderTarget | BindFlag::DepthStencil)) != 0;
+}
+
+void TakeStorage(GLuint name, const Texture2DDesc& desc)
+{
+    const TextureFormat format = TextureFormatOf(desc.format);
+    if (desc.sampleDesc.count > 1)
+    {
+        glTextureStorage2DMultisample(name, static_cast<GLsizei>(desc.sampleDesc.count), format.internalFormat,
+                                      static_cast<GLsizei>(desc.width), static_cast<GLsizei>(desc.height), GL_TRUE);
+        return;
+    }
+    glTextureStorage2D(name, static_cast<GLsizei>(desc.mipLevels), format.internalFormat,
+                       static_cast<GLsizei>(desc.width), static_cast<GLsizei>(desc.height));
+    // Sampling never looks for levels the texture does not have.
+    glTextureParameteri(name, GL_TEXTURE_BASE_LEVEL, 0);
+    glTextureParameteri(name, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(desc.mipLevels - 1));
+    if (format.alphaOnly)
+    {
+        const GLint swizzle[] = {GL_ZERO, GL_ZERO, GL_ZERO, GL_RED};
+        glTextureParameteriv(name, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+    }
+}
 
 void ConfigureSampler(GLuint sampler, const SamplerDesc& desc)
 {

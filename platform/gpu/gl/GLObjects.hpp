@@ -6,7 +6,9 @@
 #include "platform/gpu/gl/GLCore.hpp"
 #include "platform/gpu/gl/GLFormat.hpp"
 
+#include <array>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace sorv::platform::gpu::gl
@@ -29,13 +31,28 @@ private:
     std::vector<std::uint8_t> m_memory;
 };
 
+// What the last clears of a texture left in it, as long as nothing else has
+// written to it since; a clear that would store the same again is skipped.
+struct KnownContents
+{
+    std::optional<std::array<float, 4>> color;
+    std::optional<float> depth;
+    std::optional<std::uint8_t> stencil;
+};
+
 class GLTexture final : public Texture2D
 {
 public:
-    GLTexture(std::shared_ptr<GLCore> core, const Texture2DDesc& desc, GLuint name);
+    // storage: whether the texture's memory was taken already; without it
+    // the context takes it on first use (TakeStorage).
+    GLTexture(std::shared_ptr<GLCore> core, const Texture2DDesc& desc, GLuint name, bool storage = true);
     ~GLTexture() override;
 
     GLuint name() const { return m_name; }
+    bool hasStorage() const { return m_storage; }
+    void storageTaken() { m_storage = true; }
+    // Only whole single-level textures are followed.
+    KnownContents known;
     GLenum target() const { return desc().sampleDesc.count > 1 ? GL_TEXTURE_2D_MULTISAMPLE : GL_TEXTURE_2D; }
     TextureFormat format() const { return TextureFormatOf(desc().format); }
     std::uint32_t levelWidth(std::uint32_t level) const;
@@ -47,9 +64,18 @@ public:
 private:
     std::shared_ptr<GLCore> m_core;
     GLuint m_name;
+    bool m_storage;
     std::vector<std::uint8_t> m_memory;
     std::vector<std::size_t> m_offsets;
 };
+
+// Render targets and depth buffers without initial data take their memory
+// when first drawn into, cleared for real, sampled or read: a target that
+// nothing uses (those of renderers that draw nothing yet) costs no memory
+// and none of the driver's zero-filling.
+bool TakesStorageLate(const Texture2DDesc& desc, bool hasInitialData);
+// Gives the texture its immutable storage and its level and swizzle settings.
+void TakeStorage(GLuint name, const Texture2DDesc& desc);
 
 // A shader resource view: the texture itself, or a texture view of some of
 // its levels.
