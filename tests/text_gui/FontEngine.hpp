@@ -6,6 +6,7 @@
 
 #include "engine/core/ISorvantConfig.hpp"
 #include "engine/core/SorvantEngine.hpp"
+#include "engine/graphics/ISorvantTexture.hpp"
 #include "engine/graphics/CD3D11.hpp"
 #include "engine/text_gui/CFont.hpp"
 #include "engine/text_gui/Font.hpp"
