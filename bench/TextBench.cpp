@@ -169,7 +169,10 @@ void TimeFrames(benchmark::State& state, Frame&& frame)
     }
 }
 
-void FontDrawCached(benchmark::State& state)
+// Times frames that record the scene's glyphs one way, dropped by reset(),
+// and reports the time per glyph.
+template <class Draw>
+void TimeGlyphFrames(benchmark::State& state, Draw&& draw)
 {
     TextScene& scene = Scene();
     if (scene.error())
@@ -179,7 +182,7 @@ void FontDrawCached(benchmark::State& state)
     }
     sorv::ISorvantRenderer2D& renderer = *E::GetRenderer2D();
     TimeFrames(state, [&] {
-        scene.drawText();
+        draw(scene);
         renderer.reset();
     });
     state.counters["glyphs"] = scene.glyphs();
@@ -187,24 +190,16 @@ void FontDrawCached(benchmark::State& state)
                                                         benchmark::Counter::kIsIterationInvariantRate |
                                                             benchmark::Counter::kInvert);
 }
+
+void FontDrawCached(benchmark::State& state)
+{
+    TimeGlyphFrames(state, [](TextScene& scene) { scene.drawText(); });
+}
 BENCHMARK(FontDrawCached)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void TexturedRectsSameCells(benchmark::State& state)
 {
-    TextScene& scene = Scene();
-    if (scene.error())
-    {
-        state.SkipWithError(scene.error());
-        return;
-    }
-    sorv::ISorvantRenderer2D& renderer = *E::GetRenderer2D();
-    TimeFrames(state, [&] {
-        scene.drawCells();
-        renderer.reset();
-    });
-    state.counters["ns_per_glyph"] = benchmark::Counter(double(scene.glyphs()) * 1e-9,
-                                                        benchmark::Counter::kIsIterationInvariantRate |
-                                                            benchmark::Counter::kInvert);
+    TimeGlyphFrames(state, [](TextScene& scene) { scene.drawCells(); });
 }
 BENCHMARK(TexturedRectsSameCells)->UseManualTime()->Unit(benchmark::kMillisecond);
 
