@@ -3,6 +3,7 @@
 
 #include "engine/core/SorvantEngine.hpp"
 #include "engine/graphics/ISorvantTexture.hpp"
+#include "engine/text_gui/AtlasFill.hpp"
 #include "engine/text_gui/CFont.hpp"
 #include "engine/text_gui/GlyphUnits.hpp"
 #include "platform/fonts/GlyphRows.hpp"
@@ -92,17 +93,9 @@ bool CFont::cacheGlyphs(FontData& font, const String& text)
     ensureAtlas(font);
     const int32 format = font.aliased ? fonts::GlyphFormat::Bitmap : fonts::GlyphFormat::Gray8;
     const int32 ascent = font.metrics.tmAscent;
-    bool restarted = false;
-    bool cached = true;
-    for (std::size_t i = 0; i < text.size(); ++i)
-    {
-        const char16_t ch = text[i];
-        if (font.glyphs.contains(ch))
-        {
-            continue;
-        }
+    return FillAtlas(font, text, [&] { growAtlas(font); }, [&](char16_t ch) {
         fonts::GlyphMetrics gm;
-        uint32 size = font.face->glyph(ch, format, gm, 0, nullptr);
+        const uint32 size = font.face->glyph(ch, format, gm, 0, nullptr);
         const int32 w = int32(gm.blackBoxX);
         const int32 h = int32(gm.blackBoxY);
         const GlyphInfo blank{font.penX, font.penY, w, h, ascent - gm.originY, 0, gm.cellIncX, gm.originX};
@@ -110,7 +103,7 @@ bool CFont::cacheGlyphs(FontData& font, const String& text)
             w > font.atlasWidth || h > AtlasMaxHeight)
         {
             font.glyphs.emplace(ch, blank);
-            continue;
+            return UnitCaching::Cached;
         }
         if (m_glyphBuffer.size() < size)
         {
@@ -119,30 +112,16 @@ bool CFont::cacheGlyphs(FontData& font, const String& text)
         if (font.face->glyph(ch, format, gm, uint32(m_glyphBuffer.size()), m_glyphBuffer.data()) == fonts::GlyphError)
         {
             font.glyphs.emplace(ch, blank);
-            continue;
+            return UnitCaching::Cached;
         }
         Point cell;
         if (!placeCell(font, w, h, ascent - gm.originY, cell))
         {
-            // A text that fills even a fresh atlas at the limit stops here;
-            // its remaining units stay uncached and are tried again later.
-            if (restarted && font.atlasHeight >= AtlasMaxHeight)
-            {
-                return false;
-            }
-            restarted = font.atlasHeight >= AtlasMaxHeight;
-            growAtlas(font);
-            i = std::size_t(-1);
-            cached = true;
-            continue;
+            return UnitCaching::NoRoom;
         }
         font.glyphs.emplace(ch, GlyphInfo{cell.x, cell.y, w, h, ascent - gm.originY, int32(size), gm.cellIncX, gm.originX});
-        if (!uploadGlyph(font, Rect{cell.x, cell.y, w, h}, format))
-        {
-            cached = false;
-        }
-    }
-    return cached;
+        return uploadGlyph(font, Rect{cell.x, cell.y, w, h}, format) ? UnitCaching::Cached : UnitCaching::UploadFailed;
+    });
 }
 
 TextureSlice CFont::glyphSlice(uint32 id, char16_t ch)

@@ -4,6 +4,7 @@
 #include "engine/core/SorvantEngine.hpp"
 #include "engine/graphics/ISorvantTexture.hpp"
 #include "engine/graphics/image/Image.hpp"
+#include "engine/text_gui/AtlasFill.hpp"
 #include "engine/text_gui/CFont.hpp"
 #include "engine/text_gui/GlyphUnits.hpp"
 #include "engine/text_gui/OutlinedGlyph.hpp"
@@ -20,15 +21,7 @@ bool CFont::cacheOutlinedGlyphs(FontData& font, const String& text)
     const int32 ascent = font.metrics.tmAscent;
     std::vector<fonts::OutlineMark> marks;
     Image cells;
-    bool restarted = false;
-    bool cached = true;
-    for (std::size_t i = 0; i < text.size(); ++i)
-    {
-        const char16_t ch = text[i];
-        if (font.glyphs.contains(ch))
-        {
-            continue;
-        }
+    return FillAtlas(font, text, [&] { growAtlas(font); }, [&](char16_t ch) {
         fonts::GlyphMetrics gm;
         const uint32 size = font.face->glyph(ch, fonts::GlyphFormat::Gray8, gm, 0, nullptr);
         const OutlinedBox box = OutlinedBoxOf(gm, ascent, penWidth);
@@ -37,30 +30,20 @@ bool CFont::cacheOutlinedGlyphs(FontData& font, const String& text)
         {
             font.glyphs.emplace(ch, GlyphInfo{font.penX, font.penY, int32(gm.blackBoxX >> 2), int32(gm.blackBoxY >> 2),
                                               box.top, 0, gm.cellIncX / 4, box.originX});
-            continue;
+            return UnitCaching::Cached;
         }
         Point cell;
         if (!placeCell(font, box.w, box.h, box.top, cell))
         {
-            if (restarted && font.atlasHeight >= AtlasMaxHeight)
-            {
-                return false;
-            }
-            restarted = font.atlasHeight >= AtlasMaxHeight;
-            growAtlas(font);
-            i = std::size_t(-1);
-            cached = true;
-            continue;
+            return UnitCaching::NoRoom;
         }
         font.glyphs.emplace(ch, GlyphInfo{cell.x, cell.y, box.w, box.h, box.top, int32(size), gm.cellIncX / 4, box.originX});
         RenderOutlinedCells(*font.face, ch, penWidth, box, font.outline, marks, cells);
         ISorvantTexture* textures = SorvantEngine::GetTexture();
-        if (!textures || !textures->mapOutlineFont(font.atlas, Rect{cell.x, cell.y, box.w, box.h}, cells))
-        {
-            cached = false;
-        }
-    }
-    return cached;
+        return textures && textures->mapOutlineFont(font.atlas, Rect{cell.x, cell.y, box.w, box.h}, cells)
+                   ? UnitCaching::Cached
+                   : UnitCaching::UploadFailed;
+    });
 }
 
 } // namespace sorv

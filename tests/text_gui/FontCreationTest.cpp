@@ -151,4 +151,25 @@ TEST(FontStartTest, ANullFontThatCannotBeMadeFailsTheStart)
     EXPECT_TRUE(engine.log.contains(LogLevel::Fail, u"CFont: Null Font の作成に失敗しました。"));
 }
 
+TEST(FontStartTest, AFontMadeAndReleasedEveryFrameTripsTheChurnGuardTheNullFontNever)
+{
+    for (const bool named : {true, false})
+    {
+        test::TestEngine engine;
+        ASSERT_TRUE(engine.start());
+        int framesRun = 0;
+        for (int frame = 0; frame < 35; ++frame)
+        {
+            Font font = named ? Font(12, u"Face") : Font();
+            font.release();
+            if (!System::Update())
+            {
+                break;
+            }
+            ++framesRun;
+        }
+        EXPECT_EQ(framesRun, named ? 29 : 35) << named;
+    }
+}
+
 } // namespace
