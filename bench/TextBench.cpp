@@ -12,12 +12,10 @@
 // - TTFRenderWrapped: context, SDL2_ttf rendering the UmePlus half into a
 //   surface with TTF_RenderUTF8_Blended_Wrapped.
 // The target: FontDrawCached within 1.5 times TexturedRectsSameCells.
-// Figures so far from the sanitized Debug tree only (a Release tree could
-// not be built in time on a machine under a load of 38 on 8 cores), medians
-// of 3 interleaved repetitions: cached 31.0 ms a frame (3.1 us a glyph),
-// same cells 22.1 ms (1.40x), uncached first draw of the UmePlus half
-// 31.0 ms, SDL2_ttf's wrapped rendering of that half 2.27 s. Release
-// figures are still to be taken.
+// Figures (Release tree, GALLIUM_NOOP=1, load 3.5 on 2 cores, medians of 9
+// interleaved repetitions): cached 0.395 ms a frame (39.7 ns a glyph), same
+// cells 0.287 ms (1.38x); uncached first draw of the UmePlus half 1.25 ms;
+// SDL2_ttf's wrapped rendering of that half 818 ms.
 #include "engine/core/FileSystem.hpp"
 #include "engine/core/Format.hpp"
 #include "engine/core/ISorvantLogger.hpp"

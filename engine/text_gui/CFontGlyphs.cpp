@@ -119,8 +119,10 @@ bool CFont::cacheGlyphs(FontData& font, const String& text)
         {
             return UnitCaching::NoRoom;
         }
-        font.glyphs.emplace(ch, GlyphInfo{cell.x, cell.y, w, h, ascent - gm.originY, int32(size), gm.cellIncX, gm.originX});
-        return uploadGlyph(font, Rect{cell.x, cell.y, w, h}, format) ? UnitCaching::Cached : UnitCaching::UploadFailed;
+        const Rect placed{cell.x, cell.y, w, h};
+        font.glyphs.emplace(ch, GlyphInfo{cell.x, cell.y, w, h, ascent - gm.originY, int32(size), gm.cellIncX, gm.originX,
+                                          AtlasUV(font, placed)});
+        return uploadGlyph(font, placed, format) ? UnitCaching::Cached : UnitCaching::UploadFailed;
     });
 }
 
@@ -136,12 +138,12 @@ TextureSlice CFont::glyphSlice(uint32 id, char16_t ch)
     {
         return data->atlas.region(0, 0, 0, 0);
     }
-    const auto found = data->glyphs.find(ch);
-    if (found == data->glyphs.end())
+    const GlyphInfo* found = data->glyphs.find(ch);
+    if (!found)
     {
         return data->atlas.region(0, 0, 0, 0);
     }
-    const GlyphInfo& g = found->second;
+    const GlyphInfo& g = *found;
     return g.bitmapBytes == 0 ? data->atlas.region(g.x, g.y, g.advance, 0) : data->atlas.region(g.x, g.y, g.w, g.h);
 }
 

@@ -61,10 +61,7 @@ struct DrawWalk
 void DrawCell(ISorvantRenderer2D& renderer, const FontData& font, const GlyphInfo& g, double x, double y,
               const Color& color)
 {
-    const float w = float(font.atlasWidth);
-    const float h = float(font.atlasHeight);
-    const RectEdges uv{float(g.x) / w, float(g.y) / h, float(g.x + g.w) / w, float(g.y + g.h) / h};
-    renderer.drawTexturedRect(font.atlas, RectEdges::Of(RectF{x, y, double(g.w), double(g.h)}), uv, color);
+    renderer.drawTexturedRect(font.atlas, RectEdges::Of(RectF{x, y, double(g.w), double(g.h)}), g.uv, color);
 }
 
 } // namespace
@@ -97,12 +94,12 @@ RectF CFont::draw(uint32 id, const String& text, const Vec2& pos, const TextDraw
             maxWidth = std::max(maxWidth, lineWidth);
             continue;
         }
-        const auto found = f.glyphs.find(c);
-        if (found == f.glyphs.end())
+        const GlyphInfo* found = f.glyphs.find(c);
+        if (!found)
         {
             continue; // not taken by the atlas this time: nothing drawn, no advance
         }
-        const GlyphInfo& g = found->second;
+        const GlyphInfo& g = *found;
         if (g.bitmapBytes != 0)
         {
             if (walk.penX == pos.x)
@@ -140,12 +137,12 @@ void CFont::drawWithGlyphCallback(uint32 id, const String& text, const Vec2& pos
         {
             continue;
         }
-        const auto found = f.glyphs.find(c);
-        if (found == f.glyphs.end())
+        const GlyphInfo* found = f.glyphs.find(c);
+        if (!found)
         {
             continue;
         }
-        const GlyphInfo& g = found->second;
+        const GlyphInfo& g = *found;
         if (g.bitmapBytes != 0)
         {
             if (walk.penX == pos.x)

@@ -37,10 +37,12 @@ bool CFont::cacheOutlinedGlyphs(FontData& font, const String& text)
         {
             return UnitCaching::NoRoom;
         }
-        font.glyphs.emplace(ch, GlyphInfo{cell.x, cell.y, box.w, box.h, box.top, int32(size), gm.cellIncX / 4, box.originX});
+        const Rect placed{cell.x, cell.y, box.w, box.h};
+        font.glyphs.emplace(ch, GlyphInfo{cell.x, cell.y, box.w, box.h, box.top, int32(size), gm.cellIncX / 4, box.originX,
+                                          AtlasUV(font, placed)});
         RenderOutlinedCells(*font.face, ch, penWidth, box, font.outline, marks, cells);
         ISorvantTexture* textures = SorvantEngine::GetTexture();
-        return textures && textures->mapOutlineFont(font.atlas, Rect{cell.x, cell.y, box.w, box.h}, cells)
+        return textures && textures->mapOutlineFont(font.atlas, placed, cells)
                    ? UnitCaching::Cached
                    : UnitCaching::UploadFailed;
     });

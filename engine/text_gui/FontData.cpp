@@ -5,6 +5,13 @@
 
 namespace sorv {
 
+RectEdges AtlasUV(const FontData& font, const Rect& cell)
+{
+    const float w = float(font.atlasWidth);
+    const float h = float(font.atlasHeight);
+    return {float(cell.x) / w, float(cell.y) / h, float(cell.x + cell.w) / w, float(cell.y + cell.h) / h};
+}
+
 int32 InitialAtlasHeight(int32 size)
 {
     return size <= 16 ? 160 : size <= 32 ? 256 : size <= 64 ? 384 : 512;

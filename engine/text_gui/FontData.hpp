@@ -4,11 +4,10 @@
 #include "engine/core/String.hpp"
 #include "engine/graphics/DynamicTexture.hpp"
 #include "engine/text_gui/FontOutline.hpp"
-#include "engine/text_gui/GlyphInfo.hpp"
+#include "engine/text_gui/GlyphTable.hpp"
 #include "platform/fonts/FontBackend.hpp"
 
 #include <memory>
-#include <unordered_map>
 
 namespace sorv {
 
@@ -33,7 +32,7 @@ struct FontData
     bool initialized = false;
     bool aliased = false;
     bool outlined = false;
-    std::unordered_map<char16_t, GlyphInfo> glyphs;
+    GlyphTable glyphs;
     int32 atlasWidth = AtlasWidth;
     int32 atlasHeight = 0;
     int32 penX = 0;
@@ -44,6 +43,9 @@ struct FontData
     // The family the back end took, when it is not the one asked for.
     String substitute;
 };
+
+// A cell of the font's atlas in texture coordinates.
+RectEdges AtlasUV(const FontData& font, const Rect& cell);
 
 // The first atlas height for a font size.
 int32 InitialAtlasHeight(int32 size);

@@ -3,6 +3,7 @@
 // the line.
 
 #include "engine/core/Types.hpp"
+#include "engine/graphics/RectEdges.hpp"
 
 namespace sorv {
 
@@ -19,6 +20,9 @@ struct GlyphInfo
     int32 advance = 0;
     // From the pen to the black box.
     int32 originX = 0;
+    // The cell in texture coordinates of the atlas it was cached in (an
+    // atlas that grows drops every glyph), for glyphs with pixels.
+    RectEdges uv;
 };
 
 } // namespace sorv

@@ -22,10 +22,10 @@ int32 NextTab(int32 pen, int32 tab)
 UnitMeasure MeasureUnit(FontData& font, char16_t ch)
 {
     UnitMeasure m;
-    const auto found = font.glyphs.find(ch);
-    if (found != font.glyphs.end())
+    const GlyphInfo* found = font.glyphs.find(ch);
+    if (found)
     {
-        const GlyphInfo& g = found->second;
+        const GlyphInfo& g = *found;
         m.pixels = g.bitmapBytes != 0;
         m.originX = g.originX;
         m.advance = g.advance;
