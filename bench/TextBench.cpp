@@ -12,7 +12,7 @@
 // - TTFRenderWrapped: context, SDL2_ttf rendering the UmePlus half into a
 //   surface with TTF_RenderUTF8_Blended_Wrapped.
 // The target: FontDrawCached within 1.5 times TexturedRectsSameCells.
-// Figures (Release tree, GALLIUM_NOOP=1, load 3.5 on 2 cores, medians of 9
+// Figures (Release tree, GALLIUM_NOOP=1, load 3.5, medians of 9
 // interleaved repetitions): cached 0.395 ms a frame (39.7 ns a glyph), same
 // cells 0.287 ms (1.38x); uncached first draw of the UmePlus half 1.25 ms;
 // SDL2_ttf's wrapped rendering of that half 818 ms.
