@@ -28,6 +28,20 @@ void Exit()
     }
 }
 
+void SetExitEventMask(int32 mask)
+{
+    if (ISorvantSystem* system = SorvantEngine::GetSystem())
+    {
+        system->setExitEventMask(mask);
+    }
+}
+
+int32 PreviousEvents()
+{
+    const ISorvantSystem* system = SorvantEngine::GetSystem();
+    return system ? system->previousEvents() : 0;
+}
+
 void Sleep(int32 milliseconds)
 {
     std::this_thread::sleep_for(std::chrono::milliseconds(std::max(milliseconds, 0)));
@@ -46,8 +60,11 @@ ProcessInfo StartProcess(const String& path, const std::vector<String>& argument
     {
         argv.push_back(ToUTF8(argument));
     }
+    // Resolved before the child enters the program's folder, where a
+    // relative path would name another file.
+    const FilePath program = FileSystem::FullPath(path);
     const platform::SpawnResult result =
-        platform::SpawnDetached(ToUTF8(path), argv, ToUTF8(FileSystem::ParentPath(path)));
+        platform::SpawnDetached(ToUTF8(program), argv, ToUTF8(FileSystem::ParentPath(program)));
     if (!result.started)
     {
         String line(u"System::StartProcess(): プログラム \"");

@@ -17,10 +17,18 @@ bool Update();
 // Asks the application's loop to end: the next System::Update returns false.
 void Exit();
 
+// Which exit events (ExitEvent bits) end the loop in System::Update; an
+// exit request always does. 0 leaves closing to the application, which reads
+// PreviousEvents each frame. Application thread only.
+void SetExitEventMask(int32 mask);
+// The exit events of the last frame, masked or not; 0 before the engine runs.
+int32 PreviousEvents();
+
 // Sleeps the calling thread; a negative time counts as 0.
 void Sleep(int32 milliseconds);
 
-// Starts the program at `path` with its own folder as working directory,
+// Starts the program at `path` (a relative one taken from the working
+// directory at the call) with its own folder as working directory,
 // detached, without a shell, inheriting no descriptor but the standard ones.
 // `commandLine` is split by the other platform's quoting rules (blanks
 // separate, double quotes group, backslashes escape a quote) into the

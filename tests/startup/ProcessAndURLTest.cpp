@@ -5,6 +5,7 @@
 
 #include "tests/support/HelperReport.hpp"
 #include "tests/support/TestEngine.hpp"
+#include "tests/support/WorkingDirectory.hpp"
 
 #include <gtest/gtest.h>
 
@@ -84,6 +85,14 @@ TEST_F(ProcessFolder, CommandLineFormQuotesAPathWithBlanksAndQuotes)
     ASSERT_TRUE(System::StartProcess(helper(), line).isValid());
     EXPECT_EQ(test::WaitForHelperReport(report),
               "cwd=" + (m_folder / "bin dir").string() + "\narg=my \"best\" chart.txt\nend\n");
+}
+
+TEST_F(ProcessFolder, ARelativeProgramPathIsTakenFromTheWorkingDirectory)
+{
+    const std::string report = (m_folder / "report.txt").string();
+    const test::WorkingDirectoryScope inFolder(m_folder);
+    ASSERT_TRUE(System::StartProcess(u"bin dir/helper", std::vector<String>{FromUTF8(report)}).isValid());
+    EXPECT_EQ(test::WaitForHelperReport(report), "cwd=" + (m_folder / "bin dir").string() + "\nend\n");
 }
 
 TEST_F(ProcessFolder, AProgramThatCannotStartGivesAnInvalidInfoAndALine)

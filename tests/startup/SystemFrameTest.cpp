@@ -143,7 +143,7 @@ TEST_F(SystemFrame, ExitEndsTheLoopWithItsOwnLine)
 TEST_F(SystemFrame, TheMaskDecidesWhichEventsEnd)
 {
     ISorvantSystem* system = SorvantEngine::GetSystem();
-    system->setExitEventMask(ExitEvent::LeftClick);
+    System::SetExitEventMask(ExitEvent::LeftClick);
     system->reportEvent(ExitEvent::CloseButton);
     EXPECT_TRUE(System::Update());
     system->reportEvent(ExitEvent::LeftClick);
@@ -151,8 +151,23 @@ TEST_F(SystemFrame, TheMaskDecidesWhichEventsEnd)
     EXPECT_TRUE(t.log.contains(LogLevel::Info, u"System::Update() : ExitEvent LeftClick"));
 }
 
+TEST_F(SystemFrame, WithoutAMaskTheProgramSeesCloseAndEscapeForOneFrame)
+{
+    ISorvantSystem* system = SorvantEngine::GetSystem();
+    System::SetExitEventMask(0);
+    system->reportEvent(ExitEvent::CloseButton | ExitEvent::EscapeKey);
+    EXPECT_TRUE(System::Update());
+    EXPECT_EQ(System::PreviousEvents(), ExitEvent::CloseButton | ExitEvent::EscapeKey);
+    EXPECT_TRUE(System::Update());
+    EXPECT_EQ(System::PreviousEvents(), 0);
+    System::Exit();
+    EXPECT_FALSE(System::Update());
+}
+
 TEST(SystemWithoutEngine, UpdateIsFalseAndSleepOfANegativeTimeReturns)
 {
+    EXPECT_EQ(System::PreviousEvents(), 0);
+    System::SetExitEventMask(0); // nothing to set; must not crash
     EXPECT_FALSE(System::Update());
     System::Exit(); // nothing to exit; must not crash
     System::Sleep(-5);
