@@ -6,6 +6,8 @@
 
 #include "engine/graphics/CD3D11Renderer2D.hpp"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <bit>
 #include <vector>
@@ -41,10 +43,18 @@ inline std::vector<ScreenPrimitive> ScreenPrimitives(const CD3D11Renderer2D& ren
     std::size_t cursor = 0;
     uint32 lastVertex = 0;
     bool any = false;
+    int batches = 0;
     for (const Renderer2DCommand& command : renderer.commandList().commands())
     {
         switch (command.kind)
         {
+        case Renderer2DCommandKind::UploadBatch:
+            if (++batches > 1)
+            {
+                ADD_FAILURE() << "the frame filled more than one batch";
+                return {};
+            }
+            break;
         case Renderer2DCommandKind::SetTransform:
             transform = {command.floatAt(0), command.floatAt(1), command.floatAt(2),
                          command.floatAt(3), command.floatAt(4), command.floatAt(5)};
