@@ -72,6 +72,12 @@ public:
     // After a seek: the notes before the new position count as played, the
     // others sound again when the song passes them.
     void markPlayedBefore(double songSeconds);
+    // Not built yet, as both need the sound engine's `Sound`: the song beside
+    // the score (made from score.songPath, the "none" sound when it is empty
+    // or does not decode, at score.songVolume), and playHitSounds, the last
+    // step of each frame's update, which plays the "tap", "flick" or "slide"
+    // sound of every unplayed note before the song position at seVolume and
+    // marks it played, resuming where the previous frame's pass ended.
 
     void draw(const ChartArt& art, const ChartView& view) const;
 
