@@ -29,8 +29,11 @@ struct Placed
     const std::shared_ptr<Note>* owner;
 };
 
-// length x 768 truncated toward zero; lengths a chart can hold stay far
-// inside int64.
+// Far beyond the 1.6e15 ticks that 999 of the longest measures a reader
+// accepts make, and far from int64's end.
+constexpr int64 MostTicks = int64{1} << 60;
+
+// length x 768 truncated toward zero.
 int64 MeasureTickCount(double length)
 {
     const double ticks = length * static_cast<double>(sorv::TicksPerWholeNote);
@@ -38,7 +41,7 @@ int64 MeasureTickCount(double length)
     {
         return 0;
     }
-    return ticks >= 4e18 ? static_cast<int64>(4e18) : static_cast<int64>(ticks);
+    return ticks >= static_cast<double>(MostTicks) ? MostTicks : static_cast<int64>(ticks);
 }
 
 std::vector<Placed> NotesInTickOrder(sorv::Score& score)
@@ -53,7 +56,7 @@ std::vector<Placed> NotesInTickOrder(sorv::Score& score)
         {
             placed.push_back({measureStart + note->tick, note.get(), &note});
         }
-        measureStart += MeasureTickCount(measure->length);
+        measureStart = std::min(measureStart + MeasureTickCount(measure->length), MostTicks);
     }
     const auto byTick = [](const Placed& a, const Placed& b) { return a.absoluteTick < b.absoluteTick; };
     if (!std::is_sorted(placed.begin(), placed.end(), byTick))

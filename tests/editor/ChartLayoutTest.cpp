@@ -278,6 +278,16 @@ TEST(ChartLayoutTest, HugeRhythmsStayFiniteAndInRange)
     EXPECT_TRUE(std::isfinite(e.scrollY(far->time)));
     EXPECT_TRUE(std::isfinite(e.scrollY(tempo->time + 1e6)));
     EXPECT_LT(e.layout.spans[2].bottomY, -1e11);
+
+    // Lengths no rhythm gives, set on the model directly.
+    for (const auto& measure : e.score.measures)
+    {
+        measure->length = 1e300;
+    }
+    e.score.measures[7]->length = std::numeric_limits<double>::quiet_NaN();
+    e.relayout();
+    EXPECT_TRUE(std::isfinite(far->time));
+    EXPECT_TRUE(std::isfinite(e.scrollY(1e9)));
 }
 
 } // namespace
