@@ -22,12 +22,7 @@ namespace {
 
 constexpr double TicksPerBeat = 192.0;
 
-struct Placed
-{
-    int64 absoluteTick;
-    Note* note;
-    const std::shared_ptr<Note>* owner;
-};
+using Placed = ChartLayout::PlacedNote;
 
 // Far beyond the 1.6e15 ticks that 999 of the longest measures a reader
 // accepts make, and far from int64's end.
@@ -44,14 +39,50 @@ int64 MeasureTickCount(double length)
     return ticks >= static_cast<double>(MostTicks) ? MostTicks : static_cast<int64>(ticks);
 }
 
-std::vector<Placed> NotesInTickOrder(sorv::Score& score)
+// Stable: equal ticks keep their order. The keys (tick, then place) sort as
+// plain integers in buffers kept for the next measure and pass, which costs
+// far less than moving the notes' pointers about.
+void SortByTick(sorv::Array<std::shared_ptr<Note>>& notes, ChartLayout::Scratch& scratch)
 {
-    std::vector<Placed> placed;
+    const auto byTick = [](const std::shared_ptr<Note>& a, const std::shared_ptr<Note>& b) { return a->tick < b->tick; };
+    if (std::is_sorted(notes.begin(), notes.end(), byTick))
+    {
+        return;
+    }
+    std::vector<sorv::uint64>& keys = scratch.sortKeys;
+    keys.clear();
+    for (std::size_t i = 0; i < notes.size(); ++i)
+    {
+        const auto biasedTick = static_cast<sorv::uint64>(static_cast<sorv::int64>(notes[i]->tick) + (int64{1} << 31));
+        keys.push_back(biasedTick << 32 | i);
+    }
+    std::sort(keys.begin(), keys.end());
+    std::vector<std::shared_ptr<Note>>& sorted = scratch.sortedNotes;
+    sorted.clear();
+    for (const sorv::uint64 key : keys)
+    {
+        sorted.push_back(std::move(notes[key & 0xFFFFFFFFu]));
+    }
+    for (std::size_t i = 0; i < notes.size(); ++i)
+    {
+        notes[i] = std::move(sorted[i]);
+    }
+}
+
+void NotesInTickOrder(sorv::Score& score, ChartLayout::Scratch& scratch)
+{
+    std::vector<Placed>& placed = scratch.placed;
+    placed.clear();
+    std::size_t count = 0;
+    for (const auto& measure : score.measures)
+    {
+        count += measure->notes.size();
+    }
+    placed.reserve(count);
     int64 measureStart = 0;
     for (const auto& measure : score.measures)
     {
-        std::stable_sort(measure->notes.begin(), measure->notes.end(),
-                         [](const auto& a, const auto& b) { return a->tick < b->tick; });
+        SortByTick(measure->notes, scratch);
         for (const auto& note : measure->notes)
         {
             placed.push_back({measureStart + note->tick, note.get(), &note});
@@ -63,7 +94,6 @@ std::vector<Placed> NotesInTickOrder(sorv::Score& score)
     {
         std::stable_sort(placed.begin(), placed.end(), byTick);
     }
-    return placed;
 }
 
 } // namespace
@@ -72,6 +102,14 @@ void LayOutChart(sorv::Score& score, const ChartGeometry& geometry, double zoom,
 {
     layout.noteList.clear();
     layout.tempoList.clear();
+    ChartLayout::Scratch& scratch = layout.scratch;
+    NotesInTickOrder(score, scratch);
+    const std::vector<Placed>& placed = scratch.placed;
+    layout.noteList.reserve(placed.size());
+    std::vector<LinkFacts>& facts = scratch.facts;
+    facts.clear();
+    std::vector<int32>& noteYs = scratch.noteYs;
+    noteYs.clear();
     const double pixelsPerBeat = geometry.pixelsPerBeat(zoom);
     Timeline& timeline = layout.timeline;
     timeline.start = score.offset - score.songOffset;
@@ -83,14 +121,18 @@ void LayOutChart(sorv::Score& score, const ChartGeometry& geometry, double zoom,
     double segmentTime = timeline.start;
     double segmentTick = 0.0;
     double tempo = timeline.bpm;
-    for (const Placed& p : NotesInTickOrder(score))
+    for (const Placed& p : placed)
     {
         const double tick = static_cast<double>(p.absoluteTick);
         p.note->time = segmentTime + (tick - segmentTick) / TicksPerBeat * 60.0 / tempo;
         const int32 y = sorv::SaturatedInt32(pixelsPerBeat * (tick / -TicksPerBeat));
         if (typeid(*p.note) == typeid(PlayableNote))
         {
-            p.note->pos = {geometry.laneCentre(static_cast<PlayableNote*>(p.note)->endLane), y};
+            auto* note = static_cast<PlayableNote*>(p.note);
+            note->pos = {geometry.laneCentre(note->endLane), y};
+            note->prev.reset();
+            facts.push_back({note->time, note->channel, note->endLane, note->type});
+            noteYs.push_back(y);
             layout.noteList.push_back(std::static_pointer_cast<PlayableNote>(*p.owner));
         }
         else if (typeid(*p.note) == typeid(ChangeTempo))
@@ -107,15 +149,26 @@ void LayOutChart(sorv::Score& score, const ChartGeometry& geometry, double zoom,
             layout.tempoList.push_back(std::static_pointer_cast<ChangeTempo>(*p.owner));
         }
     }
-    LinkNotes(layout.noteList);
-
+    // Links, and how far up the links of the notes so far reach.
+    FindLinks(facts, scratch.links);
+    const std::vector<std::size_t>& partners = scratch.links.partners;
     layout.linkReach.resize(layout.noteList.size());
     int32 reach = std::numeric_limits<int32>::max();
     for (std::size_t i = 0; i < layout.noteList.size(); ++i)
     {
-        if (const auto& next = layout.noteList[i]->next)
+        std::shared_ptr<PlayableNote>& next = layout.noteList[i]->next;
+        if (partners[i] == NoLink)
         {
-            reach = std::min(reach, next->pos.y);
+            next.reset();
+        }
+        else
+        {
+            const std::shared_ptr<PlayableNote>& partner = layout.noteList[partners[i]];
+            if (next != partner)
+            {
+                next = partner;
+            }
+            reach = std::min(reach, noteYs[partners[i]]);
         }
         layout.linkReach[i] = reach;
     }
