@@ -14,6 +14,16 @@
 //   the measure extents, and the first frame, beside Score(path) alone
 //   (target: at most 4 times); "relayout_ms" the layout alone.
 // Not measured yet: the hit sounds of a frame, which need the sound engine.
+//
+// Release, on the shared machine (load average 9-11 on 8 cores), medians of
+// 5 interleaved repetitions: a frame at zoom 1, division 8, details off
+// 13-17 us, 2.9-3.1 times the 86 rectangles; zoom 0.2, division 64, details
+// on 0.17-0.21 ms (378 notes in the window, 13.8 times); everything drawn
+// 3.5-4.4 ms. Open to first frame 2.3-2.6 ms, 4.1-4.6 times Score(path)
+// alone (0.50-0.60 ms), over the target: the layout alone takes 1.8-2.0 ms,
+// as the prototype's did, while reading the chart has become faster than
+// when the target was set; the layout's time goes to touching each of the
+// 30,000 notes (ordering, times, list entries) and to the link search.
 #include "app/chart/Score.hpp"
 #include "app/editor/ChartDrawing.hpp"
 #include "app/editor/Editor.hpp"
