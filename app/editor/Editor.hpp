@@ -3,8 +3,9 @@
 // the layout derived from the chart, with the mouse edit that places and
 // removes notes and tempo marks on the snap grid.
 //
-// Not built yet: the tool and header panels, the commands behind them and
-// the keyboard shortcuts, and the song (`Sound`) with its hit sounds, which
+// Not built yet: the tool and header panels, the commands behind them (and
+// their fields: the measure limits and the simulator's path) and the
+// keyboard shortcuts, and the song (`Sound`) with its hit sounds, which
 // need the sound engine. Until the song exists, callers hand in the song
 // position in seconds where the editor would ask the song for it.
 
