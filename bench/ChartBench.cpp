@@ -20,13 +20,12 @@
 // marked in the matcher's one pass). Making the notes alone
 // (AllocateNotesOnly) is about 30 % of the load; the measures' note lists
 // (one allocation each) about a tenth.
-#include "app/chart/ChangeTempo.hpp"
 #include "app/chart/ChartArena.hpp"
 #include "app/chart/ChartReader.hpp"
 #include "app/chart/ChartWriter.hpp"
 #include "app/chart/PlayableNote.hpp"
 #include "app/chart/Score.hpp"
-#include "engine/core/ISorvantLogger.hpp"
+#include "bench/BusyChart.hpp"
 #include "engine/core/Logger.hpp"
 #include "engine/core/TextReader.hpp"
 
@@ -36,73 +35,9 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <random>
 #include <stdexcept>
 
 namespace {
-
-class DiscardingLogger final : public sorv::ISorvantLogger
-{
-public:
-    bool init() override { return true; }
-    void write(sorv::LogLevel, const sorv::String&) override {}
-    void writeRaw(const sorv::String&) override {}
-    void writeOnce(sorv::LogLevel, const sorv::String&, sorv::uint32) override {}
-    const char16_t* getMessage(sorv::uint32) override { return u""; }
-};
-
-// A busy chart as the editor makes it: 4/4 with some 3/4 and 7/8 measures,
-// notes on 16th and triplet grids on two channels, a tempo change every few
-// measures.
-sorv::Score BusyChart()
-{
-    sorv::Score score;
-    score.header.title = u"ベンチマーク";
-    score.header.song = u"song.ogg";
-    score.header.bpm = u"180";
-    score.ensureMeasure(998);
-    std::mt19937 random(42);
-    for (std::size_t i = 0; i < score.measures.size(); ++i)
-    {
-        sorv::Measure& measure = *score.measures[i];
-        if (i % 50 == 10)
-        {
-            measure.rhythm = std::make_shared<sorv::Rhythm>(3, 4);
-        }
-        else if (i % 50 == 20)
-        {
-            measure.rhythm = std::make_shared<sorv::Rhythm>(7, 8);
-        }
-        else if (i % 50 == 30)
-        {
-            measure.rhythm = std::make_shared<sorv::Rhythm>(4, 4);
-        }
-        if (i % 8 == 0)
-        {
-            measure.notes.push_back(std::make_shared<sorv::ChangeTempo>(0, 180.0 + static_cast<double>(i % 7)));
-        }
-    }
-    score.updateMeasureLengths();
-    for (std::size_t i = 0; i < score.measures.size(); ++i)
-    {
-        sorv::Measure& measure = *score.measures[i];
-        const int step = i % 3 == 0 ? 32 : 48;
-        const int ticks = static_cast<int>(measure.length * 768);
-        for (int tick = 0; tick < ticks; tick += step)
-        {
-            for (int channel = 0; channel < 2; ++channel)
-            {
-                if (random() % 100 < 88)
-                {
-                    const int lane = static_cast<int>(random() % 5);
-                    measure.notes.push_back(std::make_shared<sorv::PlayableNote>(tick, lane, lane, channel,
-                                                                                 1 + static_cast<int>(random() % 5)));
-                }
-            }
-        }
-    }
-    return score;
-}
 
 struct ChartFile
 {
@@ -115,10 +50,10 @@ const ChartFile& TheChartFile()
 {
     static const ChartFile file = []
     {
-        static DiscardingLogger logger;
+        static bench::DiscardingLogger logger;
         sorv::detail::SetActiveLogger(&logger);
         ChartFile result;
-        result.score = BusyChart();
+        result.score = bench::BusyChart();
         for (const auto& measure : result.score.measures)
         {
             result.notes += measure->notes.size();

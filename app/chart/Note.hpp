@@ -12,9 +12,8 @@ class Note
 public:
     virtual ~Note() = default;
 
-    // Not built yet: the virtual `draw` (a tempo change's value as text, a
-    // playable note's sprite) needs the fonts and the assets, which are still
-    // placeholder components.
+    // A note's look is drawn by the editor (app/editor/NoteDrawing.hpp),
+    // which knows each exact type, so that the chart links the core only.
 
     // Screen position on the chart plane, filled by the editor's layout.
     Point pos;

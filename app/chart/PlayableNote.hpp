@@ -28,8 +28,8 @@ public:
     {
     }
 
-    // Not built yet: `drawInfo` and `drawLink` need the fonts, which are
-    // still a placeholder component.
+    // Its sprite, details and link are drawn by the editor
+    // (app/editor/NoteDrawing.hpp).
 
     // A NoteType.
     int32 type;

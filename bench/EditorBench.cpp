@@ -1,0 +1,232 @@
+// The editor's per-frame and open costs on the busy chart of ChartBench
+// (999 measures, about 30,000 notes), recorded on the recording GPU back end
+// with the built-in fonts, each side timed by the CPU time of the drawing
+// thread and measured by turns within every iteration:
+//   build/rel/bench/bench_editor --benchmark_repetitions=5
+//     --benchmark_enable_random_interleaving=true
+// - EditorFrame: one frame with the song paused mid-chart (the core's
+//   update with no input, then the chart's drawing, recorded and dropped
+//   with reset()) beside recording one bare textured rectangle per note in
+//   the window; "per_rectangles" is the ratio of the summed times. Cases:
+//   zoom 1, division 8, details off (target: at most 4 times); zoom 0.2,
+//   division 64, details on; and the first case with nothing culled.
+// - OpenToFirstFrame: Score(path) with the song missing, the layout with
+//   the measure extents, and the first frame, beside Score(path) alone
+//   (target: at most 4 times); "relayout_ms" the layout alone.
+// Not measured yet: the hit sounds of a frame, which need the sound engine.
+//
+// Release, on the shared machine (load average 9-11 on 8 cores), medians of
+// 5 interleaved repetitions: a frame at zoom 1, division 8, details off
+// 13-17 us, 2.9-3.1 times the 86 rectangles; zoom 0.2, division 64, details
+// on 0.17-0.21 ms (378 notes in the window, 13.8 times); everything drawn
+// 3.5-4.4 ms. Open to first frame 2.3-2.6 ms, 4.1-4.6 times Score(path)
+// alone (0.50-0.60 ms), over the target: the layout alone takes 1.8-2.0 ms,
+// as the prototype's did, while reading the chart has become faster than
+// when the target was set; the layout's time goes to touching each of the
+// 30,000 notes (ordering, times, list entries) and to the link search.
+#include "app/chart/Score.hpp"
+#include "app/editor/ChartDrawing.hpp"
+#include "app/editor/Editor.hpp"
+#include "bench/BusyChart.hpp"
+#include "engine/core/FileSystem.hpp"
+#include "engine/core/ISorvantConfig.hpp"
+#include "engine/core/SorvantEngine.hpp"
+#include "engine/graphics/ISorvantGraphics.hpp"
+#include "engine/graphics/ISorvantRenderer2D.hpp"
+#include "engine/startup/DefaultComponents.hpp"
+#include "engine/text_gui/ISorvantFont.hpp"
+#include "platform/dialogs/ScriptedDialogs.hpp"
+#include "platform/fonts/FontBackend.hpp"
+#include "platform/gpu/RecordingBackend.hpp"
+#include "platform/window/FakeClipboard.hpp"
+#include "platform/window/ScriptedWindowBackend.hpp"
+
+#include <benchmark/benchmark.h>
+
+#include <ctime>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+
+namespace {
+
+using E = sorv::SorvantEngine;
+
+double ThreadSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
+class EditorScene
+{
+public:
+    EditorScene() : m_gpu(std::make_shared<sorv::platform::gpu::RecordingBackend>())
+    {
+        std::filesystem::current_path(sorv::FileSystem::TempFolder().narrow());
+        sorv::ComponentBackends backends;
+        backends.window = [] { return std::make_unique<sorv::platform::window::ScriptedWindowBackend>(); };
+        backends.inputDevices = [] { return sorv::InputDevices{}; };
+        backends.clipboard = [] { return std::make_unique<sorv::platform::window::FakeClipboard>(); };
+        backends.graphics = [this] { return sorv::GraphicsPlatform{m_gpu, sorv::platform::gpu::NativeWindow{}}; };
+        backends.dialogs = [this]() -> sorv::platform::dialogs::DialogBackend& { return m_dialogs; };
+        backends.fonts = [] { return sorv::platform::fonts::MakeFreeTypeBackend(true); };
+        sorv::ComponentFactories factories = sorv::DefaultComponents(backends);
+        factories.set<sorv::ISorvantLogger>([] { return new bench::DiscardingLogger(); });
+        m_engine = std::make_unique<E>(factories);
+        E::GetConfig()->init();
+        if (!E::GetGraphics()->init() || !E::GetFont()->init())
+        {
+            throw std::runtime_error("the graphics or font component did not start");
+        }
+        art.notes = sorv::Texture(u"/2000", sorv::TextureOption::Unmipped);
+        art.font = sorv::Font(16, u"UmePlus P Gothic");
+
+        // The chart file, in a folder of its own without its song.
+        const std::filesystem::path folder = std::filesystem::temp_directory_path() / "sorv-editor-bench";
+        std::filesystem::create_directories(folder);
+        chartPath = sorv::FromUTF8((folder / "chart.txt").string());
+        sorv::Score chart = bench::BusyChart();
+        if (!chart.save(chartPath))
+        {
+            throw std::runtime_error("the benchmark's chart file could not be written");
+        }
+        editor.score = chart;
+        editor.relayout();
+        const auto& notes = editor.layout.noteList;
+        midChart = notes[notes.size() / 2]->time;
+        // Fonts and sprites are loaded by the first frame, not the measured ones.
+        frame({});
+    }
+
+    // The core's update with no input, then the chart's drawing.
+    void frame(const fumenta::ChartView& view)
+    {
+        editor.editChart({}, view.client.y, view.songSeconds, u"120");
+        editor.draw(art, view);
+        E::GetRenderer2D()->reset();
+    }
+
+    // One textured rectangle of the note sheet per note in the window.
+    void anchor(std::size_t rectangles)
+    {
+        sorv::ISorvantRenderer2D& renderer = *E::GetRenderer2D();
+        for (std::size_t i = 0; i < rectangles; ++i)
+        {
+            const float x = float(100 + (i % 5) * 70);
+            const float y = float((i * 23) % 700);
+            renderer.drawTexturedRect(art.notes, {x, y, x + 48, y + 48}, {0, 0, 0.1875f, 0.375f},
+                                      sorv::Color(255, 255, 255, 255));
+        }
+        renderer.reset();
+    }
+
+    std::size_t notesInWindow(const fumenta::ChartView& view) const
+    {
+        const double scroll = std::trunc(editor.scrollY(view.songSeconds));
+        const double judge = view.client.y - editor.judgeLineOffset;
+        std::size_t count = 0;
+        for (const auto& note : editor.layout.noteList)
+        {
+            const double y = note->pos.y + judge - scroll;
+            count += y >= 0 && y <= view.client.y;
+        }
+        return count;
+    }
+
+    fumenta::ChartArt art;
+    fumenta::Editor editor;
+    sorv::String chartPath;
+    double midChart = 0.0;
+
+private:
+    std::shared_ptr<sorv::platform::gpu::RecordingBackend> m_gpu;
+    sorv::platform::dialogs::ScriptedDialogs m_dialogs;
+    std::unique_ptr<E> m_engine;
+};
+
+EditorScene& Scene()
+{
+    static EditorScene scene;
+    return scene;
+}
+
+// Arguments: zoom x 10, division index, details on, everything drawn.
+void EditorFrame(benchmark::State& state)
+{
+    EditorScene& scene = Scene();
+    scene.editor.zoom = double(state.range(0)) / 10;
+    scene.editor.divisionIndex = int(state.range(1));
+    scene.editor.relayout();
+    fumenta::ChartView view;
+    view.songSeconds = scene.midChart;
+    view.showInfo = state.range(2) != 0;
+    view.cull = state.range(3) == 0;
+    const std::size_t visible = scene.notesInWindow(view);
+    scene.frame(view);
+    double frames = 0;
+    double rectangles = 0;
+    for (auto _ : state)
+    {
+        const double start = ThreadSeconds();
+        scene.frame(view);
+        const double drawn = ThreadSeconds();
+        scene.anchor(visible);
+        const double anchored = ThreadSeconds();
+        frames += drawn - start;
+        rectangles += anchored - drawn;
+        state.SetIterationTime(drawn - start);
+    }
+    state.counters["notes_in_window"] = double(visible);
+    state.counters["per_rectangles"] = rectangles > 0 ? frames / rectangles : 0;
+    state.counters["frame_ms"] = benchmark::Counter(frames * 1e3, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(EditorFrame)
+    ->Args({10, 1, 0, 0})
+    ->Args({2, 4, 1, 0})
+    ->Args({10, 1, 0, 1})
+    ->ArgNames({"zoom10", "division", "info", "all"})
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+
+void OpenToFirstFrame(benchmark::State& state)
+{
+    EditorScene& scene = Scene();
+    scene.editor.zoom = 1.0;
+    scene.editor.divisionIndex = 1;
+    const fumenta::ChartView view;
+    double opened = 0;
+    double loadedAlone = 0;
+    double laidOut = 0;
+    for (auto _ : state)
+    {
+        double start = ThreadSeconds();
+        {
+            const sorv::Score alone(scene.chartPath);
+            benchmark::DoNotOptimize(alone.measures.data());
+            loadedAlone += ThreadSeconds() - start;
+        }
+        // The chart before goes outside the timing.
+        scene.editor.score = sorv::Score();
+        scene.editor.relayout();
+
+        start = ThreadSeconds();
+        const sorv::Score loaded(scene.chartPath);
+        scene.editor.score = loaded;
+        const double layoutStart = ThreadSeconds();
+        scene.editor.relayout();
+        scene.editor.modified = false;
+        laidOut += ThreadSeconds() - layoutStart;
+        scene.frame(view);
+        const double end = ThreadSeconds();
+        opened += end - start;
+        state.SetIterationTime(end - start);
+    }
+    state.counters["per_load_alone"] = loadedAlone > 0 ? opened / loadedAlone : 0;
+    state.counters["relayout_ms"] = benchmark::Counter(laidOut * 1e3, benchmark::Counter::kAvgIterations);
+    state.counters["load_alone_ms"] = benchmark::Counter(loadedAlone * 1e3, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(OpenToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+} // namespace
