@@ -10,7 +10,7 @@
 // Release, on the shared machine (8 CPUs) at load averages of 7 to 21, CPU
 // time, medians of 5 to 9 interleaved repetitions over four runs: decoding
 // 0.91-1.26 times the plain loop (means 0.76-1.14), the MP3 save 1.02-1.11
-// times (means 1.04-1.20); the save's share above the plain encode is the
+// times (means 1.04-1.10); the save's share above the plain encode is the
 // temporary WAV it writes and reads back.
 #include "engine/audio/CMF.hpp"
 #include "engine/core/FileSystem.hpp"
