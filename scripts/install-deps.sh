@@ -35,6 +35,9 @@ packages=(
   # fonts: FreeType and fontconfig, and the typefaces built into the
   # program; SDL2_ttf only as the text benchmark's reference
   libfreetype-dev libfontconfig-dev fonts-umeplus fonts-mplus libsdl2-ttf-dev
+  # the media layer: FFmpeg 5.1, linked (libavcodec holds the MP3, AAC and
+  # WMA encoders)
+  libavformat-dev libavcodec-dev libswresample-dev libavutil-dev
   # headless runs of the tests, and synthetic input for the window tests
   xvfb xauth xdotool
 )

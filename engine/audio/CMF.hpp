@@ -1,19 +1,46 @@
 #pragma once
-// The media component is not built yet: it starts, decodes nothing (MP3
-// without libmpg123, AAC and WMA load as an empty Wave) and saves nothing
-// (saving MP3, AAC and WMA answers false). Its decoding and encoding come
-// with the media layer.
+// The media component on the media layer (linked, so starting cannot fail):
+// decoding of the first audio stream of an MP4/M4A, ASF, MP3 or ADTS file
+// into a Wave, its tags, and saving of MP3, AAC and WMA. Every read goes
+// through the engine's readers, every write through a writer that replaces
+// the old file only on success.
 
 #include "engine/audio/ISorvantMF.hpp"
+
+#include <array>
+#include <mutex>
 
 namespace sorv {
 
 class CMF : public ISorvantMF
 {
 public:
-    bool init() override { return true; }
-    Wave decodeFile(const FilePath&) override { return {}; }
-    bool save(const FilePath&, const Wave&, AudioFormat, int32, int32) override { return false; }
+    // The service of the linked library; tests hand in a copy with entries
+    // replaced.
+    CMF();
+    explicit CMF(const platform::media::MediaService& service);
+
+    bool init() override;
+    Optional<AudioProperty> getProperty(const FilePath& path) override;
+    bool isSupported(AudioFormat format) override;
+    Wave decode(IReader& reader) override;
+    Wave decodeFile(const FilePath& path) override;
+    bool save(const FilePath& path, const Wave& wave, AudioFormat format, int32 aacQuality,
+              int32 mp3BitRateIndex) override;
+    bool functions(MFFunctions* out) const override;
+
+private:
+    struct Answer
+    {
+        std::once_flag once;
+        bool value = false;
+    };
+
+    platform::media::MediaService m_service;
+    MFFunctions m_functions;
+    bool m_startedMF = false;
+    // MP3, AAC and WMA.
+    std::array<Answer, 3> m_supported;
 };
 
 } // namespace sorv

@@ -22,30 +22,17 @@ constexpr int32 SaveOpusKbps = 96;
 constexpr int32 SaveAACQuality = 2;
 constexpr int32 SaveMP3BitRateIndex = 10;
 
-// The media component decodes by path; an embedded resource goes through a
-// temporary file first.
+// A file goes to the media component by path; an embedded resource is
+// decoded from its reader, without a temporary copy.
 Wave DecodeThroughMedia(BinaryReader& reader, const FilePath& path)
 {
     ISorvantMF* media = SorvantEngine::GetMF();
-    if (!FileSystem::IsEmbedded(path))
+    if (FileSystem::IsEmbedded(path))
     {
-        reader.close();
-        return media ? media->decodeFile(path) : Wave();
+        return media ? media->decode(reader) : Wave();
     }
-    const ByteArray bytes = reader.readAll();
     reader.close();
-    const FilePath temp = FileSystem::NewTempFilePath();
-    if (temp.isEmpty())
-    {
-        return {};
-    }
-    BinaryWriter writer(temp, OpenMode::Trunc);
-    const bool written = writer.write(bytes.data(), static_cast<std::size_t>(bytes.size())) ==
-                             static_cast<std::size_t>(bytes.size()) &&
-                         writer.close();
-    Wave wave = written && media ? media->decodeFile(temp) : Wave();
-    FileSystem::Remove(temp, false);
-    return wave;
+    return media ? media->decodeFile(path) : Wave();
 }
 
 template <class Encode>

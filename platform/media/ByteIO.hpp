@@ -1,0 +1,22 @@
+#pragma once
+// AVIOContexts over our byte sources and sinks (read, write, seek and the
+// size query), and input contexts opened on them alone: only the listed
+// demuxers and decoders, and no second file may ever be opened.
+
+#include "platform/media/ByteStreams.hpp"
+#include "platform/media/MediaObjects.hpp"
+
+namespace sorv::platform::media {
+
+// The demuxers and decoders an input may use.
+inline constexpr const char* InputFormatWhitelist = "mov,mp4,asf,mp3,aac";
+inline constexpr const char* InputCodecWhitelist = "aac,mp3,mp3float,wmav1,wmav2,wmapro";
+
+IOContextPtr MakeInputIO(ByteInput& input);
+IOContextPtr MakeOutputIO(ByteOutput& output);
+
+// The container opened and its streams probed with one thread per decoder;
+// null when it is not one of the listed formats or cannot be read.
+InputContextPtr OpenInput(AVIOContext* io);
+
+} // namespace sorv::platform::media
