@@ -1,0 +1,33 @@
+#include "engine/text_gui/FontAsset.hpp"
+
+#include "engine/text_gui/AssetAccess.hpp"
+#include "engine/text_gui/AssetFlags.hpp"
+#include "engine/text_gui/AssetGroups.hpp"
+
+#include <memory>
+
+namespace sorv
+{
+
+namespace
+{
+
+Font FetchFont(const String& name)
+{
+    const FontAssetData* data = AssetAccess::Fetch<FontAssetData>(AssetGroup::Font(), name);
+    return data ? data->font : Font();
+}
+
+} // namespace
+
+FontAsset::FontAsset(const String& name) : Font(FetchFont(name))
+{
+}
+
+bool FontAsset::Register(const String& name, const FontAssetData& data)
+{
+    return AssetAccess::Register(AssetGroup::Font(), name, std::make_unique<FontAssetData>(data),
+                                 (data.flags & AssetFlags::PreloadOnRegister) != 0);
+}
+
+} // namespace sorv
