@@ -6,6 +6,8 @@
 #include "engine/text_gui/ISorvantAsset.hpp"
 
 #include <memory>
+#include <type_traits>
+#include <typeinfo>
 
 namespace sorv::AssetAccess
 {
@@ -27,7 +29,15 @@ inline bool Register(const String& group, const String& name, std::unique_ptr<IA
 template <class Data> Data* Fetch(const String& group, const String& name)
 {
     ISorvantAsset* registry = Registry();
-    return registry ? dynamic_cast<Data*>(registry->get(group, name)) : nullptr;
+    IAsset* asset = registry ? registry->get(group, name) : nullptr;
+    if (!asset)
+    {
+        return nullptr;
+    }
+    // The kinds' classes are final: a test of the exact class is enough,
+    // and cheaper than a cast that searches the class tree.
+    static_assert(std::is_final_v<Data>);
+    return typeid(*asset) == typeid(Data) ? static_cast<Data*>(asset) : nullptr;
 }
 
 } // namespace sorv::AssetAccess

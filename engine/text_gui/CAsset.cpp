@@ -5,6 +5,7 @@
 #include "engine/text_gui/AssetMessages.hpp"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -13,6 +14,13 @@ namespace sorv
 
 namespace
 {
+
+// Equal names, the lengths compared first (the library compares
+// char16_t texts unit by unit, lengths last).
+bool SameName(const String& a, const String& b)
+{
+    return a.size() == b.size() && std::memcmp(a.c_str(), b.c_str(), a.size() * sizeof(char16_t)) == 0;
+}
 
 bool HasTag(const IAsset& asset, const String& tag)
 {
@@ -26,12 +34,40 @@ CAsset::CAsset() = default;
 
 CAsset::~CAsset() = default;
 
+CAsset::Group::iterator CAsset::lookUpName(Group& group, const String& name)
+{
+    // Groups hold a handful of assets, fetched thousands of times a frame:
+    // comparing the few names costs less than hashing one.
+    constexpr std::size_t FewAssets = 8;
+    if (group.size() > FewAssets)
+    {
+        return group.find(name);
+    }
+    auto entry = group.begin();
+    while (entry != group.end() && !SameName(entry->first, name))
+    {
+        ++entry;
+    }
+    return entry;
+}
+
+CAsset::Group* CAsset::lookUpGroup(const String& group) const
+{
+    for (const GroupEntry& entry : m_groupIndex)
+    {
+        if (SameName(*entry.name, group))
+        {
+            return entry.assets;
+        }
+    }
+    return nullptr;
+}
+
 CAsset::Group* CAsset::findGroup(const String& group, const Missing& missing)
 {
-    const auto found = m_groups.find(group);
-    if (found != m_groups.end())
+    if (Group* assets = lookUpGroup(group))
     {
-        return &found->second;
+        return assets;
     }
     const String text = AssetMessages::GroupMissing(group, missing.action);
     if (missing.groupOnceId == EveryTime)
@@ -52,7 +88,7 @@ IAsset* CAsset::findAsset(const String& group, const String& name, const Missing
     {
         return nullptr;
     }
-    const auto found = assets->find(name);
+    const auto found = lookUpName(*assets, name);
     if (found != assets->end())
     {
         return found->second.get();
@@ -94,6 +130,7 @@ void CAsset::remove(Group& group, Group::iterator entry)
 {
     std::unique_ptr<IAsset> asset = std::move(entry->second);
     group.erase(entry);
+    ++m_removals;
     m_retired.retire(std::move(asset));
 }
 
@@ -124,7 +161,12 @@ bool CAsset::registerAsset(const String& group, const String& name, std::unique_
     {
         return false;
     }
-    Group& assets = m_groups[group];
+    const auto [entry, isNew] = m_groups.try_emplace(group);
+    if (isNew)
+    {
+        m_groupIndex.push_back({&entry->first, &entry->second});
+    }
+    Group& assets = entry->second;
     if (assets.contains(name))
     {
         Logger::Write(LogLevel::Fail, AssetMessages::NameTaken(group, name));
@@ -148,21 +190,26 @@ IAsset* CAsset::get(const String& group, const String& name)
     {
         return nullptr;
     }
+    const uint64 removals = m_removals;
     const Call call(m_retired);
     if (!asset->fetch())
     {
         return nullptr;
     }
-    // Its loading may have unregistered it.
-    const Group& assets = m_groups[group];
+    if (m_removals == removals)
+    {
+        return asset;
+    }
+    // Its loading removed assets, perhaps this one.
+    const Group& assets = *lookUpGroup(group);
     const auto still = assets.find(name);
     return still != assets.end() && still->second.get() == asset ? asset : nullptr;
 }
 
 bool CAsset::isRegistered(const String& group, const String& name) const
 {
-    const auto found = m_groups.find(group);
-    return found != m_groups.end() && found->second.contains(name);
+    const Group* assets = lookUpGroup(group);
+    return assets && assets->contains(name);
 }
 
 bool CAsset::preload(const String& group, const String& name)
@@ -252,7 +299,7 @@ void CAsset::unregister(const String& group, const String& name)
     {
         return;
     }
-    Group& assets = m_groups[group];
+    Group& assets = *lookUpGroup(group);
     remove(assets, assets.find(name));
 }
 

@@ -9,6 +9,7 @@
 #include "engine/text_gui/ISorvantAsset.hpp"
 
 #include <unordered_map>
+#include <vector>
 
 namespace sorv
 {
@@ -48,6 +49,10 @@ private:
     };
     static constexpr int64 EveryTime = -1;
 
+    // The entry of the name, or end(); writes nothing.
+    static Group::iterator lookUpName(Group& group, const String& name);
+    // Null when the group was never registered into; writes nothing.
+    Group* lookUpGroup(const String& group) const;
     // Null when the group was never registered into (written).
     Group* findGroup(const String& group, const Missing& missing);
     // The asset of the name, or null (written).
@@ -66,6 +71,17 @@ private:
     // Groups are never removed, so a group's map stays where it is while
     // other groups are added.
     std::unordered_map<String, Group> m_groups;
+    // The groups in the order they came, searched one by one: there are
+    // few (one per asset kind), and every fetch looks one up.
+    struct GroupEntry
+    {
+        const String* name;
+        Group* assets;
+    };
+    std::vector<GroupEntry> m_groupIndex;
+    // Counts removals, so that get() looks its asset up again only when
+    // its loading removed any.
+    uint64 m_removals = 0;
 };
 
 } // namespace sorv

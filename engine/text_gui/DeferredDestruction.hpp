@@ -20,7 +20,7 @@ public:
         explicit Call(DeferredDestruction& owner) : m_owner(owner) { ++m_owner.m_depth; }
         ~Call()
         {
-            if (--m_owner.m_depth == 0)
+            if (--m_owner.m_depth == 0 && !m_owner.m_retired.empty())
             {
                 // A destructor that removes more objects now destroys them at once.
                 std::vector<std::unique_ptr<T>> retired;

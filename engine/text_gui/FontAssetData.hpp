@@ -12,7 +12,7 @@
 namespace sorv
 {
 
-class FontAssetData : public IAsset
+class FontAssetData final : public IAsset
 {
 public:
     using Hook = AssetHook<FontAssetData>;

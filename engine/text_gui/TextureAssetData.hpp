@@ -15,7 +15,7 @@
 namespace sorv
 {
 
-class TextureAssetData : public IAsset
+class TextureAssetData final : public IAsset
 {
 public:
     using Hook = AssetHook<TextureAssetData>;

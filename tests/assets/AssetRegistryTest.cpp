@@ -284,3 +284,17 @@ TEST_F(AssetRegistryTest, AnAssetMayUnregisterItselfAndRegisterOthersWhileItUpda
     EXPECT_EQ(added.updates, 100);
     EXPECT_EQ(neighbour.updates, 2);
 }
+
+TEST_F(AssetRegistryTest, AFetchWhoseLoadingUnregistersTheAssetGivesNull)
+{
+    ProbeCounts counts;
+    ProbeCounts other;
+    ProbeAsset* probe = add(u"Texture", u"a", counts);
+    add(u"Texture", u"b", other);
+    probe->duringPreload = [&] { registry.unregister(u"Texture", u"b"); };
+    EXPECT_EQ(registry.get(u"Texture", u"a"), probe); // another went
+    probe->duringPreload = [&] { registry.unregister(u"Texture", u"a"); };
+    EXPECT_EQ(registry.get(u"Texture", u"a"), nullptr);
+    EXPECT_EQ(counts.destroyed, 1);
+    EXPECT_EQ(other.destroyed, 1);
+}

@@ -28,6 +28,10 @@ public:
 
     bool preload() override
     {
+        if (duringPreload)
+        {
+            duringPreload();
+        }
         ++m_counts.preloads;
         return next(preloadResults);
     }
@@ -51,6 +55,7 @@ public:
     // Results in turn; true once they run out.
     std::deque<bool> preloadResults;
     std::deque<bool> releaseResults;
+    std::function<void()> duringPreload;
     std::function<void()> duringUpdate;
 
 private:
