@@ -40,4 +40,12 @@ template <class Data> Data* Fetch(const String& group, const String& name)
     return typeid(*asset) == typeid(Data) ? static_cast<Data*>(asset) : nullptr;
 }
 
+// A copy of the object the kind's data holds (sharing its handle), or the
+// kind's null object.
+template <class Data, class Object> Object FetchHeld(const String& group, const String& name, Object Data::*held)
+{
+    const Data* data = Fetch<Data>(group, name);
+    return data ? data->*held : Object();
+}
+
 } // namespace sorv::AssetAccess

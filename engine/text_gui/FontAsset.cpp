@@ -9,18 +9,7 @@
 namespace sorv
 {
 
-namespace
-{
-
-Font FetchFont(const String& name)
-{
-    const FontAssetData* data = AssetAccess::Fetch<FontAssetData>(AssetGroup::Font(), name);
-    return data ? data->font : Font();
-}
-
-} // namespace
-
-FontAsset::FontAsset(const String& name) : Font(FetchFont(name))
+FontAsset::FontAsset(const String& name) : Font(AssetAccess::FetchHeld(AssetGroup::Font(), name, &FontAssetData::font))
 {
 }
 

@@ -9,8 +9,8 @@ namespace sorv
 
 FontAssetData::FontAssetData(int32 size, const String& family, FontVariant variant, const Array<String>& tags,
                              uint32 flags, Hook preloadHook, Hook updateHook, Hook releaseHook)
-    : size(size), family(family), variant(variant), tagList(tags), flags(flags), preloadHook(std::move(preloadHook)),
-      updateHook(std::move(updateHook)), releaseHook(std::move(releaseHook))
+    : AssetData(tags, flags, std::move(preloadHook), std::move(updateHook), std::move(releaseHook)), size(size),
+      family(family), variant(variant)
 {
 }
 

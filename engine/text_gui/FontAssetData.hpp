@@ -5,18 +5,15 @@
 // the failure holds until release() or an explicit preload().
 
 #include "engine/core/Types.hpp"
-#include "engine/text_gui/AssetHook.hpp"
+#include "engine/text_gui/AssetData.hpp"
 #include "engine/text_gui/Font.hpp"
-#include "engine/text_gui/IAsset.hpp"
 
 namespace sorv
 {
 
-class FontAssetData final : public IAsset
+class FontAssetData final : public AssetData<FontAssetData>
 {
 public:
-    using Hook = AssetHook<FontAssetData>;
-
     FontAssetData(int32 size, const String& family, FontVariant variant = FontVariant::Plain,
                   const Array<String>& tags = {}, uint32 flags = 0, Hook preloadHook = {}, Hook updateHook = {},
                   Hook releaseHook = {});
@@ -24,7 +21,6 @@ public:
     bool preload() override;
     bool update() override;
     bool release() override;
-    const Array<String>& tags() const override { return tagList; }
     bool fetch() override;
 
     int32 size;
@@ -32,12 +28,6 @@ public:
     FontVariant variant;
     // The null font until preloaded; copies of the data share it.
     Font font;
-    Array<String> tagList;
-    // AssetFlags.
-    uint32 flags;
-    Hook preloadHook;
-    Hook updateHook;
-    Hook releaseHook;
 
 private:
     bool m_creationFailed = false;

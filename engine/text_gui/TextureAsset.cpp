@@ -9,18 +9,8 @@
 namespace sorv
 {
 
-namespace
-{
-
-Texture FetchTexture(const String& name)
-{
-    const TextureAssetData* data = AssetAccess::Fetch<TextureAssetData>(AssetGroup::Texture(), name);
-    return data ? data->texture : Texture();
-}
-
-} // namespace
-
-TextureAsset::TextureAsset(const String& name) : Texture(FetchTexture(name))
+TextureAsset::TextureAsset(const String& name)
+    : Texture(AssetAccess::FetchHeld(AssetGroup::Texture(), name, &TextureAssetData::texture))
 {
 }
 

@@ -11,8 +11,8 @@ namespace sorv
 
 TextureAssetData::TextureAssetData(const FilePath& path, int32 option, const Array<String>& tags, uint32 flags,
                                    Hook preloadHook, Hook updateHook, Hook releaseHook)
-    : path(path), option(option), tagList(tags), flags(flags), preloadHook(std::move(preloadHook)),
-      updateHook(std::move(updateHook)), releaseHook(std::move(releaseHook))
+    : AssetData(tags, flags, std::move(preloadHook), std::move(updateHook), std::move(releaseHook)), path(path),
+      option(option)
 {
 }
 

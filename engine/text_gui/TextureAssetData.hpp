@@ -9,24 +9,20 @@
 #include "engine/core/FilePath.hpp"
 #include "engine/core/Types.hpp"
 #include "engine/graphics/Texture.hpp"
-#include "engine/text_gui/AssetHook.hpp"
-#include "engine/text_gui/IAsset.hpp"
+#include "engine/text_gui/AssetData.hpp"
 
 namespace sorv
 {
 
-class TextureAssetData final : public IAsset
+class TextureAssetData final : public AssetData<TextureAssetData>
 {
 public:
-    using Hook = AssetHook<TextureAssetData>;
-
     TextureAssetData(const FilePath& path, int32 option, const Array<String>& tags = {}, uint32 flags = 0,
                      Hook preloadHook = {}, Hook updateHook = {}, Hook releaseHook = {});
 
     bool preload() override;
     bool update() override;
     bool release() override;
-    const Array<String>& tags() const override { return tagList; }
 
     // A file path or an embedded resource ("/" and its number).
     FilePath path;
@@ -36,12 +32,6 @@ public:
     FileMonitor monitor;
     // Empty until preloaded.
     Texture texture;
-    Array<String> tagList;
-    // AssetFlags.
-    uint32 flags;
-    Hook preloadHook;
-    Hook updateHook;
-    Hook releaseHook;
 
 private:
     Texture load() const;
