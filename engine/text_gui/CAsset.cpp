@@ -30,6 +30,18 @@ bool HasTag(const IAsset& asset, const String& tag)
 
 } // namespace
 
+void CAsset::WriteMissing(const String& text, int64 onceId)
+{
+    if (onceId == EveryTime)
+    {
+        Logger::Write(LogLevel::Warning, text);
+    }
+    else
+    {
+        Logger::WriteOnce(LogLevel::Fail, static_cast<uint32>(onceId), text);
+    }
+}
+
 CAsset::CAsset() = default;
 
 CAsset::~CAsset() = default;
@@ -69,15 +81,7 @@ CAsset::Group* CAsset::findGroup(const String& group, const Missing& missing)
     {
         return assets;
     }
-    const String text = AssetMessages::GroupMissing(group, missing.action);
-    if (missing.groupOnceId == EveryTime)
-    {
-        Logger::Write(LogLevel::Warning, text);
-    }
-    else
-    {
-        Logger::WriteOnce(LogLevel::Fail, static_cast<uint32>(missing.groupOnceId), text);
-    }
+    WriteMissing(AssetMessages::GroupMissing(group, missing.action), missing.groupOnceId);
     return nullptr;
 }
 
@@ -93,15 +97,7 @@ IAsset* CAsset::findAsset(const String& group, const String& name, const Missing
     {
         return found->second.get();
     }
-    const String text = AssetMessages::NameMissing(group, name, missing.action);
-    if (missing.nameOnceId == EveryTime)
-    {
-        Logger::Write(LogLevel::Warning, text);
-    }
-    else
-    {
-        Logger::WriteOnce(LogLevel::Fail, static_cast<uint32>(missing.nameOnceId), text);
-    }
+    WriteMissing(AssetMessages::NameMissing(group, name, missing.action), missing.nameOnceId);
     return nullptr;
 }
 

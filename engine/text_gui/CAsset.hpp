@@ -48,6 +48,7 @@ private:
         int64 nameOnceId;
     };
     static constexpr int64 EveryTime = -1;
+    static void WriteMissing(const String& text, int64 onceId);
 
     // The entry of the name, or end(); writes nothing.
     static Group::iterator lookUpName(Group& group, const String& name);
