@@ -16,4 +16,29 @@ inline constexpr uint32 PixelShaderObjectFailed = 2;
 // or vertex list whose indices name vertices it does not have).
 inline constexpr uint32 Renderer2DIndexOutOfRange = 3;
 
+// The asset registry: a missing group or name, once per kind of call.
+// "登録されていないアセットグループ {group} のアセットを取得しようとしました。"
+inline constexpr uint32 AssetGetGroupMissing = 100;
+// "登録されていない {group} アセット \"{name}\" を取得しようとしました。"
+inline constexpr uint32 AssetGetNameMissing = 101;
+// "登録されていないアセットグループ {group} のアセットをプリロードしようとしました。"
+// from preload, preloadByTag and preloadAll, each under its own id.
+inline constexpr uint32 AssetPreloadGroupMissing = 102;
+inline constexpr uint32 AssetPreloadByTagGroupMissing = 103;
+inline constexpr uint32 AssetPreloadAllGroupMissing = 104;
+// "登録されていない {group} アセット \"{name}\" をプリロードしようとしました。"
+inline constexpr uint32 AssetPreloadNameMissing = 105;
+// "登録されていないアセットグループ {group} のアセットをリリースしようとしました。"
+// from release, releaseByTag and releaseAll, each under its own id.
+inline constexpr uint32 AssetReleaseGroupMissing = 106;
+inline constexpr uint32 AssetReleaseByTagGroupMissing = 107;
+inline constexpr uint32 AssetReleaseAllGroupMissing = 108;
+// "登録されていない {group} アセット \"{name}\" をリリースしようとしました。"
+inline constexpr uint32 AssetReleaseNameMissing = 109;
+// The add-ons: "アドオン: {name} は既に登録されています。",
+// "アドオン: {name} の初期化に失敗しました。", "アドオン: {name} の処理に失敗しました。".
+inline constexpr uint32 AddonAlreadyRegistered = 110;
+inline constexpr uint32 AddonInitFailed = 111;
+inline constexpr uint32 AddonUpdateFailed = 112;
+
 } // namespace sorv::LogOnceId

@@ -1,17 +1,44 @@
 #pragma once
-// Scaffolding. The engine creates this component so that its slot exists.
-// The full component comes with the print overlay of the text and GUI
-// subsystem. Until then its start succeeds and its per-frame calls do
-// nothing.
+// The print overlay over the window's client area: the text's lines with a
+// shadow one pixel down and right, at (10, 10), and the frame's labels. Its
+// font is made once, at the first draw that has something to show.
 
+#include "engine/core/Array.hpp"
+#include "engine/core/Size.hpp"
+#include "engine/text_gui/Font.hpp"
 #include "engine/text_gui/ISorvantApplicationUtility.hpp"
+#include "engine/text_gui/OverlayLabel.hpp"
+#include "engine/text_gui/OverlayText.hpp"
 
-namespace sorv {
+#include <functional>
+
+namespace sorv
+{
 
 class CApplicationUtility : public ISorvantApplicationUtility
 {
 public:
-    void draw() override {}
+    using ClientSize = std::function<Size()>;
+
+    // On the window's client size.
+    CApplicationUtility();
+    explicit CApplicationUtility(ClientSize clientSize);
+
+    void addLabel(const String& text, const Vec2& position, bool centred) override;
+    void print(const String& text) override;
+    void draw() override;
+    void clear() override;
+
+private:
+    void drawLabels();
+
+    OverlayText m_text;
+    Array<OverlayLabel> m_labels;
+    // The text drawn each frame; its storage is kept.
+    String m_joinBuffer;
+    Font m_font;
+    bool m_fontTried = false;
+    ClientSize m_clientSize;
 };
 
 } // namespace sorv

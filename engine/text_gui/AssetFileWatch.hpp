@@ -1,0 +1,20 @@
+#pragma once
+// The file watch of the asset kinds loaded from files: a file on disk is
+// watched once its object is made, an embedded resource never, and only a
+// modification (a rewrite, or a file renamed over it) asks for a reload.
+// Texture assets use it; the sound asset kind, not built yet (it waits for
+// the Sound handle), is to reload through it the same way.
+
+#include "engine/core/FileMonitor.hpp"
+#include "engine/core/FilePath.hpp"
+
+namespace sorv::AssetFileWatch
+{
+
+// Watches the file unless it is an embedded resource.
+void Start(FileMonitor& monitor, const FilePath& path);
+// True when the watched file was modified since the last call; any other
+// change (a removal) is taken and ignored.
+bool TakeModification(FileMonitor& monitor);
+
+} // namespace sorv::AssetFileWatch

@@ -1,0 +1,18 @@
+#include "engine/text_gui/AssetGroups.hpp"
+
+namespace sorv::AssetGroup
+{
+
+const String& Font()
+{
+    static const String name(u"Font");
+    return name;
+}
+
+const String& Texture()
+{
+    static const String name(u"Texture");
+    return name;
+}
+
+} // namespace sorv::AssetGroup

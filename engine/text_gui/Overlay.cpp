@@ -1,0 +1,36 @@
+#include "engine/text_gui/Overlay.hpp"
+
+#include "engine/core/SorvantEngine.hpp"
+#include "engine/text_gui/ISorvantApplicationUtility.hpp"
+
+namespace sorv
+{
+
+namespace
+{
+
+ISorvantApplicationUtility* Utility()
+{
+    return SorvantEngine::Instance() ? SorvantEngine::GetApplicationUtility() : nullptr;
+}
+
+} // namespace
+
+void OverlayClear()
+{
+    if (ISorvantApplicationUtility* utility = Utility())
+    {
+        utility->clear();
+    }
+}
+
+void OverlayPrintLine(const String& text)
+{
+    if (ISorvantApplicationUtility* utility = Utility())
+    {
+        utility->print(text);
+        utility->print(u"\n");
+    }
+}
+
+} // namespace sorv
