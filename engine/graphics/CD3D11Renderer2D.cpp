@@ -76,7 +76,7 @@ bool CD3D11Renderer2D::init()
     {
         return false;
     }
-    if (!m_batch.createBuffers(*device))
+    if (!m_batch.createBuffers(E::GetGraphics()->getDevice()))
     {
         return false;
     }
@@ -122,6 +122,7 @@ void CD3D11Renderer2D::flush()
 {
     ISorvantGraphics* graphics = E::GetGraphics();
     gpu::DeviceContext* context = graphics->getDevice().getContext();
+    m_batch.finishRecording();
     if (context != nullptr)
     {
         Renderer2DReplay replay(*context, *graphics, m_batch, m_spriteLayout, m_spriteConstants);
