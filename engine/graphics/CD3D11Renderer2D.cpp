@@ -14,6 +14,8 @@
 #include "engine/graphics/ShaderConstants.hpp"
 #include "engine/graphics/image/Image.hpp"
 
+#include <cstring>
+
 namespace sorv
 {
 
@@ -222,10 +224,11 @@ void CD3D11Renderer2D::drawCorners(const std::array<Vertex2D, 4>& corners, Rende
     {
         return;
     }
-    std::copy(corners.begin(), corners.end(), room->vertices.begin());
+    // Fixed-size copies, which the compiler turns into a few stores.
+    std::memcpy(room->vertices.data(), corners.data(), sizeof(corners));
     const uint32 base = room->baseVertex;
     const std::array<uint32, 6> indices{base, base + 1, base + 2, base + 2, base + 1, base + 3};
-    std::copy(indices.begin(), indices.end(), room->indices.begin());
+    std::memcpy(room->indices.data(), indices.data(), sizeof(indices));
     m_commands.recordDraw(6, Renderer2DVertexMode::Sprite, pixelMode);
 }
 
