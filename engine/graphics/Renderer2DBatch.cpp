@@ -213,6 +213,12 @@ void Renderer2DBatch::closeBatch()
     unmapOpenBatch();
     m_frameVerticesBefore += m_batchVertexCount;
     m_frameIndicesBefore += m_batchIndexCount;
+    forgetOpenBatch();
+    m_batches.push_back(Batch{});
+}
+
+void Renderer2DBatch::forgetOpenBatch()
+{
     m_batchVertexCount = 0;
     m_batchIndexCount = 0;
     m_batchVertices = nullptr;
@@ -220,7 +226,6 @@ void Renderer2DBatch::closeBatch()
     m_vertexRoom = 0;
     m_indexRoom = 0;
     m_open = false;
-    m_batches.push_back(Batch{});
 }
 
 void Renderer2DBatch::unmapOpenBatch()
@@ -269,13 +274,7 @@ void Renderer2DBatch::reset()
     unmapOpenBatch();
     m_frameVerticesBefore = 0;
     m_frameIndicesBefore = 0;
-    m_batchVertexCount = 0;
-    m_batchIndexCount = 0;
-    m_batchVertices = nullptr;
-    m_batchIndices = nullptr;
-    m_vertexRoom = 0;
-    m_indexRoom = 0;
-    m_open = false;
+    forgetOpenBatch();
     m_nextPair = 0;
     m_nextBatch = 0;
     // A frame without draws binds the first pair and draws nothing from it.

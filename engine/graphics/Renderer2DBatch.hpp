@@ -131,6 +131,8 @@ private:
     bool mapPair(std::size_t pair, uint32 vertexCount, uint32 indexCount);
     void useCpuArrays(uint32 vertexCount, uint32 indexCount);
     void closeBatch();
+    // No open batch, nothing written in it, no room.
+    void forgetOpenBatch();
     void unmapOpenBatch();
     // Appends a new pair to the pool; false when it cannot be made.
     bool addPair();
