@@ -48,7 +48,13 @@
 //   neither side:
 //     GALLIUM_NOOP=1 xvfb-run -a -s "-screen 0 1280x1024x24" \
 //       build/rel/bench/bench_renderer2d --benchmark_filter=Submission
-//   rate_ratio is the engine's rate over SDL's.
+//   rate_ratio is the engine's rate over SDL's. Release build, 8 shared
+//   cores under a load of 10 to 11, 5 repetitions of 2 s, 331 frames each:
+//   before the batch wrote into the mapped buffers, 1.82x (engine 4.15 ms,
+//   SDL 7.53 ms, median of 3, load 5); since, 2.00x (1.91x to 2.69x; engine
+//   2.34 ms, SDL 4.69 ms). The target of 3x is not met: a profile of the
+//   engine's side is its stores of 104 bytes a rectangle (4 vertices of 20
+//   bytes, 6 indices of 4) into memory that is not in the cache.
 //
 // This is the one place outside platform/ that includes SDL directly: its
 // renderer is the reference the engine is measured against.

@@ -71,6 +71,14 @@ public:
         return it == m_entries.end() ? nullptr : it->second.get();
     }
 
+    // The data of an id the manager holds, without the null object's
+    // stand-in: null for any other id.
+    const Data* find(uint32 id) const
+    {
+        const auto it = m_entries.find(id);
+        return it == m_entries.end() ? nullptr : it->second.get();
+    }
+
     // The data lives on while someone else still holds it.
     void erase(uint32 id) { m_entries.erase(id); }
 

@@ -14,6 +14,8 @@
 #include "engine/graphics/ShaderConstants.hpp"
 #include "engine/graphics/image/Image.hpp"
 
+#include <cstring>
+
 namespace sorv
 {
 
@@ -76,7 +78,7 @@ bool CD3D11Renderer2D::init()
     {
         return false;
     }
-    if (!m_batch.createBuffers(*device))
+    if (!m_batch.createBuffers(E::GetGraphics()->getDevice()))
     {
         return false;
     }
@@ -122,6 +124,7 @@ void CD3D11Renderer2D::flush()
 {
     ISorvantGraphics* graphics = E::GetGraphics();
     gpu::DeviceContext* context = graphics->getDevice().getContext();
+    m_batch.finishRecording();
     if (context != nullptr)
     {
         Renderer2DReplay replay(*context, *graphics, m_batch, m_spriteLayout, m_spriteConstants);
@@ -221,10 +224,11 @@ void CD3D11Renderer2D::drawCorners(const std::array<Vertex2D, 4>& corners, Rende
     {
         return;
     }
-    std::copy(corners.begin(), corners.end(), room->vertices.begin());
+    // Fixed-size copies, which the compiler turns into a few stores.
+    std::memcpy(room->vertices.data(), corners.data(), sizeof(corners));
     const uint32 base = room->baseVertex;
     const std::array<uint32, 6> indices{base, base + 1, base + 2, base + 2, base + 1, base + 3};
-    std::copy(indices.begin(), indices.end(), room->indices.begin());
+    std::memcpy(room->indices.data(), indices.data(), sizeof(indices));
     m_commands.recordDraw(6, Renderer2DVertexMode::Sprite, pixelMode);
 }
 

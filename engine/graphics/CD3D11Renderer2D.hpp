@@ -119,8 +119,21 @@ private:
 
     // Room for one draw of that size in the batch, the upload of a new
     // batch recorded first when the draw opened one; nothing when the
-    // batch refuses the draw.
-    std::optional<MeshSpan2D> reserveMesh(MeshSize2D size);
+    // batch refuses the draw. Inline: every drawing operation starts here.
+    std::optional<MeshSpan2D> reserveMesh(MeshSize2D size)
+    {
+        bool closedBatch = false;
+        const auto room = m_batch.reserve(size.vertices, size.indices, closedBatch);
+        if (!room)
+        {
+            return std::nullopt;
+        }
+        if (closedBatch)
+        {
+            m_commands.recordUploadBatch();
+        }
+        return MeshSpan2D{{room->vertices, size.vertices}, {room->indices, size.indices}, room->baseVertex};
+    }
     // One untextured draw of that size, its vertices and indices written by
     // `write` into the room reserved; nothing when the batch refuses it.
     template <class Write> void drawColourMesh(MeshSize2D size, const Write& write)

@@ -1,27 +1,11 @@
 // The 2D renderer's straight-edged drawing operations: triangles, lines,
-// rectangle frames and quads, and the reservation every drawing operation
-// starts with.
+// rectangle frames and quads.
 #include "engine/graphics/CD3D11Renderer2D.hpp"
 
 #include "engine/graphics/StraightTessellation.hpp"
 
 namespace sorv
 {
-
-std::optional<MeshSpan2D> CD3D11Renderer2D::reserveMesh(MeshSize2D size)
-{
-    bool closedBatch = false;
-    const auto room = m_batch.reserve(size.vertices, size.indices, closedBatch);
-    if (!room)
-    {
-        return std::nullopt;
-    }
-    if (closedBatch)
-    {
-        m_commands.recordUploadBatch();
-    }
-    return MeshSpan2D{{room->vertices, size.vertices}, {room->indices, size.indices}, room->baseVertex};
-}
 
 void CD3D11Renderer2D::drawTriangle(const Vec2& p0, const Vec2& p1, const Vec2& p2, const std::array<Color, 3>& colors)
 {

@@ -70,6 +70,7 @@ bool CTextureD3D11::init()
         Logger::Write(LogLevel::Fail, u"CTextureD3D11: Null Texture(Yellow) の作成に失敗しました。");
         return false;
     }
+    m_formatData = nullptr;
     m_textures.addNull(std::move(null));
     return true;
 }
@@ -161,6 +162,10 @@ void CTextureD3D11::release(uint32 id)
     {
         return;
     }
+    if (id == m_formatId)
+    {
+        m_formatData = nullptr;
+    }
     m_textures.erase(id);
     if (ISorvantProfiler* profiler = E::GetProfiler())
     {
@@ -182,6 +187,16 @@ bool CTextureD3D11::hasMipmaps(uint32 id)
 
 TextureFormat CTextureD3D11::getFormat(uint32 id)
 {
+    if (m_formatData != nullptr && id == m_formatId)
+    {
+        return static_cast<TextureFormat>(m_formatData->desc.format);
+    }
+    if (const TextureData11* held = m_textures.find(id))
+    {
+        m_formatId = id;
+        m_formatData = held;
+        return static_cast<TextureFormat>(held->desc.format);
+    }
     const TextureData11* data = m_textures.peek(id);
     return data ? static_cast<TextureFormat>(data->desc.format) : TextureFormat::Unknown;
 }

@@ -70,6 +70,12 @@ private:
     platform::gpu::DeviceContext* context();
 
     HandleManager<TextureData11> m_textures{u"Texture"};
+    // The entry getFormat found last, kept until that entry goes: the 2D
+    // renderer asks for the format of every textured draw, mostly of the
+    // same texture. Textures made again in place keep their entry, so the
+    // format read through it is always the current one.
+    uint32 m_formatId = 0;
+    const TextureData11* m_formatData = nullptr;
 };
 
 } // namespace sorv

@@ -2,9 +2,10 @@
 
 #include "engine/core/Format.hpp"
 #include "engine/core/Logger.hpp"
+#include "engine/graphics/D3D11Device.hpp"
 #include "platform/gpu/Device.hpp"
 
-#include <cstring>
+#include <algorithm>
 
 namespace sorv
 {
@@ -17,14 +18,17 @@ namespace
 constexpr std::size_t InitialVertices = 4096;
 constexpr std::size_t InitialIndices = 8192;
 
-template <class T> void GrowByDoubling(std::vector<T>& array, std::size_t needed)
+template <class T> void GrowByDoubling(std::vector<T>& array, std::size_t needed, std::size_t initial)
 {
-    std::size_t size = array.size();
+    std::size_t size = std::max(array.size(), initial);
     while (size < needed)
     {
         size *= 2;
     }
-    array.resize(size);
+    if (size > array.size())
+    {
+        array.resize(size);
+    }
 }
 
 std::shared_ptr<gpu::Buffer> MakeDynamicBuffer(gpu::Device& device, uint32 bytes, uint32 bindFlags)
@@ -37,43 +41,34 @@ std::shared_ptr<gpu::Buffer> MakeDynamicBuffer(gpu::Device& device, uint32 bytes
     return device.createBuffer(desc, nullptr).object;
 }
 
-// Copies count elements to the buffer at position, wrapping to the start
-// with a discarding map when they do not fit behind it. False when the map
-// fails; the position then stays.
-template <class T>
-bool CopyToRing(gpu::DeviceContext& context, gpu::Buffer& buffer, uint32 capacity, uint32& position, const T* data,
-                uint32 count)
+// The whole buffer mapped for writing; null when the map fails.
+template <class T> T* MapForWriting(gpu::DeviceContext& context, gpu::Buffer& buffer, gpu::MapType type)
 {
-    uint32 start = position;
-    gpu::MapType type = gpu::MapType::WriteNoOverwrite;
-    if (start + count > capacity)
-    {
-        start = 0;
-        type = gpu::MapType::WriteDiscard;
-    }
     gpu::MappedSubresource mapped;
     if (gpu::Failed(context.map(buffer, 0, type, 0, &mapped)))
     {
-        return false;
+        return nullptr;
     }
-    std::memcpy(static_cast<uint8*>(mapped.data) + std::size_t{start} * sizeof(T), data,
-                std::size_t{count} * sizeof(T));
-    context.unmap(buffer, 0);
-    position = start + count;
-    return true;
+    return static_cast<T*>(mapped.data);
 }
 
 } // namespace
 
-Renderer2DBatch::Renderer2DBatch() : m_vertices(InitialVertices), m_indices(InitialIndices)
+Renderer2DBatch::Renderer2DBatch()
 {
     reset();
 }
 
-bool Renderer2DBatch::createBuffers(gpu::Device& device)
+bool Renderer2DBatch::createBuffers(D3D11Device& device)
 {
-    m_vertexBuffer = MakeDynamicBuffer(device, MaxBatchVertices * sizeof(Vertex2D), gpu::BindFlag::VertexBuffer);
-    m_indexBuffer = MakeDynamicBuffer(device, MaxBatchIndices * sizeof(uint32), gpu::BindFlag::IndexBuffer);
+    gpu::Device* gpuDevice = device.getDevice();
+    if (gpuDevice == nullptr)
+    {
+        return false;
+    }
+    m_device = &device;
+    m_pairs.clear();
+    const bool pairMade = addPair();
 
     std::vector<uint32> quadIndices;
     quadIndices.reserve(std::size_t{QuadCount} * 6);
@@ -87,12 +82,35 @@ bool Renderer2DBatch::createBuffers(gpu::Device& device)
     desc.usage = gpu::Usage::Immutable;
     desc.bindFlags = gpu::BindFlag::IndexBuffer;
     const gpu::SubresourceData initial{quadIndices.data(), 0, 0};
-    m_quadIndexBuffer = device.createBuffer(desc, &initial).object;
-    return m_vertexBuffer && m_indexBuffer && m_quadIndexBuffer;
+    m_quadIndexBuffer = gpuDevice->createBuffer(desc, &initial).object;
+    if (!pairMade || !m_quadIndexBuffer)
+    {
+        m_device = nullptr;
+        return false;
+    }
+    reset();
+    return true;
 }
 
-std::optional<Renderer2DBatch::Reservation> Renderer2DBatch::reserve(uint32 vertexCount, uint32 indexCount,
-                                                                     bool& closedBatch)
+bool Renderer2DBatch::addPair()
+{
+    gpu::Device* device = m_device->getDevice();
+    if (device == nullptr)
+    {
+        return false;
+    }
+    BufferPair pair{MakeDynamicBuffer(*device, MaxBatchVertices * sizeof(Vertex2D), gpu::BindFlag::VertexBuffer),
+                    MakeDynamicBuffer(*device, MaxBatchIndices * sizeof(uint32), gpu::BindFlag::IndexBuffer)};
+    if (!pair.vertices || !pair.indices)
+    {
+        return false;
+    }
+    m_pairs.push_back(std::move(pair));
+    return true;
+}
+
+std::optional<Renderer2DBatch::Reservation> Renderer2DBatch::reserveInNewRoom(uint32 vertexCount, uint32 indexCount,
+                                                                              bool& closedBatch)
 {
     closedBatch = false;
     if (vertexCount > MaxBatchVertices || indexCount > MaxBatchIndices)
@@ -104,76 +122,173 @@ std::optional<Renderer2DBatch::Reservation> Renderer2DBatch::reserve(uint32 vert
                 vertexCount, indexCount));
         return std::nullopt;
     }
-    const std::size_t neededVertices = std::size_t{m_vertexCount} + vertexCount;
-    if (m_vertices.size() < neededVertices)
+    if (std::size_t{this->vertexCount()} + vertexCount > MaxFrameVertices)
     {
-        if (neededVertices > MaxFrameVertices)
-        {
-            return std::nullopt;
-        }
-        GrowByDoubling(m_vertices, neededVertices);
+        return std::nullopt;
     }
-    const std::size_t neededIndices = std::size_t{m_indexCount} + indexCount;
-    if (m_indices.size() < neededIndices)
+    if (!m_open)
     {
-        GrowByDoubling(m_indices, neededIndices);
+        openBatch(vertexCount, indexCount);
     }
-    if (m_batchVertexCount + vertexCount > MaxBatchVertices || m_batchIndexCount + indexCount > MaxBatchIndices)
+    else if (!m_batches.back().placed && m_batchVertexCount + vertexCount <= MaxBatchVertices &&
+             m_batchIndexCount + indexCount <= MaxBatchIndices)
     {
-        m_batchStarts.push_back({m_vertexCount, m_indexCount});
-        m_batchVertexCount = 0;
-        m_batchIndexCount = 0;
+        useCpuArrays(vertexCount, indexCount);
+    }
+    else
+    {
+        closeBatch();
         closedBatch = true;
+        openBatch(vertexCount, indexCount);
     }
-    const Reservation reservation{m_vertices.data() + m_vertexCount, m_indices.data() + m_indexCount,
+    const Reservation reservation{m_batchVertices + m_batchVertexCount, m_batchIndices + m_batchIndexCount,
                                   m_batchVertexCount};
-    m_vertexCount += vertexCount;
-    m_indexCount += indexCount;
     m_batchVertexCount += vertexCount;
     m_batchIndexCount += indexCount;
     return reservation;
 }
 
-std::optional<Renderer2DBatch::Placement> Renderer2DBatch::upload(gpu::DeviceContext& context)
+void Renderer2DBatch::openBatch(uint32 vertexCount, uint32 indexCount)
 {
-    if (m_nextBatch >= m_batchStarts.size() || !m_vertexBuffer || !m_indexBuffer)
+    m_open = true;
+    if (m_device != nullptr && (m_nextPair < m_pairs.size() || addPair()) &&
+        mapPair(m_nextPair, vertexCount, indexCount))
     {
-        return std::nullopt;
+        ++m_nextPair;
+        return;
     }
-    const BatchStart start = m_batchStarts[m_nextBatch];
-    const bool last = m_nextBatch + 1 == m_batchStarts.size();
-    const BatchStart end = last ? BatchStart{m_vertexCount, m_indexCount} : m_batchStarts[m_nextBatch + 1];
-    ++m_nextBatch;
+    m_batches.back().placed = false;
+    useCpuArrays(vertexCount, indexCount);
+}
 
-    const uint32 indices = end.index - start.index;
-    const uint32 vertices = end.vertex - start.vertex;
-    uint32 indexPosition = m_gpuIndexPosition;
-    uint32 vertexPosition = m_gpuVertexPosition;
-    // An empty batch has nothing to copy and no draw to place.
-    if (indices > 0 &&
-        !CopyToRing(context, *m_indexBuffer, MaxBatchIndices, indexPosition, m_indices.data() + start.index, indices))
+bool Renderer2DBatch::mapPair(std::size_t pairIndex, uint32 vertexCount, uint32 indexCount)
+{
+    BufferPair& pair = m_pairs[pairIndex];
+    const bool verticesFitBehind = pair.vertexFill + vertexCount <= MaxBatchVertices;
+    const bool indicesFitBehind = pair.indexFill + indexCount <= MaxBatchIndices;
+    const uint32 vertexStart = verticesFitBehind ? pair.vertexFill : 0;
+    const uint32 indexStart = indicesFitBehind ? pair.indexFill : 0;
+    const auto typeFor = [](bool fitsBehind)
+    { return fitsBehind ? gpu::MapType::WriteNoOverwrite : gpu::MapType::WriteDiscard; };
+
+    gpu::DeviceContext* taken = m_device->getContext();
+    if (taken == nullptr)
+    {
+        return false;
+    }
+    gpu::DeviceContext& context = *taken;
+    uint32* indices = MapForWriting<uint32>(context, *pair.indices, typeFor(indicesFitBehind));
+    Vertex2D* vertices =
+        indices != nullptr ? MapForWriting<Vertex2D>(context, *pair.vertices, typeFor(verticesFitBehind)) : nullptr;
+    if (vertices == nullptr)
+    {
+        if (indices != nullptr)
+        {
+            context.unmap(*pair.indices, 0);
+        }
+        return false;
+    }
+    m_batches.back() = Batch{true, pairIndex, vertexStart, indexStart};
+    m_batchVertices = vertices + vertexStart;
+    m_batchIndices = indices + indexStart;
+    m_vertexRoom = std::min(MaxBatchVertices - vertexStart, MaxFrameVertices - m_frameVerticesBefore);
+    m_indexRoom = MaxBatchIndices - indexStart;
+    m_mapped = true;
+    return true;
+}
+
+void Renderer2DBatch::useCpuArrays(uint32 vertexCount, uint32 indexCount)
+{
+    GrowByDoubling(m_vertices, std::size_t{this->vertexCount()} + vertexCount, InitialVertices);
+    GrowByDoubling(m_indices, std::size_t{this->indexCount()} + indexCount, InitialIndices);
+    m_batchVertices = m_vertices.data() + m_frameVerticesBefore;
+    m_batchIndices = m_indices.data() + m_frameIndicesBefore;
+    m_vertexRoom = static_cast<uint32>(std::min<std::size_t>(
+        {MaxBatchVertices, m_vertices.size() - m_frameVerticesBefore, MaxFrameVertices - m_frameVerticesBefore}));
+    m_indexRoom = static_cast<uint32>(std::min<std::size_t>(MaxBatchIndices, m_indices.size() - m_frameIndicesBefore));
+}
+
+void Renderer2DBatch::closeBatch()
+{
+    unmapOpenBatch();
+    m_frameVerticesBefore += m_batchVertexCount;
+    m_frameIndicesBefore += m_batchIndexCount;
+    forgetOpenBatch();
+    m_batches.push_back(Batch{});
+}
+
+void Renderer2DBatch::forgetOpenBatch()
+{
+    m_batchVertexCount = 0;
+    m_batchIndexCount = 0;
+    m_batchVertices = nullptr;
+    m_batchIndices = nullptr;
+    m_vertexRoom = 0;
+    m_indexRoom = 0;
+    m_open = false;
+}
+
+void Renderer2DBatch::unmapOpenBatch()
+{
+    if (!m_mapped)
+    {
+        return;
+    }
+    const Batch& batch = m_batches.back();
+    BufferPair& pair = m_pairs[batch.pair];
+    if (gpu::DeviceContext* context = m_device->getContext())
+    {
+        context->unmap(*pair.indices, 0);
+        context->unmap(*pair.vertices, 0);
+    }
+    pair.vertexFill = batch.vertexStart + m_batchVertexCount;
+    pair.indexFill = batch.indexStart + m_batchIndexCount;
+    m_mapped = false;
+}
+
+void Renderer2DBatch::finishRecording()
+{
+    unmapOpenBatch();
+    // A draw after this opens a new batch rather than writing behind the
+    // unmapped one.
+    m_vertexRoom = 0;
+    m_indexRoom = 0;
+}
+
+std::optional<Renderer2DBatch::Placement> Renderer2DBatch::upload()
+{
+    if (m_nextBatch >= m_batches.size())
     {
         return std::nullopt;
     }
-    if (vertices > 0 && !CopyToRing(context, *m_vertexBuffer, MaxBatchVertices, vertexPosition,
-                                    m_vertices.data() + start.vertex, vertices))
+    const Batch& batch = m_batches[m_nextBatch++];
+    if (!batch.placed)
     {
         return std::nullopt;
     }
-    const Placement placement{static_cast<int32>(vertexPosition - vertices), indexPosition - indices};
-    m_gpuIndexPosition = indexPosition;
-    m_gpuVertexPosition = vertexPosition;
-    return placement;
+    return Placement{static_cast<int32>(batch.vertexStart), batch.indexStart, batch.pair};
 }
 
 void Renderer2DBatch::reset()
 {
-    m_vertexCount = 0;
-    m_indexCount = 0;
-    m_batchVertexCount = 0;
-    m_batchIndexCount = 0;
+    unmapOpenBatch();
+    m_frameVerticesBefore = 0;
+    m_frameIndicesBefore = 0;
+    forgetOpenBatch();
+    m_nextPair = 0;
     m_nextBatch = 0;
-    m_batchStarts.assign(1, BatchStart{});
+    // A frame without draws binds the first pair and draws nothing from it.
+    m_batches.assign(1, Batch{m_device != nullptr, 0, 0, 0});
+}
+
+std::shared_ptr<gpu::Buffer> Renderer2DBatch::vertexBuffer(std::size_t pair) const
+{
+    return pair < m_pairs.size() ? m_pairs[pair].vertices : nullptr;
+}
+
+std::shared_ptr<gpu::Buffer> Renderer2DBatch::indexBuffer(std::size_t pair) const
+{
+    return pair < m_pairs.size() ? m_pairs[pair].indices : nullptr;
 }
 
 } // namespace sorv

@@ -74,11 +74,11 @@ void Renderer2DReplay::bindPipeline()
 
 void Renderer2DReplay::bindBatchBuffers()
 {
-    const std::array<std::shared_ptr<gpu::Buffer>, 3> vertexBuffers{m_batch.vertexBuffer(), nullptr, nullptr};
+    const std::array<std::shared_ptr<gpu::Buffer>, 3> vertexBuffers{m_batch.vertexBuffer(m_pair), nullptr, nullptr};
     const std::array<uint32, 3> strides{sizeof(Vertex2D), 0, 0};
     const std::array<uint32, 3> offsets{0, 0, 0};
     m_context.iaSetVertexBuffers(0, vertexBuffers, strides, offsets);
-    m_context.iaSetIndexBuffer(m_batch.indexBuffer(), gpu::Format::R32_Uint, 0);
+    m_context.iaSetIndexBuffer(m_batch.indexBuffer(m_pair), gpu::Format::R32_Uint, 0);
 }
 
 void Renderer2DReplay::replay(const Renderer2DCommand& command)
@@ -162,10 +162,15 @@ void Renderer2DReplay::replay(const Renderer2DCommand& command)
 
 void Renderer2DReplay::uploadBatch()
 {
-    const auto placement = m_batch.upload(m_context);
+    const auto placement = m_batch.upload();
     m_batchPlaced = placement.has_value();
     m_baseVertex = placement ? placement->baseVertex : 0;
     m_startIndex = placement ? placement->startIndex : 0;
+    if (placement && placement->pair != m_pair)
+    {
+        m_pair = placement->pair;
+        bindBatchBuffers();
+    }
 }
 
 void Renderer2DReplay::draw(uint32 indexCount)

@@ -1,6 +1,7 @@
 #pragma once
 // Renderer2DReplay: turns one frame's command list into device calls, in
-// the recorded order, uploading each batch where its UploadBatch stands.
+// the recorded order, binding each batch's buffers where its UploadBatch
+// stands.
 
 #include "engine/core/Mat3x2.hpp"
 #include "engine/core/Size.hpp"
@@ -57,6 +58,8 @@ private:
     // False while the open batch could not be uploaded: its draws would
     // read another batch's data, so they are skipped.
     bool m_batchPlaced = false;
+    // The batch buffer pair bound.
+    std::size_t m_pair = 0;
     int32 m_baseVertex = 0;
     uint32 m_startIndex = 0;
     int32 m_drawCalls = 0;

@@ -1,8 +1,8 @@
 // The 2D renderer on a real window through OpenGL, probed pixel by pixel:
 // filled and textured rectangles, alpha blending, an alpha-only texture
 // tinted by the vertex colour, quads of a custom vertex shader, the
-// single-sampled and the multisampled scene on its way to the window, and
-// stencil-only drawing.
+// single-sampled and the multisampled scene on its way to the window,
+// stencil-only drawing, and frames of many batches.
 #include "GraphicsOnWindow.hpp"
 
 #include "engine/core/SorvantEngine.hpp"
@@ -228,6 +228,36 @@ TEST_F(Renderer2DOnWindowTest, AStencilOnlyRectWritesNoColourButMarksTheStencil)
     EXPECT_THAT(rgbAt(pixels, 20, 20), ElementsAre(0, 255, 0));
     EXPECT_THAT(rgbAt(pixels, 40, 40), ElementsAre(11, 22, 33));
     EXPECT_THAT(rgbAt(pixels, 5, 20), ElementsAre(11, 22, 33));
+}
+
+// Frames of one-pixel rectangles, each its own colour: 40,000 take three
+// batches, each in its own buffer pair; the later frames of 1,000 append
+// behind the data there, run past the end of a pair into the next and
+// start a pair again. Every pixel shows the rectangle drawn on it.
+TEST_F(Renderer2DOnWindowTest, EveryRectOfAFrameOfManyBatchesShowsItsOwnColour)
+{
+    constexpr int Side = 200;
+    const auto colourOf = [](int frame, int i)
+    { return Color{static_cast<uint8>(i & 255), static_cast<uint8>((i >> 8) & 255), static_cast<uint8>(frame * 40)}; };
+    int frame = 0;
+    for (const int count : {40000, 1000, 16000, 1000, 1000})
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            const float x = static_cast<float>(i % Side);
+            const float y = static_cast<float>(i / Side);
+            renderer().drawRect({x, y, x + 1, y + 1}, colourOf(frame, i));
+        }
+        const std::vector<uint8> pixels = drawFrame();
+        int wrong = 0;
+        for (int i = 0; i < Side * Side; ++i)
+        {
+            const Color c = i < count ? colourOf(frame, i) : Color{11, 22, 33, 255};
+            wrong += rgbAt(pixels, i % Side, i / Side) == std::array<uint8, 3>{c.r, c.g, c.b} ? 0 : 1;
+        }
+        EXPECT_EQ(wrong, 0) << "frame " << frame << " of " << count;
+        ++frame;
+    }
 }
 
 } // namespace

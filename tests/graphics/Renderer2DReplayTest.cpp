@@ -1,5 +1,5 @@
 // The 2D renderer on the recording back end: what a frame's replay asks of
-// the device, the uploads into the two ring buffers, a failed map, and the
+// the device, the batches written into their buffer pairs, a failed map, and the
 // sprite constants for the screen and for a render texture.
 #include "RecordingGraphics.hpp"
 
@@ -147,36 +147,72 @@ TEST_F(Renderer2DReplayTest, LaterFramesAppendBehindEarlierDataWithoutDiscarding
     }
 }
 
-TEST_F(Renderer2DReplayTest, ABatchThatDoesNotFitBehindTheDataWrapsToTheStartWithADiscard)
+TEST_F(Renderer2DReplayTest, EachBatchOfAFrameDrawsFromABufferPairOfItsOwn)
 {
     constexpr int RectsInABatch = 65536 / 4;
     for (int i = 0; i <= RectsInABatch; ++i)
     {
         renderer().drawRect({0, 0, 1, 1}, White);
     }
+    renderer().drawRect({70, 80, 90, 100}, White);
     renderer().flush();
-    // The second batch's 4 vertices do not fit behind the first's 65,536;
-    // its 6 indices fit behind the first's.
-    EXPECT_EQ(drawCalls(),
-              (std::vector<std::vector<double>>{{RectsInABatch * 6.0, 0, 0}, {6, RectsInABatch * 6.0, 0}}));
+    EXPECT_EQ(drawCalls(), (std::vector<std::vector<double>>{{RectsInABatch * 6.0, 0, 0}, {12, 0, 0}}));
     EXPECT_EQ(reportedDrawCalls(), 2);
-    const auto vertexMaps = mapsOf(renderer().batch().vertexBuffer());
-    ASSERT_EQ(vertexMaps.size(), 2u);
-    EXPECT_EQ(vertexMaps[1].values[1], static_cast<double>(gpu::MapType::WriteDiscard));
-    EXPECT_EQ(indicesAt(RectsInABatch * 6, 6), (std::vector<uint32>{0, 1, 2, 2, 1, 3}));
+    ASSERT_EQ(renderer().batch().pairCount(), 2u);
+    EXPECT_EQ(bound().vertexBuffers[0].buffer, renderer().batch().vertexBuffer(1));
+    EXPECT_EQ(bound().indexBuffer.buffer, renderer().batch().indexBuffer(1));
+    const auto second = gpu::RecordedMemory(*renderer().batch().vertexBuffer(1));
+    Vertex2D last;
+    std::memcpy(&last, second.data() + 4 * sizeof(Vertex2D), sizeof(Vertex2D));
+    EXPECT_EQ(last, (Vertex2D{70, 80, 0, 0, White}));
+    for (std::size_t pair = 0; pair < 2; ++pair)
+    {
+        EXPECT_EQ(mapsOf(renderer().batch().vertexBuffer(pair)).size(), 1u) << "one map a batch, at its first draw";
+        const auto unmaps = recorder().calls(gpu::Call::Unmap);
+        EXPECT_EQ(std::count_if(unmaps.begin(), unmaps.end(), [&](const gpu::CallRecord& call)
+                                { return call.object == renderer().batch().vertexBuffer(pair).get(); }),
+                  1);
+    }
+}
+
+TEST_F(Renderer2DReplayTest, ABatchEndsWhereItsPairIsFullAndTheNextFrameStartsThePairAgainWithADiscard)
+{
+    const auto rects = [this](int count)
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            renderer().drawRect({0, 0, 1, 1}, White);
+        }
+        renderer().flush();
+    };
+    rects(16000);
+    recorder().clear();
+    // 384 rectangles fill the first pair's last 1,536 vertices.
+    rects(1000);
+    EXPECT_EQ(drawCalls(), (std::vector<std::vector<double>>{{384 * 6.0, 96000, 64000}, {616 * 6.0, 0, 0}}));
+    recorder().clear();
+    rects(1);
+    EXPECT_EQ(drawCalls(), (std::vector<std::vector<double>>{{6, 98304, 0}}))
+        << "the vertices start the first pair again; its indices still fit behind";
+    const auto vertexMaps = mapsOf(renderer().batch().vertexBuffer(0));
+    ASSERT_EQ(vertexMaps.size(), 1u);
+    EXPECT_EQ(vertexMaps[0].values[1], static_cast<double>(gpu::MapType::WriteDiscard));
+    const auto indexMaps = mapsOf(renderer().batch().indexBuffer(0));
+    ASSERT_EQ(indexMaps.size(), 1u);
+    EXPECT_EQ(indexMaps[0].values[1], static_cast<double>(gpu::MapType::WriteNoOverwrite));
+    EXPECT_EQ(indicesAt(98304, 6), (std::vector<uint32>{0, 1, 2, 2, 1, 3}));
 }
 
 TEST_F(Renderer2DReplayTest, AFailedMapSkipsThatBatchAndTheNextBatchDrawsItsOwnData)
 {
+    // The first batch's index buffer is the first map of the frame.
+    recorder().failAfter(gpu::Call::Map, 0);
     constexpr int RectsInABatch = 65536 / 4;
     for (int i = 0; i < RectsInABatch; ++i)
     {
         renderer().drawRect({0, 0, 1, 1}, White);
     }
     renderer().drawRect({70, 80, 90, 100}, White);
-    // The prefix's transform and depth each upload the sprite constants
-    // first; the third map is the first batch's index buffer.
-    recorder().failAfter(gpu::Call::Map, 2);
     renderer().flush();
     EXPECT_EQ(drawCalls(), (std::vector<std::vector<double>>{{6, 0, 0}}));
     EXPECT_EQ(vertexAt(0).x, 70.0f);

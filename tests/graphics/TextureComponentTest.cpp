@@ -269,6 +269,26 @@ TEST_F(TextureComponentTest, ImageTexturesCarryTheirMipChainAndFormat)
     EXPECT_EQ(texelsOf(id), expected);
 }
 
+// The format is read again for each texture asked for, also one made again
+// in place with another format, and a released id reads as unknown.
+TEST_F(TextureComponentTest, TheFormatReadIsTheTexturesCurrentOne)
+{
+    const uint32 image = textures().createFromImage(Image(4, 4), TextureOption::Unmipped);
+    const uint32 target = textures().createRenderTexture({8, 8}, TextureFormat::R8G8B8A8_Unorm, D3D11MultiSample{1, 0});
+    ASSERT_NE(image, 0u);
+    ASSERT_NE(target, 0u);
+    EXPECT_EQ(textures().getFormat(target), TextureFormat::R8G8B8A8_Unorm);
+    EXPECT_EQ(textures().getFormat(target), TextureFormat::R8G8B8A8_Unorm);
+    ASSERT_TRUE(textures().recreateRenderTexture(target, {8, 8}, TextureFormat::A8_Unorm, D3D11MultiSample{1, 0}));
+    EXPECT_EQ(textures().getFormat(target), TextureFormat::A8_Unorm);
+    EXPECT_EQ(textures().getFormat(image), TextureFormat::R8G8B8A8_Unorm);
+    EXPECT_EQ(textures().getFormat(target), TextureFormat::A8_Unorm);
+    textures().release(target);
+    EXPECT_EQ(textures().getFormat(target), textures().getFormat(0)) << "the null texture's";
+    textures().releaseResources(image);
+    EXPECT_EQ(textures().getFormat(image), TextureFormat::Unknown);
+}
+
 TEST_F(TextureComponentTest, ImageLevelsAreTakenAsGivenUpToTheFirstImagesChain)
 {
     const Color red(255, 0, 0), green(0, 255, 0), blue(0, 0, 255), white(255, 255, 255);
