@@ -16,4 +16,8 @@ inline constexpr uint32 PixelShaderObjectFailed = 2;
 // or vertex list whose indices name vertices it does not have).
 inline constexpr uint32 Renderer2DIndexOutOfRange = 3;
 
+// The sound component's lines: 50 to 69.
+// "OnVoiceError" (the mixer refused a buffer that a sound's stream handed it).
+inline constexpr uint32 SoundVoiceError = 50;
+
 } // namespace sorv::LogOnceId
