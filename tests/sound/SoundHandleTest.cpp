@@ -67,6 +67,32 @@ TEST_F(SoundHandle, CopiesShareTheSoundAndTheLastOneReleasesIt)
     EXPECT_EQ(engine.profiler->assetReleases, released + 1);
 }
 
+TEST_F(SoundHandle, SetLoopOfASoundReadsAnEndOfZeroAsTheWavesEnd)
+{
+    const String path = FromUTF8(::testing::TempDir() + "sound_handle_loop.wav");
+    ASSERT_TRUE(RampWave(5000).save(path));
+    const Sound sound(path, false);
+    struct Case
+    {
+        bool loop;
+        uint64 begin, end;
+        bool isLoop;
+        uint64 loopBegin, loopEnd;
+    };
+    const Case cases[] = {
+        {true, 0, 0, true, 0, 5000},         {true, 1000, 0, true, 1000, 5000},
+        {true, 1000, 3000, true, 1000, 3000}, {true, 3000, 1000, true, 3000, 5000},
+        {true, 0, 99999, true, 0, 5000},     {false, 1000, 3000, false, 0, 0},
+    };
+    for (const Case& c : cases)
+    {
+        sound.setLoop(c.loop, c.begin, c.end);
+        EXPECT_EQ(sound.isLoop(), c.isLoop) << c.begin << " " << c.end;
+        EXPECT_EQ(sound.loopBegin(), c.loopBegin) << c.begin << " " << c.end;
+        EXPECT_EQ(sound.loopEnd(), c.loopEnd) << c.begin << " " << c.end;
+    }
+}
+
 TEST_F(SoundHandle, OperationsReachTheComponent)
 {
     const Sound tone; // the null sound behaves as any other
