@@ -129,7 +129,9 @@ bool SoundComponent::init()
 
 void SoundComponent::runUpdates()
 {
-    while (update())
+    // Called without the virtual dispatch: the thread still runs while the
+    // destructors of the classes above this one change the object's type.
+    while (SoundComponent::update())
     {
         std::unique_lock lock(m_wakeMutex);
         m_wake.wait_for(lock, m_platform.updatePeriod, [this] { return !m_soundThreadRunning; });
