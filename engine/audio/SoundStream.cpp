@@ -203,30 +203,28 @@ void SoundStream::onStreamEnd()
     endLocked();
 }
 
-void SoundStream::endLocked()
+void SoundStream::restartLocked(bool ended)
 {
     m_playing = false;
     m_paused = false;
-    m_ended = true;
+    m_ended = ended;
     m_cursor = 0;
     m_ringPosition = 0;
     m_submitted = 0;
     m_played = 0;
-    // The stretcher starts again with the sound's own tempo and pitch.
     m_stretcher.reset(m_rate);
+}
+
+void SoundStream::endLocked()
+{
+    restartLocked(true);
+    // The stretcher starts again with the sound's own tempo and pitch.
     m_stretcher.setParameters(m_tempo, m_pitch, m_rate);
 }
 
 void SoundStream::rewindLocked()
 {
-    m_playing = false;
-    m_paused = false;
-    m_ended = false;
-    m_cursor = 0;
-    m_ringPosition = 0;
-    m_submitted = 0;
-    m_played = 0;
-    m_stretcher.reset(m_rate);
+    restartLocked(false);
     clearStretchLocked();
 }
 

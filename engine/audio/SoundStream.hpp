@@ -71,6 +71,8 @@ private:
     void plainLooped(uint64 n);
     void stretched(uint64 n, uint64 queued, bool looped);
     void drain(uint64 ready, uint64 queued, bool last);
+    // Back at the first frame with nothing submitted, not started.
+    void restartLocked(bool ended);
     void endLocked();
 
     const Wave& m_source;
