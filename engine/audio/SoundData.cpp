@@ -101,18 +101,19 @@ bool SoundData::rebuildVoice()
         }
     }
     destroyVoice();
+    {
+        std::lock_guard lock(m_stream.mutex());
+        m_stream.rewindLocked();
+    }
+    m_left = 1.0;
+    m_right = 1.0;
+    // Without a new voice the sound stays silent and stopped.
     m_voice = makeVoice();
     if (!m_voice)
     {
         return true;
     }
-    {
-        std::lock_guard lock(m_stream.mutex());
-        m_stream.rewindLocked();
-    }
     m_stream.attach(m_voice.get());
-    m_left = 1.0;
-    m_right = 1.0;
     // The new voice keeps the sound's speed and the fade's volume.
     m_voice->setFrequencyRatio(static_cast<float>(m_speed));
     m_voice->setVolume(m_fadeVolume);

@@ -182,6 +182,19 @@ TEST_F(SoundFades, AStopWithFadeKeepsPlayingUntilItActsThenRewinds)
     EXPECT_EQ(sound->playedSampleCount(id), 0u);
 }
 
+TEST_F(SoundFades, AfterAStopTheNewVoicePlaysAtTheSoundsSpeed)
+{
+    ASSERT_TRUE(start());
+    const uint32 id = create(RampWave(20000), false, 2.0);
+    sound->setSpeed(id, 2.0);
+    ASSERT_TRUE(sound->play(id, 0.0));
+    render(882);
+    sound->stop(id, 0.0);
+    ASSERT_TRUE(sound->play(id, 0.0));
+    // Output frame 2204 plays source frame 4408 (left = 3 × frame).
+    EXPECT_NEAR(LeftOf(render(2205))[2204], 3.0 * 4408, 12.0);
+}
+
 TEST_F(SoundFades, AStopOnANeverStartedSoundRewindsIt)
 {
     ASSERT_TRUE(start());

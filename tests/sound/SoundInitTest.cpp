@@ -3,6 +3,8 @@
 #include "engine/audio/CXAudio27.hpp"
 #include "tests/sound/SoundFixture.hpp"
 
+#include <algorithm>
+
 namespace sorv::test {
 
 namespace {
@@ -50,6 +52,22 @@ TEST_F(SoundInit, AVoiceThatCannotBeMadeFailsTheSound)
     EXPECT_EQ(create(RampWave(100)), 0u);
     EXPECT_TRUE(log.contains(LogLevel::Fail, u"Sound: CreateSourceVoice failed"));
     EXPECT_TRUE(log.contains(LogLevel::Fail, u"XAudio2: Sound の作成に失敗しました。"));
+}
+
+TEST_F(SoundInit, AStopWhoseNewVoiceCannotBeMadeLeavesTheSoundSilentAndStopped)
+{
+    ASSERT_TRUE(start());
+    const uint32 id = create(RampWave(44100));
+    ASSERT_TRUE(sound->play(id, 0.0));
+    render(4410);
+    faults->sourceVoice = true;
+    sound->stop(id, 0.0);
+    EXPECT_TRUE(log.contains(LogLevel::Fail, u"Sound: CreateSourceVoice failed"));
+    EXPECT_FALSE(sound->isPlaying(id));
+    EXPECT_EQ(sound->positionSamples(id), 0u);
+    EXPECT_FALSE(sound->play(id, 0.0));
+    const auto left = LeftOf(render(882));
+    EXPECT_TRUE(std::all_of(left.begin(), left.end(), [](int32 v) { return v == 0; }));
 }
 
 TEST_F(SoundInit, MissingOptionalPartsWarnAndTheStartGoesOnWithout3D)
