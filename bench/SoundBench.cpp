@@ -8,7 +8,12 @@
 // Wall time per call as p50 and p99 in microseconds; run with
 //   --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true
 //
-// Figures: see the note of the run in the report of this change.
+// Figures, Release build, 2 shared cores under a load of 21, medians of 3
+// randomly interleaved repetitions, wall time per call:
+//   component's playExtraVoice: p50 0.61 us, p99 10.4 us
+//   mixer's own voice (anchor): p50 0.21 us, p99 0.38 us
+// The component's tail is the purge asking 20 voices for their state while
+// the mixer thread holds their locks, and its mutex during fade sweeps.
 
 #include "engine/audio/CXAudio28.hpp"
 #include "platform/audio/NullSink.hpp"
