@@ -65,17 +65,27 @@ Wave Noise(uint32 frames, uint32 seed)
     return wave;
 }
 
-void ComponentExtraVoice(benchmark::State& state)
+// The component with 64 looping sounds playing: the load both sides run under.
+bool StartLoad(CXAudio28& sound, benchmark::State& state)
 {
-    CXAudio28 sound(NullSinkPlatform());
     if (!sound.init())
     {
         state.SkipWithError("the sound component did not start");
-        return;
+        return false;
     }
     for (uint32 i = 0; i < 64; ++i)
     {
         sound.play(sound.createSound(Noise(Rate, i), true, 1.0, false), 0.0);
+    }
+    return true;
+}
+
+void ComponentExtraVoice(benchmark::State& state)
+{
+    CXAudio28 sound(NullSinkPlatform());
+    if (!StartLoad(sound, state))
+    {
+        return;
     }
     const uint32 hit = sound.createSound(Noise(Rate / 10, 99), false, 1.0, false);
     std::vector<double> fire;
@@ -92,14 +102,9 @@ void ComponentExtraVoice(benchmark::State& state)
 void MixerVoiceAnchor(benchmark::State& state)
 {
     CXAudio28 sound(NullSinkPlatform());
-    if (!sound.init())
+    if (!StartLoad(sound, state))
     {
-        state.SkipWithError("the sound component did not start");
         return;
-    }
-    for (uint32 i = 0; i < 64; ++i)
-    {
-        sound.play(sound.createSound(Noise(Rate, i), true, 1.0, false), 0.0);
     }
     auto engine = pa::CreateAudioEngine();
     auto master = engine->createMasteringVoice(std::make_shared<pa::NullSink>(Rate));
