@@ -52,7 +52,7 @@ public:
     String path;
     // The song's file as found by loadSong; empty means the embedded silent
     // "none" sound. Not built yet: the `Sound` made from it (and its volume,
-    // set from songVolume), as the sound component is still a placeholder.
+    // set from songVolume).
     String songPath;
     ScoreHeader header;
     double bpm = 120.0;

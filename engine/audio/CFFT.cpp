@@ -158,6 +158,17 @@ FFTSpectrum CFFT::analyze(const Wave& wave, int32 position, uint32 sizeIndex)
     return transform(sizeIndex, wave.samplingRate);
 }
 
+FFTSpectrum CFFT::analyze(const Sound& sound, uint32 sizeIndex)
+{
+    if (sizeIndex >= SizeCount)
+    {
+        return {};
+    }
+    // The position's low 32 bits, as the voice reports it.
+    const uint32 position = static_cast<uint32>(sound.positionSamples()) + (128u << sizeIndex);
+    return analyze(sound.wave(), static_cast<int32>(position), sizeIndex);
+}
+
 FFTSpectrum CFFT::transform(uint32 sizeIndex, uint32 samplingRate)
 {
     const uint32 n = 256u << sizeIndex;

@@ -17,6 +17,7 @@ public:
     bool init() override;
     FFTSpectrum analyze(const float* samples, uint32 count, uint32 samplingRate, uint32 sizeIndex) override;
     FFTSpectrum analyze(const Wave& wave, int32 position, uint32 sizeIndex) override;
+    FFTSpectrum analyze(const Sound& sound, uint32 sizeIndex) override;
 
 private:
     // Transforms the N samples in m_input; the magnitudes go to m_output.

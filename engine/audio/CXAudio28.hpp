@@ -1,16 +1,17 @@
 #pragma once
-// Scaffolding. The engine creates this component so that its slot exists.
-// The full component comes with the sound back end of the audio subsystem.
-// Until then its start succeeds and its per-frame calls do nothing.
+// The sound component as on version 2.8 of the voice library: the one the
+// program makes.
 
-#include "engine/audio/ISorvantSound.hpp"
+#include "engine/audio/CXAudio.hpp"
 
 namespace sorv {
 
-class CXAudio28 : public ISorvantSound
+struct XAudio28
 {
-public:
-    bool init() override { return true; }
+    static constexpr RefillRule Refill = RefillRule::HalfThreshold;
+    static bool StartEngine(CXAudio<XAudio28>& sound);
 };
+
+using CXAudio28 = CXAudio<XAudio28>;
 
 } // namespace sorv

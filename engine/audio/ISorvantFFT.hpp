@@ -3,6 +3,7 @@
 // (sizeIndex 0..6); any input that does not fit gives the empty spectrum.
 
 #include "engine/audio/FFTSpectrum.hpp"
+#include "engine/audio/Sound.hpp"
 #include "engine/audio/Wave.hpp"
 #include "engine/core/ISorvantComponent.hpp"
 
@@ -15,9 +16,11 @@ public:
     // count must be N exactly.
     virtual FFTSpectrum analyze(const float* samples, uint32 count, uint32 samplingRate, uint32 sizeIndex) = 0;
     // The N frames from position - N - 1 (from 0 when that is negative),
-    // zero padded past the end. The form for a playing Sound comes with the
-    // sound component.
+    // zero padded past the end.
     virtual FFTSpectrum analyze(const Wave& wave, int32 position, uint32 sizeIndex) = 0;
+    // The window of the sound's wave centred on its position: from N/2 + 1
+    // frames before it to N/2 − 2 after it.
+    virtual FFTSpectrum analyze(const Sound& sound, uint32 sizeIndex) = 0;
 };
 
 } // namespace sorv

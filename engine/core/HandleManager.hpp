@@ -62,6 +62,14 @@ public:
         return it == m_entries.end() ? nullptr : it->second;
     }
 
+    // The data of the id itself, or null: unlike get(), an id the manager
+    // does not hold is reported, not answered with the null object.
+    std::shared_ptr<Data> find(uint32 id) const
+    {
+        const auto it = m_entries.find(id);
+        return it == m_entries.end() ? nullptr : it->second;
+    }
+
     // What get() finds, without taking a share: for reads made at once on
     // paths called for every draw, where the reference count's atomic
     // updates cost more than the read.
@@ -71,9 +79,8 @@ public:
         return it == m_entries.end() ? nullptr : it->second.get();
     }
 
-    // The data of an id the manager holds, without the null object's
-    // stand-in: null for any other id.
-    const Data* find(uint32 id) const
+    // What find() finds, without taking a share (as peek() is to get()).
+    const Data* peekHeld(uint32 id) const
     {
         const auto it = m_entries.find(id);
         return it == m_entries.end() ? nullptr : it->second.get();

@@ -41,4 +41,8 @@ inline constexpr uint32 AddonAlreadyRegistered = 110;
 inline constexpr uint32 AddonInitFailed = 111;
 inline constexpr uint32 AddonUpdateFailed = 112;
 
+// The sound component's lines: 50 to 69.
+// "OnVoiceError" (the mixer refused a buffer that a sound's stream handed it).
+inline constexpr uint32 SoundVoiceError = 50;
+
 } // namespace sorv::LogOnceId

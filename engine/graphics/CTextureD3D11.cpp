@@ -191,7 +191,7 @@ TextureFormat CTextureD3D11::getFormat(uint32 id)
     {
         return static_cast<TextureFormat>(m_formatData->desc.format);
     }
-    if (const TextureData11* held = m_textures.find(id))
+    if (const TextureData11* held = m_textures.peekHeld(id))
     {
         m_formatId = id;
         m_formatData = held;

@@ -3,6 +3,7 @@
 // devices in the program, headless stand-ins in tests. The components
 // receive these from the hub and choose none themselves.
 
+#include "engine/audio/SoundPlatform.hpp"
 #include "engine/graphics/CD3D11.hpp"
 #include "engine/text_gui/CFont.hpp"
 #include "engine/window/CInput.hpp"
@@ -27,6 +28,11 @@ struct ComponentBackends
     CFont::BackendFactory fonts;
     // Message boxes and dialogs; it outlives the engine.
     std::function<platform::dialogs::DialogBackend&()> dialogs;
+    // Whether version 2.8 of the voice library is there: the sound slot then
+    // gets that back end, else the 2.7 one. Our mixer always is.
+    std::function<bool()> soundVersion28 = [] { return true; };
+    // What the sound component plays on.
+    std::function<SoundPlatform()> sound = DefaultSoundPlatform;
 };
 
 // SDL windows, clipboard and devices, GTK dialogs, OpenGL on the engine's

@@ -7,6 +7,7 @@
 #include "engine/audio/CMidi.hpp"
 #include "engine/audio/CSoundTouch.hpp"
 #include "engine/audio/CSpeech.hpp"
+#include "engine/audio/CXAudio27.hpp"
 #include "engine/audio/CXAudio28.hpp"
 #include "engine/core/CCommandLine.hpp"
 #include "engine/core/CConfig.hpp"
@@ -108,8 +109,15 @@ ComponentFactories DefaultComponents(const ComponentBackends& backends)
     factories.set<ISorvantKinectV1, CKinectV1>();
     factories.set<ISorvantKinectV2, CKinectV2>();
     factories.set<ISorvantTobiiEyeX, CTobiiEyeX>();
-    // The choice of sound back end comes with the sound subsystem.
-    factories.set<ISorvantSound, CXAudio28>();
+    factories.set<ISorvantSound>(
+        [has28 = backends.soundVersion28, platform = backends.sound]() -> ISorvantSound*
+        {
+            if (has28())
+            {
+                return new CXAudio28(platform());
+            }
+            return new CXAudio27(platform());
+        });
     factories.set<ISorvantMediaPlayer, CMediaPlayer>();
     factories.set<ISorvantGraphics>([make = backends.graphics] { return new CD3D11(make); });
     factories.set<ISorvantTexture, CTextureD3D11>();

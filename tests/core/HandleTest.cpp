@@ -194,6 +194,11 @@ TEST(HandleManager, GetOfAnUnknownIdAnswersTheNullObjectWithoutInserting)
     // peek answers the same data without sharing it.
     EXPECT_EQ(manager.peek(id), manager.get(id).get());
     EXPECT_EQ(manager.peek(id + 1), null.get());
+    // find and peekHeld report an unknown id instead of standing in for it.
+    EXPECT_EQ(manager.find(id + 1), nullptr);
+    EXPECT_EQ(manager.peekHeld(id + 1), nullptr);
+    EXPECT_EQ(manager.find(id)->payload, 4);
+    EXPECT_EQ(manager.peekHeld(id), manager.get(id).get());
 }
 
 TEST(HandleManager, ErasedDataLivesWhileHeldAndClearDropsEverything)

@@ -55,6 +55,8 @@ public:
         current.graphics = [this] { return backends.graphics(); };
         current.dialogs = [this]() -> platform::dialogs::DialogBackend& { return backends.dialogs(); };
         current.fonts = [this] { return backends.fonts(); };
+        current.soundVersion28 = [this] { return backends.soundVersion28(); };
+        current.sound = [this] { return backends.sound(); };
         m_program = DefaultComponents(current);
         factories = m_program;
 

@@ -1,0 +1,57 @@
+#include "engine/audio/CXAudio27.hpp"
+
+#include "engine/core/Format.hpp"
+#include "engine/core/Logger.hpp"
+#include "engine/core/SorvantEngine.hpp"
+#include "engine/core/System.hpp"
+#include "engine/window/ISorvantMessageBox.hpp"
+#include "platform/dialogs/MessageBoxStyle.hpp"
+
+namespace sorv {
+
+namespace {
+
+void ReportMissingRuntime()
+{
+    const String text = u"XAudio2 の初期化に失敗しました。最新の DirectX ランタイムをインストールすることで解決する場合があります。";
+    Logger::Write(LogLevel::Fail, text);
+    if (ISorvantMessageBox* box = SorvantEngine::Instance() ? SorvantEngine::GetMessageBox() : nullptr)
+    {
+        box->show(u"初期化エラー", text, platform::dialogs::MessageBoxStyle::OK);
+    }
+    (void)System::OpenURL(XAudio27::DownloadAddress);
+}
+
+} // namespace
+
+bool XAudio27::StartEngine(CXAudio<XAudio27>& sound)
+{
+    if (!sound.createEngine())
+    {
+        ReportMissingRuntime();
+        return false;
+    }
+    if (!sound.createMasteringVoice())
+    {
+        Logger::Write(LogLevel::Fail,
+                      u"XAudio2: マスターボイスの作成に失敗しました。サウンドデバイスが有効か確認してください。");
+        return false;
+    }
+    if (!sound.platform().hasReverb)
+    {
+        Logger::Write(LogLevel::Warning, u"XAudio2: APO の初期化に失敗しました。");
+    }
+    if (!sound.platform().has3DInitialize)
+    {
+        Logger::Write(LogLevel::Warning, u"X3DAudioInitialize のロードに失敗しました。");
+    }
+    // Device 0 is the mastering voice's output.
+    Logger::Write(LogLevel::Info, FormatWith(u"サウンドデバイス: 既定の出力 ({} Hz)", sound.outputRate()));
+    if (sound.platform().has3DInitialize)
+    {
+        sound.initialize3D();
+    }
+    return true;
+}
+
+} // namespace sorv

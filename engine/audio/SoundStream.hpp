@@ -1,0 +1,99 @@
+#pragma once
+// Feeds a sound's voice from its wave in small buffers as the mixer asks
+// for them: plainly or through the time stretcher, once or looped. Buffers
+// point into the wave or into the one-second stretch ring, never copied.
+//
+// Every field below is shared with the mixer thread and kept under the
+// stream mutex. The callbacks take only that mutex; the caller's side takes
+// it after the component's. The voice is never destroyed while the mutex is
+// held: destruction waits for a callback that may be waiting for it.
+
+#include "engine/audio/LoopRange.hpp"
+#include "engine/audio/Wave.hpp"
+#include "engine/audio/WaveStretcher.hpp"
+#include "platform/audio/SourceVoice.hpp"
+#include "platform/audio/VoiceCallback.hpp"
+
+#include <mutex>
+
+namespace sorv {
+
+// When a pass that needs nothing still tops the queue up.
+enum class RefillRule
+{
+    // once the queue is down to half of 1/30 s
+    HalfThreshold,
+    // once it is down to 0.9 × 1/30 s
+    NineTenthsThreshold,
+};
+
+class SoundStream final : public platform::audio::VoiceCallback
+{
+public:
+    SoundStream(const Wave& source, Wave& ring, WaveStretcher stretcher, RefillRule rule);
+
+    void onPassStart(uint32 bytesRequired) override;
+    void onStreamEnd() override;
+
+    // The voice the callbacks feed; null detaches it (before it is destroyed).
+    void attach(platform::audio::SourceVoice* voice);
+
+    std::mutex& mutex() const { return m_mutex; }
+
+    // All of these require the stream mutex.
+    void rewindLocked();
+    void setLoopLocked(const StreamLoop& loop) { m_loop = loop; }
+    const StreamLoop& loopLocked() const { return m_loop; }
+    void seekLocked(uint64 frame);
+    // Applies tempo and pitch to the stretcher; the stretched paths are
+    // used only when there is a stretcher instance.
+    void setStretchLocked(double tempo, double pitch);
+    void clearStretchLocked();
+
+    double tempoLocked() const { return m_tempo; }
+    double pitchLocked() const { return m_pitch; }
+    uint64 cursorLocked() const { return m_cursor; }
+    uint64 playedLocked() const { return m_played; }
+    bool playingLocked() const { return m_playing; }
+    bool pausedLocked() const { return m_paused; }
+    bool endedLocked() const { return m_ended; }
+    void setPlayingLocked(bool playing, bool paused)
+    {
+        m_playing = playing;
+        m_paused = paused;
+        m_ended = m_ended && !playing;
+    }
+
+private:
+    uint32 framesWanted(uint32 bytesRequired, uint64 queued) const;
+    bool submit(const WaveSample* frames, uint64 count, bool endOfStream);
+    void plainOnce(uint64 n, uint64 queued);
+    void plainLooped(uint64 n);
+    void stretched(uint64 n, uint64 queued, bool looped);
+    void drain(uint64 ready, uint64 queued, bool last);
+    // Back at the first frame with nothing submitted, not started.
+    void restartLocked(bool ended);
+    void endLocked();
+
+    const Wave& m_source;
+    Wave& m_ring;
+    const RefillRule m_rule;
+    const uint32 m_rate;
+
+    mutable std::mutex m_mutex;
+    platform::audio::SourceVoice* m_voice = nullptr;
+    WaveStretcher m_stretcher;
+    uint64 m_cursor = 0;
+    uint64 m_ringPosition = 0;
+    uint64 m_submitted = 0;
+    uint64 m_played = 0;
+    StreamLoop m_loop;
+    double m_tempo = 1.0;
+    double m_pitch = 0.0;
+    bool m_playing = false;
+    bool m_paused = false;
+    bool m_ended = false;
+    bool m_stretchActive = false;
+};
+
+} // namespace sorv
