@@ -14,6 +14,9 @@
 #include "tests/support/ScratchFolders.hpp"
 #include "tests/support/TestEngine.hpp"
 
+#include <gtest/gtest.h>
+
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -22,8 +25,14 @@ namespace sorv::test {
 class GuiEngine
 {
 public:
-    GuiEngine()
+    // realGraphics: the graphics component on the recording device, for
+    // tests that make textures.
+    explicit GuiEngine(bool realGraphics = false)
     {
+        if (realGraphics)
+        {
+            test.useReal<ISorvantGraphics>();
+        }
         MillisecondClock::Hold(0);
         test.backends.clipboard = [this]
         {
@@ -78,6 +87,30 @@ public:
         event.keyCharacter = character;
         event.modifiers.control = control;
         test.script->queue(event);
+    }
+
+    // A script of frames whose input the GUI sees one frame late, as the
+    // engine's frame takes its input after the GUI pass: queue(step) queues
+    // a step's input, and check(step, index) runs after the frame whose GUI
+    // update saw it.
+    template <class Steps, class Queue, class Check>
+    void run(const Steps& steps, Queue queue, Check check)
+    {
+        const std::size_t n = std::size(steps);
+        for (std::size_t i = 0; i < n; ++i)
+        {
+            queue(steps[i]);
+            ASSERT_TRUE(frame());
+            if (i > 0)
+            {
+                check(steps[i - 1], i - 1);
+            }
+        }
+        ASSERT_TRUE(frame());
+        if (n > 0)
+        {
+            check(steps[n - 1], n - 1);
+        }
     }
 
     const std::vector<GUIDrawRecord>& drawn() const { return SorvantEngine::GetGUI()->drawList().records(); }
