@@ -91,26 +91,33 @@ public:
 
     // A script of frames whose input the GUI sees one frame late, as the
     // engine's frame takes its input after the GUI pass: queue(step) queues
-    // a step's input, and check(step, index) runs after the frame whose GUI
-    // update saw it.
-    template <class Steps, class Queue, class Check>
-    void run(const Steps& steps, Queue queue, Check check)
+    // a step's input; before(step) runs just before the update that sees
+    // it, check(step, index) just after.
+    template <class Steps, class Queue, class Before, class Check>
+    void run(const Steps& steps, Queue queue, Before before, Check check)
     {
         const std::size_t n = std::size(steps);
-        for (std::size_t i = 0; i < n; ++i)
+        for (std::size_t i = 0; i <= n; ++i)
         {
-            queue(steps[i]);
+            if (i < n)
+            {
+                queue(steps[i]);
+            }
+            if (i > 0)
+            {
+                before(steps[i - 1]);
+            }
             ASSERT_TRUE(frame());
             if (i > 0)
             {
                 check(steps[i - 1], i - 1);
             }
         }
-        ASSERT_TRUE(frame());
-        if (n > 0)
-        {
-            check(steps[n - 1], n - 1);
-        }
+    }
+    template <class Steps, class Queue, class Check>
+    void run(const Steps& steps, Queue queue, Check check)
+    {
+        run(steps, queue, [](const auto&) {}, check);
     }
 
     const std::vector<GUIDrawRecord>& drawn() const { return SorvantEngine::GetGUI()->drawList().records(); }
