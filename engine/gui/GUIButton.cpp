@@ -48,27 +48,7 @@ void GUIButton::update(const WidgetContext& context)
         held = false;
     }
 
-    if (!live)
-    {
-        highlight = 0.0;
-        return;
-    }
-    if (held && c.leftHeldInside())
-    {
-        highlight = Highlight::Pressed(highlight);
-    }
-    else if (cursorInside)
-    {
-        highlight = Highlight::Hovered(highlight);
-    }
-    else if (held)
-    {
-        highlight = std::max(highlight - 0.1, 0.4);
-    }
-    else
-    {
-        highlight = Highlight::Resting(highlight);
-    }
+    highlight = Highlight::OfPressable(highlight, live, held && c.leftHeldInside(), cursorInside, held);
 }
 
 void GUIButton::draw(const WidgetContext& context)

@@ -73,26 +73,8 @@ void GUIToggleSwitch::update(const WidgetContext& context)
         held = false;
     }
 
-    if (!live)
-    {
-        highlight = 0.0;
-    }
-    else if (held && c.leftHeldInside())
-    {
-        highlight = Highlight::Pressed(highlight);
-    }
-    else if (cursorInside)
-    {
-        highlight = Highlight::Hovered(highlight);
-    }
-    else if (held)
-    {
-        highlight = std::max(highlight - 0.1, 0.4);
-    }
-    else
-    {
-        highlight = Highlight::Resting(highlight);
-    }
+    // Pressed anywhere on the content box counts, the label part included.
+    highlight = Highlight::OfPressable(highlight, live, held && c.leftHeldInside(), cursorInside, held);
 }
 
 void GUIToggleSwitch::draw(const WidgetContext& context)

@@ -48,4 +48,24 @@ inline double Resting(double h)
     return std::max(h - 0.08, 0.0);
 }
 
+// A button's or switch's next highlight: 0 when it ignores input; else
+// rising while pressed with the cursor on it, capped at 0.2 while hovered,
+// sinking toward 0.4 while held with the cursor off it, fading otherwise.
+inline double OfPressable(double h, bool live, bool pressedOnIt, bool hovered, bool held)
+{
+    if (!live)
+    {
+        return 0.0;
+    }
+    if (pressedOnIt)
+    {
+        return Pressed(h);
+    }
+    if (hovered)
+    {
+        return Hovered(h);
+    }
+    return held ? std::max(h - 0.1, 0.4) : Resting(h);
+}
+
 } // namespace sorv::Highlight

@@ -28,11 +28,7 @@ protected:
 
     void queue(const Input& in)
     {
-        m_engine.cursorAt(in.cursor.x, in.cursor.y);
-        if (in.button != 0)
-        {
-            m_engine.left(in.button > 0);
-        }
+        m_engine.input(in.cursor, in.button);
     }
 
     test::GuiEngine m_engine;

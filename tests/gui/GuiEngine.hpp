@@ -58,6 +58,16 @@ public:
         event.button = platform::window::MouseButton::Left;
         test.script->queue(event);
     }
+    // The cursor for the next frame, and the left button's edge in it: 1
+    // down, -1 up, 0 none.
+    void input(const Point& cursor, int button)
+    {
+        cursorAt(cursor.x, cursor.y);
+        if (button != 0)
+        {
+            left(button > 0);
+        }
+    }
     // One frame with the left button pressed (or released) at the point.
     bool pressAt(int32 x, int32 y)
     {

@@ -187,14 +187,7 @@ TEST_F(GuiLayoutTest, TheTitleBarDragsFromTheFrameAfterThePressAndStopsAtTheRele
     };
     m_engine.run(
         steps,
-        [&](const Step& s)
-        {
-            m_engine.cursorAt(s.cursor.x, s.cursor.y);
-            if (s.button != 0)
-            {
-                m_engine.left(s.button > 0);
-            }
-        },
+        [&](const Step& s) { m_engine.input(s.cursor, s.button); },
         [&](const Step& s, std::size_t) { EXPECT_EQ(gui.position(), s.position) << s.what; });
 }
 

@@ -98,14 +98,7 @@ protected:
         gui.add(slider);
         m_engine.run(
             steps,
-            [&](const Step& s)
-            {
-                m_engine.cursorAt(s.cursor.x, s.cursor.y);
-                if (s.button != 0)
-                {
-                    m_engine.left(s.button > 0);
-                }
-            },
+            [&](const Step& s) { m_engine.input(s.cursor, s.button); },
             [&](const Step& s, std::size_t)
             {
                 EXPECT_DOUBLE_EQ(slider->knobPos, s.knob) << s.what;
@@ -166,14 +159,7 @@ TEST_F(SliderTest, AHighlightClimbsWhileDraggedOutsideAndADisabledSliderIgnoresP
     };
     m_engine.run(
         steps,
-        [&](const HStep& s)
-        {
-            m_engine.cursorAt(s.cursor.x, s.cursor.y);
-            if (s.button != 0)
-            {
-                m_engine.left(s.button > 0);
-            }
-        },
+        [&](const HStep& s) { m_engine.input(s.cursor, s.button); },
         [&](const HStep& s) { slider->enabled = s.enabled; },
         [&](const HStep& s, std::size_t i)
         {

@@ -50,6 +50,23 @@ TEST_F(TextFieldTest, AFramesCharactersAreAppliedInOrderAndTheLimitHoldsWholeCha
         bool changed, active;
     };
     const auto typed = [](const char* utf8) { return [utf8](test::GuiEngine& e) { e.type(utf8); }; };
+    const auto pasted = [](const char* utf8)
+    {
+        return [utf8](test::GuiEngine& e)
+        {
+            e.clipboard->offer(utf8, {}, {});
+            e.key(true, LeftControl, 0, true);
+            e.key(true, LetterV, U'v', true);
+        };
+    };
+    const auto pressed = [](uint16 usage)
+    {
+        return [usage](test::GuiEngine& e)
+        {
+            e.key(true, usage);
+            e.key(false, usage);
+        };
+    };
     const Case cases[] = {
         {"three, Backspace, a fourth", {}, u"",
          [](test::GuiEngine& e)
@@ -60,43 +77,16 @@ TEST_F(TextFieldTest, AFramesCharactersAreAppliedInOrderAndTheLimitHoldsWholeCha
              e.type("d");
          },
          u"abd", true, true},
-        {"Backspace on an empty text", {}, u"",
-         [](test::GuiEngine& e)
-         {
-             e.key(true, Backspace);
-             e.key(false, Backspace);
-         },
+        {"Backspace on an empty text", {}, u"", pressed(Backspace),
          u"", false, true},
-        {"controls other than 8 and 13 are ignored", {}, u"x",
-         [](test::GuiEngine& e)
-         {
-             e.key(true, 0x2B); // Tab
-             e.key(false, 0x2B);
-         },
+        {"controls other than 8 and 13 are ignored", {}, u"x", pressed(0x2B), // Tab
          u"x", false, true},
-        {"Enter ends the entry", {}, u"ab",
-         [](test::GuiEngine& e)
-         {
-             e.key(true, Enter);
-             e.key(false, Enter);
-         },
+        {"Enter ends the entry", {}, u"ab", pressed(Enter),
          u"ab", true, false},
-        {"a paste drops line breaks and stays active", {}, u"x",
-         [](test::GuiEngine& e)
-         {
-             e.clipboard->offer("a\r\nb\tc", {}, {});
-             e.key(true, LeftControl, 0, true);
-             e.key(true, LetterV, U'v', true);
-         },
+        {"a paste drops line breaks and stays active", {}, u"x", pasted("a\r\nb\tc"),
          u"xabc", true, true},
         {"a fourth character in 3", 3, u"", typed("abcd"), u"abc", true, true},
-        {"a paste longer than the limit is cut", 3, u"",
-         [](test::GuiEngine& e)
-         {
-             e.clipboard->offer("wxyz", {}, {});
-             e.key(true, LeftControl, 0, true);
-             e.key(true, LetterV, U'v', true);
-         },
+        {"a paste longer than the limit is cut", 3, u"", pasted("wxyz"),
          u"wxy", true, true},
         {"Backspace takes a whole surrogate pair", {}, u"a",
          [](test::GuiEngine& e)
@@ -166,14 +156,7 @@ TEST_F(TextFieldTest, AClickGivesOneFieldTheKeyboardAndAClickElsewhereOrADisable
     };
     m_engine.run(
         steps,
-        [&](const Step& s)
-        {
-            m_engine.cursorAt(s.cursor.x, s.cursor.y);
-            if (s.button != 0)
-            {
-                m_engine.left(s.button > 0);
-            }
-        },
+        [&](const Step& s) { m_engine.input(s.cursor, s.button); },
         [&](const Step& s) { gui.appearance().enabled = s.guiEnabled; },
         [&](const Step& s, std::size_t)
         {
