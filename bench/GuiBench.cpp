@@ -9,7 +9,10 @@
 // - DrawListReplay: the anchor, the same frame's draw list replayed
 //   straight into the 2D renderer (dropped with reset()), so that the GUI's
 //   own share shows as a ratio on a loaded machine.
-// Figures: see the note at the end of this file.
+// Figures of the Release tree under GALLIUM_NOOP=1, medians of 5
+// interleaved repetitions on 2 cores under a load average of 16: update and
+// recording 0.360 ms a frame (639 records), the replay 0.301 ms; the GUI's
+// own share is 1.20 times the replay, within the 1 ms target.
 #include "engine/core/FileSystem.hpp"
 #include "engine/core/Format.hpp"
 #include "engine/core/ISorvantLogger.hpp"

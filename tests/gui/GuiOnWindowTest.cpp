@@ -1,5 +1,5 @@
-// A GUI holding every widget kind on the engine's own window, with the real
-// fonts and OpenGL, taken through the frame capture: probes of what each
+// A GUI holding every widget kind drawn by the engine through OpenGL into a
+// real window, with the real fonts, taken through the frame capture: probes of what each
 // part shows, and the whole picture against the reference kept with the
 // test (regenerate it with SORV_WRITE_GUI_REFERENCE=1 after a change that
 // is meant to alter the look, and look at it before committing).
@@ -12,7 +12,8 @@
 #include "engine/gui/GUIHorizontalLine.hpp"
 #include "engine/gui/ISorvantGUI.hpp"
 #include "engine/gui/WidgetColors.hpp"
-#include "engine/startup/EngineMain.hpp"
+#include "platform/gpu/gl/OpenGLBackend.hpp"
+#include "platform/gpu/testing/TestWindow.hpp"
 #include "tests/support/ScratchFolders.hpp"
 #include "tests/support/TestEngine.hpp"
 
@@ -60,13 +61,9 @@ Rect ToRect(const RectF& r)
 
 // Builds the GUI, lets the field's glow reach full strength and saves the
 // frame; the probes come from that frame's records.
-Probes ShowGUI(const std::filesystem::path& shot)
+Probes ShowGUI(test::TestEngine& engine, const std::filesystem::path& shot)
 {
     Probes probes;
-    if (!System::Update())
-    {
-        return probes;
-    }
     GUIAppearance appearance;
     GUI gui{appearance};
     gui.setTitle(u"ツールパネル");
@@ -87,10 +84,10 @@ Probes ShowGUI(const std::filesystem::path& shot)
     MillisecondClock::Hold(0);
     for (int i = 0; i < 8; ++i)
     {
-        System::Update();
+        engine.frame();
     }
     FrameCapture::SaveScreenshot(test::PathText(shot));
-    System::Update();
+    engine.frame();
 
     const std::vector<GUIDrawRecord>& records = SorvantEngine::GetGUI()->drawList().records();
     const auto face = Find(records, GUIShape::RoundRect, Color(WidgetColors::Face(0.0)));
@@ -130,21 +127,24 @@ int Luma(const Color& c)
 
 TEST(GuiOnWindowTest, EveryWidgetKindShowsItsColoursInTheScreenshot)
 {
-    test::TestEngine engine;
-    const ComponentBackends desktop = DesktopBackends();
-    engine.backends.window = desktop.window;
-    engine.backends.inputDevices = desktop.inputDevices;
-    engine.backends.graphics = desktop.graphics;
-    engine.backends.fonts = desktop.fonts;
-    engine.useReal<ISorvantWindow>();
-    engine.useReal<ISorvantInput>();
-    engine.useReal<ISorvantGraphics>();
-    engine.useReal<ISorvantFont>();
-    engine.useReal<ISorvantGUI>();
-
+    // The engine's window runs on the scripted window system (640 x 480,
+    // the cursor off it); the frames go to a real window of that size.
+    platform::gpu::testing::TestWindow window(640, 480);
+    ASSERT_TRUE(window.ok()) << window.error();
     const std::filesystem::path shot = test::NewScratchFolder() / "gui.png";
     Probes probes;
-    ASSERT_EQ(RunEngine(engine.factories, [&] { probes = ShowGUI(shot); }), 0);
+    {
+        test::TestEngine engine;
+        engine.backends.graphics = [&]
+        { return GraphicsPlatform{platform::gpu::MakeOpenGLBackend(window.native()), window.native()}; };
+        engine.backends.fonts = DesktopBackends().fonts;
+        engine.useReal<ISorvantInput>();
+        engine.useReal<ISorvantGraphics>();
+        engine.useReal<ISorvantFont>();
+        engine.useReal<ISorvantGUI>();
+        ASSERT_TRUE(engine.startWithWindow());
+        probes = ShowGUI(engine, shot);
+    }
     ASSERT_TRUE(probes.complete) << "the frame drew every widget";
     Image image(test::PathText(shot));
     ASSERT_EQ(image.width(), 640u);
