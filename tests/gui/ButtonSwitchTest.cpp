@@ -185,10 +185,7 @@ TEST_F(ButtonSwitchTest, ANarrowSwitchHasItsAreaBeginLeftOfTheContentBox)
 
 TEST_F(ButtonSwitchTest, ASwitchDrawsItsKnobAtTheStatesEndOverTheTrackColour)
 {
-    GUIAppearance plain;
-    plain.shadow.reset();
-    plain.background.reset();
-    plain.frame.reset();
+    GUIAppearance plain = test::GuiEngine::Bare();
     GUI gui{plain};
     auto toggle = GUIToggleSwitch::make(u"no", u"yesyes", WidgetAppearance());
     gui.add(toggle);

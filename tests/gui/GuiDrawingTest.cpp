@@ -206,10 +206,7 @@ TEST_F(GuiDrawingTest, TextsAlignInAFixedWidthAndFillTheirContentBox)
         appearance.width = 200;
         appearance.alignment = c.alignment;
         appearance.background = Color(1, 2, 3, 0);
-        GUIAppearance plain;
-        plain.shadow.reset();
-        plain.background.reset();
-        plain.frame.reset();
+        GUIAppearance plain = test::GuiEngine::Bare();
         GUI gui{plain};
         gui.setPos(40, 30);
         gui.add(GUIText::make(u"abcdef\nx", appearance));
@@ -223,11 +220,8 @@ TEST_F(GuiDrawingTest, TextsAlignInAFixedWidthAndFillTheirContentBox)
 
 TEST_F(GuiDrawingTest, AHorizontalLineSpansTheWidgetAreaInARowOfItsOwn)
 {
-    GUIAppearance appearance;
+    GUIAppearance appearance = test::GuiEngine::Bare();
     appearance.width = 320; // an area of 300
-    appearance.shadow.reset();
-    appearance.background.reset();
-    appearance.frame.reset();
     GUI gui{appearance};
     gui.add(GUIHorizontalLine::make(WidgetAppearance()));
     auto below = std::make_shared<FixedWidget>(Size{10, 10});
@@ -241,10 +235,7 @@ TEST_F(GuiDrawingTest, AHorizontalLineSpansTheWidgetAreaInARowOfItsOwn)
 
 TEST_F(GuiDrawingTest, DebugOutlinesFollowTheWidgetInMarginPaddingContentOrder)
 {
-    GUIAppearance plain;
-    plain.shadow.reset();
-    plain.background.reset();
-    plain.frame.reset();
+    GUIAppearance plain = test::GuiEngine::Bare();
     plain.debugBoxes = true;
     GUI gui{plain};
     WidgetAppearance padded;

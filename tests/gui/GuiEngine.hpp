@@ -132,6 +132,16 @@ public:
 
     const std::vector<GUIDrawRecord>& drawn() const { return SorvantEngine::GetGUI()->drawList().records(); }
     const Font& font() const { return GUI::DefaultFont(); }
+    // A GUI without shadow, background and frame: its draw list holds only
+    // what its widgets record.
+    static GUIAppearance Bare()
+    {
+        GUIAppearance appearance;
+        appearance.shadow.reset();
+        appearance.background.reset();
+        appearance.frame.reset();
+        return appearance;
+    }
 
     TestEngine test;
     platform::window::FakeClipboard* clipboard = nullptr;

@@ -171,10 +171,7 @@ TEST_F(SliderTest, AHighlightClimbsWhileDraggedOutsideAndADisabledSliderIgnoresP
 
 TEST_F(SliderTest, TrackFillAndKnobAreDrawnInTheEnabledOrDisabledColours)
 {
-    GUIAppearance plain;
-    plain.shadow.reset();
-    plain.background.reset();
-    plain.frame.reset();
+    GUIAppearance plain = test::GuiEngine::Bare();
     GUI gui{plain};
     auto slider = GUISlider::make(0, 100, 50, WidgetAppearance());
     gui.add(slider);

@@ -168,10 +168,7 @@ TEST_F(TextFieldTest, AClickGivesOneFieldTheKeyboardAndAClickElsewhereOrADisable
 
 TEST_F(TextFieldTest, TheCaretBlinksOnTheSharedClockJustRightOfTheText)
 {
-    GUIAppearance plain;
-    plain.shadow.reset();
-    plain.background.reset();
-    plain.frame.reset();
+    GUIAppearance plain = test::GuiEngine::Bare();
     GUI gui{plain};
     auto field = GUITextField::make({}, WidgetAppearance());
     gui.add(field);
@@ -200,10 +197,7 @@ TEST_F(TextFieldTest, TheCaretBlinksOnTheSharedClockJustRightOfTheText)
 
 TEST_F(TextFieldTest, AnActiveFieldShowsItsWholeTextOnWhiteAndAnInactiveOneWhatFits)
 {
-    GUIAppearance plain;
-    plain.shadow.reset();
-    plain.background.reset();
-    plain.frame.reset();
+    GUIAppearance plain = test::GuiEngine::Bare();
     GUI gui{plain};
     auto field = GUITextField::make({}, WidgetAppearance());
     gui.add(field);
