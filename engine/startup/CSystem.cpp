@@ -23,7 +23,7 @@
 #include "engine/text_gui/ISorvantApplicationUtility.hpp"
 #include "engine/text_gui/ISorvantAsset.hpp"
 #include "engine/text_gui/ISorvantFont.hpp"
-#include "engine/text_gui/ISorvantGUI.hpp"
+#include "engine/gui/ISorvantGUI.hpp"
 #include "engine/window/ISorvantClipboard.hpp"
 #include "engine/window/ISorvantCursor.hpp"
 #include "engine/window/ISorvantDialog.hpp"

@@ -44,7 +44,7 @@
 #include "engine/text_gui/CApplicationUtility.hpp"
 #include "engine/text_gui/CAsset.hpp"
 #include "engine/text_gui/CFont.hpp"
-#include "engine/text_gui/CGUI.hpp"
+#include "engine/gui/CGUI.hpp"
 #include "engine/window/CClipboard.hpp"
 #include "engine/window/CCursor.hpp"
 #include "engine/window/CDialog.hpp"

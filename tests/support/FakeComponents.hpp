@@ -20,7 +20,7 @@
 #include "engine/startup/EngineBox.hpp"
 #include "engine/text_gui/CAddon.hpp"
 #include "engine/text_gui/CFont.hpp"
-#include "engine/text_gui/CGUI.hpp"
+#include "engine/gui/CGUI.hpp"
 #include "engine/window/CWindow.hpp"
 #include "engine/window/ISorvantMessageBox.hpp"
 #include "engine/window/ISorvantNotifier.hpp"

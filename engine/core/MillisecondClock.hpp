@@ -1,0 +1,17 @@
+#pragma once
+// A millisecond counter that wraps at 2^32, for what blinks or times itself
+// in whole milliseconds (the text field's caret). Tests hold it at a value
+// so that what depends on it is decided by the test, not by the wall clock.
+
+#include "engine/core/Types.hpp"
+
+namespace sorv::MillisecondClock {
+
+// Milliseconds since an arbitrary start, wrapping; the held value while one
+// is held.
+uint32 Now();
+// From now on Now() answers this value until Release.
+void Hold(uint32 value);
+void Release();
+
+} // namespace sorv::MillisecondClock
