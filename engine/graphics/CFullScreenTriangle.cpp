@@ -2,6 +2,7 @@
 
 #include "engine/core/ISorvantProfiler.hpp"
 #include "engine/core/SorvantEngine.hpp"
+#include "engine/graphics/ClearInPlaceOfCopy.hpp"
 #include "engine/graphics/D3D11BlendState.hpp"
 #include "engine/graphics/D3D11DepthStencilState.hpp"
 #include "engine/graphics/D3D11Device.hpp"
@@ -13,6 +14,7 @@
 #include "engine/graphics/ISorvantInputLayout.hpp"
 #include "engine/graphics/ISorvantPostEffect.hpp"
 #include "engine/graphics/ISorvantShader.hpp"
+#include "engine/graphics/ISorvantTexture.hpp"
 
 namespace sorv
 {
@@ -72,7 +74,33 @@ void CFullScreenTriangle::copyToBackBuffer()
     setPixelSamplers(false);
     E::GetShader()->setBuiltinVS(FullScreenVertexShader);
     setPixelShaderBySampleCount(FirstCopyPixelShader);
-    draw();
+    // A frame that drew nothing costs a clear instead of a full-screen pass;
+    // the state stays bound as the copy leaves it.
+    if (!clearBackBufferInPlaceOfCopy())
+    {
+        draw();
+    }
+}
+
+bool CFullScreenTriangle::clearBackBufferInPlaceOfCopy()
+{
+    platform::gpu::DeviceContext* context = m_device ? m_device->getContext() : nullptr;
+    const D3D11RenderTarget& targets = E::GetGraphics()->getRenderTarget();
+    ISorvantTexture* textures = E::GetTexture();
+    const auto scene = textures->getTexture(targets.getSceneTarget().id());
+    const auto backBuffer = textures->getTexture(targets.getBackBuffer().id());
+    const auto backBufferView = textures->getRenderTargetView(targets.getBackBuffer().id());
+    if (context == nullptr || !scene || !backBuffer || !backBufferView)
+    {
+        return false;
+    }
+    const auto color = ClearInPlaceOfCopy(scene->desc(), backBuffer->desc(), context->clearedColor(*scene));
+    if (!color)
+    {
+        return false;
+    }
+    context->clearRenderTargetView(*backBufferView, *color);
+    return true;
 }
 
 void CFullScreenTriangle::copyToPostEffectSource()

@@ -46,6 +46,8 @@ private:
     static void setPixelShaderBySampleCount(uint32 first);
     // Unbinds the vertex input, draws and counts the draw.
     void draw();
+    // Clears the bound back buffer when that stores what the copy would.
+    bool clearBackBufferInPlaceOfCopy();
 
     D3D11Device* m_device = nullptr;
     PostProcessMode m_postProcessMode;

@@ -147,4 +147,9 @@ void DeviceContext::omSetDepthStencilState(std::shared_ptr<DepthStencilState> st
     stateChanged(StateGroup::DepthStencilState);
 }
 
+std::optional<std::array<float, 4>> DeviceContext::clearedColor(const Texture2D&) const
+{
+    return std::nullopt;
+}
+
 } // namespace sorv::platform::gpu

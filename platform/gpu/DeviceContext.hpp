@@ -7,6 +7,8 @@
 #include "platform/gpu/PipelineState.hpp"
 #include "platform/gpu/Result.hpp"
 
+#include <array>
+#include <optional>
 #include <span>
 
 namespace sorv::platform::gpu
@@ -105,6 +107,12 @@ public:
                                        std::uint32_t y, std::uint32_t z, Resource& source,
                                        std::uint32_t sourceSubresource, const Box* sourceBox) = 0;
     virtual void flush() = 0;
+
+    // The colour every texel of the texture holds while nothing but whole
+    // clears has written it since its last clear, so that a pass copying it
+    // can clear in its place; empty when something else wrote it, or when
+    // the back end does not follow what its textures hold.
+    virtual std::optional<std::array<float, 4>> clearedColor(const Texture2D& texture) const;
 
 protected:
     // Called after every setter with the group it changed.

@@ -797,6 +797,12 @@ void GLDeviceContext::flush()
     }
 }
 
+std::optional<std::array<float, 4>> GLDeviceContext::clearedColor(const Texture2D& texture) const
+{
+    // Only whole clears set what is known, and every other write forgets it.
+    return static_cast<const GLTexture&>(texture).known.color;
+}
+
 void GLDeviceContext::presentTexture(GLTexture& texture, int drawableWidth, int drawableHeight)
 {
     if (!usable())

@@ -46,6 +46,7 @@ public:
                                std::uint32_t y, std::uint32_t z, Resource& source, std::uint32_t sourceSubresource,
                                const Box* sourceBox) override;
     void flush() override;
+    std::optional<std::array<float, 4>> clearedColor(const Texture2D& texture) const override;
 
     // Shows the texture in the window's framebuffer, top row at the top,
     // scaled to the drawable size.
