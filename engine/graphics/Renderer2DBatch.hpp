@@ -11,6 +11,7 @@
 #include "engine/core/Types.hpp"
 #include "engine/graphics/Vertex2D.hpp"
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <span>
@@ -94,10 +95,28 @@ public:
     uint32 vertexCount() const { return m_frameVerticesBefore + m_batchVertexCount; }
     uint32 indexCount() const { return m_frameIndicesBefore + m_batchIndexCount; }
     std::size_t batchCount() const { return m_batches.size(); }
-    // What the frame's draws wrote so far where they went to the CPU
-    // arrays (a batch without device buffers); indices count from the start of their batch.
-    std::span<const Vertex2D> vertices() const { return {m_vertices.data(), vertexCount()}; }
-    std::span<const uint32> indices() const { return {m_indices.data(), indexCount()}; }
+    // What the frame's draws wrote so far when every batch of the frame went
+    // to the CPU arrays (no device buffers); indices count from the start of
+    // their batch. Never past the arrays.
+    std::span<const Vertex2D> vertices() const
+    {
+        return {m_vertices.data(), std::min<std::size_t>(m_vertices.size(), vertexCount())};
+    }
+    std::span<const uint32> indices() const
+    {
+        return {m_indices.data(), std::min<std::size_t>(m_indices.size(), indexCount())};
+    }
+    // What the open batch's draws wrote so far, in the CPU arrays or in its
+    // mapped pair (indices count from the batch's start); empty once the
+    // batch is closed or unmapped for the replay.
+    std::span<const Vertex2D> openBatchVertices() const
+    {
+        return m_open ? std::span<const Vertex2D>{m_batchVertices, m_batchVertexCount} : std::span<const Vertex2D>{};
+    }
+    std::span<const uint32> openBatchIndices() const
+    {
+        return m_open ? std::span<const uint32>{m_batchIndices, m_batchIndexCount} : std::span<const uint32>{};
+    }
 
     std::size_t pairCount() const { return m_pairs.size(); }
     // The buffers of a pair; null for a pair not made.

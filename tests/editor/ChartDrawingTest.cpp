@@ -61,8 +61,19 @@ protected:
 
     std::vector<ScreenPrimitive> draw(const ChartView& view = {})
     {
-        sorv::SorvantEngine::GetRenderer2D()->reset();
-        DrawChart(editor, art, view);
+        // A frame's first batch goes behind what earlier frames left in its
+        // buffer pair and ends where the pair is full; a frame that spilled
+        // over leaves the pair full, so the same frame drawn again starts
+        // the pair afresh and lies in one batch.
+        for (int attempt = 0; attempt < 2; ++attempt)
+        {
+            sorv::SorvantEngine::GetRenderer2D()->reset();
+            DrawChart(editor, art, view);
+            if (engine.renderer().batch().batchCount() == 1)
+            {
+                break;
+            }
+        }
         return sorv::test::ScreenPrimitives(engine.renderer());
     }
 

@@ -34,8 +34,8 @@ struct ScreenPrimitive
 
 inline std::vector<ScreenPrimitive> ScreenPrimitives(const CD3D11Renderer2D& renderer)
 {
-    const auto& vertices = renderer.batch().vertices();
-    const auto& indices = renderer.batch().indices();
+    const auto vertices = renderer.batch().openBatchVertices();
+    const auto indices = renderer.batch().openBatchIndices();
     std::vector<ScreenPrimitive> primitives;
     Mat3x2 transform;
     bool textured = false;

@@ -30,7 +30,9 @@ struct CapturedMesh
     static CapturedMesh Of(const CD3D11Renderer2D& renderer)
     {
         const auto& batch = renderer.batch();
-        return {{batch.vertices().begin(), batch.vertices().end()}, {batch.indices().begin(), batch.indices().end()}};
+        const auto vertices = batch.openBatchVertices();
+        const auto indices = batch.openBatchIndices();
+        return {{vertices.begin(), vertices.end()}, {indices.begin(), indices.end()}};
     }
 
     bool indicesInRange() const
