@@ -1,8 +1,6 @@
 #include "engine/text_gui/SoundAssetData.hpp"
 
-#include "engine/core/FileSystem.hpp"
-#include "engine/text_gui/AssetFileWatch.hpp"
-#include "engine/text_gui/AssetFlags.hpp"
+#include "engine/text_gui/FileAssetSteps.hpp"
 
 #include <utility>
 
@@ -64,26 +62,7 @@ Sound SoundAssetData::load() const
 
 bool SoundAssetData::preload()
 {
-    if (!sound.isEmpty())
-    {
-        return true;
-    }
-    if (preloadHook)
-    {
-        return preloadHook(*this);
-    }
-    // A missing file is the program's affair: no line of ours.
-    if (!FileSystem::Exists(path))
-    {
-        return false;
-    }
-    sound = load();
-    if (sound.isEmpty())
-    {
-        return false;
-    }
-    AssetFileWatch::Start(monitor, path);
-    return true;
+    return FileAssetSteps::Preload(*this, sound, [this] { return load(); });
 }
 
 void SoundAssetData::reload()
@@ -94,30 +73,11 @@ void SoundAssetData::reload()
     {
         state.restore(sound);
     }
-    // Also after a failed load, so the next good write is seen.
-    AssetFileWatch::Start(monitor, path);
 }
 
 bool SoundAssetData::update()
 {
-    if ((flags & AssetFlags::ReloadOnChange) == 0)
-    {
-        return true;
-    }
-    if (updateHook)
-    {
-        return updateHook(*this);
-    }
-    // A sound never loaded is not reloaded.
-    if (sound.isEmpty() || path.isEmpty())
-    {
-        return true;
-    }
-    if (AssetFileWatch::TakeModification(monitor))
-    {
-        reload();
-    }
-    return !sound.isEmpty();
+    return FileAssetSteps::Update(*this, sound, [this] { reload(); });
 }
 
 bool SoundAssetData::release()
