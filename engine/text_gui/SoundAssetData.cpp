@@ -82,13 +82,7 @@ bool SoundAssetData::update()
 
 bool SoundAssetData::release()
 {
-    if (releaseHook)
-    {
-        return releaseHook(*this);
-    }
-    // The watch stays.
-    sound.release();
-    return true;
+    return releaseHeld(sound);
 }
 
 } // namespace sorv

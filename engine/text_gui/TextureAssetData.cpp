@@ -31,13 +31,7 @@ bool TextureAssetData::update()
 
 bool TextureAssetData::release()
 {
-    if (releaseHook)
-    {
-        return releaseHook(*this);
-    }
-    // The watch stays.
-    texture.release();
-    return true;
+    return releaseHeld(texture);
 }
 
 } // namespace sorv
