@@ -211,3 +211,32 @@ TEST_F(SoundAssetTest, AFailedReloadLeavesItEmptyAndTheNextFetchTriesTheFileAgai
     writeSound("a.wav", 2000, 0);
     EXPECT_EQ(SoundAsset(u"a").wave().size(), 2000u);
 }
+
+TEST_F(SoundAssetTest, HooksReplaceTheStepsOnTheFile)
+{
+    writeSound("a.wav", 1000, 0);
+    writeSound("b.wav", 2000, 0);
+    int updates = 0;
+    int releases = 0;
+    // The preload takes another file; the update and release hooks only
+    // count, so the built-in reload and release never run.
+    std::unique_ptr<IAsset> data = std::make_unique<SoundAssetData>(
+        engine.path("a.wav"), LoopRange(false), 0, 2.0, Array<String>{}, AssetFlags::ReloadOnChange,
+        [this](SoundAssetData& d)
+        {
+            d.sound = Sound(engine.path("b.wav"), d.loop);
+            return true;
+        },
+        [&](SoundAssetData&) { return ++updates > 0; },
+        [&](SoundAssetData&) { return ++releases > 0; });
+    ASSERT_TRUE(engine.registry().registerAsset(u"Sound", u"a", data, false));
+    const SoundAsset first(u"a");
+    EXPECT_EQ(first.wave().size(), 2000u);
+
+    writeSound("a.wav", 3000, 0);
+    engine.frame();
+    EXPECT_EQ(updates, 1);
+    EXPECT_TRUE(engine.registry().release(u"Sound", u"a"));
+    EXPECT_EQ(releases, 1);
+    EXPECT_EQ(SoundAsset(u"a").id(), first.id());
+}
