@@ -26,6 +26,18 @@ public:
     Hook releaseHook;
 
 protected:
+    // The release of every kind: the hook, or the held object dropped (a
+    // file watch stays).
+    template <class Object> bool releaseHeld(Object& held)
+    {
+        if (releaseHook)
+        {
+            return releaseHook(static_cast<Data&>(*this));
+        }
+        held.release();
+        return true;
+    }
+
     AssetData(const Array<String>& tags, uint32 flags, Hook preloadHook, Hook updateHook, Hook releaseHook)
         : tagList(tags), flags(flags), preloadHook(std::move(preloadHook)), updateHook(std::move(updateHook)),
           releaseHook(std::move(releaseHook))

@@ -2,8 +2,7 @@
 // The file watch of the asset kinds loaded from files: a file on disk is
 // watched once its object is made, an embedded resource never, and only a
 // modification (a rewrite, or a file renamed over it) asks for a reload.
-// Texture assets use it; the sound asset kind, not built yet (it waits for
-// the Sound handle), is to reload through it the same way.
+// Sound and texture assets use it.
 
 #include "engine/core/FileMonitor.hpp"
 #include "engine/core/FilePath.hpp"

@@ -9,6 +9,12 @@ const String& Font()
     return name;
 }
 
+const String& Sound()
+{
+    static const String name(u"Sound");
+    return name;
+}
+
 const String& Texture()
 {
     static const String name(u"Texture");

@@ -8,10 +8,7 @@ namespace sorv::AssetGroup
 {
 
 const String& Font();
+const String& Sound();
 const String& Texture();
-// Not built yet: the group "Sound" comes with the sound asset kind
-// (SoundAssetData and SoundAsset), which needs the Sound handle of the
-// sound subsystem. It joins here as one more group; the registry itself
-// takes any group name as it is.
 
 } // namespace sorv::AssetGroup

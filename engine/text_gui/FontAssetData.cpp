@@ -49,12 +49,7 @@ bool FontAssetData::update()
 bool FontAssetData::release()
 {
     m_creationFailed = false;
-    if (releaseHook)
-    {
-        return releaseHook(*this);
-    }
-    font.release();
-    return true;
+    return releaseHeld(font);
 }
 
 } // namespace sorv

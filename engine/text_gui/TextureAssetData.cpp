@@ -1,8 +1,6 @@
 #include "engine/text_gui/TextureAssetData.hpp"
 
-#include "engine/core/FileSystem.hpp"
-#include "engine/text_gui/AssetFileWatch.hpp"
-#include "engine/text_gui/AssetFlags.hpp"
+#include "engine/text_gui/FileAssetSteps.hpp"
 
 #include <utility>
 
@@ -23,60 +21,17 @@ Texture TextureAssetData::load() const
 
 bool TextureAssetData::preload()
 {
-    if (!texture.isEmpty())
-    {
-        return true;
-    }
-    if (preloadHook)
-    {
-        return preloadHook(*this);
-    }
-    // A missing file is the program's affair: no line of ours.
-    if (!FileSystem::Exists(path))
-    {
-        return false;
-    }
-    texture = load();
-    if (texture.isEmpty())
-    {
-        return false;
-    }
-    AssetFileWatch::Start(monitor, path);
-    return true;
+    return FileAssetSteps::Preload(*this, texture, [this] { return load(); });
 }
 
 bool TextureAssetData::update()
 {
-    if ((flags & AssetFlags::ReloadOnChange) == 0)
-    {
-        return true;
-    }
-    if (updateHook)
-    {
-        return updateHook(*this);
-    }
-    // A texture never loaded is not reloaded.
-    if (texture.isEmpty() || path.isEmpty())
-    {
-        return true;
-    }
-    if (AssetFileWatch::TakeModification(monitor))
-    {
-        texture = load();
-        AssetFileWatch::Start(monitor, path);
-    }
-    return !texture.isEmpty();
+    return FileAssetSteps::Update(*this, texture, [this] { texture = load(); });
 }
 
 bool TextureAssetData::release()
 {
-    if (releaseHook)
-    {
-        return releaseHook(*this);
-    }
-    // The watch stays.
-    texture.release();
-    return true;
+    return releaseHeld(texture);
 }
 
 } // namespace sorv

@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -27,8 +28,14 @@ namespace sorv::test
 class AssetEngine
 {
 public:
-    AssetEngine() : folder(NewScratchFolder()), m_directory(std::make_unique<WorkingDirectoryScope>(folder))
+    // configure changes the test engine's components before they are made.
+    explicit AssetEngine(const std::function<void(TestEngine&)>& configure = {})
+        : folder(NewScratchFolder()), m_directory(std::make_unique<WorkingDirectoryScope>(folder))
     {
+        if (configure)
+        {
+            configure(test);
+        }
         test.factories.set<ISorvantFileMonitor, CFileMonitor>();
         test.useReal<ISorvantGraphics>();
         test.factories.set<ISorvantRenderer2D>([this] { return renderer = new CapturingRenderer2D(); });
@@ -52,15 +59,26 @@ public:
     }
 
     String path(const std::string& name) const { return PathText(folder / name); }
+    // Puts bytes made in a folder of their own in place, so that a watch on
+    // the file sees one write of the whole file.
+    void writeInPlace(const std::string& name, const std::filesystem::path& made) const
+    {
+        WriteFileBytes(folder / name, ReadFileBytes(made));
+    }
+    std::filesystem::path madeFile(const std::string& name) const
+    {
+        const std::filesystem::path made = folder / "encoded" / name;
+        std::filesystem::create_directories(made.parent_path());
+        return made;
+    }
     // Writes a PNG of width x 4 pixels in place (each version of a file is
     // told apart by its width); the image is encoded in a folder of its
     // own, which no watch sees.
     void writeImage(const std::string& name, uint32 width) const
     {
-        const std::filesystem::path encoded = folder / "encoded" / (std::to_string(width) + ".png");
-        std::filesystem::create_directories(encoded.parent_path());
+        const std::filesystem::path encoded = madeFile(std::to_string(width) + ".png");
         ASSERT_TRUE(Image(width, 4, Color(255, 0, 0, 255)).save(PathText(encoded), ImageFormat::PNG));
-        WriteFileBytes(folder / name, ReadFileBytes(encoded));
+        writeInPlace(name, encoded);
     }
     int assetCreations() const { return test.profiler->assetCreations; }
     ISorvantAsset& registry() { return *SorvantEngine::GetAsset(); }
