@@ -25,6 +25,8 @@
 #include "engine/gui/ISorvantGUI.hpp"
 #include "engine/startup/DefaultComponents.hpp"
 
+#include "bench/BenchEngine.hpp"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -55,12 +57,9 @@ class GuiScene
 public:
     GuiScene()
     {
-        std::filesystem::current_path(sorv::FileSystem::TempFolder().narrow());
-        std::freopen("/dev/null", "w", stderr);
-        m_engine = std::make_unique<E>(sorv::DefaultComponents());
-        if (!E::GetLogger()->init() || !E::GetSystem()->init())
+        m_engine = sorv::bench::StartEngine(m_error);
+        if (!m_engine)
         {
-            m_error = "the engine did not start (no display?)";
             return;
         }
         sorv::GUIAppearance appearance;

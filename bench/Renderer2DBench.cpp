@@ -73,6 +73,8 @@
 #include "platform/gpu/Device.hpp"
 
 #include <SDL.h>
+#include "bench/BenchEngine.hpp"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -151,13 +153,9 @@ class EngineScene
 public:
     EngineScene()
     {
-        // The log page is written into the temporary folder.
-        std::filesystem::current_path(sorv::FileSystem::TempFolder().narrow());
-        std::freopen("/dev/null", "w", stderr);
-        m_engine = std::make_unique<E>(sorv::DefaultComponents());
-        if (!E::GetLogger()->init() || !E::GetSystem()->init())
+        m_engine = sorv::bench::StartEngine(m_error);
+        if (!m_engine)
         {
-            m_error = "the engine did not start (no display?)";
             return;
         }
         E::GetWindow()->resize({Width, Height}, false);

@@ -28,6 +28,8 @@
 #include "engine/text_gui/ISorvantFont.hpp"
 
 #include <SDL2/SDL_ttf.h>
+#include "bench/BenchEngine.hpp"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -70,12 +72,9 @@ class TextScene
 public:
     TextScene()
     {
-        std::filesystem::current_path(sorv::FileSystem::TempFolder().narrow());
-        std::freopen("/dev/null", "w", stderr);
-        m_engine = std::make_unique<E>(sorv::DefaultComponents());
-        if (!E::GetLogger()->init() || !E::GetSystem()->init())
+        m_engine = sorv::bench::StartEngine(m_error);
+        if (!m_engine)
         {
-            m_error = "the engine did not start (no display?)";
             return;
         }
         gothic = sorv::Font(16, u"UmePlus P Gothic");
