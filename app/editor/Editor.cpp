@@ -26,6 +26,12 @@ auto FindNote(sorv::Array<std::shared_ptr<Note>>& notes, Match match)
 
 } // namespace
 
+Editor::Editor() : mainPanel(sorv::GUIAppearance{}), headerPanel(sorv::GUIAppearance{}) { buildPanels(); }
+
+// Members go in reverse order: the simulator's path, the song and the
+// chart, then the panels, then the lists.
+Editor::~Editor() = default;
+
 void Editor::relayout()
 {
     LayOutChart(score, geometry(), zoom, layout);

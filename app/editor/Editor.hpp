@@ -1,19 +1,18 @@
 #pragma once
-// The chart editor's core: the chart being edited, the editing settings and
-// the layout derived from the chart, with the mouse edit that places and
-// removes notes and tempo marks on the snap grid.
+// The chart editor: the chart being edited with its song, the editing
+// settings, the layout derived from the chart, the tool and header panels
+// and the commands behind them, the frame's input handling and drawing.
 //
-// Not built yet: the tool and header panels, the commands behind them (and
-// their fields: the measure limits and the simulator's path) and the
-// keyboard shortcuts, and the song (`Sound`) with its hit sounds, which
-// need the sound engine. Until the song exists, callers hand in the song
-// position in seconds where the editor would ask the song for it.
+// The pure core (layout, snap grid, mouse edit) works without an engine:
+// the panels and the song are then empty handles.
 
 #include "app/chart/Score.hpp"
 #include "app/editor/ChartClick.hpp"
 #include "app/editor/ChartGeometry.hpp"
 #include "app/editor/ChartLayout.hpp"
+#include "engine/audio/Sound.hpp"
 #include "engine/core/String.hpp"
+#include "engine/gui/GUI.hpp"
 
 #include <array>
 #include <memory>
@@ -42,14 +41,20 @@ inline constexpr const char16_t* TempoRefusedText = u"テンポには0より大�
 class Editor
 {
 public:
-    // With a new empty chart; the lists stay empty until the first relayout.
-    Editor() = default;
+    // With a new empty chart and both panels built (tool panel shown,
+    // header panel hidden); the lists stay empty until the first relayout.
+    Editor();
+    ~Editor();
+    Editor(const Editor&) = delete;
+    Editor& operator=(const Editor&) = delete;
 
     // Lays the chart out again (ChartLayout.hpp) and marks it modified.
     // Called after every change of the chart or the zoom.
     void relayout();
 
-    // The scroll offset at this song position (Timeline::scrollY).
+    // The scroll offset at the song's position, or at a given one
+    // (Timeline::scrollY).
+    double scrollY() const { return scrollY(song.positionSeconds()); }
     double scrollY(double songSeconds) const { return layout.timeline.scrollY(songSeconds); }
 
     // Toggles a playable note at a grid point of a measure: an existing note
@@ -73,13 +78,57 @@ public:
     // After a seek: the notes before the new position count as played, the
     // others sound again when the song passes them.
     void markPlayedBefore(double songSeconds);
-    // Not built yet, as both need the sound engine's `Sound`: the song beside
-    // the score (made from score.songPath, the "none" sound when it is empty
-    // or does not decode, at score.songVolume), and playHitSounds, the last
-    // step of each frame's update, which plays the "tap", "flick" or "slide"
-    // sound of every unplayed note before the song position at seVolume and
-    // marks it played, resuming where the previous frame's pass ended.
 
+    // ---- The panels (EditorPanels.cpp) ----
+    // Builds the widgets of both panels and places them at the window's
+    // right edge; the header panel is hidden.
+    void buildPanels();
+
+    // ---- Commands behind the panels and shortcuts (EditorCommands.cpp,
+    // FileCommands.cpp) ----
+    void onZoomChanged();
+    void addMeasure();
+    void removeMeasure();
+    void setRhythm();
+    void removeRhythm();
+    void channelUp();
+    void channelDown();
+    void divisionUp();
+    void divisionDown();
+    void newFile();
+    void openFile();
+    void saveFile();
+    void saveFileAs();
+    void openHeaderEditor();
+    void applyHeader();
+    void closeHeaderEditor();
+    void runSimulator();
+    // Asked when the user closes the window or presses Escape: true when
+    // the program may end (an unmodified chart, or the user's answer to the
+    // save question allows it).
+    bool mayQuit();
+
+    // ---- Song and playback (Playback.cpp) ----
+    // Remakes the song from the chart's songPath at its song volume (the
+    // "none" sound when the chart has no song or it does not decode).
+    void loadSong();
+    void playMusic();
+    void pauseMusic();
+    void togglePlayback();
+    // The seek slider moved to a fraction of the song's length.
+    void seekMusic(double fraction);
+    // The seek slider follows the song; "music-time" shows the position.
+    void updateTransport();
+    // Plays the hit sound of every unplayed note the song has passed.
+    void playHitSounds();
+
+    // ---- The frame (EditorUpdate.cpp, EditorDraw.cpp) ----
+    // The frame's input: panel events, wheel, shortcuts, mouse edit, hit
+    // sounds.
+    void update();
+    // Draws the chart with the registered "notes" texture and "editor" font
+    // at the song's position, and adds the overlay line with the note count.
+    void draw() const;
     void draw(const ChartArt& art, const ChartView& view) const;
 
     int32 division() const { return divisions[static_cast<std::size_t>(divisionIndex)]; }
@@ -97,14 +146,24 @@ public:
     // Grid lines per whole note.
     std::array<int32, 8> divisions{4, 8, 16, 32, 64, 12, 24, 48};
     int32 judgeLineOffset = 60;
+    // The insert command adds no measure to a chart this long; the delete
+    // command keeps at least minMeasures.
+    int32 maxMeasures = 999;
+    int32 minMeasures = 1;
     // 0.2 to 5.
     double zoom = 1.0;
     // Below the number of measures.
     int32 selectedMeasure = 0;
+    sorv::GUI mainPanel;
+    sorv::GUI headerPanel;
     sorv::Score score;
+    // The chart's song, remade from score.songPath by loadSong.
+    sorv::Sound song;
     bool modified = false;
     // False while the header editor is open: nothing of the chart is drawn.
     bool editingEnabled = true;
+    // The simulator's executable (config.ini, SimulatorPath.ostrel).
+    sorv::String simulatorPath;
 };
 
 } // namespace fumenta
