@@ -172,9 +172,8 @@ TEST(ChartLayoutTest, LinksFollowTheChainRules)
 
 // A random chart of every kind of rhythm, tempo (unusable ones included),
 // offset and zoom.
-Editor RandomChart(std::mt19937& random)
+void FillRandomChart(Editor& e, std::mt19937& random)
 {
-    Editor e;
     const int32 denominators[] = {4, 8, 16, 32, 64};
     const double tempos[] = {0.0, -90.0, std::numeric_limits<double>::quiet_NaN(), 45.5, 120.0, 222.0, 300.0};
     std::uniform_real_distribution<double> unit(0.0, 1.0);
@@ -210,7 +209,6 @@ Editor RandomChart(std::mt19937& random)
             }
         }
     }
-    return e;
 }
 
 TEST(ChartLayoutTest, OverRandomChartsTheScrollMeetsEveryNoteAndStaysContinuous)
@@ -219,7 +217,8 @@ TEST(ChartLayoutTest, OverRandomChartsTheScrollMeetsEveryNoteAndStaysContinuous)
     for (int chart = 0; chart < 200; ++chart)
     {
         SCOPED_TRACE(chart);
-        Editor e = RandomChart(random);
+        Editor e;
+        FillRandomChart(e, random);
         e.relayout();
 
         std::set<const sorv::Note*> listed;
