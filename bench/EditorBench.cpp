@@ -4,26 +4,34 @@
 // thread and measured by turns within every iteration:
 //   build/rel/bench/bench_editor --benchmark_repetitions=5
 //     --benchmark_enable_random_interleaving=true
-// - EditorFrame: one frame with the song paused mid-chart (the core's
-//   update with no input, then the chart's drawing, recorded and dropped
-//   with reset()) beside recording one bare textured rectangle per note in
-//   the window; "per_rectangles" is the ratio of the summed times. Cases:
-//   zoom 1, division 8, details off (target: at most 4 times); zoom 0.2,
-//   division 64, details on; and the first case with nothing culled.
-// - OpenToFirstFrame: Score(path) with the song missing, the layout with
-//   the measure extents, and the first frame, beside Score(path) alone
-//   (target: at most 4 times); "relayout_ms" the layout alone.
-// Not measured yet: the hit sounds of a frame, which need the sound engine.
+// - EditorFrame: one frame with the song paused mid-chart after a seek (the
+//   core's update with no input, the hit-sound pass, then the chart's
+//   drawing, recorded and dropped with reset()) beside recording one bare
+//   textured rectangle per note in the window; "per_rectangles" is the
+//   ratio of the summed times. Cases: zoom 1, division 8, details off
+//   (target: at most 4 times); zoom 0.2, division 64, details on; and the
+//   first case with nothing culled.
+// - OpenToFirstFrame: Score(path) with the song missing, the silent song
+//   taken in its place, the layout with the measure extents, and the first
+//   frame, beside Score(path) alone (target: at most 4 times);
+//   "relayout_ms" the layout alone.
+// The song and hit sounds play into the null sink.
 //
-// Release, on the shared machine (load average 9-11 on 8 cores), medians of
-// 5 interleaved repetitions: a frame at zoom 1, division 8, details off
+// Release, on the shared machine, medians of 5 interleaved repetitions.
+// Load average 9-11 on 8 cores: a frame at zoom 1, division 8, details off
 // 13-17 us, 2.9-3.1 times the 86 rectangles; zoom 0.2, division 64, details
 // on 0.17-0.21 ms (378 notes in the window, 13.8 times); everything drawn
 // 3.5-4.4 ms. Open to first frame 2.3-2.6 ms, 4.1-4.6 times Score(path)
-// alone (0.50-0.60 ms), over the target: the layout alone takes 1.8-2.0 ms,
-// as the prototype's did, while reading the chart has become faster than
-// when the target was set; the layout's time goes to touching each of the
-// 30,000 notes (ordering, times, list entries) and to the link search.
+// alone (0.50-0.60 ms).
+// With the song and the hit-sound pass, load average 8-22 (other builds):
+// a frame at zoom 1 19-30 us, 1.8-1.9 times the rectangles (both sides
+// slowed by the load); zoom 0.2 0.20-0.25 ms; everything drawn 3.4-5.5 ms.
+// Open to first frame 2.9-4.6 ms, 3.6-4.7 times Score(path) alone over
+// fifteen runs, most of them 3.9-4.3: at the target, not reliably under it.
+// The layout alone takes 2.0-3.3 ms; the link search in one pass took its
+// share down by about 5 % side by side. The layout's time goes to
+// touching each of the 30,000 notes (ordering, times, list entries and
+// links, whose shared counts are raised one by one) and to the link search.
 #include "app/chart/Score.hpp"
 #include "app/editor/ChartDrawing.hpp"
 #include "app/editor/Editor.hpp"
