@@ -242,7 +242,7 @@ TEST_F(EditorCommandTest, DeletingRemovesTheSelectedMeasureAskingOnlyWhenItHolds
     {
         editor().score = Score();
         measureCount(c.count);
-        addTap(0, 96); // stays
+        addTap(c.selected == 0 ? 1 : 0, 96); // stays
         if (c.notes == 1)
         {
             addTap(std::size_t(c.selected), 0);
@@ -282,7 +282,7 @@ TEST_F(EditorCommandTest, DeletingRemovesTheSelectedMeasureAskingOnlyWhenItHolds
         {
             EXPECT_NE(m, old[std::size_t(c.selected)]) << c.what;
         }
-        EXPECT_EQ(editor().layout.noteList.size(), c.selected == 0 ? 0u : 1u) << c.what << ": laid out again";
+        EXPECT_EQ(editor().layout.noteList.size(), 1u) << c.what << ": laid out again";
     }
 }
 

@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -130,13 +131,16 @@ public:
         event.scanCode = usage;
         test.script->queue(event);
     }
-    // Steps toward the user: positive moves the song back.
+    // Notches toward the user (one event each): positive moves the song back.
     void wheel(int32 towardUser)
     {
         platform::window::InputEvent event;
         event.kind = platform::window::InputEventKind::MouseWheel;
-        event.wheelY = -towardUser;
-        test.script->queue(event);
+        event.wheelY = towardUser > 0 ? -1 : 1;
+        for (int32 i = 0; i < std::abs(towardUser); ++i)
+        {
+            test.script->queue(event);
+        }
     }
 
     // A press and a release on a point of the window, run until the GUI has
