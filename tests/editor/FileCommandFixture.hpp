@@ -5,7 +5,6 @@
 // "save <title>".
 
 #include "app/editor/Editor.hpp"
-#include "engine/gui/GUITextField.hpp"
 #include "engine/window/CMessageBox.hpp"
 #include "platform/dialogs/MessageBoxStyle.hpp"
 #include "tests/editor/ChartFixtures.hpp"
@@ -116,7 +115,6 @@ private:
         m_engine->factories.set<sorv::ISorvantMessageBox>([this] { return new sorv::CMessageBox(m_engine->dialogs); });
         ASSERT_TRUE(m_engine->start());
         editor = std::make_unique<Editor>();
-        addMissingHeaderFields();
         folder = sorv::test::NewScratchFolder();
     }
     // Every box carries the program's name, and every scripted answer was
@@ -137,23 +135,6 @@ private:
         EXPECT_EQ(m_engine->dialogs.unansweredCount(), 0u);
         editor.reset();
         m_engine.reset();
-    }
-
-    // The header panel's seventeen fields are built with the panels; while
-    // this build's panel lacks one, it is added here under the panel's id,
-    // so that what the header commands read and write can be seen.
-    void addMissingHeaderFields() const
-    {
-        for (const char16_t* id :
-             {u"title", u"lyricist", u"composer", u"mapper", u"background", u"song", u"lyrics", u"bpm", u"offset",
-              u"song-offset", u"movie-offset", u"difficulty", u"level", u"song-volume", u"se-volume", u"attribute",
-              u"brightness"})
-        {
-            if (!editor->headerPanel.findWidget(sorv::GUITextField::TypeName(), id))
-            {
-                editor->headerPanel.addAndBreakRow(id, sorv::GUITextField::make({}, sorv::WidgetAppearance()));
-            }
-        }
     }
 };
 
