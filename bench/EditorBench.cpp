@@ -27,7 +27,10 @@
 #include "app/chart/Score.hpp"
 #include "app/editor/ChartDrawing.hpp"
 #include "app/editor/Editor.hpp"
+#include "app/editor/EditorAssets.hpp"
 #include "bench/BusyChart.hpp"
+#include "engine/audio/ISorvantSound.hpp"
+#include "engine/audio/SoundPlatform.hpp"
 #include "engine/core/FileSystem.hpp"
 #include "engine/core/ISorvantConfig.hpp"
 #include "engine/core/SorvantEngine.hpp"
@@ -35,6 +38,8 @@
 #include "engine/graphics/ISorvantRenderer2D.hpp"
 #include "engine/startup/DefaultComponents.hpp"
 #include "engine/text_gui/ISorvantFont.hpp"
+#include "engine/text_gui/SoundAsset.hpp"
+#include "platform/audio/NullSink.hpp"
 #include "platform/dialogs/ScriptedDialogs.hpp"
 #include "platform/fonts/FontBackend.hpp"
 #include "platform/gpu/RecordingBackend.hpp"
@@ -72,13 +77,27 @@ public:
         backends.graphics = [this] { return sorv::GraphicsPlatform{m_gpu, sorv::platform::gpu::NativeWindow{}}; };
         backends.dialogs = [this]() -> sorv::platform::dialogs::DialogBackend& { return m_dialogs; };
         backends.fonts = [] { return sorv::platform::fonts::MakeFreeTypeBackend(true); };
+        // No sound device: the song and hit sounds play into the null sink.
+        backends.sound = []
+        {
+            sorv::SoundPlatform platform = sorv::DefaultSoundPlatform();
+            platform.openOutput = [](sorv::platform::audio::OutputWarning)
+            { return std::make_shared<sorv::platform::audio::NullSink>(44100); };
+            return platform;
+        };
         sorv::ComponentFactories factories = sorv::DefaultComponents(backends);
         factories.set<sorv::ISorvantLogger>([] { return new bench::DiscardingLogger(); });
         m_engine = std::make_unique<E>(factories);
         E::GetConfig()->init();
-        if (!E::GetGraphics()->init() || !E::GetFont()->init())
+        if (!E::GetGraphics()->init() || !E::GetFont()->init() || !E::GetSound()->init())
         {
-            throw std::runtime_error("the graphics or font component did not start");
+            throw std::runtime_error("the graphics, font or sound component did not start");
+        }
+        // The silent song is loaded once per run, as the editor's start does.
+        fumenta::RegisterEditorAssets();
+        if (sorv::SoundAsset(fumenta::NoSongAsset).isEmpty())
+        {
+            throw std::runtime_error("the silent song did not load");
         }
         art.notes = sorv::Texture(u"/2000", sorv::TextureOption::Unmipped);
         art.font = sorv::Font(16, u"UmePlus P Gothic");
@@ -93,17 +112,24 @@ public:
             throw std::runtime_error("the benchmark's chart file could not be written");
         }
         editor.score = chart;
+        editor.loadSong();
         editor.relayout();
         const auto& notes = editor.layout.noteList;
         midChart = notes[notes.size() / 2]->time;
+        if (!(editor.song.lengthSeconds() > midChart))
+        {
+            throw std::runtime_error("the silent song ends before the middle of the chart");
+        }
         // Fonts and sprites are loaded by the first frame, not the measured ones.
         frame({});
     }
 
-    // The core's update with no input, then the chart's drawing.
+    // The core's update with no input and the hit sounds, then the chart's
+    // drawing.
     void frame(const fumenta::ChartView& view)
     {
         editor.editChart({}, view.client.y, view.songSeconds, u"120");
+        editor.playHitSounds();
         editor.draw(art, view);
         E::GetRenderer2D()->reset();
     }
@@ -163,6 +189,9 @@ void EditorFrame(benchmark::State& state)
     view.songSeconds = scene.midChart;
     view.showInfo = state.range(2) != 0;
     view.cull = state.range(3) == 0;
+    // Paused there after a seek: the notes before it are played.
+    scene.editor.song.setPositionSeconds(view.songSeconds);
+    scene.editor.markPlayedBefore(view.songSeconds);
     const std::size_t visible = scene.notesInWindow(view);
     scene.frame(view);
     double frames = 0;
@@ -214,6 +243,8 @@ void OpenToFirstFrame(benchmark::State& state)
         start = ThreadSeconds();
         const sorv::Score loaded(scene.chartPath);
         scene.editor.score = loaded;
+        // The song is missing: the silent one, rewound.
+        scene.editor.loadSong();
         const double layoutStart = ThreadSeconds();
         scene.editor.relayout();
         scene.editor.modified = false;
