@@ -69,6 +69,8 @@ void Adopt(Editor& editor, const sorv::Score& chart)
 
 void Editor::newFile()
 {
+    // The question before quitting: the chart is replaced only once its
+    // changes are saved or given up.
     if (!mayQuit())
     {
         return;
