@@ -2,6 +2,7 @@
 // simulator launch and the question before the program ends.
 #include "app/editor/Editor.hpp"
 
+#include "app/editor/EditorMessageBox.hpp"
 #include "app/editor/HeaderFields.hpp"
 #include "app/editor/OpenErrorText.hpp"
 #include "app/editor/SimulatorLaunch.hpp"
@@ -19,7 +20,6 @@ using sorv::ScoreHeader;
 
 namespace {
 
-constexpr const char16_t* BoxCaption = u"Fumenta";
 constexpr const char16_t* UnsavedQuestion = u"譜面が変更されています。保存しますか？";
 constexpr const char16_t* SaveFailedText = u"譜面を保存できませんでした。";
 constexpr const char16_t* SimulatorMissingText = u"シミュレーターが存在しません。";
@@ -36,7 +36,7 @@ const sorv::Array<sorv::FileFilter>& ChartFilters()
 MessageBoxResult Ask(Editor& editor, const sorv::String& text, MessageBoxButtons buttons)
 {
     editor.pauseMusic();
-    return sorv::MessageBox::ShowWithCaption(BoxCaption, text, buttons);
+    return ShowEditorBox(text, buttons);
 }
 
 void Tell(Editor& editor, const sorv::String& text) { Ask(editor, text, MessageBoxButtons::OK); }

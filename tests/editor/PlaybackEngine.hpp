@@ -19,6 +19,7 @@
 #include "engine/text_gui/SoundAsset.hpp"
 #include "platform/audio/ManualSink.hpp"
 #include "platform/audio/Mixer.hpp"
+#include "tests/support/ManualSoundPlatform.hpp"
 #include "tests/support/ScratchFolders.hpp"
 #include "tests/support/TestEngine.hpp"
 #include "tests/support/WorkingDirectory.hpp"
@@ -52,16 +53,7 @@ public:
 
     PlaybackEngine() : folder(NewScratchFolder()), m_directory(std::make_unique<WorkingDirectoryScope>(folder))
     {
-        test.backends.sound = [this]
-        {
-            SoundPlatform p;
-            p.createEngine = [] { return platform::audio::CreateAudioEngine(); };
-            p.openOutput = [this](platform::audio::OutputWarning) { return sink; };
-            p.milliseconds = [] { return uint32(0); };
-            p.updatePeriod = std::chrono::hours(1);
-            p.makeStretcher = [](uint32) { return WaveStretcher(); };
-            return p;
-        };
+        test.backends.sound = [this] { return ManualSoundPlatform(sink); };
         test.useReal<ISorvantSound>();
         test.useReal<ISorvantGraphics>();
         test.useReal<ISorvantInput>();
@@ -102,16 +94,6 @@ public:
     }
     CD3D11Renderer2D& renderer() { return static_cast<CD3D11Renderer2D&>(*SorvantEngine::GetRenderer2D()); }
 
-    // The widgets of the tool panel that playback and drawing use, added
-    // when the panel does not have them yet.
-    static void ensureToolWidgets(const GUI& panel)
-    {
-        ensure<fumenta::GUITextureButton>(panel, u"play-music", fumenta::GUITextureButton::Detached());
-        ensure<GUISlider>(panel, u"seek-music", GUISlider::make(200, 0.0, 1.0, 0.0, WidgetAppearance()));
-        ensure<GUIText>(panel, u"music-time", GUIText::Detached());
-        ensure<GUIToggleSwitch>(panel, u"show-info", GUIToggleSwitch::Detached());
-    }
-
     TestEngine test;
     std::shared_ptr<platform::audio::ManualSink> sink = std::make_shared<platform::audio::ManualSink>(Rate);
     String printed;
@@ -119,15 +101,6 @@ public:
     bool started = false;
 
 private:
-    template <class W>
-    static void ensure(const GUI& panel, const char16_t* name, std::shared_ptr<W> made)
-    {
-        if (!panel.findWidget(W::TypeName(), name))
-        {
-            panel.add(name, std::move(made));
-        }
-    }
-
     std::unique_ptr<WorkingDirectoryScope> m_directory;
 };
 

@@ -58,7 +58,6 @@ protected:
     {
         ASSERT_TRUE(engine.started);
         editor = std::make_unique<Editor>();
-        sorv::test::PlaybackEngine::ensureToolWidgets(editor->mainPanel);
     }
     void useSong(const sorv::String& path, double volume = 1.0)
     {
