@@ -53,8 +53,6 @@ void Score::parseHeaderValues()
     songOffset = header.songOffset.isEmpty() ? 0.0 : ParseInt(header.songOffset) / 1000.0;
     songVolume = header.songVolume.isEmpty() ? 1.0 : ParseInt(header.songVolume) / 100.0;
     seVolume = header.seVolume.isEmpty() ? 1.0 : ParseInt(header.seVolume) / 100.0;
-    // Not built yet: setting the song's volume to songVolume on the song's
-    // Sound, which the chart does not make yet.
 }
 
 void Score::addError(const String& message)

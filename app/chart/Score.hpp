@@ -51,8 +51,8 @@ public:
     // The chart file last read or written; empty for a new chart.
     String path;
     // The song's file as found by loadSong; empty means the embedded silent
-    // "none" sound. Not built yet: the `Sound` made from it (and its volume,
-    // set from songVolume).
+    // "none" sound. The `Sound` made from it, at songVolume, is the
+    // editor's (app/editor/SongLoading.hpp): the chart links no engine.
     String songPath;
     ScoreHeader header;
     double bpm = 120.0;

@@ -7,8 +7,8 @@
 // Per-frame work follows the screen, not the chart: what lies wholly
 // outside the window (with a margin for sprites, link ends and labels) is
 // not submitted, links that cross the window are; what is submitted is the
-// same as drawing everything would submit there. Not built yet: the
-// overlay line "Notes:" with the note count, which needs the print overlay.
+// same as drawing everything would submit there. The overlay line with
+// the note count is Editor::draw's.
 
 #include "engine/core/Size.hpp"
 #include "engine/graphics/Texture.hpp"

@@ -100,6 +100,7 @@ void NotesInTickOrder(sorv::Score& score, ChartLayout::Scratch& scratch)
 
 void LayOutChart(sorv::Score& score, const ChartGeometry& geometry, double zoom, ChartLayout& layout)
 {
+    ++layout.passes;
     layout.noteList.clear();
     layout.tempoList.clear();
     ChartLayout::Scratch& scratch = layout.scratch;

@@ -26,6 +26,9 @@ struct ChartLayout
     // linkReach[i]: the smallest y that a link of notes 0..i reaches, so
     // that drawing finds the links that cross the view from below it.
     sorv::Array<sorv::int32> linkReach;
+    // Counts the passes, so that whoever keeps an index into the lists
+    // knows when it went stale.
+    sorv::uint64 passes = 0;
 
     // The pass's working arrays, kept for the next pass.
     struct PlacedNote

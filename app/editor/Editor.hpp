@@ -10,6 +10,8 @@
 #include "app/editor/ChartClick.hpp"
 #include "app/editor/ChartGeometry.hpp"
 #include "app/editor/ChartLayout.hpp"
+#include "app/editor/HitSounds.hpp"
+#include "app/editor/SongLoading.hpp"
 #include "engine/audio/Sound.hpp"
 #include "engine/core/String.hpp"
 #include "engine/gui/GUI.hpp"
@@ -121,6 +123,8 @@ public:
     void updateTransport();
     // Plays the hit sound of every unplayed note the song has passed.
     void playHitSounds();
+    // Where the last playHitSounds stopped in layout.noteList.
+    HitSoundCursor hitSoundCursor;
 
     // ---- The frame (EditorUpdate.cpp, EditorDraw.cpp) ----
     // The frame's input: panel events, wheel, shortcuts, mouse edit, hit
@@ -158,7 +162,7 @@ public:
     sorv::GUI headerPanel;
     sorv::Score score;
     // The chart's song, remade from score.songPath by loadSong.
-    sorv::Sound song;
+    sorv::Sound song = LoadSong(score);
     bool modified = false;
     // False while the header editor is open: nothing of the chart is drawn.
     bool editingEnabled = true;

@@ -1,16 +1,136 @@
 #include "app/editor/Editor.hpp"
 
+#include "app/editor/EditorMessageBox.hpp"
+#include "app/editor/RhythmText.hpp"
+#include "app/editor/ZoomRatioText.hpp"
+#include "engine/core/Format.hpp"
+
 namespace fumenta {
 
-// Not built yet.
-void Editor::onZoomChanged() {}
-void Editor::addMeasure() {}
-void Editor::removeMeasure() {}
-void Editor::setRhythm() {}
-void Editor::removeRhythm() {}
-void Editor::channelUp() {}
-void Editor::channelDown() {}
-void Editor::divisionUp() {}
-void Editor::divisionDown() {}
+using sorv::MessageBoxButtons;
+using sorv::MessageBoxResult;
+
+namespace {
+
+// A measure holds notes of either kind: playable notes or tempo marks.
+bool HoldsNotes(const sorv::Measure& measure)
+{
+    return !measure.notes.empty();
+}
+
+// After a change of the measures or their rhythms: lengths from the
+// rhythms, then the layout.
+void Remeasure(Editor& editor)
+{
+    editor.modified = true;
+    editor.score.updateMeasureLengths();
+    editor.relayout();
+}
+
+} // namespace
+
+void Editor::onZoomChanged()
+{
+    zoom = mainPanel.getSlider(u"zoom").value();
+    mainPanel.getText(u"zoom-ratio").text = ZoomRatioText(zoom);
+    relayout();
+}
+
+void Editor::addMeasure()
+{
+    auto& measures = score.measures;
+    if (measures.size() >= static_cast<std::size_t>(maxMeasures))
+    {
+        pauseMusic();
+        ShowEditorBox(u"これ以上小節を追加出来ません。");
+        return;
+    }
+    // The new measure takes the selected one's place and stays selected.
+    measures.insert(measures.begin() + selectedMeasure, std::make_shared<sorv::Measure>());
+    Remeasure(*this);
+}
+
+void Editor::removeMeasure()
+{
+    auto& measures = score.measures;
+    if (measures.size() <= static_cast<std::size_t>(minMeasures))
+    {
+        pauseMusic();
+        ShowEditorBox(u"小節を全て削除することは出来ません。");
+        return;
+    }
+    const auto selected = measures.begin() + selectedMeasure;
+    if (HoldsNotes(**selected))
+    {
+        pauseMusic();
+        if (ShowEditorBox(u"ノートが含まれています。小節を削除しますか？", MessageBoxButtons::YesNo) !=
+            MessageBoxResult::Yes)
+        {
+            return;
+        }
+    }
+    measures.erase(selected);
+    if (static_cast<std::size_t>(selectedMeasure) >= measures.size())
+    {
+        --selectedMeasure;
+    }
+    Remeasure(*this);
+}
+
+void Editor::setRhythm()
+{
+    const RhythmReading reading = ReadRhythm(mainPanel.getTextField(u"measure-rhythm").text());
+    if (reading.refusal)
+    {
+        pauseMusic();
+        ShowEditorBox(reading.refusal);
+        return;
+    }
+    score.measures[static_cast<std::size_t>(selectedMeasure)]->rhythm =
+        std::make_shared<sorv::Rhythm>(reading.numerator, reading.denominator);
+    Remeasure(*this);
+}
+
+void Editor::removeRhythm()
+{
+    score.measures[static_cast<std::size_t>(selectedMeasure)]->rhythm.reset();
+    Remeasure(*this);
+}
+
+void Editor::channelUp()
+{
+    ++channel;
+    mainPanel.getText(u"channel").text = sorv::Format(channel);
+}
+
+void Editor::channelDown()
+{
+    if (channel == 0)
+    {
+        return;
+    }
+    --channel;
+    mainPanel.getText(u"channel").text = sorv::Format(channel);
+}
+
+void Editor::divisionUp()
+{
+    if (divisionIndex == static_cast<int32>(divisions.size()) - 1)
+    {
+        return;
+    }
+    ++divisionIndex;
+    mainPanel.getText(u"division").text = sorv::Format(division());
+}
+
+void Editor::divisionDown()
+{
+    if (divisionIndex == 0)
+    {
+        return;
+    }
+    --divisionIndex;
+    mainPanel.getText(u"division").text = sorv::Format(division());
+}
 
 } // namespace fumenta

@@ -1,8 +1,28 @@
+#include "app/editor/ChartDrawing.hpp"
 #include "app/editor/Editor.hpp"
+#include "engine/core/Format.hpp"
+#include "engine/text_gui/FontAsset.hpp"
+#include "engine/text_gui/Overlay.hpp"
+#include "engine/text_gui/TextureAsset.hpp"
+#include "engine/window/Window.hpp"
 
 namespace fumenta {
 
-// Not built yet.
-void Editor::draw() const {}
+void Editor::draw() const
+{
+    // The hidden chart has no note count either: the header editor is open.
+    if (!editingEnabled)
+    {
+        return;
+    }
+    const ChartArt art{sorv::TextureAsset(u"notes"), sorv::FontAsset(u"editor")};
+    ChartView view;
+    const sorv::Rect client = sorv::Window::ClientRect();
+    view.client = {client.w, client.h};
+    view.songSeconds = song.positionSeconds();
+    view.showInfo = mainPanel.getToggleSwitch(u"show-info").isOn();
+    draw(art, view);
+    sorv::OverlayPrintLine(u"Notes:" + sorv::Format(static_cast<sorv::uint32>(layout.noteList.size())));
+}
 
 } // namespace fumenta

@@ -1,16 +1,236 @@
+// The file commands (new, open, save, save as), the header editor, the
+// simulator launch and the question before the program ends.
 #include "app/editor/Editor.hpp"
+
+#include "app/editor/OpenErrorText.hpp"
+#include "app/editor/SimulatorLaunch.hpp"
+#include "engine/core/ProgramFile.hpp"
+#include "engine/window/Dialog.hpp"
+#include "engine/window/MessageBox.hpp"
+
+#include <algorithm>
 
 namespace fumenta {
 
-// Not built yet.
-void Editor::newFile() {}
-void Editor::openFile() {}
-void Editor::saveFile() {}
-void Editor::saveFileAs() {}
-void Editor::openHeaderEditor() {}
-void Editor::applyHeader() {}
-void Editor::closeHeaderEditor() {}
-void Editor::runSimulator() {}
-bool Editor::mayQuit() { return true; }
+using sorv::MessageBoxButtons;
+using sorv::MessageBoxResult;
+using sorv::ScoreHeader;
+
+namespace {
+
+constexpr const char16_t* BoxCaption = u"Fumenta";
+constexpr const char16_t* UnsavedQuestion = u"譜面が変更されています。保存しますか？";
+constexpr const char16_t* SaveFailedText = u"譜面を保存できませんでした。";
+constexpr const char16_t* SimulatorMissingText = u"シミュレーターが存在しません。";
+constexpr const char16_t* OpenTitle = u"開く";
+constexpr const char16_t* SaveAsTitle = u"名前をつけて保存";
+
+const sorv::Array<sorv::FileFilter>& ChartFilters()
+{
+    static const sorv::Array<sorv::FileFilter> filters{{u"Ostrel ファイル (*.txt)", u"*.txt"}};
+    return filters;
+}
+
+struct HeaderFieldId
+{
+    const char16_t* id;
+    sorv::String ScoreHeader::*member;
+};
+
+// The header panel's text field of each header field, in the panel's order.
+constexpr HeaderFieldId HeaderFieldIds[] = {
+    {u"title", &ScoreHeader::title},
+    {u"lyricist", &ScoreHeader::lyricist},
+    {u"composer", &ScoreHeader::composer},
+    {u"mapper", &ScoreHeader::mapper},
+    {u"background", &ScoreHeader::background},
+    {u"song", &ScoreHeader::song},
+    {u"lyrics", &ScoreHeader::lyrics},
+    {u"bpm", &ScoreHeader::bpm},
+    {u"offset", &ScoreHeader::offset},
+    {u"song-offset", &ScoreHeader::songOffset},
+    {u"movie-offset", &ScoreHeader::movieOffset},
+    {u"difficulty", &ScoreHeader::difficulty},
+    {u"level", &ScoreHeader::level},
+    {u"song-volume", &ScoreHeader::songVolume},
+    {u"se-volume", &ScoreHeader::seVolume},
+    {u"attribute", &ScoreHeader::attribute},
+    {u"brightness", &ScoreHeader::brightness},
+};
+
+// The song never plays on behind a box.
+MessageBoxResult Ask(Editor& editor, const sorv::String& text, MessageBoxButtons buttons)
+{
+    editor.pauseMusic();
+    return sorv::MessageBox::ShowWithCaption(BoxCaption, text, buttons);
+}
+
+void Tell(Editor& editor, const sorv::String& text) { Ask(editor, text, MessageBoxButtons::OK); }
+
+// A failed write leaves the file, the chart's path and `modified` as they
+// were, so nothing is taken for saved that is not.
+bool SaveTo(Editor& editor, const sorv::String& path)
+{
+    if (!editor.score.save(path))
+    {
+        Tell(editor, sorv::String(SaveFailedText) + u"\n" + path);
+        return false;
+    }
+    editor.modified = false;
+    return true;
+}
+
+// The chart becomes the one being edited, with its own song, as unmodified.
+void Adopt(Editor& editor, const sorv::Score& chart)
+{
+    editor.score = chart;
+    const auto measureCount = static_cast<int32>(editor.score.measures.size());
+    editor.selectedMeasure = std::clamp(editor.selectedMeasure, 0, std::max(measureCount - 1, 0));
+    editor.loadSong();
+    editor.relayout();
+    editor.modified = false;
+}
+
+} // namespace
+
+void Editor::newFile()
+{
+    if (!mayQuit())
+    {
+        return;
+    }
+    Adopt(*this, sorv::Score());
+}
+
+void Editor::openFile()
+{
+    // The current chart's changes are settled before another replaces it.
+    if (!mayQuit())
+    {
+        return;
+    }
+    pauseMusic();
+    const sorv::Optional<sorv::FilePath> chosen = sorv::Dialog::ChooseOpenPath(ChartFilters(), OpenTitle);
+    if (!chosen.hasValue())
+    {
+        return;
+    }
+    const sorv::Score loaded(chosen.value());
+    if (loaded.openFailed)
+    {
+        Tell(*this, OpenErrorList(loaded.errors));
+        return;
+    }
+    if (!loaded.errors.empty() &&
+        Ask(*this, OpenErrorQuestion(loaded.errors), MessageBoxButtons::YesNo) != MessageBoxResult::Yes)
+    {
+        return;
+    }
+    Adopt(*this, loaded);
+}
+
+void Editor::saveFile()
+{
+    if (score.path.isEmpty())
+    {
+        saveFileAs();
+        return;
+    }
+    SaveTo(*this, score.path);
+}
+
+void Editor::saveFileAs()
+{
+    pauseMusic();
+    const sorv::Optional<sorv::FilePath> chosen = sorv::Dialog::ChooseSavePath(ChartFilters(), SaveAsTitle);
+    if (!chosen.hasValue() || !SaveTo(*this, chosen.value()))
+    {
+        return;
+    }
+    // The song is looked up beside the chart, so a new folder may hold another.
+    score.loadSong();
+    loadSong();
+}
+
+void Editor::openHeaderEditor()
+{
+    pauseMusic();
+    for (const HeaderFieldId& field : HeaderFieldIds)
+    {
+        headerPanel.getTextField(field.id).setText(score.header.*field.member);
+    }
+    mainPanel.show(false);
+    headerPanel.show(true);
+    editingEnabled = false;
+}
+
+void Editor::applyHeader()
+{
+    for (const HeaderFieldId& field : HeaderFieldIds)
+    {
+        const sorv::String text = headerPanel.getTextField(field.id).text();
+        if (field.member != &ScoreHeader::song)
+        {
+            score.header.*field.member = text;
+        }
+        else if (text != score.header.song)
+        {
+            // Only a new song name reloads: the song keeps its position otherwise.
+            score.header.song = text;
+            score.loadSong();
+            loadSong();
+        }
+    }
+    score.parseHeaderValues();
+    song.setVolume(score.songVolume);
+    relayout();
+    closeHeaderEditor();
+}
+
+void Editor::closeHeaderEditor()
+{
+    headerPanel.show(false);
+    mainPanel.show(true);
+    editingEnabled = true;
+}
+
+void Editor::runSimulator()
+{
+    pauseMusic();
+    if (!sorv::FileSystem::IsExecutableFile(simulatorPath))
+    {
+        Tell(*this, SimulatorMissingText);
+        return;
+    }
+    if (score.path.isEmpty())
+    {
+        saveFileAs();
+    }
+    // Still no file (the dialog was cancelled or the save failed): nothing
+    // for the simulator to read.
+    if (score.path.isEmpty())
+    {
+        return;
+    }
+    StartSimulator(simulatorPath, score.path);
+}
+
+bool Editor::mayQuit()
+{
+    if (!modified)
+    {
+        return true;
+    }
+    switch (Ask(*this, UnsavedQuestion, MessageBoxButtons::YesNoCancel))
+    {
+    case MessageBoxResult::Yes:
+        saveFile();
+        return !modified;
+    case MessageBoxResult::No:
+        return true;
+    default:
+        return false;
+    }
+}
 
 } // namespace fumenta

@@ -163,21 +163,35 @@ TEST(SoundOnTheNullSink, TheEngineStartsWithOneWarningAndASecondOfSoundPlaysAtRe
     EXPECT_EQ(warnings, 1);
 
     ISorvantSound& sounds = *SorvantEngine::GetSound();
-    const uint32 id = sounds.createSound(Wave(44100), false, 1.0, false);
-    const auto begun = std::chrono::steady_clock::now();
-    ASSERT_TRUE(sounds.play(id, 0.0));
-    uint32 seen = 0;
-    while (sounds.isPlaying(id))
+    // Each wait below is for a state that stays once reached, so a starved
+    // test thread sees it late but never misses it; only the elapsed time
+    // is bounded, from below, which a slow machine can only lengthen.
+    const auto pollUntil = [](auto reached)
     {
-        seen = std::max(seen, sounds.positionSamples(id));
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    const auto took = std::chrono::steady_clock::now() - begun;
-    EXPECT_GT(seen, 0u);
+        while (!reached())
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    };
+
+    // A looping second: its played frames only grow.
+    const uint32 looping = sounds.createSound(Wave(44100), true, 1.0, false);
+    auto begun = std::chrono::steady_clock::now();
+    ASSERT_TRUE(sounds.play(looping, 0.0));
+    pollUntil([&] { return sounds.playedSampleCount(looping) >= 44100; });
+    EXPECT_GE(std::chrono::steady_clock::now() - begun, std::chrono::milliseconds(950));
+    EXPECT_TRUE(sounds.isPlaying(looping));
+    sounds.stop(looping, 0.0);
+
+    // A second played once stops by itself and rewinds.
+    const uint32 once = sounds.createSound(Wave(44100), false, 1.0, false);
+    begun = std::chrono::steady_clock::now();
+    ASSERT_TRUE(sounds.play(once, 0.0));
+    pollUntil([&] { return !sounds.isPlaying(once); });
     // The null sink keeps real time: the second cannot end sooner (less
     // the one pass rendered at once).
-    EXPECT_GE(took, std::chrono::milliseconds(950));
-    EXPECT_EQ(sounds.positionSamples(id), 0u);
+    EXPECT_GE(std::chrono::steady_clock::now() - begun, std::chrono::milliseconds(950));
+    EXPECT_EQ(sounds.positionSamples(once), 0u);
 }
 
 } // namespace

@@ -1,0 +1,28 @@
+#include "app/editor/OpenErrorText.hpp"
+
+#include <algorithm>
+
+namespace fumenta {
+
+sorv::String OpenErrorList(const sorv::Array<sorv::String>& errors)
+{
+    sorv::String text;
+    const std::size_t listed = std::min(errors.size(), ListedOpenErrors);
+    for (std::size_t i = 0; i < listed; ++i)
+    {
+        text += errors[i];
+        text += u"\n";
+    }
+    if (errors.size() > ListedOpenErrors)
+    {
+        text += u"(21個以上のエラーは省略しています。)\n";
+    }
+    return text;
+}
+
+sorv::String OpenErrorQuestion(const sorv::Array<sorv::String>& errors)
+{
+    return OpenErrorList(errors) + u"エラーを無視して読み込みますか？";
+}
+
+} // namespace fumenta

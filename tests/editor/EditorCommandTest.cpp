@@ -1,0 +1,369 @@
+// The commands behind the tool panel's zoom, measure, rhythm, channel and
+// division widgets, on the real GUI, with message boxes answered by the
+// scripted dialogs and a song that plays until a command pauses it.
+#include "app/chart/ChangeTempo.hpp"
+#include "app/chart/PlayableNote.hpp"
+#include "app/editor/RhythmText.hpp"
+#include "platform/dialogs/MessageBoxStyle.hpp"
+#include "tests/editor/PanelEngine.hpp"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace sorv;
+namespace pd = platform::dialogs;
+
+namespace {
+
+class EditorCommandTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_engine.start());
+        m_engine.useSong(10.0);
+    }
+
+    fumenta::Editor& editor() { return *m_engine.editor; }
+    Array<std::shared_ptr<Measure>>& measures() { return editor().score.measures; }
+    std::vector<pd::ShownDialog> shown() { return m_engine.test.dialogs.shown(); }
+
+    // The song plays and the chart is unmodified before each command.
+    void ready()
+    {
+        ASSERT_TRUE(editor().song.play());
+        ASSERT_TRUE(editor().song.isPlaying());
+        editor().modified = false;
+    }
+
+    // Exactly one box more than before, with the editor's caption, the text
+    // and the buttons, shown with the song paused.
+    void expectBox(std::size_t before, const std::u16string& text, std::size_t buttons, const std::string& what)
+    {
+        const auto boxes = shown();
+        ASSERT_EQ(boxes.size(), before + 1) << what;
+        EXPECT_EQ(boxes.back().kind, pd::DialogKind::MessageBox) << what;
+        EXPECT_EQ(boxes.back().title, "Fumenta") << what;
+        EXPECT_EQ(boxes.back().text, ToUTF8(text)) << what;
+        EXPECT_EQ(boxes.back().buttons.size(), buttons) << what;
+        EXPECT_FALSE(editor().song.isPlaying()) << what << ": the song is paused before the box";
+    }
+
+    // Sizes measures to n: new ones empty, whole.
+    void measureCount(std::size_t n)
+    {
+        measures().resize(n);
+        for (auto& m : measures())
+        {
+            if (!m)
+            {
+                m = std::make_shared<Measure>();
+            }
+        }
+    }
+
+    void addTap(std::size_t measure, int32 tick)
+    {
+        measures()[measure]->notes.push_back(std::make_shared<PlayableNote>(tick, 0, 0, 0, 2));
+    }
+
+    test::PanelEngine m_engine;
+};
+
+TEST_F(EditorCommandTest, TheRhythmTextSetsTheSelectedMeasuresRhythmOrIsRefusedWithItsMessage)
+{
+    struct Case
+    {
+        const char16_t* text;
+        int32 numerator; // 0: refused
+        int32 denominator;
+        const char16_t* refusal;
+    };
+    const Case cases[] = {
+        {u"3/4", 3, 4, nullptr},
+        {u" 3/ 4", 3, 4, nullptr},
+        {u"7/8/9", 7, 8, nullptr},
+        {u"0x3/0x10", 3, 16, nullptr},
+        {u"5/8abc", 5, 8, nullptr},
+        {u"16/4", 16, 4, nullptr},
+        {u"256/64", 256, 64, nullptr},
+        {u"3/", 0, 0, fumenta::RhythmNotPositiveText},
+        {u"/4", 0, 0, fumenta::RhythmNotPositiveText},
+        {u"08/4", 0, 0, fumenta::RhythmNotPositiveText},
+        {u"-3/4", 0, 0, fumenta::RhythmNotPositiveText},
+        {u"3/5", 0, 0, fumenta::RhythmDenominatorText},
+        {u"3/012", 0, 0, fumenta::RhythmDenominatorText},
+        {u"3/010", 3, 8, nullptr},
+        {u"34", 0, 0, fumenta::RhythmNoSlashText},
+        {u"", 0, 0, fumenta::RhythmNoSlashText},
+        {u"17/4", 0, 0, fumenta::RhythmTooLongText},
+        {u"257/64", 0, 0, fumenta::RhythmTooLongText},
+        {u"2147483647/4", 0, 0, fumenta::RhythmTooLongText},
+        {u"99999999999/4", 0, 0, fumenta::RhythmTooLongText},
+    };
+    for (const Case& c : cases)
+    {
+        const std::string what = ToUTF8(c.text);
+        editor().score = Score();
+        editor().selectedMeasure = 2;
+        editor().relayout();
+        ready();
+        const std::size_t before = shown().size();
+        if (c.refusal)
+        {
+            m_engine.test.dialogs.pressButton(pd::MessageBoxId::OK);
+        }
+        editor().mainPanel.getTextField(u"measure-rhythm").setText(c.text);
+        editor().setRhythm();
+        if (c.refusal)
+        {
+            expectBox(before, c.refusal, 1, what);
+            EXPECT_EQ(measures()[2]->rhythm, nullptr) << what;
+            EXPECT_FALSE(editor().modified) << what;
+            continue;
+        }
+        EXPECT_EQ(shown().size(), before) << what;
+        ASSERT_NE(measures()[2]->rhythm, nullptr) << what;
+        EXPECT_EQ(measures()[2]->rhythm->numerator, c.numerator) << what;
+        EXPECT_EQ(measures()[2]->rhythm->denominator, c.denominator) << what;
+        const double length = double(c.numerator) / c.denominator;
+        EXPECT_EQ(measures()[1]->length, 1.0) << what;
+        EXPECT_EQ(measures()[2]->length, length) << what;
+        EXPECT_EQ(measures()[199]->length, length) << what << ": the rhythm holds to the chart's end";
+        EXPECT_TRUE(editor().modified) << what;
+        EXPECT_TRUE(editor().song.isPlaying()) << what << ": no box, no pause";
+    }
+    EXPECT_EQ(m_engine.test.dialogs.unansweredCount(), 0u);
+}
+
+TEST_F(EditorCommandTest, RemovingARhythmGivesTheMeasureThePreviousLength)
+{
+    measures()[1]->rhythm = std::make_shared<Rhythm>(3, 4);
+    measures()[2]->rhythm = std::make_shared<Rhythm>(5, 8);
+    editor().score.updateMeasureLengths();
+    for (const int32 selected : {2, 2, 0})
+    {
+        editor().selectedMeasure = selected;
+        editor().modified = false;
+        editor().removeRhythm();
+        EXPECT_TRUE(editor().modified) << "also when it had none";
+    }
+    EXPECT_EQ(measures()[2]->rhythm, nullptr);
+    EXPECT_EQ(measures()[2]->length, 0.75);
+    EXPECT_EQ(measures()[3]->length, 0.75);
+    EXPECT_TRUE(shown().empty());
+}
+
+TEST_F(EditorCommandTest, InsertingPutsAnEmptyMeasureAtTheSelectionUpToTheLimit)
+{
+    struct Case
+    {
+        const char* what;
+        std::size_t count;
+        int32 selected;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"first", 200, 0, false},
+        {"fourth", 200, 3, false},
+        {"last", 200, 199, false},
+        {"998 measures", 998, 5, false},
+        {"999 measures", 999, 5, true},
+        {"1000 measures", 1000, 5, true},
+    };
+    for (const Case& c : cases)
+    {
+        editor().score = Score();
+        measureCount(c.count);
+        // Measure 2 in 3/4: a measure inserted after it takes that length.
+        measures()[2]->rhythm = std::make_shared<Rhythm>(3, 4);
+        addTap(std::size_t(c.selected), 0);
+        editor().score.updateMeasureLengths();
+        editor().selectedMeasure = c.selected;
+        editor().relayout();
+        ready();
+        const auto old = measures();
+        const std::size_t before = shown().size();
+        if (c.refused)
+        {
+            m_engine.test.dialogs.pressButton(pd::MessageBoxId::OK);
+        }
+        editor().addMeasure();
+        if (c.refused)
+        {
+            expectBox(before, u"これ以上小節を追加出来ません。", 1, c.what);
+            EXPECT_EQ(measures(), old) << c.what;
+            EXPECT_FALSE(editor().modified) << c.what;
+            continue;
+        }
+        EXPECT_EQ(shown().size(), before) << c.what;
+        ASSERT_EQ(measures().size(), c.count + 1) << c.what;
+        EXPECT_EQ(editor().selectedMeasure, c.selected) << c.what << ": the new measure is selected";
+        const auto& added = *measures()[std::size_t(c.selected)];
+        EXPECT_TRUE(added.notes.empty()) << c.what;
+        EXPECT_EQ(added.rhythm, nullptr) << c.what;
+        EXPECT_EQ(added.length, c.selected > 2 ? 0.75 : 1.0) << c.what;
+        EXPECT_EQ(measures()[std::size_t(c.selected) + 1], old[std::size_t(c.selected)]) << c.what << ": moved on";
+        EXPECT_EQ(measures().back(), old.back()) << c.what;
+        ASSERT_EQ(editor().layout.noteList.size(), 1u) << c.what;
+        EXPECT_GT(editor().layout.noteList[0]->time, 0.0) << c.what << ": laid out again, a measure later";
+        EXPECT_TRUE(editor().modified) << c.what;
+    }
+    EXPECT_EQ(m_engine.test.dialogs.unansweredCount(), 0u);
+}
+
+TEST_F(EditorCommandTest, DeletingRemovesTheSelectedMeasureAskingOnlyWhenItHoldsNotes)
+{
+    struct Case
+    {
+        const char* what;
+        std::size_t count;
+        int32 selected;
+        int notes; // 0 none, 1 a tap, 2 a tempo mark
+        int answer; // the box's button, 0 for none asked
+        bool removed;
+        int32 selectedAfter;
+    };
+    const Case cases[] = {
+        {"empty first", 200, 0, 0, 0, true, 0},
+        {"empty fourth", 200, 3, 0, 0, true, 3},
+        {"empty last", 200, 199, 0, 0, true, 198},
+        {"a tap, Yes", 200, 3, 1, pd::MessageBoxId::Yes, true, 3},
+        {"a tap, No", 200, 3, 1, pd::MessageBoxId::No, false, 3},
+        {"a tempo mark, Yes", 200, 3, 2, pd::MessageBoxId::Yes, true, 3},
+        {"a tempo mark, closed", 200, 3, 2, pd::MessageBoxId::Close, false, 3},
+        {"a tap in the last, Yes", 200, 199, 1, pd::MessageBoxId::Yes, true, 198},
+        {"two measures, last", 2, 1, 0, 0, true, 0},
+    };
+    for (const Case& c : cases)
+    {
+        editor().score = Score();
+        measureCount(c.count);
+        addTap(c.selected == 0 ? 1 : 0, 96); // stays
+        if (c.notes == 1)
+        {
+            addTap(std::size_t(c.selected), 0);
+        }
+        else if (c.notes == 2)
+        {
+            measures()[std::size_t(c.selected)]->notes.push_back(std::make_shared<ChangeTempo>(0, 90.0));
+        }
+        editor().selectedMeasure = c.selected;
+        editor().relayout();
+        ready();
+        const auto old = measures();
+        const std::size_t before = shown().size();
+        if (c.answer != 0)
+        {
+            m_engine.test.dialogs.pressButton(c.answer);
+        }
+        editor().removeMeasure();
+        EXPECT_EQ(m_engine.test.dialogs.unansweredCount(), 0u) << c.what;
+        if (c.answer != 0)
+        {
+            expectBox(before, u"ノートが含まれています。小節を削除しますか？", 2, c.what);
+        }
+        else
+        {
+            EXPECT_EQ(shown().size(), before) << c.what << ": nothing asked";
+        }
+        EXPECT_EQ(editor().selectedMeasure, c.selectedAfter) << c.what;
+        EXPECT_EQ(editor().modified, c.removed) << c.what;
+        if (!c.removed)
+        {
+            EXPECT_EQ(measures(), old) << c.what;
+            continue;
+        }
+        ASSERT_EQ(measures().size(), c.count - 1) << c.what;
+        for (const auto& m : measures())
+        {
+            EXPECT_NE(m, old[std::size_t(c.selected)]) << c.what;
+        }
+        EXPECT_EQ(editor().layout.noteList.size(), 1u) << c.what << ": laid out again";
+    }
+}
+
+TEST_F(EditorCommandTest, TheLastMeasureIsNeverDeleted)
+{
+    measureCount(1);
+    addTap(0, 0);
+    editor().relayout();
+    ready();
+    m_engine.test.dialogs.pressButton(pd::MessageBoxId::OK);
+    editor().removeMeasure();
+    expectBox(0, u"小節を全て削除することは出来ません。", 1, "one measure");
+    EXPECT_EQ(measures().size(), 1u);
+    EXPECT_EQ(measures()[0]->notes.size(), 1u);
+    EXPECT_FALSE(editor().modified);
+}
+
+TEST_F(EditorCommandTest, TheZoomFollowsTheSliderAndShowsAWholePercentage)
+{
+    const struct
+    {
+        double value;
+        const char16_t* ratio;
+    } cases[] = {
+        {1.0, u"100%"}, {0.994, u"99%"}, {0.9, u"90%"},     {1.0 - 0.05 - 0.05, u"90%"},
+        {0.2, u"20%"},  {0.1, u"20%"},   {5.0, u"500%"},   {7.0, u"500%"},
+        {1.15, u"115%"}, {2.5, u"250%"},
+    };
+    addTap(1, 0);
+    for (const auto& c : cases)
+    {
+        editor().modified = false;
+        editor().mainPanel.getSlider(u"zoom").setValue(c.value);
+        editor().onZoomChanged();
+        const double zoom = editor().mainPanel.getSlider(u"zoom").value();
+        EXPECT_EQ(editor().zoom, zoom) << c.value;
+        EXPECT_EQ(editor().mainPanel.getText(u"zoom-ratio").text, c.ratio) << c.value;
+        ASSERT_EQ(editor().layout.noteList.size(), 1u);
+        EXPECT_EQ(editor().layout.noteList[0]->pos.y, int32(80 * zoom * (768 / -192.0))) << c.value << ": laid out at the zoom";
+        EXPECT_TRUE(editor().modified) << c.value;
+    }
+}
+
+TEST_F(EditorCommandTest, ChannelAndDivisionStepWithinTheirBoundsAndShowTheirValue)
+{
+    using Step = void (fumenta::Editor::*)();
+    const struct
+    {
+        Step step;
+        int32 channel;
+        const char16_t* division;
+    } steps[] = {
+        {&fumenta::Editor::channelDown, 0, u"8"},    {&fumenta::Editor::channelUp, 1, u"8"},
+        {&fumenta::Editor::channelUp, 2, u"8"},      {&fumenta::Editor::channelDown, 1, u"8"},
+        {&fumenta::Editor::divisionDown, 1, u"4"},   {&fumenta::Editor::divisionDown, 1, u"4"},
+        {&fumenta::Editor::divisionUp, 1, u"8"},     {&fumenta::Editor::divisionUp, 1, u"16"},
+        {&fumenta::Editor::divisionUp, 1, u"32"},    {&fumenta::Editor::divisionUp, 1, u"64"},
+        {&fumenta::Editor::divisionUp, 1, u"12"},    {&fumenta::Editor::divisionUp, 1, u"24"},
+        {&fumenta::Editor::divisionUp, 1, u"48"},    {&fumenta::Editor::divisionUp, 1, u"48"},
+        {&fumenta::Editor::divisionDown, 1, u"24"},
+    };
+    for (int i = 0; i < 1000; ++i)
+    {
+        editor().channelUp();
+    }
+    EXPECT_EQ(editor().channel, 1000) << "no upper bound";
+    EXPECT_EQ(editor().mainPanel.getText(u"channel").text, u"1000");
+    editor().channel = 0;
+    for (std::size_t i = 0; i < std::size(steps); ++i)
+    {
+        (editor().*steps[i].step)();
+        EXPECT_EQ(editor().channel, steps[i].channel) << "step " << i;
+        EXPECT_EQ(editor().mainPanel.getText(u"division").text, steps[i].division) << "step " << i;
+        EXPECT_EQ(Format(editor().division()), steps[i].division) << "step " << i;
+        if (i > 0)
+        {
+            EXPECT_EQ(editor().mainPanel.getText(u"channel").text, Format(steps[i].channel)) << "step " << i;
+        }
+    }
+    EXPECT_FALSE(editor().modified) << "settings only";
+    EXPECT_TRUE(editor().layout.noteList.empty()) << "no layout";
+}
+
+} // namespace

@@ -1,0 +1,407 @@
+// The editor's frame: which panel event and which shortcut act when several
+// come in one frame, Ctrl+S, the header editor holding the chart, the wheel
+// seeking a paused song and zooming with Shift, and the mouse edit with the
+// tempo column's text. Input goes through the scripted window system and
+// the engine's frame, as the program gets it.
+#include "app/chart/ChangeTempo.hpp"
+#include "app/chart/PlayableNote.hpp"
+#include "app/editor/GUITextureButton.hpp"
+#include "engine/core/FileSystem.hpp"
+#include "engine/gui/GUILayout.hpp"
+#include "engine/window/Mouse.hpp"
+#include "platform/dialogs/MessageBoxStyle.hpp"
+#include "tests/editor/PanelEngine.hpp"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <initializer_list>
+#include <string>
+
+using namespace sorv;
+namespace pd = platform::dialogs;
+using platform::window::MouseButton;
+
+namespace {
+
+// USB HID usages.
+constexpr uint16 UsageA = 0x04;
+constexpr uint16 UsageD = 0x07;
+constexpr uint16 UsageS = 0x16;
+constexpr uint16 UsageW = 0x1A;
+constexpr uint16 UsageSpace = 0x2C;
+constexpr uint16 UsageLeftControl = 0xE0;
+constexpr uint16 UsageLeftShift = 0xE1;
+
+// The chart point of measure 0's start in lane 0 at the song's start (the
+// judgement line, 60 pixels above the bottom of the 768-pixel window).
+constexpr double Lane0X = 125;
+constexpr double StartY = 708;
+constexpr double TempoX = 475;
+
+class EditorUpdateTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_engine.start());
+        m_engine.useSong(10.0);
+        editor().relayout();
+        editor().modified = false;
+    }
+
+    fumenta::Editor& editor() { return *m_engine.editor; }
+    Array<std::shared_ptr<Measure>>& measures() { return editor().score.measures; }
+
+    // Keys pressed together in one frame, seen by one update, then released.
+    void pressTogether(std::initializer_list<uint16> keys)
+    {
+        for (const uint16 k : keys)
+        {
+            m_engine.key(k, true);
+        }
+        m_engine.updateFrame();
+        for (const uint16 k : keys)
+        {
+            m_engine.key(k, false);
+        }
+        m_engine.updateFrame();
+    }
+    // Wheel steps toward the user in one frame, with Shift held or not.
+    void roll(int32 towardUser, bool shift)
+    {
+        if (shift)
+        {
+            m_engine.key(UsageLeftShift, true);
+        }
+        m_engine.wheel(towardUser);
+        m_engine.updateFrame();
+        EXPECT_EQ(Mouse::Wheel(), towardUser);
+        if (shift)
+        {
+            m_engine.key(UsageLeftShift, false);
+            m_engine.updateFrame();
+        }
+    }
+    // A press of a mouse button on a window point, read by one update.
+    void clickChart(MouseButton which, double x, double y)
+    {
+        m_engine.cursorAt(x, y);
+        m_engine.button(which, true);
+        m_engine.updateFrame();
+        m_engine.button(which, false);
+        m_engine.updateFrame();
+    }
+    // The centre of a panel's widget, in window pixels, as last laid out.
+    static Point centreOf(GUIData& gui, const char16_t* id)
+    {
+        for (const WidgetEntry& entry : gui.widgets)
+        {
+            if (entry.name == id)
+            {
+                const Point p = ContextOf(gui, entry).position;
+                const Size s = entry.widget->size();
+                return {p.x + s.x / 2, p.y + s.y / 2};
+            }
+        }
+        ADD_FAILURE() << "no widget " << ToUTF8(id);
+        return {};
+    }
+    // A real click on a panel's widget through the GUI pass, then one update.
+    void clickWidget(GUIData& gui, const char16_t* id)
+    {
+        const Point centre = centreOf(gui, id);
+        m_engine.clickAt(centre.x, centre.y);
+        editor().update();
+    }
+    std::size_t notesInMeasure0() const { return m_engine.editor->score.measures[0]->notes.size(); }
+
+    test::PanelEngine m_engine;
+};
+
+TEST_F(EditorUpdateTest, OfThePanelEventsOfOneFrameOnlyTheFirstInOrderActs)
+{
+    const GUI& tool = editor().mainPanel;
+    const auto button = [&](const char16_t* id) { return [&tool, id] { tool.getButton(id).widget->clicked = true; }; };
+    struct Case
+    {
+        const char* what;
+        std::function<void()> first;
+        std::function<void()> second;
+        std::function<std::string()> state;
+        std::string expected;
+    };
+    const auto settings = [&]
+    {
+        return "zoom " + std::to_string(editor().zoom) + ", measures " + std::to_string(measures().size()) +
+               ", rhythm " + (measures()[0]->rhythm ? ToUTF8(measures()[0]->rhythm->toString()) : "none") +
+               ", channel " + std::to_string(editor().channel) + ", division " + std::to_string(editor().division());
+    };
+    const Case cases[] = {
+        {"zoom, then insert",
+         [&]
+         {
+             tool.getSlider(u"zoom").setValue(2.0);
+             tool.getSlider(u"zoom").widget->changed = true;
+         },
+         button(u"add-measure"), settings, "zoom 2.000000, measures 200, rhythm none, channel 0, division 8"},
+        {"insert, then delete", button(u"add-measure"), button(u"remove-measure"), settings,
+         "zoom 1.000000, measures 201, rhythm none, channel 0, division 8"},
+        {"delete, then rhythm", button(u"remove-measure"), button(u"set-rhythm"), settings,
+         "zoom 1.000000, measures 199, rhythm none, channel 0, division 8"},
+        {"rhythm, then no rhythm", button(u"set-rhythm"), button(u"remove-rhythm"), settings,
+         "zoom 1.000000, measures 200, rhythm 4/4, channel 0, division 8"},
+        {"channel up, then down", button(u"channel-up"), button(u"channel-down"), settings,
+         "zoom 1.000000, measures 200, rhythm none, channel 1, division 8"},
+        {"channel down, then division up",
+         [&]
+         {
+             editor().channel = 3;
+             button(u"channel-down")();
+         },
+         button(u"division-up"), settings, "zoom 1.000000, measures 200, rhythm none, channel 2, division 8"},
+        {"division up, then down", button(u"division-up"), button(u"division-down"), settings,
+         "zoom 1.000000, measures 200, rhythm none, channel 0, division 16"},
+        {"division down, then the header's cancel", button(u"division-down"),
+         [&]
+         {
+             editor().openHeaderEditor();
+             editor().headerPanel.getButton(u"cancel").widget->clicked = true;
+         },
+         [&] { return settings() + (editor().editingEnabled ? ", editing" : ", header open"); },
+         "zoom 1.000000, measures 200, rhythm none, channel 0, division 4, header open"},
+        {"cancel, then save",
+         [&]
+         {
+             editor().openHeaderEditor();
+             editor().headerPanel.getTextField(u"title").setText(u"新しい題");
+             editor().headerPanel.getButton(u"cancel").widget->clicked = true;
+         },
+         [&] { editor().headerPanel.getButton(u"save").widget->clicked = true; },
+         [&] { return ToUTF8(editor().score.header.title) + (editor().editingEnabled ? ", editing" : ", header open"); },
+         ", editing"},
+    };
+    for (const Case& c : cases)
+    {
+        editor().score = Score();
+        editor().zoom = 1.0;
+        tool.getSlider(u"zoom").setValue(1.0);
+        editor().channel = 0;
+        editor().divisionIndex = 1;
+        editor().closeHeaderEditor();
+        c.first();
+        c.second();
+        editor().update();
+        EXPECT_EQ(c.state(), c.expected) << c.what;
+        // The GUI pass clears the events of the frame.
+        ASSERT_TRUE(m_engine.frame());
+    }
+}
+
+TEST_F(EditorUpdateTest, AClickOnAToolButtonRunsItsCommandInTheNextUpdate)
+{
+    ASSERT_TRUE(m_engine.frame());
+    clickWidget(m_engine.toolData(), u"channel-up");
+    EXPECT_EQ(editor().channel, 1);
+    EXPECT_EQ(editor().mainPanel.getText(u"channel").text, u"1");
+    m_engine.updateFrame();
+    EXPECT_EQ(editor().channel, 1) << "a click acts once";
+}
+
+TEST_F(EditorUpdateTest, OfTheShortcutsOfOneFrameOnlyTheFirstInOrderActs)
+{
+    struct Case
+    {
+        const char* what;
+        std::initializer_list<uint16> keys;
+        int32 channel;
+        int32 division;
+    };
+    const Case cases[] = {
+        {"A", {UsageA}, 4, 8},
+        {"D", {UsageD}, 6, 8},
+        {"W", {UsageW}, 5, 16},
+        {"S", {UsageS}, 5, 4},
+        {"A and D", {UsageA, UsageD}, 4, 8},
+        {"D and A", {UsageD, UsageA}, 4, 8},
+        {"D and W", {UsageD, UsageW}, 6, 8},
+        {"W and S", {UsageW, UsageS}, 5, 16},
+        {"S and Space", {UsageS, UsageSpace}, 5, 4},
+    };
+    for (const Case& c : cases)
+    {
+        editor().channel = 5;
+        editor().divisionIndex = 1;
+        pressTogether(c.keys);
+        EXPECT_EQ(editor().channel, c.channel) << c.what;
+        EXPECT_EQ(editor().division(), c.division) << c.what;
+        EXPECT_FALSE(editor().song.isPlaying()) << c.what;
+    }
+}
+
+TEST_F(EditorUpdateTest, CtrlSSavesTheChartAndKeepsTheDivision)
+{
+    const std::string path = (m_engine.folder() / "chart.txt").string();
+    editor().score.path = FromUTF8(path);
+    editor().score.measures[0]->notes.push_back(std::make_shared<PlayableNote>(0, 0, 0, 0, 2));
+    editor().relayout();
+    ASSERT_TRUE(editor().modified);
+    m_engine.key(UsageLeftControl, true);
+    pressTogether({UsageS});
+    m_engine.key(UsageLeftControl, false);
+    m_engine.updateFrame();
+    EXPECT_EQ(editor().division(), 8);
+    EXPECT_FALSE(editor().modified);
+    ASSERT_TRUE(FileSystem::IsFile(FromUTF8(path)));
+    const Score saved(FromUTF8(path));
+    ASSERT_GT(saved.measures.size(), 0u);
+    EXPECT_EQ(saved.measures[0]->notes.size(), 1u);
+    EXPECT_TRUE(m_engine.test.dialogs.shown().empty()) << "a chart with a path is saved without a dialog";
+}
+
+TEST_F(EditorUpdateTest, TheOpenHeaderEditorHoldsKeysClicksWheelAndHitsWhileItsButtonsWork)
+{
+    // A note the song has passed, not played yet.
+    editor().score.measures[0]->notes.push_back(std::make_shared<PlayableNote>(0, 0, 0, 0, 2));
+    editor().relayout();
+    editor().song.setPositionSeconds(5.0);
+    editor().openHeaderEditor();
+    ASSERT_FALSE(editor().editingEnabled);
+    ASSERT_TRUE(m_engine.frame());
+
+    pressTogether({UsageD});
+    pressTogether({UsageW});
+    clickChart(MouseButton::Left, Lane0X, StartY - 100);
+    roll(5, false);
+    EXPECT_EQ(editor().channel, 0);
+    EXPECT_EQ(editor().division(), 8);
+    EXPECT_EQ(notesInMeasure0(), 1u);
+    EXPECT_NEAR(editor().song.positionSeconds(), 5.0, 1e-3);
+    EXPECT_FALSE(editor().layout.noteList[0]->played) << "no hit sounds";
+
+    // The header's own buttons still work: save takes the fields.
+    editor().headerPanel.getTextField(u"title").setText(u"新しい題");
+    clickWidget(m_engine.headerData(), u"save");
+    EXPECT_TRUE(editor().editingEnabled);
+    EXPECT_EQ(editor().score.header.title, u"新しい題");
+    EXPECT_TRUE(editor().mainPanel.appearance().shown);
+    EXPECT_FALSE(editor().headerPanel.appearance().shown);
+
+    editor().openHeaderEditor();
+    editor().headerPanel.getTextField(u"title").setText(u"捨てる題");
+    ASSERT_TRUE(m_engine.frame());
+    clickWidget(m_engine.headerData(), u"cancel");
+    EXPECT_TRUE(editor().editingEnabled);
+    EXPECT_EQ(editor().score.header.title, u"新しい題") << "cancel keeps the header";
+    pressTogether({UsageD});
+    EXPECT_EQ(editor().channel, 1) << "the keys act again";
+}
+
+TEST_F(EditorUpdateTest, TheWheelSeeksAPausedSongWithinItAndMarksThePassedNotes)
+{
+    // Taps at 0.0, 0.5, 1.0 and 1.5 s (120 BPM).
+    for (const int32 tick : {0, 192, 384, 576})
+    {
+        editor().score.measures[0]->notes.push_back(std::make_shared<PlayableNote>(tick, 0, 0, 0, 2));
+    }
+    editor().relayout();
+    struct Case
+    {
+        double from;
+        int32 towardUser;
+        double to;
+    };
+    const Case cases[] = {
+        {5.0, 1, 4.9}, {5.0, -3, 5.3}, {1.2, 2, 1.0}, {1.0, -1, 1.1},
+        {0.05, 1, 0.0}, {0.3, 9, 0.0}, {9.95, -1, 10.0}, {9.0, -40, 10.0},
+    };
+    for (const Case& c : cases)
+    {
+        editor().song.setPositionSeconds(c.from);
+        for (const auto& note : editor().layout.noteList)
+        {
+            note->played = true;
+        }
+        roll(c.towardUser, false);
+        EXPECT_NEAR(editor().song.positionSeconds(), c.to, 1e-3) << c.from << " " << c.towardUser;
+        for (const auto& note : editor().layout.noteList)
+        {
+            EXPECT_EQ(note->played, note->time < c.to - 1e-6) << c.from << " " << c.towardUser << ", note at "
+                                                               << note->time;
+        }
+    }
+
+    editor().song.setPositionSeconds(5.0);
+    ASSERT_TRUE(editor().song.play());
+    roll(3, false);
+    EXPECT_NEAR(editor().song.positionSeconds(), 5.0, 1e-3) << "no seek while playing";
+    EXPECT_TRUE(editor().layout.noteList[0]->played);
+}
+
+TEST_F(EditorUpdateTest, ShiftAndTheWheelZoomWithinTheSlidersRangeAlsoWhilePlaying)
+{
+    struct Case
+    {
+        double from;
+        int32 towardUser;
+        double zoom;
+        const char16_t* ratio;
+    };
+    const Case cases[] = {
+        {1.0, 1, 0.95, u"95%"},  {1.0, 2, 0.9, u"90%"},   {1.0, -1, 1.05, u"105%"}, {0.25, 1, 0.2, u"20%"},
+        {0.2, 1, 0.2, u"20%"},   {0.3, 10, 0.2, u"20%"},  {4.95, -1, 5.0, u"500%"}, {5.0, -3, 5.0, u"500%"},
+    };
+    editor().song.setPositionSeconds(5.0);
+    for (const bool playing : {false, true})
+    {
+        if (playing)
+        {
+            ASSERT_TRUE(editor().song.play());
+        }
+        for (const Case& c : cases)
+        {
+            editor().mainPanel.getSlider(u"zoom").setValue(c.from);
+            editor().onZoomChanged();
+            editor().modified = false;
+            roll(c.towardUser, true);
+            EXPECT_NEAR(editor().zoom, c.zoom, 1e-9) << c.from << " " << c.towardUser;
+            EXPECT_EQ(editor().mainPanel.getSlider(u"zoom").value(), editor().zoom);
+            EXPECT_EQ(editor().mainPanel.getText(u"zoom-ratio").text, c.ratio) << c.from << " " << c.towardUser;
+            EXPECT_TRUE(editor().modified) << "laid out again";
+            EXPECT_NEAR(editor().song.positionSeconds(), 5.0, 1e-3) << "Shift and the wheel never seek";
+        }
+    }
+}
+
+TEST_F(EditorUpdateTest, AClickOnTheChartEditsItWithTheTempoFieldsText)
+{
+    // The grid's bands come from the layout, not from a drawn frame.
+    clickChart(MouseButton::Left, Lane0X, StartY);
+    ASSERT_EQ(notesInMeasure0(), 1u);
+    EXPECT_TRUE(editor().modified);
+    clickChart(MouseButton::Left, Lane0X, StartY);
+    EXPECT_EQ(notesInMeasure0(), 0u) << "a second click removes it";
+
+    editor().mainPanel.getTextField(u"tempo").setText(u"150");
+    clickChart(MouseButton::Right, TempoX, StartY);
+    ASSERT_EQ(notesInMeasure0(), 1u);
+    ASSERT_EQ(editor().layout.tempoList.size(), 1u);
+    EXPECT_EQ(editor().layout.tempoList[0]->bpm, 150.0);
+    clickChart(MouseButton::Left, TempoX, StartY);
+    EXPECT_EQ(notesInMeasure0(), 0u);
+
+    // A tempo that is none is refused in a box, the song paused first.
+    ASSERT_TRUE(editor().song.play());
+    m_engine.test.dialogs.pressButton(pd::MessageBoxId::OK);
+    editor().mainPanel.getTextField(u"tempo").setText(u"abc");
+    clickChart(MouseButton::Left, TempoX, StartY);
+    EXPECT_EQ(notesInMeasure0(), 0u);
+    const auto shown = m_engine.test.dialogs.shown();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].title, "Fumenta");
+    EXPECT_EQ(shown[0].text, ToUTF8(fumenta::TempoRefusedText));
+    EXPECT_EQ(shown[0].buttons.size(), 1u);
+    EXPECT_FALSE(editor().song.isPlaying()) << "paused before the box";
+}
+
+} // namespace
