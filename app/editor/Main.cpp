@@ -1,6 +1,7 @@
 #include "app/editor/Main.hpp"
 
 #include "app/editor/Editor.hpp"
+#include "app/editor/EditorAssets.hpp"
 #include "engine/core/INIReader.hpp"
 #include "engine/core/System.hpp"
 #include "engine/graphics/Graphics.hpp"
@@ -12,11 +13,14 @@ void RunEditor(const FrameProbe& afterFrame)
 {
     sorv::Window::SetTitle(u"Fumenta");
     sorv::Window::Resize(1024, 768, true);
-    // Not built yet: the editor's named assets (the "notes" and "icons"
-    // textures, the hit sounds, the "none" song and the "editor" font) are
-    // not registered, so the editor draws and plays their null objects.
+    RegisterEditorAssets();
     const sorv::INIReader config(u"config.ini", true);
     Editor editor;
+    // The measures' places on the chart come from the layout: the new chart
+    // is laid out once, so that its grid shows and takes clicks from the
+    // first frame on. Nothing was changed yet.
+    editor.relayout();
+    editor.modified = false;
     // A relative path stays relative: it names a file from the working
     // directory, where the simulator command looks for it and starts it.
     editor.simulatorPath = config.get(u"SimulatorPath.ostrel");

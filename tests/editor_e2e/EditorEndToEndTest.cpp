@@ -456,9 +456,7 @@ TEST_F(EditorEndToEnd, ClosingAnEditedChartAsksAndNoEndsTheProgram)
                     return shown.size() == 1 && shown[0].answered && editor.modified;
                 }))
                 << "the question was not answered";
-            const long frames = m_gate.frames();
-            ASSERT_TRUE(m_gate.until([&](Editor&) { return m_gate.frames() > frames + 3; }));
-            framesAfterCancel = m_gate.frames() - frames;
+            ASSERT_TRUE(m_gate.until([&](Editor&) { return ++framesAfterCancel > 3; }));
 
             closeWindow();
             EXPECT_EQ(answer("Fumenta", "xdotool key Tab space"), Answered::Closed);

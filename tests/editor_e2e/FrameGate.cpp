@@ -5,7 +5,6 @@ namespace fumenta::e2e {
 void FrameGate::afterFrame(Editor& editor)
 {
     const std::lock_guard lock(m_mutex);
-    ++m_frames;
     if (m_pending && m_pending(editor))
     {
         m_pending = nullptr;
@@ -51,12 +50,6 @@ bool FrameGate::ended() const
 {
     const std::lock_guard lock(m_mutex);
     return m_ended;
-}
-
-long FrameGate::frames() const
-{
-    const std::lock_guard lock(m_mutex);
-    return m_frames;
 }
 
 } // namespace fumenta::e2e

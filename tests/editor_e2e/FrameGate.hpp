@@ -21,7 +21,8 @@ public:
     void afterFrame(Editor& editor);
     void loopEnded();
 
-    // Script thread: tests the condition after each frame until it holds;
+    // Script thread: tests the condition after each frame until it holds
+    // (it must not call back into the gate);
     // false when the timeout passes or the loop ends first. The timeouts
     // are generous: on a loaded machine a frame may take long.
     bool until(const Condition& condition, std::chrono::seconds timeout = std::chrono::seconds(90));
@@ -31,7 +32,6 @@ public:
     bool untilEnded(std::chrono::seconds timeout = std::chrono::seconds(90));
 
     bool ended() const;
-    long frames() const;
 
 private:
     mutable std::mutex m_mutex;
@@ -39,7 +39,6 @@ private:
     Condition m_pending;
     bool m_met = false;
     bool m_ended = false;
-    long m_frames = 0;
 };
 
 } // namespace fumenta::e2e
