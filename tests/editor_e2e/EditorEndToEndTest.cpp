@@ -21,6 +21,7 @@
 #include "platform/window/NativeWindow.hpp"
 #include "platform/window/SDLWindowBackend.hpp"
 #include "tests/editor_e2e/DesktopScript.hpp"
+#include "tests/editor_e2e/DriverResidence.hpp"
 #include "tests/editor_e2e/FrameGate.hpp"
 #include "tests/editor_e2e/RecordingDialogs.hpp"
 #include "tests/support/ScratchFolders.hpp"
@@ -153,6 +154,7 @@ protected:
                     });
                 return m_window != 0;
             });
+        fumenta::e2e::KeepLoadedDriversResident();
         return shown && focusEditor();
     }
 
