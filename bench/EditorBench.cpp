@@ -4,30 +4,41 @@
 // thread and measured by turns within every iteration:
 //   build/rel/bench/bench_editor --benchmark_repetitions=5
 //     --benchmark_enable_random_interleaving=true
-// - EditorFrame: one frame with the song paused mid-chart (the core's
-//   update with no input, then the chart's drawing, recorded and dropped
-//   with reset()) beside recording one bare textured rectangle per note in
-//   the window; "per_rectangles" is the ratio of the summed times. Cases:
-//   zoom 1, division 8, details off (target: at most 4 times); zoom 0.2,
-//   division 64, details on; and the first case with nothing culled.
-// - OpenToFirstFrame: Score(path) with the song missing, the layout with
-//   the measure extents, and the first frame, beside Score(path) alone
-//   (target: at most 4 times); "relayout_ms" the layout alone.
-// Not measured yet: the hit sounds of a frame, which need the sound engine.
+// - EditorFrame: one frame with the song paused mid-chart after a seek (the
+//   core's update with no input, the hit-sound pass, then the chart's
+//   drawing, recorded and dropped with reset()) beside recording one bare
+//   textured rectangle per note in the window; "per_rectangles" is the
+//   ratio of the summed times. Cases: zoom 1, division 8, details off
+//   (target: at most 4 times); zoom 0.2, division 64, details on; and the
+//   first case with nothing culled.
+// - OpenToFirstFrame: Score(path) with the song missing, the silent song
+//   taken in its place, the layout with the measure extents, and the first
+//   frame, beside Score(path) alone (target: at most 4 times);
+//   "relayout_ms" the layout alone.
+// The song and hit sounds play into the null sink.
 //
-// Release, on the shared machine (load average 9-11 on 8 cores), medians of
-// 5 interleaved repetitions: a frame at zoom 1, division 8, details off
+// Release, on the shared machine, medians of 5 interleaved repetitions.
+// Load average 9-11 on 8 cores: a frame at zoom 1, division 8, details off
 // 13-17 us, 2.9-3.1 times the 86 rectangles; zoom 0.2, division 64, details
 // on 0.17-0.21 ms (378 notes in the window, 13.8 times); everything drawn
 // 3.5-4.4 ms. Open to first frame 2.3-2.6 ms, 4.1-4.6 times Score(path)
-// alone (0.50-0.60 ms), over the target: the layout alone takes 1.8-2.0 ms,
-// as the prototype's did, while reading the chart has become faster than
-// when the target was set; the layout's time goes to touching each of the
-// 30,000 notes (ordering, times, list entries) and to the link search.
+// alone (0.50-0.60 ms).
+// With the song and the hit-sound pass, load average 8-22 (other builds):
+// a frame at zoom 1 19-30 us, 1.8-1.9 times the rectangles (both sides
+// slowed by the load); zoom 0.2 0.20-0.25 ms; everything drawn 3.4-5.5 ms.
+// Open to first frame 2.9-4.6 ms, 3.6-4.7 times Score(path) alone over
+// fifteen runs, most of them 3.9-4.3: at the target, not reliably under it.
+// The layout alone takes 2.0-3.3 ms; the link search in one pass took its
+// share down by about 5 % side by side. The layout's time goes to
+// touching each of the 30,000 notes (ordering, times, list entries and
+// links, whose shared counts are raised one by one) and to the link search.
 #include "app/chart/Score.hpp"
 #include "app/editor/ChartDrawing.hpp"
 #include "app/editor/Editor.hpp"
+#include "app/editor/EditorAssets.hpp"
 #include "bench/BusyChart.hpp"
+#include "engine/audio/ISorvantSound.hpp"
+#include "engine/audio/SoundPlatform.hpp"
 #include "engine/core/FileSystem.hpp"
 #include "engine/core/ISorvantConfig.hpp"
 #include "engine/core/SorvantEngine.hpp"
@@ -35,6 +46,8 @@
 #include "engine/graphics/ISorvantRenderer2D.hpp"
 #include "engine/startup/DefaultComponents.hpp"
 #include "engine/text_gui/ISorvantFont.hpp"
+#include "engine/text_gui/SoundAsset.hpp"
+#include "platform/audio/NullSink.hpp"
 #include "platform/dialogs/ScriptedDialogs.hpp"
 #include "platform/fonts/FontBackend.hpp"
 #include "platform/gpu/RecordingBackend.hpp"
@@ -72,13 +85,27 @@ public:
         backends.graphics = [this] { return sorv::GraphicsPlatform{m_gpu, sorv::platform::gpu::NativeWindow{}}; };
         backends.dialogs = [this]() -> sorv::platform::dialogs::DialogBackend& { return m_dialogs; };
         backends.fonts = [] { return sorv::platform::fonts::MakeFreeTypeBackend(true); };
+        // No sound device: the song and hit sounds play into the null sink.
+        backends.sound = []
+        {
+            sorv::SoundPlatform platform = sorv::DefaultSoundPlatform();
+            platform.openOutput = [](sorv::platform::audio::OutputWarning)
+            { return std::make_shared<sorv::platform::audio::NullSink>(44100); };
+            return platform;
+        };
         sorv::ComponentFactories factories = sorv::DefaultComponents(backends);
         factories.set<sorv::ISorvantLogger>([] { return new bench::DiscardingLogger(); });
         m_engine = std::make_unique<E>(factories);
         E::GetConfig()->init();
-        if (!E::GetGraphics()->init() || !E::GetFont()->init())
+        if (!E::GetGraphics()->init() || !E::GetFont()->init() || !E::GetSound()->init())
         {
-            throw std::runtime_error("the graphics or font component did not start");
+            throw std::runtime_error("the graphics, font or sound component did not start");
+        }
+        // The silent song is loaded once per run, as the editor's start does.
+        fumenta::RegisterEditorAssets();
+        if (sorv::SoundAsset(fumenta::NoSongAsset).isEmpty())
+        {
+            throw std::runtime_error("the silent song did not load");
         }
         art.notes = sorv::Texture(u"/2000", sorv::TextureOption::Unmipped);
         art.font = sorv::Font(16, u"UmePlus P Gothic");
@@ -93,17 +120,24 @@ public:
             throw std::runtime_error("the benchmark's chart file could not be written");
         }
         editor.score = chart;
+        editor.loadSong();
         editor.relayout();
         const auto& notes = editor.layout.noteList;
         midChart = notes[notes.size() / 2]->time;
+        if (!(editor.song.lengthSeconds() > midChart))
+        {
+            throw std::runtime_error("the silent song ends before the middle of the chart");
+        }
         // Fonts and sprites are loaded by the first frame, not the measured ones.
         frame({});
     }
 
-    // The core's update with no input, then the chart's drawing.
+    // The core's update with no input and the hit sounds, then the chart's
+    // drawing.
     void frame(const fumenta::ChartView& view)
     {
         editor.editChart({}, view.client.y, view.songSeconds, u"120");
+        editor.playHitSounds();
         editor.draw(art, view);
         E::GetRenderer2D()->reset();
     }
@@ -163,6 +197,9 @@ void EditorFrame(benchmark::State& state)
     view.songSeconds = scene.midChart;
     view.showInfo = state.range(2) != 0;
     view.cull = state.range(3) == 0;
+    // Paused there after a seek: the notes before it are played.
+    scene.editor.song.setPositionSeconds(view.songSeconds);
+    scene.editor.markPlayedBefore(view.songSeconds);
     const std::size_t visible = scene.notesInWindow(view);
     scene.frame(view);
     double frames = 0;
@@ -214,6 +251,8 @@ void OpenToFirstFrame(benchmark::State& state)
         start = ThreadSeconds();
         const sorv::Score loaded(scene.chartPath);
         scene.editor.score = loaded;
+        // The song is missing: the silent one, rewound.
+        scene.editor.loadSong();
         const double layoutStart = ThreadSeconds();
         scene.editor.relayout();
         scene.editor.modified = false;

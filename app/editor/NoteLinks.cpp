@@ -38,24 +38,6 @@ private:
     std::unordered_map<int32, std::size_t> m_other;
 };
 
-// For each note that `counts`, the index of the next such note with the
-// same key, or None.
-template <class Key, class Counts>
-void NextWithSameKey(const std::vector<Facts>& facts, Key key, Counts counts, std::vector<std::size_t>& next)
-{
-    next.assign(facts.size(), None);
-    LastSeen seen;
-    for (std::size_t i = facts.size(); i-- > 0;)
-    {
-        if (counts(facts[i]))
-        {
-            std::size_t& last = seen[key(facts[i])];
-            next[i] = last;
-            last = i;
-        }
-    }
-}
-
 bool IsFlick(int32 type)
 {
     return type == sorv::NoteType::FlickLeft || type == sorv::NoteType::FlickRight;
@@ -75,16 +57,45 @@ bool FlickDirectionHolds(const Facts& from, const Facts& to)
     return to.endLane > from.endLane;
 }
 
+// For each note, the next one of its channel, of its end lane and, for a
+// flick, the next flick of its channel (None where there is none), in one
+// pass from the end that writes every entry.
+void NextOfSameKeys(const std::vector<Facts>& facts, LinkSearch& search)
+{
+    const std::size_t count = facts.size();
+    search.nextInChannel.resize(count);
+    search.nextInLane.resize(count);
+    search.nextFlick.resize(count);
+    LastSeen channels;
+    LastSeen lanes;
+    LastSeen flicks;
+    for (std::size_t i = count; i-- > 0;)
+    {
+        const Facts& note = facts[i];
+        std::size_t& inChannel = channels[note.channel];
+        search.nextInChannel[i] = inChannel;
+        inChannel = i;
+        std::size_t& inLane = lanes[note.endLane];
+        search.nextInLane[i] = inLane;
+        inLane = i;
+        if (IsFlick(note.type))
+        {
+            std::size_t& flick = flicks[note.channel];
+            search.nextFlick[i] = flick;
+            flick = i;
+        }
+        else
+        {
+            search.nextFlick[i] = None;
+        }
+    }
+}
+
 } // namespace
 
 void FindLinks(const std::vector<LinkFacts>& facts, LinkSearch& search)
 {
-    const auto channel = [](const Facts& f) { return f.channel; };
-    const auto any = [](const Facts&) { return true; };
-    NextWithSameKey(facts, channel, any, search.nextInChannel);
-    NextWithSameKey(facts, [](const Facts& f) { return f.endLane; }, any, search.nextInLane);
-    // A flick's partner is a flick of its channel: the search walks those only.
-    NextWithSameKey(facts, channel, [](const Facts& f) { return IsFlick(f.type); }, search.nextFlick);
+    NextOfSameKeys(facts, search);
     const std::vector<std::size_t>& nextInChannel = search.nextInChannel;
     const std::vector<std::size_t>& nextInLane = search.nextInLane;
     const std::vector<std::size_t>& nextFlick = search.nextFlick;

@@ -21,7 +21,12 @@ sorv::Sound SongOf(const sorv::Score& score)
         }
         sorv::Logger::Write(sorv::LogLevel::App, sorv::FormatWith(SongNotDecoded, score.songPath));
     }
-    return sorv::SoundAsset(NoSongAsset);
+    // One sound shared by every chart without a song: it starts where a
+    // song made from a file would, paused at its beginning.
+    sorv::Sound none = sorv::SoundAsset(NoSongAsset);
+    none.pause();
+    none.setPositionSamples(0);
+    return none;
 }
 
 } // namespace

@@ -119,7 +119,12 @@ TEST_F(PlaybackTest, TheSongFileAtTheChartsVolumeElseTheSilentSong)
     {
         SCOPED_TRACE(c.what);
         engine.test.log.clear();
+        // The shared silent song as another chart left it.
+        sorv::SoundAsset(fumenta::NoSongAsset).setPositionSeconds(30.0);
+        sorv::SoundAsset(fumenta::NoSongAsset).play();
         useSong(c.path, 0.25);
+        EXPECT_FALSE(editor->song.isPlaying());
+        EXPECT_EQ(editor->song.positionSeconds(), 0.0);
         EXPECT_EQ(editor->song.id(), sorv::SoundAsset(fumenta::NoSongAsset).id());
         EXPECT_DOUBLE_EQ(editor->song.volumeLeft(), 0.25);
         EXPECT_EQ(engine.test.log.contains(sorv::LogLevel::App, u"音源を読み込めない"), c.logged);
