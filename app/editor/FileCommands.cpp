@@ -2,6 +2,7 @@
 // simulator launch and the question before the program ends.
 #include "app/editor/Editor.hpp"
 
+#include "app/editor/HeaderFields.hpp"
 #include "app/editor/OpenErrorText.hpp"
 #include "app/editor/SimulatorLaunch.hpp"
 #include "engine/core/ProgramFile.hpp"
@@ -30,33 +31,6 @@ const sorv::Array<sorv::FileFilter>& ChartFilters()
     static const sorv::Array<sorv::FileFilter> filters{{u"Ostrel ファイル (*.txt)", u"*.txt"}};
     return filters;
 }
-
-struct HeaderFieldId
-{
-    const char16_t* id;
-    sorv::String ScoreHeader::*member;
-};
-
-// The header panel's text field of each header field, in the panel's order.
-constexpr HeaderFieldId HeaderFieldIds[] = {
-    {u"title", &ScoreHeader::title},
-    {u"lyricist", &ScoreHeader::lyricist},
-    {u"composer", &ScoreHeader::composer},
-    {u"mapper", &ScoreHeader::mapper},
-    {u"background", &ScoreHeader::background},
-    {u"song", &ScoreHeader::song},
-    {u"lyrics", &ScoreHeader::lyrics},
-    {u"bpm", &ScoreHeader::bpm},
-    {u"offset", &ScoreHeader::offset},
-    {u"song-offset", &ScoreHeader::songOffset},
-    {u"movie-offset", &ScoreHeader::movieOffset},
-    {u"difficulty", &ScoreHeader::difficulty},
-    {u"level", &ScoreHeader::level},
-    {u"song-volume", &ScoreHeader::songVolume},
-    {u"se-volume", &ScoreHeader::seVolume},
-    {u"attribute", &ScoreHeader::attribute},
-    {u"brightness", &ScoreHeader::brightness},
-};
 
 // The song never plays on behind a box.
 MessageBoxResult Ask(Editor& editor, const sorv::String& text, MessageBoxButtons buttons)
@@ -95,6 +69,8 @@ void Adopt(Editor& editor, const sorv::Score& chart)
 
 void Editor::newFile()
 {
+    // The question before quitting: the chart is replaced only once its
+    // changes are saved or given up.
     if (!mayQuit())
     {
         return;
@@ -155,7 +131,7 @@ void Editor::saveFileAs()
 void Editor::openHeaderEditor()
 {
     pauseMusic();
-    for (const HeaderFieldId& field : HeaderFieldIds)
+    for (const HeaderField& field : HeaderFields())
     {
         headerPanel.getTextField(field.id).setText(score.header.*field.member);
     }
@@ -166,7 +142,7 @@ void Editor::openHeaderEditor()
 
 void Editor::applyHeader()
 {
-    for (const HeaderFieldId& field : HeaderFieldIds)
+    for (const HeaderField& field : HeaderFields())
     {
         const sorv::String text = headerPanel.getTextField(field.id).text();
         if (field.member != &ScoreHeader::song)
