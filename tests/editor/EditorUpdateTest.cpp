@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <initializer_list>
 #include <string>
@@ -30,6 +31,7 @@ constexpr uint16 UsageD = 0x07;
 constexpr uint16 UsageS = 0x16;
 constexpr uint16 UsageW = 0x1A;
 constexpr uint16 UsageSpace = 0x2C;
+constexpr uint16 UsageF5 = 0x3E;
 constexpr uint16 UsageLeftControl = 0xE0;
 constexpr uint16 UsageLeftShift = 0xE1;
 
@@ -137,6 +139,14 @@ TEST_F(EditorUpdateTest, OfThePanelEventsOfOneFrameOnlyTheFirstInOrderActs)
                ", rhythm " + (measures()[0]->rhythm ? ToUTF8(measures()[0]->rhythm->toString()) : "none") +
                ", channel " + std::to_string(editor().channel) + ", division " + std::to_string(editor().division());
     };
+    std::size_t boxesBefore = 0;
+    const auto song = [&]
+    {
+        char position[16];
+        std::snprintf(position, sizeof position, "%.1f", editor().song.positionSeconds());
+        return std::string(editor().song.isPlaying() ? "playing" : "paused") + " at " + position + ", " +
+               std::to_string(m_engine.test.dialogs.shown().size() - boxesBefore) + " boxes";
+    };
     const Case cases[] = {
         {"zoom, then insert",
          [&]
@@ -180,9 +190,39 @@ TEST_F(EditorUpdateTest, OfThePanelEventsOfOneFrameOnlyTheFirstInOrderActs)
          [&] { editor().headerPanel.getButton(u"save").widget->clicked = true; },
          [&] { return ToUTF8(editor().score.header.title) + (editor().editingEnabled ? ", editing" : ", header open"); },
          ", editing"},
+        {"play, then seek", [&] { fumenta::GetTextureButton(tool, u"play-music").widget->clicked = true; },
+         [&]
+         {
+             tool.getSlider(u"seek-music").setValue(0.5);
+             tool.getSlider(u"seek-music").widget->changed = true;
+         },
+         song, "playing at 0.0, 0 boxes"},
+        {"seek, then a new chart",
+         [&]
+         {
+             editor().modified = true; // a new chart would ask
+             tool.getSlider(u"seek-music").setValue(0.5);
+             tool.getSlider(u"seek-music").widget->changed = true;
+         },
+         button(u"new-file"), song, "paused at 5.0, 0 boxes"},
+        {"simulator, then the header's cancel",
+         [&]
+         {
+             m_engine.test.dialogs.pressButton(pd::MessageBoxId::OK); // "シミュレーターが存在しません。"
+             button(u"run-simulator")();
+         },
+         [&]
+         {
+             editor().openHeaderEditor();
+             editor().headerPanel.getButton(u"cancel").widget->clicked = true;
+         },
+         [&] { return song() + (editor().editingEnabled ? ", editing" : ", header open"); },
+         "paused at 0.0, 1 boxes, header open"},
     };
     for (const Case& c : cases)
     {
+        editor().song.pause();
+        editor().song.setPositionSeconds(0.0);
         editor().score = Score();
         editor().zoom = 1.0;
         tool.getSlider(u"zoom").setValue(1.0);
@@ -193,6 +233,8 @@ TEST_F(EditorUpdateTest, OfThePanelEventsOfOneFrameOnlyTheFirstInOrderActs)
         c.second();
         editor().update();
         EXPECT_EQ(c.state(), c.expected) << c.what;
+        EXPECT_EQ(m_engine.test.dialogs.unansweredCount(), 0u) << c.what;
+        boxesBefore = m_engine.test.dialogs.shown().size();
         // The GUI pass clears the events of the frame.
         ASSERT_TRUE(m_engine.frame());
     }
@@ -216,6 +258,9 @@ TEST_F(EditorUpdateTest, OfTheShortcutsOfOneFrameOnlyTheFirstInOrderActs)
         std::initializer_list<uint16> keys;
         int32 channel;
         int32 division;
+        bool playing = false;
+        // The simulator's "シミュレーターが存在しません。" (no simulator set).
+        std::size_t boxes = 0;
     };
     const Case cases[] = {
         {"A", {UsageA}, 4, 8},
@@ -227,15 +272,25 @@ TEST_F(EditorUpdateTest, OfTheShortcutsOfOneFrameOnlyTheFirstInOrderActs)
         {"D and W", {UsageD, UsageW}, 6, 8},
         {"W and S", {UsageW, UsageS}, 5, 16},
         {"S and Space", {UsageS, UsageSpace}, 5, 4},
+        {"Space", {UsageSpace}, 5, 8, true},
+        {"Space and F5", {UsageSpace, UsageF5}, 5, 8, true},
+        {"F5", {UsageF5}, 5, 8, false, 1},
     };
     for (const Case& c : cases)
     {
         editor().channel = 5;
         editor().divisionIndex = 1;
+        editor().song.pause();
+        const std::size_t before = m_engine.test.dialogs.shown().size();
+        if (c.boxes > 0)
+        {
+            m_engine.test.dialogs.pressButton(pd::MessageBoxId::OK);
+        }
         pressTogether(c.keys);
         EXPECT_EQ(editor().channel, c.channel) << c.what;
         EXPECT_EQ(editor().division(), c.division) << c.what;
-        EXPECT_FALSE(editor().song.isPlaying()) << c.what;
+        EXPECT_EQ(editor().song.isPlaying(), c.playing) << c.what;
+        EXPECT_EQ(m_engine.test.dialogs.shown().size() - before, c.boxes) << c.what;
     }
 }
 

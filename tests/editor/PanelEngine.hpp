@@ -8,15 +8,14 @@
 // the GUI component keeps each panel's data where the test can read it.
 
 #include "app/editor/Editor.hpp"
-#include "engine/audio/SoundPlatform.hpp"
+#include "app/editor/EditorAssets.hpp"
 #include "engine/core/MillisecondClock.hpp"
 #include "engine/gui/CGUI.hpp"
 #include "engine/gui/GUIData.hpp"
 #include "engine/text_gui/TextureAsset.hpp"
 #include "engine/window/Window.hpp"
-#include "platform/audio/ManualSink.hpp"
-#include "platform/audio/Mixer.hpp"
 #include "platform/fonts/FontBackend.hpp"
+#include "tests/support/ManualSoundPlatform.hpp"
 #include "tests/support/ScratchFolders.hpp"
 #include "tests/support/TestEngine.hpp"
 #include "tests/support/WorkingDirectory.hpp"
@@ -56,16 +55,7 @@ public:
         test.backends.fonts = [] { return platform::fonts::MakeFreeTypeBackend(true); };
         test.useReal<ISorvantFont>();
         test.useReal<ISorvantMessageBox>();
-        test.backends.sound = [this]
-        {
-            SoundPlatform p;
-            p.createEngine = [] { return platform::audio::CreateAudioEngine(); };
-            p.openOutput = [this](platform::audio::OutputWarning) { return sink; };
-            p.milliseconds = [] { return uint32(0); };
-            p.updatePeriod = std::chrono::hours(1);
-            p.makeStretcher = [](uint32) { return WaveStretcher(); };
-            return p;
-        };
+        test.backends.sound = [this] { return ManualSoundPlatform(sink); };
         test.useReal<ISorvantSound>();
     }
     ~PanelEngine()
@@ -77,7 +67,7 @@ public:
     }
 
     // Starts the engine with its window at the editor's size, registers the
-    // play button's icons and builds the editor; false when it did not start.
+    // editor's assets and builds the editor; false when it did not start.
     bool start()
     {
         if (!test.startWithWindow())
@@ -89,7 +79,7 @@ public:
         {
             return false;
         }
-        TextureAsset::Register(u"icons", u"/2001");
+        fumenta::RegisterEditorAssets();
         editor = std::make_unique<fumenta::Editor>();
         return true;
     }
