@@ -8,11 +8,11 @@
 #include "engine/core/Format.hpp"
 #include "engine/core/Profiler.hpp"
 #include "engine/core/System.hpp"
-#include "engine/text_gui/ISorvantApplicationUtility.hpp"
 #include "engine/window/CMessageBox.hpp"
 #include "engine/window/Window.hpp"
 #include "platform/dialogs/MessageBoxStyle.hpp"
 #include "tests/editor/ChartFixtures.hpp"
+#include "tests/editor/PlaybackEngine.hpp"
 #include "tests/support/ScratchFolders.hpp"
 #include "tests/support/TestEngine.hpp"
 #include "tests/support/WorkingDirectory.hpp"
@@ -31,20 +31,6 @@ namespace pd = sorv::platform::dialogs;
 
 namespace {
 
-// The overlay's printed text since its last clear.
-class RecordedOverlay final : public ISorvantApplicationUtility
-{
-public:
-    explicit RecordedOverlay(String& printed) : m_printed(printed) {}
-    void addLabel(const String&, const Vec2&, bool) override {}
-    void print(const String& text) override { m_printed += text; }
-    void draw() override {}
-    void clear() override { m_printed.clear(); }
-
-private:
-    String& m_printed;
-};
-
 InputEvent Event(InputEventKind kind, std::uint16_t scanCode = 0)
 {
     InputEvent event;
@@ -60,7 +46,7 @@ protected:
     void SetUp() override
     {
         m_engine.factories.set<ISorvantMessageBox>([this] { return new CMessageBox(m_engine.dialogs); });
-        m_engine.factories.set<ISorvantApplicationUtility>([this] { return new RecordedOverlay(m_printed); });
+        m_engine.factories.set<ISorvantApplicationUtility>([this] { return new test::PrintedOverlay(m_printed); });
         ASSERT_TRUE(m_engine.startWithWindow());
     }
 
