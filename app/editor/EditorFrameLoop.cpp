@@ -1,0 +1,41 @@
+#include "app/editor/EditorFrameLoop.hpp"
+
+#include "app/editor/Editor.hpp"
+#include "engine/core/ExitEvent.hpp"
+#include "engine/core/Format.hpp"
+#include "engine/core/Profiler.hpp"
+#include "engine/core/System.hpp"
+#include "engine/text_gui/Overlay.hpp"
+
+namespace fumenta {
+
+bool WantsToQuit(sorv::int32 exitEvents)
+{
+    return (exitEvents & (sorv::ExitEvent::CloseButton | sorv::ExitEvent::EscapeKey)) != 0;
+}
+
+void RunFrameLoop(Editor& editor, const FrameProbe& afterFrame)
+{
+    while (sorv::System::Update())
+    {
+        if (WantsToQuit(sorv::System::PreviousEvents()) && editor.mayQuit())
+        {
+            // The next System::Update ends the loop; the editor has nothing
+            // more to do.
+            sorv::System::Exit();
+        }
+        else
+        {
+            sorv::OverlayClear();
+            sorv::OverlayPrintLine(u"FPS:" + sorv::Format(sorv::Profiler::FrameRate()));
+            editor.update();
+            editor.draw();
+        }
+        if (afterFrame)
+        {
+            afterFrame(editor);
+        }
+    }
+}
+
+} // namespace fumenta

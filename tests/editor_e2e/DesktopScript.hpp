@@ -1,0 +1,35 @@
+#pragma once
+// Acting on the X display as the user would, through xdotool: each call
+// waits for the program it starts, so no child outlives its step.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace fumenta::e2e {
+
+// Runs xdotool with the arguments to its end; true when it succeeded.
+bool Xdotool(const std::vector<std::string>& arguments);
+
+// How AnswerWindow ended.
+enum class Answered
+{
+    // The window went away after the commands.
+    Closed,
+    // No such window showed within a minute.
+    NeverShown,
+    // It stayed open through five tries and was closed with Escape.
+    ClosedByEscape,
+    // The shell or xdotool could not run.
+    NotRun,
+};
+
+// Waits for a window titled exactly `title` other than `except` (the
+// editor's own window may carry the same title), focuses it and runs the
+// shell `commands`, again every three seconds while it stays open, since a
+// loaded machine can lose a try. `argument` reaches the commands as $3,
+// never as script text.
+Answered AnswerWindow(const std::string& title, std::uint64_t except, const std::string& commands,
+                      const std::string& argument = "");
+
+} // namespace fumenta::e2e
