@@ -195,22 +195,10 @@ void CD3D11Renderer2D::drawRect(const RectEdges& rect, const Color& color)
     drawRect(rect, {color, color, color, color});
 }
 
-void CD3D11Renderer2D::drawTexturedRect(const Texture& texture, const RectEdges& rect, const RectEdges& uv,
-                                        const Color& color)
-{
-    setTexture(1, 0, texture);
-    drawCornersWith(PixelModeFor(texture),
-                    [&](Vertex2D* corners)
-                    {
-                        corners[0] = {rect.left, rect.top, uv.left, uv.top, color};
-                        corners[1] = {rect.right, rect.top, uv.right, uv.top, color};
-                        corners[2] = {rect.left, rect.bottom, uv.left, uv.bottom, color};
-                        corners[3] = {rect.right, rect.bottom, uv.right, uv.bottom, color};
-                    });
-}
-
-void CD3D11Renderer2D::drawTexturedQuad(const Texture& texture, const Float2& p0, const Float2& p1, const Float2& p2,
-                                        const Float2& p3, const RectEdges& uv, const Color& color)
+// Inline: both textured corner draws take it as their body.
+inline void CD3D11Renderer2D::drawTexturedCorners(const Texture& texture, const Float2& p0, const Float2& p1,
+                                                  const Float2& p2, const Float2& p3, const RectEdges& uv,
+                                                  const Color& color)
 {
     setTexture(1, 0, texture);
     drawCornersWith(PixelModeFor(texture),
@@ -221,6 +209,19 @@ void CD3D11Renderer2D::drawTexturedQuad(const Texture& texture, const Float2& p0
                         corners[2] = {p3.x, p3.y, uv.left, uv.bottom, color};
                         corners[3] = {p2.x, p2.y, uv.right, uv.bottom, color};
                     });
+}
+
+void CD3D11Renderer2D::drawTexturedRect(const Texture& texture, const RectEdges& rect, const RectEdges& uv,
+                                        const Color& color)
+{
+    drawTexturedCorners(texture, {rect.left, rect.top}, {rect.right, rect.top}, {rect.right, rect.bottom},
+                        {rect.left, rect.bottom}, uv, color);
+}
+
+void CD3D11Renderer2D::drawTexturedQuad(const Texture& texture, const Float2& p0, const Float2& p1, const Float2& p2,
+                                        const Float2& p3, const RectEdges& uv, const Color& color)
+{
+    drawTexturedCorners(texture, p0, p1, p2, p3, uv, color);
 }
 
 } // namespace sorv

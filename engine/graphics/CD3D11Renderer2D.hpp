@@ -162,6 +162,9 @@ private:
         indices[5] = base + 3;
         m_commands.recordDraw(6, Renderer2DVertexMode::Sprite, pixelMode);
     }
+    // Corners p0 to p3 clockwise from the top left, textured from uv.
+    void drawTexturedCorners(const Texture& texture, const Float2& p0, const Float2& p1, const Float2& p2,
+                             const Float2& p3, const RectEdges& uv, const Color& color);
     // One untextured draw of that size, its vertices and indices written by
     // `write` into the room reserved; nothing when the batch refuses it.
     template <class Write> void drawColourMesh(MeshSize2D size, const Write& write)
