@@ -51,10 +51,20 @@
 //   rate_ratio is the engine's rate over SDL's. Release build, 8 shared
 //   cores under a load of 10 to 11, 5 repetitions of 2 s, 331 frames each:
 //   before the batch wrote into the mapped buffers, 1.82x (engine 4.15 ms,
-//   SDL 7.53 ms, median of 3, load 5); since, 2.00x (1.91x to 2.69x; engine
-//   2.34 ms, SDL 4.69 ms). The target of 3x is not met: a profile of the
-//   engine's side is its stores of 104 bytes a rectangle (4 vertices of 20
-//   bytes, 6 indices of 4) into memory that is not in the cache.
+//   SDL 7.53 ms, median of 3, load 5); once it did, 2.00x (1.91x to 2.69x;
+//   engine 2.34 ms, SDL 4.69 ms). Since textured rectangles store their
+//   corners straight into the mapped batch (they were built on the stack
+//   and copied with wide loads, each stalled behind the narrow stores that
+//   had just written it) and the command list's same-texture and merging
+//   paths are inline: 2.71x (2.55x to 3.21x; engine 2.40 ms, SDL 6.59 ms,
+//   median of 5, load 15 while other builds ran) and 2.48x (2.41x to
+//   3.14x; engine 1.73 ms, SDL 4.36 ms, median of 5, load 11). The target
+//   of 3x is not met. What is left of the engine's side is mostly its
+//   stores of 104 bytes a rectangle (4 vertices of 20 bytes, 6 indices of
+//   4) into memory that is not in the cache, which a loaded machine's
+//   memory traffic slows most, and the texture's format read per draw
+//   (a renderer-side copy of it would go stale: a render texture can be
+//   made again in place with another format).
 //
 // This is the one place outside platform/ that includes SDL directly: its
 // renderer is the reference the engine is measured against.

@@ -6,6 +6,18 @@
 // child is started to that moment. Peak memory is the child's maxrss. Needs
 // a display (xvfb-run). The engine runs in the temporary folder, where its
 // log page goes.
+//
+// Peak memory, Release build, llvmpipe under Xvfb, median of 3 runs of 10
+// turns, load 16: engine 113.0 MB beside the minimal program's 74.9 MB
+// (1.51x; 118.9 MB and 1.59x while every start read the embedded archives
+// of the built-in fonts whole, 4.7 MB, also when the fonts were installed
+// already). Of the 38 MB that remain, /proc/<pid>/smaps at the end of a run
+// puts about 29 MB in the pages of shared libraries that only the engine
+// loads, mapped and relocated at start whether used or not: FFmpeg and what
+// it needs 16 to 21 MB, GTK 3 and its own 2.6 to 7.4 MB, OpenCV 3.8 MB; the
+// heap holds 4 MB more than the minimal program's, and peaks at 11.5 MB, 8
+// MB of it the driver compiling the built-in shaders. The 1.15x bound is
+// not met while those libraries are linked.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>

@@ -14,8 +14,6 @@
 #include "engine/graphics/ShaderConstants.hpp"
 #include "engine/graphics/image/Image.hpp"
 
-#include <cstring>
-
 namespace sorv
 {
 
@@ -197,39 +195,33 @@ void CD3D11Renderer2D::drawRect(const RectEdges& rect, const Color& color)
     drawRect(rect, {color, color, color, color});
 }
 
+// Inline: both textured corner draws take it as their body.
+inline void CD3D11Renderer2D::drawTexturedCorners(const Texture& texture, const Float2& p0, const Float2& p1,
+                                                  const Float2& p2, const Float2& p3, const RectEdges& uv,
+                                                  const Color& color)
+{
+    setTexture(1, 0, texture);
+    drawCornersWith(PixelModeFor(texture),
+                    [&](Vertex2D* corners)
+                    {
+                        corners[0] = {p0.x, p0.y, uv.left, uv.top, color};
+                        corners[1] = {p1.x, p1.y, uv.right, uv.top, color};
+                        corners[2] = {p3.x, p3.y, uv.left, uv.bottom, color};
+                        corners[3] = {p2.x, p2.y, uv.right, uv.bottom, color};
+                    });
+}
+
 void CD3D11Renderer2D::drawTexturedRect(const Texture& texture, const RectEdges& rect, const RectEdges& uv,
                                         const Color& color)
 {
-    setTexture(1, 0, texture);
-    drawCorners({Vertex2D{rect.left, rect.top, uv.left, uv.top, color},
-                 Vertex2D{rect.right, rect.top, uv.right, uv.top, color},
-                 Vertex2D{rect.left, rect.bottom, uv.left, uv.bottom, color},
-                 Vertex2D{rect.right, rect.bottom, uv.right, uv.bottom, color}},
-                PixelModeFor(texture));
+    drawTexturedCorners(texture, {rect.left, rect.top}, {rect.right, rect.top}, {rect.right, rect.bottom},
+                        {rect.left, rect.bottom}, uv, color);
 }
 
 void CD3D11Renderer2D::drawTexturedQuad(const Texture& texture, const Float2& p0, const Float2& p1, const Float2& p2,
                                         const Float2& p3, const RectEdges& uv, const Color& color)
 {
-    setTexture(1, 0, texture);
-    drawCorners({Vertex2D{p0.x, p0.y, uv.left, uv.top, color}, Vertex2D{p1.x, p1.y, uv.right, uv.top, color},
-                 Vertex2D{p3.x, p3.y, uv.left, uv.bottom, color}, Vertex2D{p2.x, p2.y, uv.right, uv.bottom, color}},
-                PixelModeFor(texture));
-}
-
-void CD3D11Renderer2D::drawCorners(const std::array<Vertex2D, 4>& corners, Renderer2DPixelMode pixelMode)
-{
-    const auto room = reserveMesh({4, 6});
-    if (!room)
-    {
-        return;
-    }
-    // Fixed-size copies, which the compiler turns into a few stores.
-    std::memcpy(room->vertices.data(), corners.data(), sizeof(corners));
-    const uint32 base = room->baseVertex;
-    const std::array<uint32, 6> indices{base, base + 1, base + 2, base + 2, base + 1, base + 3};
-    std::memcpy(room->indices.data(), indices.data(), sizeof(indices));
-    m_commands.recordDraw(6, Renderer2DVertexMode::Sprite, pixelMode);
+    drawTexturedCorners(texture, p0, p1, p2, p3, uv, color);
 }
 
 } // namespace sorv

@@ -11,6 +11,9 @@
 #include "engine/graphics/Renderer2DCommandList.hpp"
 #include "engine/graphics/Texture.hpp"
 
+#include <algorithm>
+#include <array>
+#include <cstddef>
 #include <optional>
 #include <vector>
 
@@ -111,9 +114,6 @@ public:
 private:
     class Replay;
 
-    // Four vertices in the order top-left, top-right, bottom-left,
-    // bottom-right, drawn as two triangles.
-    void drawCorners(const std::array<Vertex2D, 4>& corners, Renderer2DPixelMode pixelMode);
     void resetCommandList();
     bool loadTextures();
 
@@ -134,6 +134,37 @@ private:
         }
         return MeshSpan2D{{room->vertices, size.vertices}, {room->indices, size.indices}, room->baseVertex};
     }
+    // Four vertices in the order top-left, top-right, bottom-left,
+    // bottom-right, drawn as two triangles.
+    void drawCorners(const std::array<Vertex2D, 4>& corners, Renderer2DPixelMode pixelMode)
+    {
+        drawCornersWith(pixelMode,
+                        [&corners](Vertex2D* vertices) { std::copy(corners.begin(), corners.end(), vertices); });
+    }
+    // The same, the corners stored by `write` straight into the batch: a
+    // copy from a stack array that was just written field by field stalls
+    // on its wide loads. Inline, so that `write` is too.
+    template <class Write> void drawCornersWith(Renderer2DPixelMode pixelMode, const Write& write)
+    {
+        const auto room = reserveMesh({4, 6});
+        if (!room)
+        {
+            return;
+        }
+        write(room->vertices.data());
+        const uint32 base = room->baseVertex;
+        uint32* indices = room->indices.data();
+        indices[0] = base;
+        indices[1] = base + 1;
+        indices[2] = base + 2;
+        indices[3] = base + 2;
+        indices[4] = base + 1;
+        indices[5] = base + 3;
+        m_commands.recordDraw(6, Renderer2DVertexMode::Sprite, pixelMode);
+    }
+    // Corners p0 to p3 clockwise from the top left, textured from uv.
+    void drawTexturedCorners(const Texture& texture, const Float2& p0, const Float2& p1, const Float2& p2,
+                             const Float2& p3, const RectEdges& uv, const Color& color);
     // One untextured draw of that size, its vertices and indices written by
     // `write` into the room reserved; nothing when the batch refuses it.
     template <class Write> void drawColourMesh(MeshSize2D size, const Write& write)

@@ -157,7 +157,7 @@ void Renderer2DCommandList::setSampler(uint32 stage, uint32 slot, SamplerState s
     }
 }
 
-void Renderer2DCommandList::setTexture(uint32 stage, uint32 slot, const Texture& texture)
+void Renderer2DCommandList::setTextureOfSlot(uint32 stage, uint32 slot, const Texture& texture)
 {
     if (stage > 1 || slot >= TextureSlots)
     {
@@ -192,8 +192,8 @@ void Renderer2DCommandList::recordUploadBatch()
     record(Kind::UploadBatch);
 }
 
-void Renderer2DCommandList::recordDraw(uint32 indexCount, Renderer2DVertexMode vertexMode,
-                                       Renderer2DPixelMode pixelMode)
+void Renderer2DCommandList::recordDrawAfterChange(uint32 indexCount, Renderer2DVertexMode vertexMode,
+                                                  Renderer2DPixelMode pixelMode)
 {
     bool changed = false;
     if (vertexMode != m_vertexMode && m_vertexMode != Renderer2DVertexMode::Custom)

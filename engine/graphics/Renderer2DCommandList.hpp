@@ -54,14 +54,32 @@ public:
     void setScissor(const Rect& rect);
     // Stage 0 vertex, 1 pixel; other stages and slots above 7 are ignored.
     void setSampler(uint32 stage, uint32 slot, SamplerState state);
-    void setTexture(uint32 stage, uint32 slot, const Texture& texture);
+    // Inline: a textured draw sets its texture first, mostly the one bound.
+    void setTexture(uint32 stage, uint32 slot, const Texture& texture)
+    {
+        if (stage == 1 && slot == 0 && texture.id() == m_psTextureIds[0])
+        {
+            return;
+        }
+        setTextureOfSlot(stage, slot, texture);
+    }
     // The device unbinds every shader resource on a target switch, so every
     // slot counts as empty afterwards and the next set of a texture binds
     // it again.
     void setTarget(const RenderTexture& target);
     void recordUploadBatch();
     // Every drawing operation ends with this.
-    void recordDraw(uint32 indexCount, Renderer2DVertexMode vertexMode, Renderer2DPixelMode pixelMode);
+    // Inline: most draws merge into the draw before them.
+    void recordDraw(uint32 indexCount, Renderer2DVertexMode vertexMode, Renderer2DPixelMode pixelMode)
+    {
+        if (vertexMode == m_vertexMode && pixelMode == m_pixelMode && !m_commands.empty() &&
+            m_commands.back().kind == Renderer2DCommandKind::Draw)
+        {
+            m_commands.back().payload[0] += indexCount;
+            return;
+        }
+        recordDrawAfterChange(indexCount, vertexMode, pixelMode);
+    }
 
     const Mat3x2& transform() const { return m_transform; }
     float scale() const { return m_scale; }
@@ -96,6 +114,8 @@ public:
     const std::vector<ConstantBufferBase>& constantBuffers() const { return m_constantBuffersInUse; }
 
 private:
+    void setTextureOfSlot(uint32 stage, uint32 slot, const Texture& texture);
+    void recordDrawAfterChange(uint32 indexCount, Renderer2DVertexMode vertexMode, Renderer2DPixelMode pixelMode);
     void record(Renderer2DCommandKind kind, std::initializer_list<uint32> payload = {});
     void recordTransform();
     void recordSampler(uint32 stage, uint32 slot);

@@ -35,33 +35,28 @@ void CFont::installBuiltin(std::size_t index)
 {
     const FilePath path = BuiltinFontPath(index);
     const std::vector<std::string> aliases{ToUTF8(BuiltinFontFamilies[index])};
-    const ZIPReader archive(u"/" + Format(uint32(BuiltinFontResourceBase + index)));
-    const auto extract = [&] {
-        return archive.isOpened() && archive.extract(0, EngineDataDirectory() + u"fonts/") && FileSystem::Exists(path);
-    };
-    if (FileSystem::Exists(path))
+    // A font installed by an earlier start registers without its archive,
+    // which is opened (its bytes read whole) only to install it.
+    const bool reinstall = FileSystem::Exists(path);
+    if (reinstall && registerFile(path, aliases))
     {
-        // A file that cannot be read (cut short, say) is installed again once.
-        if (registerFile(path, aliases) || !archive.isOpened())
-        {
-            return;
-        }
-        m_registeredFiles.erase(path);
-        if (extract())
-        {
-            registerFile(path, aliases);
-        }
         return;
     }
+    const ZIPReader archive(u"/" + Format(uint32(BuiltinFontResourceBase + index)));
     if (!archive.isOpened())
     {
         return;
     }
-    if (extract())
+    if (reinstall)
+    {
+        // A file that cannot be read (cut short, say) is installed again once.
+        m_registeredFiles.erase(path);
+    }
+    if (archive.extract(0, EngineDataDirectory() + u"fonts/") && FileSystem::Exists(path))
     {
         registerFile(path, aliases);
     }
-    else
+    else if (!reinstall)
     {
         Logger::Write(LogLevel::Fail, u"フォント " + String(BuiltinFontFiles[index]) + u": インストールに失敗しました。");
     }

@@ -229,7 +229,20 @@ INSTANTIATE_TEST_SUITE_P(
                 r.drawTexturedRect(TextureWithId(5), Square, {0, 0, 1, 1}, White);
             },
             {Kind::SetBuiltinVS, Kind::SetPixelMode, Kind::Draw, Kind::SetPSTexture, Kind::SetPixelMode, Kind::Draw},
-            {6, 12}}),
+            {6, 12}},
+        RecordingCase{"TexturedRectsMergeUntilTheirTextureChanges",
+                      [](CD3D11Renderer2D& r)
+                      {
+                          r.drawTexturedRect(TextureWithId(5), Square, {0, 0, 1, 1}, White);
+                          r.drawTexturedRect(TextureWithId(5), Square, {0, 0, 1, 1}, White);
+                          r.drawTexturedRect(TextureWithId(6), Square, {0, 0, 1, 1}, White);
+                          r.drawTexturedRect(TextureWithId(5), Square, {0, 0, 1, 1}, White);
+                          r.setTexture(1, 1, TextureWithId(5));
+                          r.drawTexturedRect(TextureWithId(5), Square, {0, 0, 1, 1}, White);
+                      },
+                      {Kind::SetPSTexture, Kind::SetBuiltinVS, Kind::SetPixelMode, Kind::Draw, Kind::SetPSTexture,
+                       Kind::Draw, Kind::SetPSTexture, Kind::Draw, Kind::SetPSTexture, Kind::Draw},
+                      {12, 6, 6, 6}}),
     [](const auto& info) { return info.param.name; });
 
 TEST(Renderer2DCommandListTest, QuadsAndConstantsCarryTheirCountsAndOffsets)

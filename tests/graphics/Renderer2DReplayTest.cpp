@@ -9,6 +9,8 @@
 #include "engine/graphics/D3D11RenderTarget.hpp"
 #include "engine/graphics/ISorvantShader.hpp"
 #include "engine/graphics/ShaderConstants.hpp"
+#include "engine/graphics/Texture.hpp"
+#include "engine/graphics/image/Image.hpp"
 
 #include <gtest/gtest.h>
 
@@ -134,6 +136,32 @@ TEST_F(Renderer2DReplayTest, TwoRectsBecomeOneDrawOfTheirVerticesAndIndices)
     EXPECT_EQ(vertexAt(7), (Vertex2D{40, 50, 0, 0, Color{0, 0, 255, 255}}));
 }
 
+// Textured rectangles and quads store their corners straight into the
+// batch, between shapes that write their own meshes: each draw's vertices
+// and indices land behind the one before, in the order drawn.
+TEST_F(Renderer2DReplayTest, TexturedCornersLandBetweenMeshesInDrawOrder)
+{
+    const Texture texture(Array<Image>{Image(2, 2)}, TextureOption::Unmipped);
+    ASSERT_FALSE(texture.isEmpty());
+    const Color tint{10, 20, 30, 40};
+    renderer().drawTriangle({0, 0}, {4, 0}, {0, 4}, White);
+    renderer().drawTexturedRect(texture, {1, 2, 11, 12}, {0.25f, 0.5f, 0.75f, 1}, tint);
+    renderer().drawTexturedQuad(texture, {20, 20}, {30, 21}, {31, 31}, {19, 30}, {0, 0, 1, 1}, tint);
+    renderer().drawRect({40, 40, 41, 41}, White);
+    renderer().flush();
+
+    EXPECT_EQ(drawCalls(), (std::vector<std::vector<double>>{{3, 0, 0}, {12, 3, 0}, {6, 15, 0}}));
+    EXPECT_EQ(indicesAt(0, 21),
+              (std::vector<uint32>{0, 1, 2, 3, 4, 5, 5, 4, 6, 7, 8, 9, 9, 8, 10, 11, 12, 13, 13, 12, 14}));
+    const std::vector<Vertex2D> corners{{1, 2, 0.25f, 0.5f, tint}, {11, 2, 0.75f, 0.5f, tint}, {1, 12, 0.25f, 1, tint},
+                                        {11, 12, 0.75f, 1, tint},  {20, 20, 0, 0, tint},       {30, 21, 1, 0, tint},
+                                        {19, 30, 0, 1, tint},      {31, 31, 1, 1, tint},       {40, 40, 0, 0, White}};
+    for (uint32 i = 0; i < corners.size(); ++i)
+    {
+        EXPECT_EQ(vertexAt(3 + i), corners[i]) << "vertex " << 3 + i;
+    }
+}
+
 TEST_F(Renderer2DReplayTest, LaterFramesAppendBehindEarlierDataWithoutDiscarding)
 {
     renderer().drawRect({0, 0, 1, 1}, White);
@@ -169,7 +197,8 @@ TEST_F(Renderer2DReplayTest, EachBatchOfAFrameDrawsFromABufferPairOfItsOwn)
     {
         EXPECT_EQ(mapsOf(renderer().batch().vertexBuffer(pair)).size(), 1u) << "one map a batch, at its first draw";
         const auto unmaps = recorder().calls(gpu::Call::Unmap);
-        EXPECT_EQ(std::count_if(unmaps.begin(), unmaps.end(), [&](const gpu::CallRecord& call)
+        EXPECT_EQ(std::count_if(unmaps.begin(), unmaps.end(),
+                                [&](const gpu::CallRecord& call)
                                 { return call.object == renderer().batch().vertexBuffer(pair).get(); }),
                   1);
     }
