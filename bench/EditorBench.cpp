@@ -11,6 +11,12 @@
 //   ratio of the summed times. Cases: zoom 1, division 8, details off
 //   (target: at most 4 times); zoom 0.2, division 64, details on; and the
 //   first case with nothing culled.
+// - EditorFullFrame: the editor's whole frame less the input (Editor::update
+//   with its panel events, transport, shortcuts and hit sounds, then
+//   Editor::draw, then the GUI component's pass over both panels), the
+//   core frame above and the rectangles, by turns. "full_ms", "core_ms",
+//   "rectangles_ms" per frame. Cases: zoom 1, division 8, details off;
+//   zoom 0.2, division 64, details on.
 // - OpenToFirstFrame: Score(path) with the song missing, the silent song
 //   taken in its place, the layout with the measure extents, and the first
 //   frame, beside Score(path) alone (target: at most 4 times);
@@ -32,6 +38,19 @@
 // share down by about 5 % side by side. The layout's time goes to
 // touching each of the 30,000 notes (ordering, times, list entries and
 // links, whose shared counts are raised one by one) and to the link search.
+// Profiled (perf), the layout waits on the notes' memory, the first touch
+// of each note landing on its shared count, and on the link search's
+// branches. Finding the long and slide links from the next note's answer
+// in the pass from the end, and fetching the notes ahead, took the search
+// from 0.80 to 0.65 ms and the layout 1.15-1.23 times faster, old and new
+// laid out by turns on fresh copies of the chart (load average 10-11).
+// Kept out after measuring: keeping the lists' unchanged entries (no
+// faster), the flicks walked per channel side by side in memory (slower).
+// Then, load average 10-12: open to first frame 2.5-3.4 ms, 3.5, 3.5 and
+// 4.1 times Score(path) alone over three runs, the layout 1.9-2.5 ms; the
+// whole frame 0.55 ms at zoom 1 (core frame 0.022 ms: the GUI pass over the
+// panels is nearly all of it), 0.80 ms at zoom 0.2 with details (core
+// 0.20 ms).
 #include "app/chart/Score.hpp"
 #include "app/editor/ChartDrawing.hpp"
 #include "app/editor/Editor.hpp"
@@ -59,7 +78,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <ctime>
+#include <functional>
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
@@ -226,6 +247,30 @@ EditorScene& Scene()
     return scene;
 }
 
+// Runs the sides one after another in every iteration, each timed by the
+// thread's CPU time, and answers their sums; the first side is the
+// iteration's time.
+template <std::size_t N>
+std::array<double, N> TimeByTurns(benchmark::State& state, const std::array<std::function<void()>, N>& sides)
+{
+    std::array<double, N> sums{};
+    for (auto _ : state)
+    {
+        double start = ThreadSeconds();
+        double first = 0;
+        for (std::size_t k = 0; k < N; ++k)
+        {
+            sides[k]();
+            const double end = ThreadSeconds();
+            sums[k] += end - start;
+            first = k == 0 ? end - start : first;
+            start = end;
+        }
+        state.SetIterationTime(first);
+    }
+    return sums;
+}
+
 // The view of the first three arguments (zoom x 10, division index,
 // details on), with the song paused mid-chart after a seek: the notes
 // before it are played. The tool panel's switch follows.
@@ -252,19 +297,8 @@ void EditorFrame(benchmark::State& state)
     view.cull = state.range(3) == 0;
     const std::size_t visible = scene.notesInWindow(view);
     scene.frame(view);
-    double frames = 0;
-    double rectangles = 0;
-    for (auto _ : state)
-    {
-        const double start = ThreadSeconds();
-        scene.frame(view);
-        const double drawn = ThreadSeconds();
-        scene.anchor(visible);
-        const double anchored = ThreadSeconds();
-        frames += drawn - start;
-        rectangles += anchored - drawn;
-        state.SetIterationTime(drawn - start);
-    }
+    const auto [frames, rectangles] =
+        TimeByTurns<2>(state, {[&] { scene.frame(view); }, [&] { scene.anchor(visible); }});
     state.counters["notes_in_window"] = double(visible);
     state.counters["per_rectangles"] = rectangles > 0 ? frames / rectangles : 0;
     state.counters["frame_ms"] = benchmark::Counter(frames * 1e3, benchmark::Counter::kAvgIterations);
@@ -285,23 +319,8 @@ void EditorFullFrame(benchmark::State& state)
     const fumenta::ChartView view = PausedView(scene, state);
     const std::size_t visible = scene.notesInWindow(view);
     scene.fullFrame();
-    double full = 0;
-    double core = 0;
-    double rectangles = 0;
-    for (auto _ : state)
-    {
-        const double start = ThreadSeconds();
-        scene.fullFrame();
-        const double fullEnd = ThreadSeconds();
-        scene.frame(view);
-        const double coreEnd = ThreadSeconds();
-        scene.anchor(visible);
-        const double anchored = ThreadSeconds();
-        full += fullEnd - start;
-        core += coreEnd - fullEnd;
-        rectangles += anchored - coreEnd;
-        state.SetIterationTime(fullEnd - start);
-    }
+    const auto [full, core, rectangles] = TimeByTurns<3>(
+        state, {[&] { scene.fullFrame(); }, [&] { scene.frame(view); }, [&] { scene.anchor(visible); }});
     state.counters["notes_in_window"] = double(visible);
     state.counters["full_ms"] = benchmark::Counter(full * 1e3, benchmark::Counter::kAvgIterations);
     state.counters["core_ms"] = benchmark::Counter(core * 1e3, benchmark::Counter::kAvgIterations);
