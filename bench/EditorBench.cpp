@@ -11,6 +11,12 @@
 //   ratio of the summed times. Cases: zoom 1, division 8, details off
 //   (target: at most 4 times); zoom 0.2, division 64, details on; and the
 //   first case with nothing culled.
+// - EditorFullFrame: the editor's whole frame less the input (Editor::update
+//   with its panel events, transport, shortcuts and hit sounds, then
+//   Editor::draw, then the GUI component's pass over both panels), the
+//   core frame above and the rectangles, by turns. "full_ms", "core_ms",
+//   "rectangles_ms" per frame. Cases: zoom 1, division 8, details off;
+//   zoom 0.2, division 64, details on.
 // - OpenToFirstFrame: Score(path) with the song missing, the silent song
 //   taken in its place, the layout with the measure extents, and the first
 //   frame, beside Score(path) alone (target: at most 4 times);
@@ -32,21 +38,37 @@
 // share down by about 5 % side by side. The layout's time goes to
 // touching each of the 30,000 notes (ordering, times, list entries and
 // links, whose shared counts are raised one by one) and to the link search.
+// Profiled (perf), the layout waits on the notes' memory, the first touch
+// of each note landing on its shared count, and on the link search's
+// branches. Finding the long and slide links from the next note's answer
+// in the pass from the end, and fetching the notes ahead, took the search
+// from 0.80 to 0.65 ms and the layout 1.15-1.23 times faster, old and new
+// laid out by turns on fresh copies of the chart (load average 10-11).
+// Kept out after measuring: keeping the lists' unchanged entries (no
+// faster), the flicks walked per channel side by side in memory (slower).
+// Then, load average 10-12: open to first frame 2.5-3.4 ms, 3.5, 3.5 and
+// 4.1 times Score(path) alone over three runs, the layout 1.9-2.5 ms; the
+// whole frame 0.55 ms at zoom 1 (core frame 0.022 ms: the GUI pass over the
+// panels is nearly all of it), 0.80 ms at zoom 0.2 with details (core
+// 0.20 ms).
 #include "app/chart/Score.hpp"
 #include "app/editor/ChartDrawing.hpp"
 #include "app/editor/Editor.hpp"
 #include "app/editor/EditorAssets.hpp"
 #include "bench/BusyChart.hpp"
-#include "engine/audio/ISorvantSound.hpp"
 #include "engine/audio/SoundPlatform.hpp"
 #include "engine/core/FileSystem.hpp"
-#include "engine/core/ISorvantConfig.hpp"
+#include "engine/core/ISorvantLogger.hpp"
+#include "engine/core/ISorvantSystem.hpp"
 #include "engine/core/SorvantEngine.hpp"
-#include "engine/graphics/ISorvantGraphics.hpp"
+#include "engine/core/System.hpp"
 #include "engine/graphics/ISorvantRenderer2D.hpp"
+#include "engine/gui/ISorvantGUI.hpp"
 #include "engine/startup/DefaultComponents.hpp"
-#include "engine/text_gui/ISorvantFont.hpp"
+#include "engine/text_gui/Overlay.hpp"
 #include "engine/text_gui/SoundAsset.hpp"
+#include "engine/window/ISorvantWindow.hpp"
+#include "engine/window/Window.hpp"
 #include "platform/audio/NullSink.hpp"
 #include "platform/dialogs/ScriptedDialogs.hpp"
 #include "platform/fonts/FontBackend.hpp"
@@ -56,7 +78,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <ctime>
+#include <functional>
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
@@ -96,13 +120,20 @@ public:
         sorv::ComponentFactories factories = sorv::DefaultComponents(backends);
         factories.set<sorv::ISorvantLogger>([] { return new bench::DiscardingLogger(); });
         m_engine = std::make_unique<E>(factories);
-        E::GetConfig()->init();
-        if (!E::GetGraphics()->init() || !E::GetFont()->init() || !E::GetSound()->init())
+        // The whole engine on the scripted window, as the editor starts it,
+        // so that the panels are real GUI windows.
+        if (!E::GetLogger()->init() || !E::GetSystem()->init() || !engineFrame())
         {
-            throw std::runtime_error("the graphics, font or sound component did not start");
+            throw std::runtime_error("the engine did not start");
+        }
+        sorv::Window::Resize(1024, 768, true);
+        if (!engineFrame())
+        {
+            throw std::runtime_error("the engine's frame failed");
         }
         // The silent song is loaded once per run, as the editor's start does.
         fumenta::RegisterEditorAssets();
+        editor = std::make_unique<fumenta::Editor>();
         if (sorv::SoundAsset(fumenta::NoSongAsset).isEmpty())
         {
             throw std::runtime_error("the silent song did not load");
@@ -119,26 +150,48 @@ public:
         {
             throw std::runtime_error("the benchmark's chart file could not be written");
         }
-        editor.score = chart;
-        editor.loadSong();
-        editor.relayout();
-        const auto& notes = editor.layout.noteList;
+        editor->score = chart;
+        editor->loadSong();
+        editor->relayout();
+        const auto& notes = editor->layout.noteList;
         midChart = notes[notes.size() / 2]->time;
-        if (!(editor.song.lengthSeconds() > midChart))
+        if (!(editor->song.lengthSeconds() > midChart))
         {
             throw std::runtime_error("the silent song ends before the middle of the chart");
         }
-        // Fonts and sprites are loaded by the first frame, not the measured ones.
+        // Fonts and sprites are loaded by the first frames, not the measured
+        // ones.
         frame({});
+        fullFrame();
     }
+
+    EditorScene(const EditorScene&) = delete;
+    EditorScene& operator=(const EditorScene&) = delete;
 
     // The core's update with no input and the hit sounds, then the chart's
     // drawing.
     void frame(const fumenta::ChartView& view)
     {
-        editor.editChart({}, view.client.y, view.songSeconds, u"120");
-        editor.playHitSounds();
-        editor.draw(art, view);
+        editor->editChart({}, view.client.y, view.songSeconds, u"120");
+        editor->playHitSounds();
+        editor->draw(art, view);
+        E::GetRenderer2D()->reset();
+    }
+
+    // The editor's whole frame as its frame loop runs it, less the input:
+    // its update (panel events, wheel, transport, shortcuts, mouse edit,
+    // hit sounds) and its drawing with the registered assets, then the GUI
+    // component's pass over the panels (update, records replayed into the
+    // 2D renderer) as the system frame runs it. The overlay's text is
+    // cleared, not drawn.
+    void fullFrame()
+    {
+        sorv::OverlayClear();
+        editor->update();
+        editor->draw();
+        sorv::ISorvantGUI& gui = *E::GetGUI();
+        gui.updateAll();
+        gui.drawAll();
         E::GetRenderer2D()->reset();
     }
 
@@ -158,10 +211,10 @@ public:
 
     std::size_t notesInWindow(const fumenta::ChartView& view) const
     {
-        const double scroll = std::trunc(editor.scrollY(view.songSeconds));
-        const double judge = view.client.y - editor.judgeLineOffset;
+        const double scroll = std::trunc(editor->scrollY(view.songSeconds));
+        const double judge = view.client.y - editor->judgeLineOffset;
         std::size_t count = 0;
-        for (const auto& note : editor.layout.noteList)
+        for (const auto& note : editor->layout.noteList)
         {
             const double y = note->pos.y + judge - scroll;
             count += y >= 0 && y <= view.client.y;
@@ -169,15 +222,23 @@ public:
         return count;
     }
 
-    fumenta::ChartArt art;
-    fumenta::Editor editor;
-    sorv::String chartPath;
-    double midChart = 0.0;
-
 private:
+    static bool engineFrame()
+    {
+        E::GetWindow()->processMessages(100);
+        return sorv::System::Update();
+    }
+
     std::shared_ptr<sorv::platform::gpu::RecordingBackend> m_gpu;
     sorv::platform::dialogs::ScriptedDialogs m_dialogs;
     std::unique_ptr<E> m_engine;
+
+public:
+    // Built once the engine runs: its panels are GUI windows of the engine.
+    std::unique_ptr<fumenta::Editor> editor;
+    fumenta::ChartArt art;
+    sorv::String chartPath;
+    double midChart = 0.0;
 };
 
 EditorScene& Scene()
@@ -186,35 +247,58 @@ EditorScene& Scene()
     return scene;
 }
 
+// Runs the sides one after another in every iteration, each timed by the
+// thread's CPU time, and answers their sums; the first side is the
+// iteration's time.
+template <std::size_t N>
+std::array<double, N> TimeByTurns(benchmark::State& state, const std::array<std::function<void()>, N>& sides)
+{
+    std::array<double, N> sums{};
+    for (auto _ : state)
+    {
+        double start = ThreadSeconds();
+        double first = 0;
+        for (std::size_t k = 0; k < N; ++k)
+        {
+            sides[k]();
+            const double end = ThreadSeconds();
+            sums[k] += end - start;
+            first = k == 0 ? end - start : first;
+            start = end;
+        }
+        state.SetIterationTime(first);
+    }
+    return sums;
+}
+
+// The view of the first three arguments (zoom x 10, division index,
+// details on), with the song paused mid-chart after a seek: the notes
+// before it are played. The tool panel's switch follows.
+fumenta::ChartView PausedView(EditorScene& scene, const benchmark::State& state)
+{
+    fumenta::Editor& editor = *scene.editor;
+    editor.zoom = double(state.range(0)) / 10;
+    editor.divisionIndex = int(state.range(1));
+    editor.relayout();
+    fumenta::ChartView view;
+    view.songSeconds = scene.midChart;
+    view.showInfo = state.range(2) != 0;
+    editor.mainPanel.getToggleSwitch(u"show-info").widget->on = view.showInfo;
+    editor.song.setPositionSeconds(view.songSeconds);
+    editor.markPlayedBefore(view.songSeconds);
+    return view;
+}
+
 // Arguments: zoom x 10, division index, details on, everything drawn.
 void EditorFrame(benchmark::State& state)
 {
     EditorScene& scene = Scene();
-    scene.editor.zoom = double(state.range(0)) / 10;
-    scene.editor.divisionIndex = int(state.range(1));
-    scene.editor.relayout();
-    fumenta::ChartView view;
-    view.songSeconds = scene.midChart;
-    view.showInfo = state.range(2) != 0;
+    fumenta::ChartView view = PausedView(scene, state);
     view.cull = state.range(3) == 0;
-    // Paused there after a seek: the notes before it are played.
-    scene.editor.song.setPositionSeconds(view.songSeconds);
-    scene.editor.markPlayedBefore(view.songSeconds);
     const std::size_t visible = scene.notesInWindow(view);
     scene.frame(view);
-    double frames = 0;
-    double rectangles = 0;
-    for (auto _ : state)
-    {
-        const double start = ThreadSeconds();
-        scene.frame(view);
-        const double drawn = ThreadSeconds();
-        scene.anchor(visible);
-        const double anchored = ThreadSeconds();
-        frames += drawn - start;
-        rectangles += anchored - drawn;
-        state.SetIterationTime(drawn - start);
-    }
+    const auto [frames, rectangles] =
+        TimeByTurns<2>(state, {[&] { scene.frame(view); }, [&] { scene.anchor(visible); }});
     state.counters["notes_in_window"] = double(visible);
     state.counters["per_rectangles"] = rectangles > 0 ? frames / rectangles : 0;
     state.counters["frame_ms"] = benchmark::Counter(frames * 1e3, benchmark::Counter::kAvgIterations);
@@ -227,11 +311,34 @@ BENCHMARK(EditorFrame)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 
+// The whole frame, the core frame and the rectangles by turns in every
+// iteration. Arguments: zoom x 10, division index, details on.
+void EditorFullFrame(benchmark::State& state)
+{
+    EditorScene& scene = Scene();
+    const fumenta::ChartView view = PausedView(scene, state);
+    const std::size_t visible = scene.notesInWindow(view);
+    scene.fullFrame();
+    const auto [full, core, rectangles] = TimeByTurns<3>(
+        state, {[&] { scene.fullFrame(); }, [&] { scene.frame(view); }, [&] { scene.anchor(visible); }});
+    state.counters["notes_in_window"] = double(visible);
+    state.counters["full_ms"] = benchmark::Counter(full * 1e3, benchmark::Counter::kAvgIterations);
+    state.counters["core_ms"] = benchmark::Counter(core * 1e3, benchmark::Counter::kAvgIterations);
+    state.counters["rectangles_ms"] = benchmark::Counter(rectangles * 1e3, benchmark::Counter::kAvgIterations);
+    state.counters["full_per_core"] = core > 0 ? full / core : 0;
+}
+BENCHMARK(EditorFullFrame)
+    ->Args({10, 1, 0})
+    ->Args({2, 4, 1})
+    ->ArgNames({"zoom10", "division", "info"})
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+
 void OpenToFirstFrame(benchmark::State& state)
 {
     EditorScene& scene = Scene();
-    scene.editor.zoom = 1.0;
-    scene.editor.divisionIndex = 1;
+    scene.editor->zoom = 1.0;
+    scene.editor->divisionIndex = 1;
     const fumenta::ChartView view;
     double opened = 0;
     double loadedAlone = 0;
@@ -245,17 +352,17 @@ void OpenToFirstFrame(benchmark::State& state)
             loadedAlone += ThreadSeconds() - start;
         }
         // The chart before goes outside the timing.
-        scene.editor.score = sorv::Score();
-        scene.editor.relayout();
+        scene.editor->score = sorv::Score();
+        scene.editor->relayout();
 
         start = ThreadSeconds();
         const sorv::Score loaded(scene.chartPath);
-        scene.editor.score = loaded;
+        scene.editor->score = loaded;
         // The song is missing: the silent one, rewound.
-        scene.editor.loadSong();
+        scene.editor->loadSong();
         const double layoutStart = ThreadSeconds();
-        scene.editor.relayout();
-        scene.editor.modified = false;
+        scene.editor->relayout();
+        scene.editor->modified = false;
         laidOut += ThreadSeconds() - layoutStart;
         scene.frame(view);
         const double end = ThreadSeconds();

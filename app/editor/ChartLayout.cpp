@@ -24,6 +24,9 @@ constexpr double TicksPerBeat = 192.0;
 
 using Placed = ChartLayout::PlacedNote;
 
+// Notes ahead of the one at hand whose memory a pass asks for.
+constexpr std::size_t PrefetchDistance = 16;
+
 // Far beyond the 1.6e15 ticks that 999 of the longest measures a reader
 // accepts make, and far from int64's end.
 constexpr int64 MostTicks = int64{1} << 60;
@@ -122,8 +125,17 @@ void LayOutChart(sorv::Score& score, const ChartGeometry& geometry, double zoom,
     double segmentTime = timeline.start;
     double segmentTick = 0.0;
     double tempo = timeline.bpm;
-    for (const Placed& p : placed)
+    for (std::size_t i = 0; i < placed.size(); ++i)
     {
+        const Placed& p = placed[i];
+        // The notes lie about the chart's memory, one or two cache lines
+        // each: fetching ahead keeps the pass from waiting on each one.
+        if (i + PrefetchDistance < placed.size())
+        {
+            const auto* ahead = reinterpret_cast<const char*>(placed[i + PrefetchDistance].note);
+            __builtin_prefetch(ahead, 1);
+            __builtin_prefetch(ahead + 64, 1);
+        }
         const double tick = static_cast<double>(p.absoluteTick);
         p.note->time = segmentTime + (tick - segmentTick) / TicksPerBeat * 60.0 / tempo;
         const int32 y = sorv::SaturatedInt32(pixelsPerBeat * (tick / -TicksPerBeat));
@@ -157,6 +169,10 @@ void LayOutChart(sorv::Score& score, const ChartGeometry& geometry, double zoom,
     int32 reach = std::numeric_limits<int32>::max();
     for (std::size_t i = 0; i < layout.noteList.size(); ++i)
     {
+        if (i + PrefetchDistance < layout.noteList.size())
+        {
+            __builtin_prefetch(&layout.noteList[i + PrefetchDistance]->next, 1);
+        }
         std::shared_ptr<PlayableNote>& next = layout.noteList[i]->next;
         if (partners[i] == NoLink)
         {

@@ -57,15 +57,49 @@ bool FlickDirectionHolds(const Facts& from, const Facts& to)
     return to.endLane > from.endLane;
 }
 
-// For each note, the next one of its channel, of its end lane and, for a
-// flick, the next flick of its channel (None where there is none), in one
-// pass from the end that writes every entry.
-void NextOfSameKeys(const std::vector<Facts>& facts, LinkSearch& search)
+// The first note after i on a chain (next[i] its next note of the same
+// key) whose time lies after i's, walked.
+std::size_t FirstLaterByWalk(const std::vector<Facts>& facts, const std::vector<std::size_t>& next, std::size_t i)
+{
+    std::size_t j = next[i];
+    while (j != None && !(facts[j].time > facts[i].time))
+    {
+        j = next[j];
+    }
+    return j;
+}
+
+// The first note after i of the same key whose time lies after i's, from
+// the next such note and its own answer: an equal time shares that answer.
+// Any other case (a time that is not a number) walks.
+std::size_t FirstLater(const std::vector<Facts>& facts, const std::vector<std::size_t>& next,
+                       const std::vector<std::size_t>& later, std::size_t i)
+{
+    const std::size_t following = next[i];
+    if (following == None || facts[following].time > facts[i].time)
+    {
+        return following;
+    }
+    if (facts[following].time == facts[i].time)
+    {
+        return later[following];
+    }
+    return FirstLaterByWalk(facts, next, i);
+}
+
+// For each note, the next note of its channel and of its end lane, the
+// first later ones of each and, for a flick, the next flick of its channel
+// (None where there is none), in one pass from the end that writes every
+// entry; the flicks are listed last first.
+void LaterOfSameKeys(const std::vector<Facts>& facts, LinkSearch& search)
 {
     const std::size_t count = facts.size();
     search.nextInChannel.resize(count);
     search.nextInLane.resize(count);
+    search.laterInChannel.resize(count);
+    search.laterInLane.resize(count);
     search.nextFlick.resize(count);
+    search.flicks.clear();
     LastSeen channels;
     LastSeen lanes;
     LastSeen flicks;
@@ -74,15 +108,18 @@ void NextOfSameKeys(const std::vector<Facts>& facts, LinkSearch& search)
         const Facts& note = facts[i];
         std::size_t& inChannel = channels[note.channel];
         search.nextInChannel[i] = inChannel;
+        search.laterInChannel[i] = FirstLater(facts, search.nextInChannel, search.laterInChannel, i);
         inChannel = i;
         std::size_t& inLane = lanes[note.endLane];
         search.nextInLane[i] = inLane;
+        search.laterInLane[i] = FirstLater(facts, search.nextInLane, search.laterInLane, i);
         inLane = i;
         if (IsFlick(note.type))
         {
             std::size_t& flick = flicks[note.channel];
             search.nextFlick[i] = flick;
             flick = i;
+            search.flicks.push_back(i);
         }
         else
         {
@@ -95,52 +132,37 @@ void NextOfSameKeys(const std::vector<Facts>& facts, LinkSearch& search)
 
 void FindLinks(const std::vector<LinkFacts>& facts, LinkSearch& search)
 {
-    NextOfSameKeys(facts, search);
-    const std::vector<std::size_t>& nextInChannel = search.nextInChannel;
-    const std::vector<std::size_t>& nextInLane = search.nextInLane;
-    const std::vector<std::size_t>& nextFlick = search.nextFlick;
-    // A flick already taken as another flick's partner.
-    std::vector<bool>& taken = search.taken;
-    taken.assign(facts.size(), false);
-    // The first of the chain after i whose time lies after i's.
-    const auto firstLater = [&](std::size_t i, const std::vector<std::size_t>& chain)
-    {
-        std::size_t j = chain[i];
-        while (j != None && !(facts[j].time > facts[i].time))
-        {
-            j = chain[j];
-        }
-        return j;
-    };
+    LaterOfSameKeys(facts, search);
     std::vector<std::size_t>& partners = search.partners;
-    partners.assign(facts.size(), None);
+    partners.resize(facts.size());
     for (std::size_t i = 0; i < facts.size(); ++i)
     {
+        const int32 type = facts[i].type;
+        const std::size_t inLane = search.laterInLane[i];
+        const std::size_t inChannel = search.laterInChannel[i];
+        partners[i] = type == sorv::NoteType::Long ? inLane : type == sorv::NoteType::Slide ? inChannel : None;
+    }
+    // Flicks in time order: an earlier flick takes its partner first.
+    const std::vector<std::size_t>& nextFlick = search.nextFlick;
+    std::vector<bool>& taken = search.taken;
+    taken.assign(facts.size(), false);
+    for (auto flick = search.flicks.rbegin(); flick != search.flicks.rend(); ++flick)
+    {
+        const std::size_t i = *flick;
         const Facts& note = facts[i];
-        if (IsFlick(note.type))
+        for (std::size_t j = FirstLaterByWalk(facts, nextFlick, i); j != None; j = nextFlick[j])
         {
-            for (std::size_t j = firstLater(i, nextFlick); j != None; j = nextFlick[j])
+            const Facts& c = facts[j];
+            if (!(c.time - note.time < FlickReach))
             {
-                const Facts& c = facts[j];
-                if (!(c.time - note.time < FlickReach))
-                {
-                    break;
-                }
-                if (!taken[j] && FlickDirectionHolds(note, c))
-                {
-                    partners[i] = j;
-                    taken[j] = true;
-                    break;
-                }
+                break;
             }
-        }
-        else if (note.type == sorv::NoteType::Long)
-        {
-            partners[i] = firstLater(i, nextInLane);
-        }
-        else if (note.type == sorv::NoteType::Slide)
-        {
-            partners[i] = firstLater(i, nextInChannel);
+            if (!taken[j] && FlickDirectionHolds(note, c))
+            {
+                partners[i] = j;
+                taken[j] = true;
+                break;
+            }
         }
     }
 }

@@ -27,9 +27,9 @@ inline constexpr std::size_t NoLink = static_cast<std::size_t>(-1);
 // remainder by 4 is 2 or 3 (left: a smaller end lane, right: a greater
 // one); a long note to the first later note of its end lane; a slide to the
 // first later note of its channel. "Later" is a strictly greater time. A
-// partner lies after its note, so each search starts there and walks only
-// the notes of the same lane or channel (the flicks of the channel for a
-// flick).
+// partner lies after its note, so one pass from the end finds every note's
+// first later note of its lane and of its channel from the answer of the
+// next note there, and the flicks walk only the flicks of their channel.
 struct LinkSearch
 {
     // The result: each note's partner, or NoLink.
@@ -38,7 +38,11 @@ struct LinkSearch
     // pass after every click allocates nothing.
     std::vector<std::size_t> nextInChannel;
     std::vector<std::size_t> nextInLane;
+    std::vector<std::size_t> laterInChannel;
+    std::vector<std::size_t> laterInLane;
     std::vector<std::size_t> nextFlick;
+    // The flicks, last first.
+    std::vector<std::size_t> flicks;
     std::vector<bool> taken;
 };
 void FindLinks(const std::vector<LinkFacts>& facts, LinkSearch& search);
