@@ -201,7 +201,7 @@ inline void CD3D11Renderer2D::drawTexturedCorners(const Texture& texture, const 
                                                   const Color& color)
 {
     setTexture(1, 0, texture);
-    drawCornersWith(PixelModeFor(texture),
+    drawCornersWith(m_texturePixelModes.of(texture),
                     [&](Vertex2D* corners)
                     {
                         corners[0] = {p0.x, p0.y, uv.left, uv.top, color};

@@ -10,6 +10,7 @@
 #include "engine/graphics/Renderer2DBatch.hpp"
 #include "engine/graphics/Renderer2DCommandList.hpp"
 #include "engine/graphics/Texture.hpp"
+#include "engine/graphics/TexturePixelMode.hpp"
 
 #include <algorithm>
 #include <array>
@@ -183,6 +184,7 @@ private:
     Texture m_boxShadowTexture;
     Renderer2DBatch m_batch;
     Renderer2DCommandList m_commands;
+    TexturePixelModeCache m_texturePixelModes;
     ConstantBufferBase m_spriteConstants;
     std::vector<Mat3x2> m_transformStack;
 };

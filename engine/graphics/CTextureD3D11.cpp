@@ -7,6 +7,7 @@
 #include "engine/graphics/D3D11SwapChain.hpp"
 #include "engine/graphics/ISorvantGraphics.hpp"
 #include "engine/graphics/Texture.hpp"
+#include "engine/graphics/TextureStorageChanges.hpp"
 #include "engine/graphics/image/Image.hpp"
 
 namespace sorv
@@ -167,6 +168,8 @@ void CTextureD3D11::release(uint32 id)
         m_formatData = nullptr;
     }
     m_textures.erase(id);
+    // The id may come back once the counter wraps.
+    TextureStorageChanges::Note();
     if (ISorvantProfiler* profiler = E::GetProfiler())
     {
         profiler->reportAssetRelease();

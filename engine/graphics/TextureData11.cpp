@@ -2,6 +2,7 @@
 
 #include "engine/core/Format.hpp"
 #include "engine/core/Logger.hpp"
+#include "engine/graphics/TextureStorageChanges.hpp"
 #include "engine/graphics/image/Image.hpp"
 
 #include <algorithm>
@@ -337,6 +338,7 @@ void TextureData11::clearDepthStencil(gpu::DeviceContext& context, const Optiona
 
 void TextureData11::release()
 {
+    TextureStorageChanges::Note();
     shaderResourceView.reset();
     depthStencilView.reset();
     renderTargetView.reset();

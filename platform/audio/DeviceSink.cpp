@@ -200,11 +200,14 @@ private:
     bool m_running = false;
 };
 
-// The device sink with the session it needs, ended in that order.
+// The sink with the session it needs, ended in that order. When the device
+// does not open, the null sink in its place keeps the session too: ending
+// SDL's audio at once would wait for its device watch thread to wake (up to
+// a tenth of a second) on the way to the first frame.
 struct DeviceOutput
 {
     SDLAudioSession session;
-    std::shared_ptr<SDLDeviceSink> sink;
+    std::shared_ptr<AudioSink> sink;
 };
 
 std::shared_ptr<AudioSink> NullAfter(const OutputWarning& warning, const std::string& reason)
@@ -227,10 +230,15 @@ std::shared_ptr<AudioSink> OpenDeviceSink(OutputWarning warning)
     {
         return NullAfter(warning, error);
     }
-    output->sink = std::make_shared<SDLDeviceSink>(warning);
-    if (!output->sink->open(error))
+    auto device = std::make_shared<SDLDeviceSink>(warning);
+    if (device->open(error))
     {
-        return NullAfter(warning, error);
+        output->sink = std::move(device);
+    }
+    else
+    {
+        device.reset();
+        output->sink = NullAfter(warning, error);
     }
     // The returned pointer shares ownership of the session.
     return std::shared_ptr<AudioSink>(output, output->sink.get());

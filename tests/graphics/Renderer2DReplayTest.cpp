@@ -8,6 +8,7 @@
 #include "engine/graphics/D3D11MultiSample.hpp"
 #include "engine/graphics/D3D11RenderTarget.hpp"
 #include "engine/graphics/ISorvantShader.hpp"
+#include "engine/graphics/RenderTexture.hpp"
 #include "engine/graphics/ShaderConstants.hpp"
 #include "engine/graphics/Texture.hpp"
 #include "engine/graphics/image/Image.hpp"
@@ -160,6 +161,32 @@ TEST_F(Renderer2DReplayTest, TexturedCornersLandBetweenMeshesInDrawOrder)
     {
         EXPECT_EQ(vertexAt(3 + i), corners[i]) << "vertex " << 3 + i;
     }
+}
+
+// The pixel mode follows the format each texture has at its draw, also for
+// a render texture made again in place as alpha-only (its id stays).
+TEST_F(Renderer2DReplayTest, TexturedDrawsTakeThePixelModeOfTheTexturesFormatAtTheDraw)
+{
+    RenderTexture target({4, 4}, TextureFormat::R8G8B8A8_Unorm, D3D11MultiSample{1, 0});
+    const Texture image(Array<Image>{Image(2, 2)}, TextureOption::Unmipped);
+    ASSERT_FALSE(target.isEmpty());
+    ASSERT_FALSE(image.isEmpty());
+    const auto modeOfDraw = [this](const Texture& texture)
+    {
+        renderer().drawTexturedRect(texture, {0, 0, 1, 1}, {0, 0, 1, 1}, White);
+        return renderer().commandList().pixelMode();
+    };
+    using Mode = Renderer2DPixelMode;
+    EXPECT_EQ(modeOfDraw(target), Mode::Texture);
+    EXPECT_EQ(modeOfDraw(target), Mode::Texture);
+    ASSERT_TRUE(target.resize({4, 4}, TextureFormat::A8_Unorm, D3D11MultiSample{1, 0}));
+    EXPECT_EQ(modeOfDraw(target), Mode::AlphaTexture);
+    EXPECT_EQ(modeOfDraw(target), Mode::AlphaTexture);
+    EXPECT_EQ(modeOfDraw(image), Mode::Texture);
+    EXPECT_EQ(modeOfDraw(target), Mode::AlphaTexture);
+    ASSERT_TRUE(target.resize({4, 4}, TextureFormat::R8G8B8A8_Unorm, D3D11MultiSample{1, 0}));
+    EXPECT_EQ(modeOfDraw(target), Mode::Texture);
+    renderer().reset();
 }
 
 TEST_F(Renderer2DReplayTest, LaterFramesAppendBehindEarlierDataWithoutDiscarding)
