@@ -5,6 +5,7 @@
 #include "engine/audio/MediaByteStreams.hpp"
 #include "engine/core/BinaryReader.hpp"
 #include "engine/core/Logger.hpp"
+#include "platform/media/OnDemandMediaService.hpp"
 
 #include <algorithm>
 #include <limits>
@@ -18,6 +19,11 @@ namespace {
 void ForwardLibraryLine(const char* line)
 {
     Logger::Write(LogLevel::Debug, FromUTF8(line));
+}
+
+void ReportLoadFailure(const char* reason)
+{
+    Logger::Write(LogLevel::Warning, u"メディアライブラリのロードに失敗しました: " + FromUTF8(reason));
 }
 
 uint32 ClampToUInt32(std::int64_t value)
@@ -78,7 +84,7 @@ int FormatSlot(AudioFormat format)
 
 } // namespace
 
-CMF::CMF() : CMF(platform::media::LinkedMediaService()) {}
+CMF::CMF() : CMF(platform::media::ModuleMediaService()) {}
 
 CMF::CMF(const platform::media::MediaService& service) : m_service(service)
 {
@@ -87,6 +93,8 @@ CMF::CMF(const platform::media::MediaService& service) : m_service(service)
 
 bool CMF::init()
 {
+    // Neither opens the library: it is loaded by the first call that needs it.
+    m_service.routeLoadFailure(ReportLoadFailure);
     m_service.routeLog(ForwardLibraryLine);
     m_startedMF = true;
     return true;

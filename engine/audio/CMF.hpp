@@ -1,9 +1,10 @@
 #pragma once
-// The media component on the media layer (linked, so starting cannot fail):
-// decoding of the first audio stream of an MP4/M4A, ASF, MP3 or ADTS file
-// into a Wave, its tags, and saving of MP3, AAC and WMA. Every read goes
-// through the engine's readers, every write through a writer that replaces
-// the old file only on success.
+// The media component on the media layer, whose library is loaded on first
+// use: starting cannot fail, and without the library every call fails with
+// its usual line and the reason is logged once. Decoding of the first audio
+// stream of an MP4/M4A, ASF, MP3 or ADTS file into a Wave, its tags, and
+// saving of MP3, AAC and WMA. Every read goes through the engine's readers,
+// every write through a writer that replaces the old file only on success.
 
 #include "engine/audio/ISorvantMF.hpp"
 
@@ -15,8 +16,8 @@ namespace sorv {
 class CMF : public ISorvantMF
 {
 public:
-    // The service of the linked library; tests hand in a copy with entries
-    // replaced.
+    // The service of the media module, opened on first use; tests hand in a
+    // copy with entries replaced.
     CMF();
     explicit CMF(const platform::media::MediaService& service);
 

@@ -7,7 +7,6 @@ extern "C" {
 }
 
 #include <algorithm>
-#include <cstdlib>
 
 namespace sorv::platform::media {
 
@@ -234,16 +233,6 @@ EncoderInfo QueryEncoder(const std::string& name)
 bool HasMuxer(const std::string& name)
 {
     return av_guess_format(name.c_str(), nullptr, nullptr) != nullptr;
-}
-
-int NearestSupportedRate(const std::vector<int>& rates, int rate)
-{
-    if (rates.empty())
-    {
-        return rate;
-    }
-    return *std::min_element(rates.begin(), rates.end(),
-                             [rate](int a, int b) { return std::abs(a - rate) < std::abs(b - rate); });
 }
 
 EncodeStatus EncodeAudio(const PcmInput& input, const EncodeSettings& settings, ByteOutput& output)

@@ -5,7 +5,9 @@
 
 #include "platform/media/ByteStreams.hpp"
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdlib>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -26,7 +28,16 @@ struct EncoderInfo
 EncoderInfo QueryEncoder(const std::string& name);
 bool HasMuxer(const std::string& name);
 // The rate itself when rates is empty or holds it; else the closest one.
-int NearestSupportedRate(const std::vector<int>& rates, int rate);
+// Inline, as the engine asks it without the library's code.
+inline int NearestSupportedRate(const std::vector<int>& rates, int rate)
+{
+    if (rates.empty())
+    {
+        return rate;
+    }
+    return *std::min_element(rates.begin(), rates.end(),
+                             [rate](int a, int b) { return std::abs(a - rate) < std::abs(b - rate); });
+}
 
 struct PcmInput
 {

@@ -1,7 +1,9 @@
 #pragma once
 // The media layer's service as one table, which the media component copies
-// and hands to the player and the writer. Tests replace single entries (an
-// encoder that is missing) without touching the library.
+// and hands to the player and the writer: the library's code linked
+// (LinkedMediaService.hpp) or its module opened on first use
+// (OnDemandMediaService.hpp). Tests replace single entries (an encoder that
+// is missing) without touching the library.
 
 #include "platform/media/AudioDecoder.hpp"
 #include "platform/media/AudioEncoder.hpp"
@@ -18,9 +20,9 @@ struct MediaService
     EncoderInfo (*queryEncoder)(const std::string& name) = nullptr;
     bool (*hasMuxer)(const std::string& name) = nullptr;
     EncodeStatus (*encodeAudio)(const PcmInput& input, const EncodeSettings& settings, ByteOutput& output) = nullptr;
+    // Where the one line that says why the library could not be loaded
+    // goes; set it before the first call that needs the library.
+    void (*routeLoadFailure)(LogSink sink) = nullptr;
 };
-
-// The table of the linked library.
-const MediaService& LinkedMediaService();
 
 } // namespace sorv::platform::media

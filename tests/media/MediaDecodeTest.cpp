@@ -1,5 +1,6 @@
 #include "engine/audio/CMF.hpp"
 #include "engine/core/ByteArray.hpp"
+#include "platform/media/LinkedMediaService.hpp"
 #include "tests/media/support/MediaFixtures.hpp"
 #include "tests/support/LogCapture.hpp"
 #include "tests/support/ScratchFolders.hpp"

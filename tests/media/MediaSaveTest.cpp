@@ -3,6 +3,7 @@
 #include "engine/core/ComponentFactories.hpp"
 #include "engine/core/FileSystem.hpp"
 #include "engine/core/SorvantEngine.hpp"
+#include "platform/media/LinkedMediaService.hpp"
 #include "tests/media/support/MediaFixtures.hpp"
 #include "tests/support/LogCapture.hpp"
 #include "tests/support/ScratchFolders.hpp"

@@ -11,7 +11,7 @@
 
 namespace sorv::test {
 
-MediaBytes MakeToneFile(const ToneFile& file)
+MediaBytes MakeToneFile(const ToneFile& file, const platform::media::MediaService& service)
 {
     const auto frames = static_cast<std::size_t>(file.seconds * file.rate);
     std::vector<std::int16_t> samples(frames * static_cast<std::size_t>(file.channels));
@@ -32,7 +32,7 @@ MediaBytes MakeToneFile(const ToneFile& file)
     MemoryWriter writer;
     WriterOutput output(writer);
     const platform::media::PcmInput input{samples.data(), frames, file.channels, file.rate};
-    if (platform::media::EncodeAudio(input, settings, output) != platform::media::EncodeStatus::Encoded)
+    if (service.encodeAudio(input, settings, output) != platform::media::EncodeStatus::Encoded)
     {
         return {};
     }

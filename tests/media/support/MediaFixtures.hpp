@@ -3,7 +3,7 @@
 // well a decoded tone survived.
 
 #include "engine/audio/Wave.hpp"
-#include "platform/media/AudioEncoder.hpp"
+#include "platform/media/LinkedMediaService.hpp"
 
 #include <cstdint>
 #include <filesystem>
@@ -27,8 +27,10 @@ struct ToneFile
     MediaTagList tags;
 };
 
-// Channel c holds a sine of 440 + 110 c Hz at half scale.
-MediaBytes MakeToneFile(const ToneFile& file);
+// Channel c holds a sine of 440 + 110 c Hz at half scale, encoded by the
+// service's encoder.
+MediaBytes MakeToneFile(const ToneFile& file,
+                        const platform::media::MediaService& service = platform::media::LinkedMediaService());
 void WriteMediaFile(const std::filesystem::path& path, const MediaBytes& bytes);
 MediaBytes ReadMediaFile(const std::filesystem::path& path);
 

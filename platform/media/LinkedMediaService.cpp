@@ -1,0 +1,19 @@
+#include "platform/media/LinkedMediaService.hpp"
+
+namespace sorv::platform::media {
+
+namespace {
+
+// The linked library is there from the start.
+void NeverFailsToLoad(LogSink) {}
+
+} // namespace
+
+const MediaService& LinkedMediaService()
+{
+    static const MediaService service{RouteLog, DecodeAudio, ReadTags, QueryEncoder, HasMuxer, EncodeAudio,
+                                      NeverFailsToLoad};
+    return service;
+}
+
+} // namespace sorv::platform::media
