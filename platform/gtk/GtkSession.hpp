@@ -1,5 +1,6 @@
 #pragma once
-// The process's GTK session. UI thread only.
+// The process's GTK session, inside the GTK module (GtkModule.hpp). UI thread
+// only.
 
 namespace sorv::platform::gtk {
 

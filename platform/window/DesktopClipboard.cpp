@@ -1,140 +1,69 @@
 #include "platform/window/DesktopClipboard.hpp"
 
-#include "platform/gtk/GtkSession.hpp"
+#include "platform/gtk/GtkModule.hpp"
+#include "platform/gtk/GtkModuleLink.hpp"
 #include "platform/window/X11ClipboardWatch.hpp"
 
 #include <SDL2/SDL.h>
-#include <gtk/gtk.h>
-
-#include <cstring>
 
 namespace sorv::platform::window {
 
 namespace {
 
-// While GTK waits for another program's answer, SDL keeps answering the
-// requests for the text it offers: the program asking may be this one.
-class SDLKeptAnswering
+// SDL answers the requests for the text it offers while GTK waits.
+void AnswerForSDL()
 {
-public:
-    SDLKeptAnswering() : m_source(g_timeout_add(5, Pump, nullptr)) {}
-    ~SDLKeptAnswering() { g_source_remove(m_source); }
-    SDLKeptAnswering(const SDLKeptAnswering&) = delete;
-    SDLKeptAnswering& operator=(const SDLKeptAnswering&) = delete;
-
-private:
-    static gboolean Pump(gpointer)
-    {
-        SDL_PumpEvents();
-        return G_SOURCE_CONTINUE;
-    }
-
-    guint m_source;
-};
+    SDL_PumpEvents();
+}
 
 class DesktopClipboard final : public ClipboardBackend
 {
 public:
+    explicit DesktopClipboard(gtk::GtkModuleLink& module) : m_module(module) {}
+
     bool hasText() override
     {
-        GtkClipboard* clipboard = sdlHoldsTheClipboard() ? nullptr : openClipboard();
-        if (!clipboard)
-        {
-            return SDL_HasClipboardText() == SDL_TRUE;
-        }
-        SDLKeptAnswering answering;
-        return gtk_clipboard_wait_is_text_available(clipboard) == TRUE;
+        gtk::SessionClipboard* clipboard = sdlHoldsTheClipboard() ? nullptr : openClipboard();
+        return clipboard ? clipboard->hasText() : SDL_HasClipboardText() == SDL_TRUE;
     }
 
     bool hasImage() override
     {
-        GtkClipboard* clipboard = openClipboard();
-        if (!clipboard)
-        {
-            return false;
-        }
-        SDLKeptAnswering answering;
-        return gtk_clipboard_wait_is_image_available(clipboard) == TRUE;
+        gtk::SessionClipboard* clipboard = openClipboard();
+        return clipboard && clipboard->hasImage();
     }
 
     bool hasFileList() override
     {
-        GtkClipboard* clipboard = openClipboard();
-        if (!clipboard)
-        {
-            return false;
-        }
-        SDLKeptAnswering answering;
-        return gtk_clipboard_wait_is_uris_available(clipboard) == TRUE;
+        gtk::SessionClipboard* clipboard = openClipboard();
+        return clipboard && clipboard->hasFileList();
     }
 
     std::string text() override
     {
-        std::string text;
-        GtkClipboard* clipboard = sdlHoldsTheClipboard() ? nullptr : openClipboard();
-        if (!clipboard)
+        if (gtk::SessionClipboard* clipboard = sdlHoldsTheClipboard() ? nullptr : openClipboard())
         {
-            if (char* held = SDL_GetClipboardText())
-            {
-                text = held;
-                SDL_free(held);
-            }
-            return text;
+            return clipboard->text();
         }
-        SDLKeptAnswering answering;
-        if (gchar* held = gtk_clipboard_wait_for_text(clipboard))
+        std::string text;
+        if (char* held = SDL_GetClipboardText())
         {
             text = held;
-            g_free(held);
+            SDL_free(held);
         }
         return text;
     }
 
     ClipboardImage image(std::int32_t maxSide) override
     {
-        ClipboardImage image;
-        GtkClipboard* clipboard = openClipboard();
-        if (!clipboard)
-        {
-            return image;
-        }
-        SDLKeptAnswering answering;
-        GdkPixbuf* pixbuf = gtk_clipboard_wait_for_image(clipboard);
-        if (!pixbuf)
-        {
-            return image;
-        }
-        image.width = gdk_pixbuf_get_width(pixbuf);
-        image.height = gdk_pixbuf_get_height(pixbuf);
-        if (image.width <= maxSide && image.height <= maxSide && gdk_pixbuf_get_bits_per_sample(pixbuf) == 8)
-        {
-            copyPixels(pixbuf, image);
-        }
-        g_object_unref(pixbuf);
-        return image;
+        gtk::SessionClipboard* clipboard = openClipboard();
+        return clipboard ? clipboard->image(maxSide) : ClipboardImage();
     }
 
     std::vector<std::string> fileList() override
     {
-        std::vector<std::string> files;
-        GtkClipboard* clipboard = openClipboard();
-        if (!clipboard)
-        {
-            return files;
-        }
-        SDLKeptAnswering answering;
-        gchar** uris = gtk_clipboard_wait_for_uris(clipboard);
-        for (gchar** uri = uris; uri && *uri; ++uri)
-        {
-            // Only local files have a path; others are left out.
-            if (gchar* path = g_filename_from_uri(*uri, nullptr, nullptr))
-            {
-                files.emplace_back(path);
-                g_free(path);
-            }
-        }
-        g_strfreev(uris);
-        return files;
+        gtk::SessionClipboard* clipboard = openClipboard();
+        return clipboard ? clipboard->fileList() : std::vector<std::string>();
     }
 
     void setText(const std::string& text) override
@@ -151,38 +80,17 @@ public:
 
     void setImage(const ClipboardImage& image) override
     {
-        GtkClipboard* clipboard = openClipboard();
-        if (!clipboard || image.width <= 0 || image.height <= 0 ||
-            image.rgba.size() != std::size_t(image.width) * image.height * 4)
+        if (gtk::SessionClipboard* clipboard = openClipboard())
         {
-            return;
+            clipboard->setImage(image);
         }
-        GdkPixbuf* pixbuf = gdk_pixbuf_new(GDK_COLORSPACE_RGB, FALSE, 8, image.width, image.height);
-        if (!pixbuf)
-        {
-            return;
-        }
-        guchar* pixels = gdk_pixbuf_get_pixels(pixbuf);
-        const int stride = gdk_pixbuf_get_rowstride(pixbuf);
-        for (std::int32_t y = 0; y < image.height; ++y)
-        {
-            const std::uint8_t* from = image.rgba.data() + std::size_t(y) * image.width * 4;
-            guchar* to = pixels + std::size_t(y) * stride;
-            for (std::int32_t x = 0; x < image.width; ++x)
-            {
-                std::memcpy(to + x * 3, from + x * 4, 3);
-            }
-        }
-        gtk_clipboard_set_image(clipboard, pixbuf);
-        g_object_unref(pixbuf);
     }
 
     void clear() override
     {
-        if (openClipboard())
+        if (gtk::SessionClipboard* clipboard = openClipboard())
         {
-            // No owner at all: neither GTK nor SDL offers anything then.
-            gdk_selection_owner_set(nullptr, GDK_SELECTION_CLIPBOARD, GDK_CURRENT_TIME, TRUE);
+            clipboard->clear();
         }
         else
         {
@@ -194,17 +102,28 @@ public:
     // and so opens only when an image or a file list is asked for.
     std::uint32_t changeCount() override { return m_watch.changes(); }
 
-    void processEvents() override { gtk::ProcessPendingEvents(); }
+    // Every turn: never opens the module, only serves a session already open.
+    void processEvents() override
+    {
+        if (const gtk::ModuleTable* table = m_module.tableIfOpen())
+        {
+            table->processPendingEvents();
+        }
+    }
 
 private:
-    // GTK's clipboard, opened on first use; null without a display.
-    GtkClipboard* openClipboard()
+    // GTK's clipboard, the module and its session opened on first use; null
+    // without either or without a display.
+    gtk::SessionClipboard* openClipboard()
     {
-        if (!m_clipboard && gtk::Open())
+        if (!m_clipboard)
         {
-            m_clipboard = gtk_clipboard_get(GDK_SELECTION_CLIPBOARD);
+            if (const gtk::ModuleTable* table = m_module.table())
+            {
+                m_clipboard = table->openClipboard(AnswerForSDL);
+            }
         }
-        return m_clipboard;
+        return m_clipboard.get();
     }
 
     // True while the text SDL offers is still the clipboard's: SDL answers
@@ -212,25 +131,8 @@ private:
     // SDL would give its last text again when the new owner offers none.
     bool sdlHoldsTheClipboard() { return m_sdlHolds && m_watch.changes() == m_sdlHoldsAt; }
 
-    static void copyPixels(GdkPixbuf* pixbuf, ClipboardImage& image)
-    {
-        const int channels = gdk_pixbuf_get_n_channels(pixbuf);
-        const int stride = gdk_pixbuf_get_rowstride(pixbuf);
-        const guchar* pixels = gdk_pixbuf_read_pixels(pixbuf);
-        image.rgba.resize(std::size_t(image.width) * image.height * 4);
-        for (std::int32_t y = 0; y < image.height; ++y)
-        {
-            const guchar* from = pixels + std::size_t(y) * stride;
-            std::uint8_t* to = image.rgba.data() + std::size_t(y) * image.width * 4;
-            for (std::int32_t x = 0; x < image.width; ++x)
-            {
-                std::memcpy(to + x * 4, from + x * channels, 3);
-                to[x * 4 + 3] = 255;
-            }
-        }
-    }
-
-    GtkClipboard* m_clipboard = nullptr;
+    gtk::GtkModuleLink& m_module;
+    std::unique_ptr<gtk::SessionClipboard> m_clipboard;
     X11ClipboardWatch m_watch;
     bool m_sdlHolds = false;
     std::uint32_t m_sdlHoldsAt = 0;
@@ -240,7 +142,12 @@ private:
 
 std::unique_ptr<ClipboardBackend> CreateDesktopClipboard()
 {
-    return std::make_unique<DesktopClipboard>();
+    return CreateModuleClipboard(gtk::ProcessGtkModule());
+}
+
+std::unique_ptr<ClipboardBackend> CreateModuleClipboard(gtk::GtkModuleLink& module)
+{
+    return std::make_unique<DesktopClipboard>(module);
 }
 
 } // namespace sorv::platform::window

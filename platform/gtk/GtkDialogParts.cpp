@@ -1,4 +1,4 @@
-#include "platform/dialogs/GtkDialogParts.hpp"
+#include "platform/gtk/GtkDialogParts.hpp"
 
 #include "platform/dialogs/FilePatterns.hpp"
 #include "platform/gtk/GtkSession.hpp"
@@ -8,7 +8,9 @@
 #include <algorithm>
 #include <cmath>
 
-namespace sorv::platform::dialogs {
+namespace sorv::platform::gtk {
+
+using namespace dialogs;
 
 namespace {
 
@@ -32,7 +34,7 @@ int RunDialog(GtkWidget* dialog)
 void DestroyDialog(GtkWidget* dialog)
 {
     gtk_widget_destroy(dialog);
-    gtk::ProcessPendingEvents();
+    ProcessPendingEvents();
 }
 
 void SetOwner(GtkWidget* dialog, OwnerWindow owner)
@@ -165,4 +167,4 @@ FontDialogAnswer FontAnswerOf(const PangoFontDescription* font)
     return answer;
 }
 
-} // namespace sorv::platform::dialogs
+} // namespace sorv::platform::gtk

@@ -8,17 +8,18 @@
 #include <optional>
 #include <string>
 
-namespace sorv::platform::dialogs {
+namespace sorv::platform::gtk {
 
 // Runs the dialog's modal loop; its response.
 int RunDialog(GtkWidget* dialog);
 // Destroys the dialog and lets GTK take it off the screen.
 void DestroyDialog(GtkWidget* dialog);
 // Keeps the dialog above the owner window (nothing for 0).
-void SetOwner(GtkWidget* dialog, OwnerWindow owner);
+void SetOwner(GtkWidget* dialog, dialogs::OwnerWindow owner);
 
-GtkWidget* NewFileChooser(const char* title, OwnerWindow owner, GtkFileChooserAction action, const char* acceptLabel);
-void AddFilters(GtkWidget* chooser, const std::vector<FileFilterEntry>& filters);
+GtkWidget* NewFileChooser(const char* title, dialogs::OwnerWindow owner, GtkFileChooserAction action,
+                          const char* acceptLabel);
+void AddFilters(GtkWidget* chooser, const std::vector<dialogs::FileFilterEntry>& filters);
 void SetInitialFolder(GtkWidget* chooser, const std::string& folder);
 std::optional<std::string> ChosenFile(GtkWidget* chooser);
 // The index of the selected filter among those added.
@@ -30,8 +31,8 @@ GdkRGBA RGBAOf(std::uint32_t colorValue);
 std::uint32_t ColorValueOf(const GdkRGBA& rgba);
 // The confirmed colour goes first among the custom colours unless it is
 // one already; the last one gives way.
-void RememberCustomColor(CustomColors& colors, std::uint32_t colorValue);
+void RememberCustomColor(dialogs::CustomColors& colors, std::uint32_t colorValue);
 
-FontDialogAnswer FontAnswerOf(const PangoFontDescription* font);
+dialogs::FontDialogAnswer FontAnswerOf(const PangoFontDescription* font);
 
-} // namespace sorv::platform::dialogs
+} // namespace sorv::platform::gtk
