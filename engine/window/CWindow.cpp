@@ -243,7 +243,11 @@ bool CWindow::setIcon(const Image& image)
         }
     }
     bool made = false;
-    onUIThread([&](pw::WindowBackend& window) { made = window.setIcon(rgba, IconSide, IconSide); });
+    // Scaling gives an empty image where the image module is missing.
+    if (!icon.isEmpty())
+    {
+        onUIThread([&](pw::WindowBackend& window) { made = window.setIcon(rgba, IconSide, IconSide); });
+    }
     if (!made)
     {
         Logger::Write(LogLevel::Error, u"アイコンの作成に失敗しました。");

@@ -100,6 +100,7 @@ const std::vector<FormatLibrary> FormatLibraries{
     {{"libogg", {"ogg/"}}, {"engine/audio/OpusCodec.cpp"}},
     {{"mpg123", {"mpg123.h"}}, {"engine/audio/CMP3.cpp"}},
     {{"tinyobjloader", {"tiny_obj_loader.h"}}, {}},
+    {{"OpenCV", {"opencv2/"}}, {"engine/graphics/image/cv/ImageCvModule.cpp"}},
 };
 
 bool Matches(const Library& library, std::string_view header)

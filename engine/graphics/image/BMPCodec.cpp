@@ -50,8 +50,9 @@ bool ReadPalette(IReader& reader, const uint8* headers, uint32 dataOffset, Color
     return true;
 }
 
-// A block of rows stored stride bytes apart into consecutive image rows.
-void ConvertRows(const uint8* rows, std::size_t stride, uint32 bitCount, const Color (&palette)[256], Color* out,
+// A block of rows stored stride bytes apart into consecutive image rows;
+// false when the conversion is unavailable.
+bool ConvertRows(const uint8* rows, std::size_t stride, uint32 bitCount, const Color (&palette)[256], Color* out,
                  uint32 width, uint32 count)
 {
     switch (bitCount)
@@ -64,14 +65,13 @@ void ConvertRows(const uint8* rows, std::size_t stride, uint32 bitCount, const C
                 out[x] = palette[rows[x]];
             }
         }
-        break;
+        return true;
     case 24:
-        imageImpl::BGRToRGBA(rows, stride, out, width, count);
-        break;
+        return imageImpl::BGRToRGBA(rows, stride, out, width, count);
     case 32:
-        imageImpl::BGRAToRGBA(rows, stride, out, width, count, true);
-        break;
+        return imageImpl::BGRAToRGBA(rows, stride, out, width, count, true);
     }
+    return false;
 }
 
 } // namespace
@@ -117,7 +117,7 @@ Image DecodeBMP(IReader& reader)
     // Every pixel is written below, or the image is dropped.
     Image image = Image::ForOverwrite(static_cast<uint32>(width), static_cast<uint32>(height));
     const auto convert = [&](const uint8* rows, Color* out, uint32 count)
-    { ConvertRows(rows, stride, bitCount, palette, out, image.width(), count); };
+    { return ConvertRows(rows, stride, bitCount, palette, out, image.width(), count); };
     if (!imageImpl::ReadStoredRows(reader, stride, signedHeight > 0, image, convert))
     {
         return {};

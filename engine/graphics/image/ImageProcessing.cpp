@@ -1,11 +1,10 @@
-// The work done with the image-processing library: every scaling of an
-// Image (its resize, on matrices that wrap the pixel arrays without
-// copying them) and the vectorised channel reordering of stored rows.
+// The work done by the module of the image-processing library
+// (ImageCvModule.hpp): every scaling of an Image and the channel reordering
+// of stored rows. Where that module is missing, a scaling gives an empty
+// image, as an empty source does, and a conversion fails its decoder.
 #include "engine/graphics/image/Image.hpp"
+#include "engine/graphics/image/ImageCvModule.hpp"
 #include "engine/graphics/image/PixelRows.hpp"
-
-#include <opencv2/core.hpp>
-#include <opencv2/imgproc.hpp>
 
 #include <algorithm>
 
@@ -35,80 +34,76 @@ Interpolation Resolve(Interpolation interpolation, uint32 oldWidth, uint32 oldHe
     return Interpolation::Lanczos4;
 }
 
-int ResizeCode(Interpolation interpolation)
+// Both images are non-empty and of different sizes; false when the module
+// is missing or refuses.
+bool ResizePixels(const Image& source, Image& destination, Interpolation interpolation)
 {
-    switch (interpolation)
+    const imageImpl::ImageCvTable* module = imageImpl::ImageCv();
+    if (module == nullptr)
     {
-    case Interpolation::Nearest:
-        return cv::INTER_NEAREST;
-    case Interpolation::Linear:
-        return cv::INTER_LINEAR;
-    case Interpolation::Cubic:
-        return cv::INTER_CUBIC;
-    case Interpolation::Area:
-        return cv::INTER_AREA;
-    case Interpolation::Lanczos4:
-    case Interpolation::Auto:
-        break;
+        return false;
     }
-    return cv::INTER_LANCZOS4;
-}
-
-cv::Mat Wrap(const Image& image)
-{
-    return cv::Mat(static_cast<int>(image.height()), static_cast<int>(image.width()), CV_8UC4,
-                   const_cast<Color*>(image.data()), std::size_t(image.width()) * sizeof(Color));
-}
-
-// Both images are non-empty and of different sizes.
-void ResizePixels(const Image& source, Image& destination, Interpolation interpolation)
-{
     const Interpolation chosen =
         Resolve(interpolation, source.width(), source.height(), destination.width(), destination.height());
-    cv::Mat target = Wrap(destination);
-    cv::resize(Wrap(source), target, target.size(), 0, 0, ResizeCode(chosen));
+    const auto bytes = [](const Image& image) { return std::size_t(image.width()) * sizeof(Color); };
+    return module->resize(reinterpret_cast<const uint8*>(source.data()), static_cast<int>(source.width()),
+                          static_cast<int>(source.height()), bytes(source),
+                          reinterpret_cast<uint8*>(destination.data()), static_cast<int>(destination.width()),
+                          static_cast<int>(destination.height()), bytes(destination), static_cast<int>(chosen));
 }
 
-// One library call per block of rows: a call per row costs as much as the
+// One module call per block of rows: a call per row costs as much as the
 // conversion itself.
-void ConvertRows(const uint8* src, std::size_t stride, int type, Color* dst, uint32 width, uint32 rows, int code)
+bool ConvertRows(const uint8* src, std::size_t stride, Color* dst, uint32 width, uint32 rows,
+                 imageImpl::ImageCvConversion conversion)
 {
-    // The library refuses empty matrices.
-    if (width == 0)
+    if (width == 0 || rows == 0)
     {
-        return;
+        return true;
+    }
+    const imageImpl::ImageCvTable* module = imageImpl::ImageCv();
+    if (module == nullptr)
+    {
+        return false;
     }
     const uint32 perCall = imageImpl::RowsPerBlock(width);
     for (uint32 done = 0; done < rows; done += perCall)
     {
         const int count = static_cast<int>(std::min(perCall, rows - done));
-        const cv::Mat source(count, static_cast<int>(width), type, const_cast<uint8*>(src + stride * done), stride);
-        cv::Mat target(count, static_cast<int>(width), CV_8UC4, dst + std::size_t(width) * done);
-        cv::cvtColor(source, target, code);
+        if (!module->convert(src + stride * done, stride, reinterpret_cast<uint8*>(dst + std::size_t(width) * done),
+                             static_cast<int>(width), count, conversion))
+        {
+            return false;
+        }
     }
+    return true;
 }
 
 } // namespace
 
 namespace imageImpl {
 
-void RGBToRGBA(const uint8* src, Color* dst, uint32 count)
+bool RGBToRGBA(const uint8* src, Color* dst, uint32 count)
 {
-    ConvertRows(src, std::size_t(count) * 3, CV_8UC3, dst, count, 1, cv::COLOR_RGB2RGBA);
+    return ConvertRows(src, std::size_t(count) * 3, dst, count, 1, ConvertRGB);
 }
 
-void BGRToRGBA(const uint8* src, std::size_t stride, Color* dst, uint32 width, uint32 rows)
+bool BGRToRGBA(const uint8* src, std::size_t stride, Color* dst, uint32 width, uint32 rows)
 {
-    ConvertRows(src, stride, CV_8UC3, dst, width, rows, cv::COLOR_BGR2RGBA);
+    return ConvertRows(src, stride, dst, width, rows, ConvertBGR);
 }
 
-void BGRAToRGBA(const uint8* src, std::size_t stride, Color* dst, uint32 width, uint32 rows, bool opaque)
+bool BGRAToRGBA(const uint8* src, std::size_t stride, Color* dst, uint32 width, uint32 rows, bool opaque)
 {
-    ConvertRows(src, stride, CV_8UC4, dst, width, rows, cv::COLOR_BGRA2RGBA);
+    if (!ConvertRows(src, stride, dst, width, rows, ConvertBGRA))
+    {
+        return false;
+    }
     if (opaque)
     {
         std::for_each(dst, dst + std::size_t(width) * rows, [](Color& pixel) { pixel.a = 255; });
     }
+    return true;
 }
 
 } // namespace imageImpl
@@ -126,7 +121,10 @@ Image Image::scaled(int32 width, int32 height, Interpolation interpolation) cons
         return *this;
     }
     Image result(w, h);
-    ResizePixels(*this, result, interpolation);
+    if (!ResizePixels(*this, result, interpolation))
+    {
+        return {};
+    }
     return result;
 }
 
@@ -164,7 +162,10 @@ void Image::resizeInto(const Image& source, Image& destination, int32 width, int
         return;
     }
     destination.resize(w, h);
-    ResizePixels(source, destination, interpolation);
+    if (!ResizePixels(source, destination, interpolation))
+    {
+        destination.clear();
+    }
 }
 
 void Image::resizeInto(Image& destination, const Point& size, Interpolation interpolation) const

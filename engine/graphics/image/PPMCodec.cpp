@@ -174,7 +174,10 @@ bool ReadBinarySamples(ByteScanner& in, int32 maximum, Image& image)
         Color* out = image[y];
         if (maximum == 255)
         {
-            imageImpl::RGBToRGBA(row.data(), out, image.width());
+            if (!imageImpl::RGBToRGBA(row.data(), out, image.width()))
+            {
+                return false;
+            }
             continue;
         }
         for (uint32 x = 0; x < image.width(); ++x)

@@ -19,7 +19,7 @@ namespace sorv::imageImpl {
 // block is handed to convert(rows, firstPixel, count) with its rows in
 // image order, top first, to fill count consecutive image rows; rows stored
 // bottom-up are read into the block in reverse for that. False on a short
-// read, which leaves the image partly written.
+// read or when convert returns false, which leaves the image partly written.
 template <class Convert>
 bool ReadStoredRows(IReader& reader, std::size_t stride, bool bottomUp, Image& image, Convert convert)
 {
@@ -35,7 +35,10 @@ bool ReadStoredRows(IReader& reader, std::size_t stride, bool bottomUp, Image& i
             {
                 return false;
             }
-            convert(block.data(), image[stored], count);
+            if (!convert(block.data(), image[stored], count))
+            {
+                return false;
+            }
             continue;
         }
         for (uint32 i = count; i-- > 0;)
@@ -45,7 +48,10 @@ bool ReadStoredRows(IReader& reader, std::size_t stride, bool bottomUp, Image& i
                 return false;
             }
         }
-        convert(block.data(), image[height - stored - count], count);
+        if (!convert(block.data(), image[height - stored - count], count))
+        {
+            return false;
+        }
     }
     return true;
 }

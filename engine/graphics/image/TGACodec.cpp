@@ -120,8 +120,8 @@ Image DecodeTGA(IReader& reader)
     Image image = Image::ForOverwrite(width, height);
     const auto convert = [&](const uint8* rows, Color* out, uint32 count)
     {
-        bytesPerPixel == 4 ? imageImpl::BGRAToRGBA(rows, rowBytes, out, width, count, false)
-                           : imageImpl::BGRToRGBA(rows, rowBytes, out, width, count);
+        return bytesPerPixel == 4 ? imageImpl::BGRAToRGBA(rows, rowBytes, out, width, count, false)
+                                  : imageImpl::BGRToRGBA(rows, rowBytes, out, width, count);
     };
     IReader* source = &reader;
     ByteArray expanded;
