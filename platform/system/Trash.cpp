@@ -1,26 +1,38 @@
 #include "platform/system/Trash.hpp"
 
-#include <gio/gio.h>
+#include "platform/system/OwnModule.hpp"
+#include "platform/system/trash/TrashTable.hpp"
+
+#include <cstdio>
 
 namespace sorv::platform {
 
+namespace {
+
+// Opened on the first deletion into the trash.
+const TrashTable* OpenTrashModule()
+{
+    static const TrashTable* const table = []
+    {
+        std::string error;
+        const auto* opened = static_cast<const TrashTable*>(OpenOwnModule("libsorv_trash.so", error));
+        if (!opened)
+        {
+            std::fprintf(stderr, "trash module not opened, nothing is moved to the trash: %s\n", error.c_str());
+        }
+        return opened;
+    }();
+    return table;
+}
+
+} // namespace
+
 TrashResult MoveToTrash(const std::string& path)
 {
-    GFile* file = g_file_new_for_path(path.c_str());
-    GError* error = nullptr;
-    const gboolean trashed = g_file_trash(file, nullptr, &error);
-    TrashResult result = TrashResult::Trashed;
-    if (!trashed)
-    {
-        result = (error && g_error_matches(error, G_IO_ERROR, G_IO_ERROR_NOT_SUPPORTED)) ? TrashResult::NoTrash
-                                                                                         : TrashResult::Failed;
-    }
-    if (error)
-    {
-        g_error_free(error);
-    }
-    g_object_unref(file);
-    return result;
+    // Without the module nothing is deleted: a missing trash would delete
+    // for good.
+    const TrashTable* table = OpenTrashModule();
+    return table ? table->moveToTrash(path.c_str()) : TrashResult::Failed;
 }
 
 } // namespace sorv::platform

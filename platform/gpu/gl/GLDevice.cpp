@@ -92,6 +92,14 @@ Created<Buffer> GLDevice::createBuffer(const BufferDesc& desc, const Subresource
     const GLenum hint = desc.usage == Usage::Dynamic     ? GL_DYNAMIC_DRAW
                         : desc.usage == Usage::Immutable ? GL_STATIC_DRAW
                                                          : GL_DYNAMIC_COPY;
+    if (desc.usage == Usage::Dynamic && initialData == nullptr)
+    {
+        // Its memory is taken on first use: a buffer made for a case that
+        // never comes (the 2D batch's, with nothing drawn) costs nothing,
+        // and the drivers that fill new storage with zeros do so for those
+        // used only.
+        return Success<Buffer>(std::make_shared<GLBuffer>(m_core, desc, name, hint));
+    }
     glNamedBufferData(name, desc.byteWidth, initialData ? initialData->data : nullptr, hint);
     if (glGetError() == GL_OUT_OF_MEMORY)
     {

@@ -23,10 +23,6 @@ const DepthStencilDesc DefaultDepthStencil{};
 
 using Capability = GLStateCache::Capability;
 
-GLuint NameOf(const std::shared_ptr<Buffer>& buffer)
-{
-    return buffer ? static_cast<const GLBuffer&>(*buffer).name() : 0;
-}
 
 // The packed depth-stencil layout of client memory is depth in the low 24
 // bits and stencil in the high 8; OpenGL packs them the other way round.
@@ -245,12 +241,12 @@ void GLDeviceContext::applyVertexInput()
             if (layout->usedSlots() & (1u << slot))
             {
                 const VertexBufferBinding& binding = state().vertexBuffers[slot];
-                m_cache.vertexBuffer(vertexArray, slot, NameOf(binding.buffer), binding.offset,
+                m_cache.vertexBuffer(vertexArray, slot, bufferName(binding.buffer), binding.offset,
                                      static_cast<GLsizei>(binding.stride));
             }
         }
     }
-    m_cache.elementBuffer(vertexArray, NameOf(state().indexBuffer.buffer));
+    m_cache.elementBuffer(vertexArray, bufferName(state().indexBuffer.buffer));
 }
 
 void GLDeviceContext::applyResources()
@@ -274,7 +270,7 @@ void GLDeviceContext::applyConstantBuffers()
     for (const ProgramBlock& block : m_program->blocks)
     {
         const StageBindings& stage = block.stage == ShaderStage::Vertex ? state().vertexStage : state().pixelStage;
-        m_cache.bindUniformBuffer(UniformBinding(block.stage, block.slot), NameOf(stage.constantBuffers[block.slot]));
+        m_cache.bindUniformBuffer(UniformBinding(block.stage, block.slot), bufferName(stage.constantBuffers[block.slot]));
     }
 }
 
@@ -406,6 +402,22 @@ void GLDeviceContext::drawIndexedInstanced(std::uint32_t indexCountPerInstance, 
     glDrawElementsInstancedBaseVertexBaseInstance(
         PrimitiveModeOf(state().topology), static_cast<GLsizei>(indexCountPerInstance), type,
         reinterpret_cast<const void*>(offset), static_cast<GLsizei>(instanceCount), baseVertex, startInstance);
+}
+
+GLuint GLDeviceContext::realize(GLBuffer& buffer)
+{
+    if (!buffer.hasStorage())
+    {
+        glNamedBufferData(buffer.name(), buffer.desc().byteWidth, nullptr, buffer.pendingUsage());
+        buffer.storageTaken();
+        m_cache.countBufferStore();
+    }
+    return buffer.name();
+}
+
+GLuint GLDeviceContext::bufferName(const std::shared_ptr<Buffer>& buffer)
+{
+    return buffer ? realize(static_cast<GLBuffer&>(*buffer)) : 0;
 }
 
 void GLDeviceContext::realize(GLTexture& texture)
@@ -570,7 +582,7 @@ Result GLDeviceContext::map(Resource& resource, std::uint32_t subresource, MapTy
     }
     const GLbitfield access =
         GL_MAP_WRITE_BIT | (type == MapType::WriteDiscard ? GL_MAP_INVALIDATE_BUFFER_BIT : GL_MAP_UNSYNCHRONIZED_BIT);
-    void* data = glMapNamedBufferRange(buffer.name(), 0, size, access);
+    void* data = glMapNamedBufferRange(realize(buffer), 0, size, access);
     if (data == nullptr)
     {
         return Result::Fail;
@@ -763,15 +775,15 @@ void GLDeviceContext::copyResource(Resource& destination, Resource& source)
     }
     else if (toStaging)
     {
-        glGetNamedBufferSubData(from.name(), 0, size, to.memory().data());
+        glGetNamedBufferSubData(realize(from), 0, size, to.memory().data());
     }
     else if (fromStaging)
     {
-        glNamedBufferSubData(to.name(), 0, size, from.memory().data());
+        glNamedBufferSubData(realize(to), 0, size, from.memory().data());
     }
     else
     {
-        glCopyNamedBufferSubData(from.name(), to.name(), 0, 0, size);
+        glCopyNamedBufferSubData(realize(from), realize(to), 0, 0, size);
     }
 }
 

@@ -18,6 +18,7 @@
 namespace sorv::platform::gpu::gl
 {
 
+class GLBuffer;
 class GLTexture;
 
 class GLDeviceContext final : public DeviceContext
@@ -93,6 +94,9 @@ private:
     void realize(GLTexture& texture);
     // The same before something other than a clear writes to it.
     void written(GLTexture& texture);
+    // The buffer's name, its memory taken first when it has none yet.
+    GLuint realize(GLBuffer& buffer);
+    GLuint bufferName(const std::shared_ptr<Buffer>& buffer);
     void clearColor(GLTexture& texture, std::uint32_t level, const std::array<float, 4>& color);
     void clearDepthStencil(GLTexture& texture, std::uint32_t level, std::optional<float> depth,
                            std::optional<std::uint8_t> stencil);

@@ -7,8 +7,8 @@
 namespace sorv::platform::gpu::gl
 {
 
-GLBuffer::GLBuffer(std::shared_ptr<GLCore> core, const BufferDesc& desc, GLuint name)
-    : Buffer(desc), m_core(std::move(core)), m_name(name)
+GLBuffer::GLBuffer(std::shared_ptr<GLCore> core, const BufferDesc& desc, GLuint name, GLenum pendingUsage)
+    : Buffer(desc), m_core(std::move(core)), m_name(name), m_pendingUsage(pendingUsage)
 {
     if (desc.usage == Usage::Staging)
     {

@@ -17,10 +17,15 @@ namespace sorv::platform::gpu::gl
 class GLBuffer final : public Buffer
 {
 public:
-    GLBuffer(std::shared_ptr<GLCore> core, const BufferDesc& desc, GLuint name);
+    // pendingUsage: the usage hint of a buffer whose memory is not taken
+    // yet (the context takes it on first use); 0 when it was taken.
+    GLBuffer(std::shared_ptr<GLCore> core, const BufferDesc& desc, GLuint name, GLenum pendingUsage = 0);
     ~GLBuffer() override;
 
     GLuint name() const { return m_name; }
+    bool hasStorage() const { return m_pendingUsage == 0; }
+    GLenum pendingUsage() const { return m_pendingUsage; }
+    void storageTaken() { m_pendingUsage = 0; }
     // Staging buffers live in CPU memory only.
     std::vector<std::uint8_t>& memory() { return m_memory; }
     bool mapped = false;
@@ -28,6 +33,7 @@ public:
 private:
     std::shared_ptr<GLCore> m_core;
     GLuint m_name;
+    GLenum m_pendingUsage;
     std::vector<std::uint8_t> m_memory;
 };
 

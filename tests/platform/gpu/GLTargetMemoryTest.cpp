@@ -1,8 +1,12 @@
-// Render targets that take their memory on first use, clears skipped when
-// the target already holds what they would store, and the state cache.
+// Render targets and dynamic buffers that take their memory on first use,
+// clears skipped when the target already holds what they would store, and
+// the state cache.
 #include "GLFixture.hpp"
 
 #include "platform/gpu/gl/GLCallCounts.hpp"
+
+#include <cstring>
+#include <vector>
 
 namespace sorv::platform::gpu::test
 {
@@ -73,6 +77,52 @@ TEST_F(GLTargetMemoryTest, TargetsThatTakeMemoryLateReadBackAsOnesThatHadIt)
         context->clearDepthStencilView(*depthOnly.view, ClearFlag::Depth, 0.25f, 9);
         context->clearDepthStencilView(*early.view, ClearFlag::Stencil, 0.0f, 0);
         EXPECT_EQ(readBack(depthOnly.texture), readBack(early.texture));
+    }
+}
+
+// A dynamic buffer made without data takes its memory when it is first
+// mapped, copied or bound for a draw, once, and then holds what was written.
+TEST_F(GLTargetMemoryTest, DynamicBuffersTakeTheirMemoryOnFirstUse)
+{
+    BufferDesc desc;
+    desc.byteWidth = 64;
+    desc.usage = Usage::Dynamic;
+    desc.bindFlags = BindFlag::VertexBuffer;
+    desc.cpuAccessFlags = CpuAccess::Write;
+    BufferDesc stagingDesc = desc;
+    stagingDesc.usage = Usage::Staging;
+    stagingDesc.bindFlags = 0;
+    stagingDesc.cpuAccessFlags = CpuAccess::Read;
+    auto staging = device->createBuffer(stagingDesc, nullptr).object;
+    ASSERT_TRUE(staging);
+    std::vector<std::uint8_t> written(desc.byteWidth);
+    for (std::size_t i = 0; i < written.size(); ++i)
+    {
+        written[i] = static_cast<std::uint8_t>(3 * i + 1);
+    }
+
+    for (const bool mapFirst : {true, false})
+    {
+        SCOPED_TRACE(mapFirst ? "mapped first" : "copied first");
+        (void)takeCounts();
+        auto buffer = device->createBuffer(desc, nullptr).object;
+        ASSERT_TRUE(buffer);
+        EXPECT_EQ(takeCounts().bufferStores, 0u);
+        if (!mapFirst)
+        {
+            context->copyResource(*staging, *buffer);
+            EXPECT_EQ(takeCounts().bufferStores, 1u);
+        }
+        MappedSubresource mapped;
+        ASSERT_EQ(context->map(*buffer, 0, MapType::WriteDiscard, 0, &mapped), Result::Ok);
+        std::memcpy(mapped.data, written.data(), written.size());
+        context->unmap(*buffer, 0);
+        context->copyResource(*staging, *buffer);
+        EXPECT_EQ(takeCounts().bufferStores, mapFirst ? 1u : 0u);
+        ASSERT_EQ(context->map(*staging, 0, MapType::Read, 0, &mapped), Result::Ok);
+        const auto* bytes = static_cast<const std::uint8_t*>(mapped.data);
+        EXPECT_EQ(std::vector<std::uint8_t>(bytes, bytes + written.size()), written);
+        context->unmap(*staging, 0);
     }
 }
 
