@@ -58,13 +58,17 @@
 //   had just written it) and the command list's same-texture and merging
 //   paths are inline: 2.71x (2.55x to 3.21x; engine 2.40 ms, SDL 6.59 ms,
 //   median of 5, load 15 while other builds ran) and 2.48x (2.41x to
-//   3.14x; engine 1.73 ms, SDL 4.36 ms, median of 5, load 11). The target
-//   of 3x is not met. What is left of the engine's side is mostly its
-//   stores of 104 bytes a rectangle (4 vertices of 20 bytes, 6 indices of
-//   4) into memory that is not in the cache, which a loaded machine's
-//   memory traffic slows most, and the texture's format read per draw
-//   (a renderer-side copy of it would go stale: a render texture can be
-//   made again in place with another format).
+//   3.14x; engine 1.73 ms, SDL 4.36 ms, median of 5, load 11). What was
+//   left of the engine's side was mostly its stores of 104 bytes a
+//   rectangle (4 vertices of 20 bytes, 6 indices of 4) into memory that is
+//   not in the cache, which a loaded machine's memory traffic slows most
+//   (stores that bypass the cache made it slower: 2.09x), and the
+//   texture's format read per draw. Since the renderer keeps the
+//   pixel mode of the texture drawn last until another texture is drawn or
+//   a texture's storage is released or made again: 2.90x (2.55x to 3.00x;
+//   engine 1.61 ms, SDL 4.66 ms, load 5), and 4.20x and 3.81x (3.64x to
+//   4.91x; engine 1.29 and 1.18 ms, SDL 5.43 and 4.49 ms, load 0.6 to 0.8,
+//   two runs of 5 repetitions of 2 s).
 //
 // This is the one place outside platform/ that includes SDL directly: its
 // renderer is the reference the engine is measured against.

@@ -7,17 +7,20 @@
 // a display (xvfb-run). The engine runs in the temporary folder, where its
 // log page goes.
 //
-// Peak memory, Release build, llvmpipe under Xvfb, median of 3 runs of 10
-// turns, load 16: engine 113.0 MB beside the minimal program's 74.9 MB
-// (1.51x; 118.9 MB and 1.59x while every start read the embedded archives
-// of the built-in fonts whole, 4.7 MB, also when the fonts were installed
-// already). Of the 38 MB that remain, /proc/<pid>/smaps at the end of a run
-// puts about 29 MB in the pages of shared libraries that only the engine
-// loads, mapped and relocated at start whether used or not: FFmpeg and what
-// it needs 16 to 21 MB, GTK 3 and its own 2.6 to 7.4 MB, OpenCV 3.8 MB; the
-// heap holds 4 MB more than the minimal program's, and peaks at 11.5 MB, 8
-// MB of it the driver compiling the built-in shaders. The 1.15x bound is
-// not met while those libraries are linked.
+// Release build, llvmpipe under Xvfb, medians of 5 runs of 10 turns:
+// - before, load 16: engine 113.0 MB beside the minimal program's 74.9 MB
+//   (1.51x). /proc/<pid>/smaps put about 29 MB of the 38 MB over it in the
+//   pages of shared libraries that only the engine maps and relocates at
+//   start, used or not (FFmpeg and what it needs, GTK 3, OpenCV, GLib), and
+//   3 MB in the 2D batch's first buffer pair, which llvmpipe fills with
+//   zeros when it is made. Start to first frame was 2.06x (469 ms beside
+//   227 ms at load 2.7), 0.1 s of it SDL's audio being shut down again,
+//   with no sound device, while its device watch thread slept.
+// - since FFmpeg, GTK, OpenCV and GIO are reached through modules of our
+//   own opened on first use (186 libraries mapped at start became 73), the
+//   sound session stays up with the null sink, and dynamic GL buffers take
+//   their memory on first use, load 0.5: 83.8 MB beside 74.4 MB (1.126x),
+//   338 ms beside 271 ms (1.26x).
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
