@@ -4,12 +4,9 @@
 // module every request fails at once, as without a display. UI thread only.
 
 #include "platform/dialogs/DialogBackend.hpp"
+#include "platform/gtk/GtkModuleLink.hpp"
 
 #include <memory>
-
-namespace sorv::platform::gtk {
-class GtkModuleLink;
-}
 
 namespace sorv::platform::dialogs {
 

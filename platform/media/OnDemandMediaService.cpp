@@ -1,15 +1,16 @@
 #include "platform/media/OnDemandMediaService.hpp"
 
-#include "platform/system/OwnModule.hpp"
-
-namespace sorv::platform::media {
-
-void MediaModule::open()
+namespace sorv::platform::media
 {
-    std::string error;
-    const auto* service = static_cast<const MediaService*>(OpenOwnModule(m_fileName, error));
+
+MediaModule::MediaModule(const char* fileName)
+    : m_module(fileName, [this](const MediaService* service, const std::string& error) { opened(service, error); })
+{
+}
+
+void MediaModule::opened(const MediaService* service, const std::string& error)
+{
     std::lock_guard lock(m_sinks);
-    m_service = service;
     if (!service)
     {
         if (m_loadFailureSink)
@@ -24,22 +25,15 @@ void MediaModule::open()
     }
 }
 
-const MediaService* MediaModule::opened()
-{
-    std::call_once(m_opening, [this] { open(); });
-    // Written once inside call_once, which orders it before every return.
-    return m_service;
-}
-
 void MediaModule::routeLog(LogSink sink)
 {
     // Remembered only: the module opens when the library is needed.
     std::lock_guard lock(m_sinks);
     m_logRouted = true;
     m_logSink = sink;
-    if (m_service)
+    if (const MediaService* service = m_module.tableIfOpen())
     {
-        m_service->routeLog(sink);
+        service->routeLog(sink);
     }
 }
 
@@ -51,31 +45,31 @@ void MediaModule::routeLoadFailure(LogSink sink)
 
 DecodeResult MediaModule::decodeAudio(ByteInput& input, int minRate, int maxRate, const StereoSink& sink)
 {
-    const MediaService* service = opened();
+    const MediaService* service = m_module.table();
     return service ? service->decodeAudio(input, minRate, maxRate, sink) : DecodeResult{DecodeStatus::NotAContainer};
 }
 
 std::optional<MediaTags> MediaModule::readTags(ByteInput& input)
 {
-    const MediaService* service = opened();
+    const MediaService* service = m_module.table();
     return service ? service->readTags(input) : std::nullopt;
 }
 
 EncoderInfo MediaModule::queryEncoder(const std::string& name)
 {
-    const MediaService* service = opened();
+    const MediaService* service = m_module.table();
     return service ? service->queryEncoder(name) : EncoderInfo{};
 }
 
 bool MediaModule::hasMuxer(const std::string& name)
 {
-    const MediaService* service = opened();
+    const MediaService* service = m_module.table();
     return service && service->hasMuxer(name);
 }
 
 EncodeStatus MediaModule::encodeAudio(const PcmInput& input, const EncodeSettings& settings, ByteOutput& output)
 {
-    const MediaService* service = opened();
+    const MediaService* service = m_module.table();
     return service ? service->encodeAudio(input, settings, output) : EncodeStatus::NoEncoder;
 }
 

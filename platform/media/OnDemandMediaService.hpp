@@ -4,11 +4,13 @@
 // FFmpeg. The log sink given before then is applied when the module opens.
 
 #include "platform/media/MediaService.hpp"
+#include "platform/system/OwnModuleLink.hpp"
 
 #include <mutex>
 #include <string>
 
-namespace sorv::platform::media {
+namespace sorv::platform::media
+{
 
 // The module that holds the library's code (platform/media/CMakeLists.txt).
 inline constexpr char MediaModuleFile[] = "libsorv_media.so";
@@ -19,7 +21,7 @@ inline constexpr char MediaModuleFile[] = "libsorv_media.so";
 class MediaModule
 {
 public:
-    explicit MediaModule(const char* fileName) : m_fileName(fileName) {}
+    explicit MediaModule(const char* fileName);
     MediaModule(const MediaModule&) = delete;
     MediaModule& operator=(const MediaModule&) = delete;
 
@@ -32,38 +34,31 @@ public:
     EncodeStatus encodeAudio(const PcmInput& input, const EncodeSettings& settings, ByteOutput& output);
 
 private:
-    // The module's table, or null when it cannot be opened.
-    const MediaService* opened();
-    void open();
+    // Hands the remembered sinks on once the module opened (or not).
+    void opened(const MediaService* service, const std::string& error);
 
-    const char* m_fileName;
-    std::once_flag m_opening;
-    // Guards the sinks and the table against a sink given while the module
-    // opens.
+    // Guards the sinks against a sink given while the module opens.
     std::mutex m_sinks;
-    const MediaService* m_service = nullptr;
     bool m_logRouted = false;
     LogSink m_logSink = nullptr;
     LogSink m_loadFailureSink = nullptr;
+    OwnModuleLink<MediaService> m_module;
 };
 
 // The table whose entries open the module ModuleFile (a file of the module
 // folder) on first use and forward to it; one per module and process.
-template <const char* ModuleFile>
-const MediaService& OnDemandMediaService()
+template <const char* ModuleFile> const MediaService& OnDemandMediaService()
 {
     static MediaModule module(ModuleFile);
     static const MediaService service{
         [](LogSink sink) { module.routeLog(sink); },
-        [](ByteInput& input, int minRate, int maxRate, const StereoSink& sink) {
-            return module.decodeAudio(input, minRate, maxRate, sink);
-        },
+        [](ByteInput& input, int minRate, int maxRate, const StereoSink& sink)
+        { return module.decodeAudio(input, minRate, maxRate, sink); },
         [](ByteInput& input) { return module.readTags(input); },
         [](const std::string& name) { return module.queryEncoder(name); },
         [](const std::string& name) { return module.hasMuxer(name); },
-        [](const PcmInput& input, const EncodeSettings& settings, ByteOutput& output) {
-            return module.encodeAudio(input, settings, output);
-        },
+        [](const PcmInput& input, const EncodeSettings& settings, ByteOutput& output)
+        { return module.encodeAudio(input, settings, output); },
         [](LogSink sink) { module.routeLoadFailure(sink); },
     };
     return service;

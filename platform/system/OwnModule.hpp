@@ -14,8 +14,8 @@ namespace sorv::platform
 // The table that the entry of the module fileName ("libsorv_media.so")
 // returns, the module opened from the build's module folder; null, with the
 // reason in error, when the module cannot be opened or has no entry.
-// Thread-safe; each call opens the module again (the loader counts), so a
-// caller keeps the table it got.
+// Thread-safe; each call opens the module again (the loader counts), so
+// callers keep the table they got (OwnModuleLink.hpp).
 const void* OpenOwnModule(const std::string& fileName, std::string& error);
 
 // The folder the modules are loaded from.

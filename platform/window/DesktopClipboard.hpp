@@ -5,13 +5,10 @@
 // use. Without the module the clipboard holds text only, as without GTK.
 // UI thread only.
 
+#include "platform/gtk/GtkModuleLink.hpp"
 #include "platform/window/ClipboardBackend.hpp"
 
 #include <memory>
-
-namespace sorv::platform::gtk {
-class GtkModuleLink;
-}
 
 namespace sorv::platform::window {
 

@@ -14,8 +14,10 @@
 #include <cstdio>
 #include <cstdlib>
 
-namespace sorv::platform {
-namespace {
+namespace sorv::platform
+{
+namespace
+{
 
 using namespace dialogs;
 
@@ -32,7 +34,7 @@ bool Mapped(const std::string& library)
 
 TEST(GtkModule, WithoutTheModuleDialogsFailAtOnceAndTheClipboardHoldsNoImagesOrFiles)
 {
-    gtk::GtkModuleLink missing("libsorv_no_such_gtk.so");
+    gtk::GtkModuleLink missing("libsorv_no_such_gtk.so", gtk::ReportUnopenedGtk());
     const std::unique_ptr<DialogBackend> dialogs = CreateModuleDialogs(missing);
     const std::unique_ptr<window::ClipboardBackend> clipboard = window::CreateModuleClipboard(missing);
 
@@ -70,9 +72,9 @@ TEST(GtkModule, MakingTheDesktopBackendsAndPumpingMapNoGtkUntilARequestNeedsIt)
             clipboard->changeCount();
             const bool mappedBefore = Mapped(module) || Mapped("libgtk-3.so.0");
 
-            const bool failedHeadless = dialogs.messageBox({"Sorvant", "text", MessageBoxStyle::OK}) ==
-                                            MessageBoxId::Failed &&
-                                        clipboard->image(64).width == 0;
+            const bool failedHeadless =
+                dialogs.messageBox({"Sorvant", "text", MessageBoxStyle::OK}) == MessageBoxId::Failed &&
+                clipboard->image(64).width == 0;
             const bool mappedAfter = Mapped(module) && Mapped("libgtk-3.so.0");
             // Now it pumps a session that never opened.
             clipboard->processEvents();
