@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <utility>
 #include <vector>
 
@@ -50,6 +51,11 @@ protected:
         return raw;
     }
 
+    // Counts outlive every registry of a test, which destroys the probes it
+    // still holds when it goes.
+    ProbeCounts& newCounts() { return m_counts.emplace_back(); }
+
+    std::deque<ProbeCounts> m_counts;
     test::LogCapture log;
     CAsset registry;
 };
@@ -58,7 +64,7 @@ protected:
 
 TEST_F(AssetRegistryTest, MissingGroupsAndNamesAreWrittenAsTheirMessagesSay)
 {
-    ProbeCounts counts;
+    ProbeCounts& counts = newCounts();
     add(u"Texture", u"a", counts);
     const String noGroup = u"登録されていないアセットグループ Nope のアセットを";
     const String noName = u"登録されていない Texture アセット \"gone\" を";
@@ -86,7 +92,7 @@ TEST_F(AssetRegistryTest, MissingGroupsAndNamesAreWrittenAsTheirMessagesSay)
         registry.unregisterByTag(u"Nope", u"t");
         registry.unregisterAll(u"Nope");
         registry.unregister(u"Texture", u"gone");
-        ProbeCounts second;
+        ProbeCounts& second = newCounts();
         std::unique_ptr<IAsset> again = MakeProbe(second);
         EXPECT_FALSE(registry.registerAsset(u"Texture", u"a", again, false));
     }
@@ -126,7 +132,7 @@ TEST_F(AssetRegistryTest, NamesAreJoinedIntoTheTextsAsTheyStand)
         SCOPED_TRACE(ToUTF8(name));
         test::LogCapture lines;
         CAsset assets;
-        ProbeCounts counts;
+        ProbeCounts& counts = newCounts();
         std::unique_ptr<IAsset> first = MakeProbe(counts);
         ASSERT_TRUE(assets.registerAsset(name, name, first, false));
         std::unique_ptr<IAsset> second = MakeProbe(counts);
@@ -146,21 +152,21 @@ TEST_F(AssetRegistryTest, NamesAreJoinedIntoTheTextsAsTheyStand)
 
 TEST_F(AssetRegistryTest, ADuplicateKeepsTheFirstAndLeavesTheNewOneWithTheCaller)
 {
-    ProbeCounts firstCounts;
+    ProbeCounts& firstCounts = newCounts();
     ProbeAsset* first = add(u"Texture", u"a", firstCounts);
-    ProbeCounts newCounts;
-    std::unique_ptr<IAsset> refused = MakeProbe(newCounts);
+    ProbeCounts& refusedCounts = newCounts();
+    std::unique_ptr<IAsset> refused = MakeProbe(refusedCounts);
     IAsset* refusedRaw = refused.get();
     EXPECT_FALSE(registry.registerAsset(u"Texture", u"a", refused, true));
     EXPECT_EQ(refused.get(), refusedRaw);
-    EXPECT_EQ(newCounts.preloads, 0);
+    EXPECT_EQ(refusedCounts.preloads, 0);
     refused.reset();
-    EXPECT_EQ(newCounts.destroyed, 1);
+    EXPECT_EQ(refusedCounts.destroyed, 1);
     EXPECT_EQ(firstCounts.destroyed, 0);
     EXPECT_EQ(registry.get(u"Texture", u"a"), first);
 
     // The same name in another group, and a name differing in case, are other assets.
-    ProbeCounts others;
+    ProbeCounts& others = newCounts();
     ProbeAsset* sound = add(u"Sound", u"a", others);
     ProbeAsset* upper = add(u"Texture", u"A", others);
     EXPECT_EQ(registry.get(u"Sound", u"a"), sound);
@@ -174,9 +180,9 @@ TEST_F(AssetRegistryTest, TagOperationsVisitEveryMatchingTagAndGoOnAfterAFailure
     {
         SCOPED_TRACE(preloading ? "preload" : "release");
         CAsset assets;
-        ProbeCounts twice;
-        ProbeCounts failing;
-        ProbeCounts other;
+        ProbeCounts& twice = newCounts();
+        ProbeCounts& failing = newCounts();
+        ProbeCounts& other = newCounts();
         std::unique_ptr<IAsset> a = MakeProbe(twice, {u"t", u"x", u"t"});
         std::unique_ptr<IAsset> b = MakeProbe(failing, {u"t"});
         static_cast<ProbeAsset&>(*b).preloadResults = {false};
@@ -201,8 +207,8 @@ TEST_F(AssetRegistryTest, TagOperationsVisitEveryMatchingTagAndGoOnAfterAFailure
 
 TEST_F(AssetRegistryTest, GroupOperationsVisitEveryAssetAndAnEmptyGroupSucceeds)
 {
-    ProbeCounts first;
-    ProbeCounts second;
+    ProbeCounts& first = newCounts();
+    ProbeCounts& second = newCounts();
     static_cast<ProbeAsset*>(add(u"G", u"a", first))->preloadResults = {false};
     add(u"G", u"b", second);
     EXPECT_FALSE(registry.preloadAll(u"G"));
@@ -222,8 +228,8 @@ TEST_F(AssetRegistryTest, GroupOperationsVisitEveryAssetAndAnEmptyGroupSucceeds)
 
 TEST_F(AssetRegistryTest, UnregisterByTagRemovesOnlyTheMatches)
 {
-    ProbeCounts tagged;
-    ProbeCounts untagged;
+    ProbeCounts& tagged = newCounts();
+    ProbeCounts& untagged = newCounts();
     add(u"G", u"a", tagged, {u"x", u"t"});
     add(u"G", u"b", tagged, {u"t"});
     add(u"G", u"c", untagged, {u"u"});
@@ -240,7 +246,7 @@ TEST_F(AssetRegistryTest, UnregisterByTagRemovesOnlyTheMatches)
 
 TEST_F(AssetRegistryTest, AFailedPreloadOnRegistrationStaysRegisteredAndGetTriesAgain)
 {
-    ProbeCounts counts;
+    ProbeCounts& counts = newCounts();
     std::unique_ptr<IAsset> probe = MakeProbe(counts);
     IAsset* raw = probe.get();
     static_cast<ProbeAsset&>(*probe).preloadResults = {false, false};
@@ -256,9 +262,9 @@ TEST_F(AssetRegistryTest, AFailedPreloadOnRegistrationStaysRegisteredAndGetTries
 
 TEST_F(AssetRegistryTest, AnAssetMayUnregisterItselfAndRegisterOthersWhileItUpdates)
 {
-    ProbeCounts self;
-    ProbeCounts added;
-    ProbeCounts neighbour;
+    ProbeCounts& self = newCounts();
+    ProbeCounts& added = newCounts();
+    ProbeCounts& neighbour = newCounts();
     ProbeAsset* probe = add(u"Texture", u"self", self);
     add(u"Texture", u"neighbour", neighbour);
     probe->duringUpdate = [&]
@@ -287,8 +293,8 @@ TEST_F(AssetRegistryTest, AnAssetMayUnregisterItselfAndRegisterOthersWhileItUpda
 
 TEST_F(AssetRegistryTest, AFetchWhoseLoadingUnregistersTheAssetGivesNull)
 {
-    ProbeCounts counts;
-    ProbeCounts other;
+    ProbeCounts& counts = newCounts();
+    ProbeCounts& other = newCounts();
     ProbeAsset* probe = add(u"Texture", u"a", counts);
     add(u"Texture", u"b", other);
     probe->duringPreload = [&] { registry.unregister(u"Texture", u"b"); };

@@ -31,6 +31,8 @@ protected:
             std::count_if(lines.begin(), lines.end(), [&](const auto& line) { return line.text.includes(text); }));
     }
 
+    // Declared first: the engine's registry destroys the probes it holds.
+    test::ProbeCounts counts;
     test::AssetEngine engine;
 };
 
@@ -47,7 +49,6 @@ TEST_F(FontAssetTest, FetchesShareTheOneFont)
 
 TEST_F(FontAssetTest, ANameOfAnotherGroupOrAnotherClassGivesTheNullFont)
 {
-    test::ProbeCounts counts;
     std::unique_ptr<IAsset> sound = test::MakeProbe(counts);
     ASSERT_TRUE(engine.registry().registerAsset(u"Sound", u"tap", sound, false));
     engine.writeImage("a.png", 4);

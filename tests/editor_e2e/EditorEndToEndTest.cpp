@@ -21,7 +21,6 @@
 #include "platform/window/NativeWindow.hpp"
 #include "platform/window/SDLWindowBackend.hpp"
 #include "tests/editor_e2e/DesktopScript.hpp"
-#include "tests/editor_e2e/DriverResidence.hpp"
 #include "tests/editor_e2e/FrameGate.hpp"
 #include "tests/editor_e2e/RecordingDialogs.hpp"
 #include "tests/support/ScratchFolders.hpp"
@@ -154,7 +153,6 @@ protected:
                     });
                 return m_window != 0;
             });
-        fumenta::e2e::KeepLoadedDriversResident();
         return shown && focusEditor();
     }
 
@@ -357,6 +355,7 @@ TEST_F(EditorEndToEnd, SpacePlaysTheSongThatTheChartFollowsAndPausesIt)
     double length = 0.0;
     std::vector<std::pair<double, bool>> played;
     bool noneBefore = false;
+    double playedOn = 0.0;
     double paused = -1.0;
     double pausedLater = -2.0;
 
@@ -402,6 +401,14 @@ TEST_F(EditorEndToEnd, SpacePlaysTheSongThatTheChartFollowsAndPausesIt)
                     }
                     return true;
                 }));
+            // A starved sink can hold the position for a while: the song
+            // has played on past `later` before Space pauses it.
+            ASSERT_TRUE(m_gate.until(
+                [&](Editor& editor)
+                {
+                    playedOn = editor.song.positionSeconds();
+                    return playedOn > later.position;
+                }));
 
             ASSERT_TRUE(pressSpace(
                 [&](Editor& editor)
@@ -440,7 +447,7 @@ TEST_F(EditorEndToEnd, SpacePlaysTheSongThatTheChartFollowsAndPausesIt)
     {
         EXPECT_EQ(wasPlayed, time < later.position) << "the note at " << time << " s";
     }
-    EXPECT_GT(paused, later.position);
+    EXPECT_GE(paused, playedOn) << "the pause keeps the position the song reached";
     EXPECT_EQ(pausedLater, paused) << "a paused song stays where it is";
 }
 

@@ -16,9 +16,15 @@
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+#include <link.h>
+
 #include <chrono>
 #include <functional>
+#include <string>
+#include <string_view>
 #include <thread>
+#include <vector>
 
 using namespace sorv;
 
@@ -48,6 +54,38 @@ void Xdotool(const std::vector<std::string>& arguments)
     const std::string program = platform::FindInPath({"xdotool"});
     ASSERT_FALSE(program.empty()) << "xdotool is installed by scripts/install-deps.sh";
     ASSERT_TRUE(platform::SpawnDetached(program, arguments, ".").started);
+}
+
+// The DRI drivers the process has mapped.
+std::vector<std::string> MappedDrivers()
+{
+    std::vector<std::string> drivers;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* found)
+        {
+            const std::string_view name = info->dlpi_name ? info->dlpi_name : "";
+            if (name.ends_with("_dri.so"))
+            {
+                static_cast<std::vector<std::string>*>(found)->emplace_back(name);
+            }
+            return 0;
+        },
+        &drivers);
+    return drivers;
+}
+
+// What the GL driver leaks is reported at exit; the test programs keep it
+// mapped after its display closes, so that tests/lsan.supp can name it.
+TEST(WindowDisplayTest, TheGLDriverStaysMappedAfterTheWindowAndItsDisplayClose)
+{
+    std::vector<std::string> driversOfTheWindow;
+    {
+        CWindow window(platform::window::CreateSDLWindowBackend());
+        ASSERT_TRUE(window.init()) << "no X display? The display tests run under xvfb-run";
+        driversOfTheWindow = MappedDrivers();
+        ASSERT_FALSE(driversOfTheWindow.empty()) << "the GL window maps Mesa's driver";
+    }
+    EXPECT_EQ(MappedDrivers(), driversOfTheWindow);
 }
 
 TEST(WindowDisplayTest, TheWindowOpensTakesTheFocusAndResizes)
