@@ -15,7 +15,7 @@ namespace sorv {
 
 namespace {
 
-size_t ReadCallback(void* buffer, size_t size, size_t count, void* source)
+size_t VorbisRead(void* buffer, size_t size, size_t count, void* source)
 {
     if (size == 0 || count > SIZE_MAX / size)
     {
@@ -24,22 +24,22 @@ size_t ReadCallback(void* buffer, size_t size, size_t count, void* source)
     return reader_callbacks::Read(*static_cast<IReader*>(source), buffer, size * count);
 }
 
-int SeekCallback(void* source, ogg_int64_t offset, int origin)
+int VorbisSeek(void* source, ogg_int64_t offset, int origin)
 {
     return reader_callbacks::Seek(*static_cast<IReader*>(source), offset, origin) < 0 ? -1 : 0;
 }
 
-int CloseCallback(void*)
+int VorbisClose(void*)
 {
     return 0;
 }
 
-long TellCallback(void* source)
+long VorbisTell(void* source)
 {
     return static_cast<long>(static_cast<IReader*>(source)->getPos());
 }
 
-constexpr ov_callbacks ReaderIO{ReadCallback, SeekCallback, CloseCallback, TellCallback};
+constexpr ov_callbacks ReaderIO{VorbisRead, VorbisSeek, VorbisClose, VorbisTell};
 // At most one read's worth a call, as the library decodes a packet at a time.
 constexpr int ReadBytes = 4096;
 

@@ -14,7 +14,7 @@ namespace sorv {
 namespace {
 
 // Message-table lines of the "-BinaryReader" section.
-constexpr uint32 OpenFailedLine = 14;
+constexpr uint32 ReaderOpenFailedLine = 14;
 constexpr uint32 LoadFailedLine = 17;
 
 } // namespace
@@ -94,7 +94,7 @@ bool BinaryReader::open(const FilePath& path)
         if (!impl.file.isOpen() || size < 0)
         {
             impl.file.close();
-            Logger::WriteMessage(LogLevel::Fail, OpenFailedLine, path);
+            Logger::WriteMessage(LogLevel::Fail, ReaderOpenFailedLine, path);
             return false;
         }
         impl.size = size;

@@ -13,7 +13,7 @@ namespace sorv {
 namespace {
 
 // Message-table line of the "-BinaryWriter" section.
-constexpr uint32 OpenFailedLine = 20;
+constexpr uint32 WriterOpenFailedLine = 20;
 
 } // namespace
 
@@ -121,7 +121,7 @@ bool BinaryWriter::open(const FilePath& path, OpenMode mode)
     if (!impl.opened)
     {
         impl.replacing = false;
-        Logger::WriteMessage(LogLevel::Fail, OpenFailedLine, path);
+        Logger::WriteMessage(LogLevel::Fail, WriterOpenFailedLine, path);
         return false;
     }
     impl.path = path;

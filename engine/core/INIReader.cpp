@@ -13,7 +13,7 @@ namespace sorv {
 namespace {
 
 // Message-table lines of the "-INIReader" section.
-constexpr uint32 OpenFailedLine = 41;
+constexpr uint32 IniOpenFailedLine = 41;
 constexpr uint32 ReadFailedLine = 42;
 
 uint32 SyntaxErrorLine(INISyntaxError error)
@@ -85,7 +85,7 @@ bool INIReader::open(const FilePath& path, bool monitorChanges)
     TextReader reader(path);
     if (!reader.isOpened())
     {
-        Logger::WriteMessage(LogLevel::Fail, OpenFailedLine, path);
+        Logger::WriteMessage(LogLevel::Fail, IniOpenFailedLine, path);
         return false;
     }
     if (monitorChanges)

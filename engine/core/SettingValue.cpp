@@ -6,14 +6,14 @@ namespace sorv {
 
 namespace {
 
-bool IsBlank(char16_t c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); }
+bool IsAsciiSpace(char16_t c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); }
 
 } // namespace
 
 bool ReadSettingInt(StringView text, int32& value)
 {
     std::size_t i = 0;
-    while (i < text.size() && IsBlank(text[i]))
+    while (i < text.size() && IsAsciiSpace(text[i]))
     {
         ++i;
     }

@@ -6,7 +6,7 @@ namespace sorv {
 
 namespace {
 
-bool IsBlank(char16_t unit) noexcept
+bool IsSpaceOrControl(char16_t unit) noexcept
 {
     return unit <= 0x20 || (unit >= 0x7F && unit <= 0x9F);
 }
@@ -62,11 +62,11 @@ String String::trimmed() const
 {
     size_type first = 0;
     size_type last = m_text.size();
-    while (first < last && IsBlank(m_text[first]))
+    while (first < last && IsSpaceOrControl(m_text[first]))
     {
         ++first;
     }
-    while (last > first && IsBlank(m_text[last - 1]))
+    while (last > first && IsSpaceOrControl(m_text[last - 1]))
     {
         --last;
     }

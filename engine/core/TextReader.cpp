@@ -12,7 +12,7 @@ namespace sorv {
 namespace {
 
 // Message-table line of the "-TextReader" section.
-constexpr uint32 OpenFailedLine = 23;
+constexpr uint32 TextOpenFailedLine = 23;
 
 // The length of a byte-order mark of the given encoding at the start.
 int32 MarkLength(const IReader& source, TextEncoding encoding)
@@ -59,7 +59,7 @@ public:
         close();
         if (!source.open(newPath))
         {
-            Logger::WriteMessage(LogLevel::Fail, OpenFailedLine, newPath);
+            Logger::WriteMessage(LogLevel::Fail, TextOpenFailedLine, newPath);
             return false;
         }
         int32 markLength = 0;

@@ -9,7 +9,7 @@ namespace sorv {
 namespace {
 
 // Message-table line of the "-TextWriter" section.
-constexpr uint32 OpenFailedLine = 27;
+constexpr uint32 TextWriterOpenFailedLine = 27;
 
 std::string_view ByteOrderMark(TextEncoding encoding)
 {
@@ -112,7 +112,7 @@ bool TextWriter::open(const FilePath& path, OpenMode mode, TextEncoding encoding
     impl.opened = impl.writer.open(path, mode);
     if (!impl.opened)
     {
-        Logger::WriteMessage(LogLevel::Fail, OpenFailedLine, path);
+        Logger::WriteMessage(LogLevel::Fail, TextWriterOpenFailedLine, path);
         return false;
     }
     impl.encoding = encoding;

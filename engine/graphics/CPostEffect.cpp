@@ -12,7 +12,7 @@ namespace sorv
 namespace
 {
 
-constexpr int32 PixelStage = 1;
+constexpr int32 PostPixelStage = 1;
 
 bool IsAligned16(const void* data)
 {
@@ -31,7 +31,7 @@ void CPostEffect::setConstants(int32 stage, int32 slot, const ConstantBufferBase
                                const ShaderConstants::Float4* data, uint32 count)
 {
     // A null pointer would pass the alignment test; it has nothing to copy.
-    if (stage != PixelStage || data == nullptr || !IsAligned16(data) || count > MaxConstantValues)
+    if (stage != PostPixelStage || data == nullptr || !IsAligned16(data) || count > MaxConstantValues)
     {
         return;
     }
@@ -42,7 +42,7 @@ void CPostEffect::setConstants(int32 stage, int32 slot, const ConstantBufferBase
         std::memcpy(value.xyzw, data[i], sizeof(value.xyzw));
         m_values.push_back(value);
     }
-    m_bindings.push_back({buffer, PixelStage, slot, first, count});
+    m_bindings.push_back({buffer, PostPixelStage, slot, first, count});
 }
 
 void CPostEffect::clear()
@@ -57,7 +57,7 @@ void CPostEffect::apply()
     shaders->setPS(m_shader.id());
     for (Binding& binding : m_bindings)
     {
-        shaders->setConstantBuffer(PixelStage, static_cast<uint32>(binding.slot), binding.buffer);
+        shaders->setConstantBuffer(PostPixelStage, static_cast<uint32>(binding.slot), binding.buffer);
         binding.buffer.update(m_values.data() + binding.first, binding.count * static_cast<uint32>(sizeof(Value)));
     }
     dropConstants();
