@@ -18,14 +18,14 @@ using test::ProbeCounts;
 namespace
 {
 
-struct Line
+struct Logged
 {
     LogLevel level;
     String text;
-    friend bool operator==(const Line&, const Line&) = default;
+    friend bool operator==(const Logged&, const Logged&) = default;
 };
 
-void PrintTo(const Line& line, std::ostream* os)
+void PrintTo(const Logged& line, std::ostream* os)
 {
     *os << static_cast<int>(line.level) << ' ' << ToUTF8(line.text);
 }
@@ -33,9 +33,9 @@ void PrintTo(const Line& line, std::ostream* os)
 class AssetRegistryTest : public testing::Test
 {
 protected:
-    std::vector<Line> logged() const
+    std::vector<Logged> logged() const
     {
-        std::vector<Line> lines;
+        std::vector<Logged> lines;
         for (const test::LoggedLine& line : log.lines())
         {
             lines.push_back({line.level, line.text});
@@ -97,10 +97,10 @@ TEST_F(AssetRegistryTest, MissingGroupsAndNamesAreWrittenAsTheirMessagesSay)
         EXPECT_FALSE(registry.registerAsset(u"Texture", u"a", again, false));
     }
 
-    const Line unregisterGroup{LogLevel::Warning, noGroup + u"登録解除しようとしました。"};
-    const Line unregisterName{LogLevel::Warning, noName + u"登録解除しようとしました。"};
-    const Line taken{LogLevel::Fail, duplicate};
-    const std::vector<Line> expected = {
+    const Logged unregisterGroup{LogLevel::Warning, noGroup + u"登録解除しようとしました。"};
+    const Logged unregisterName{LogLevel::Warning, noName + u"登録解除しようとしました。"};
+    const Logged taken{LogLevel::Fail, duplicate};
+    const std::vector<Logged> expected = {
         {LogLevel::Fail, noGroup + u"取得しようとしました。"},
         {LogLevel::Fail, u"登録されていない Texture アセット \"gone\" を取得しようとしました。"},
         {LogLevel::Fail, noGroup + u"プリロードしようとしました。"},
@@ -222,7 +222,7 @@ TEST_F(AssetRegistryTest, GroupOperationsVisitEveryAssetAndAnEmptyGroupSucceeds)
     EXPECT_TRUE(registry.releaseByTag(u"G", u"t"));
     // The group stays: a name in it is missing, not the group.
     registry.unregister(u"G", u"a");
-    EXPECT_EQ(logged(), (std::vector<Line>{
+    EXPECT_EQ(logged(), (std::vector<Logged>{
                             {LogLevel::Warning, u"登録されていない G アセット \"a\" を登録解除しようとしました。"}}));
 }
 

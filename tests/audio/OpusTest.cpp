@@ -23,7 +23,7 @@ Bytes Encode(const Wave& wave, int32 kbps = 96)
     return {bytes.data(), bytes.data() + bytes.size()};
 }
 
-Wave Decode(const Bytes& bytes)
+Wave DecodeOpusBytes(const Bytes& bytes)
 {
     ByteArray reader(bytes.data(), static_cast<int64>(bytes.size()));
     return DecodeOpus(reader);
@@ -79,7 +79,7 @@ TEST(Opus, PagesAndLengthsFollowTheStream)
         const uint32 preSkip = LE(head, 10, 2);
         EXPECT_EQ(pages.back().granule, static_cast<int64>(frames + preSkip));
         EXPECT_EQ(packets[2].packetNumber, 2);
-        EXPECT_EQ(Decode(file).size(), frames);
+        EXPECT_EQ(DecodeOpusBytes(file).size(), frames);
     }
 }
 
@@ -97,7 +97,7 @@ TEST(Opus, LowerCodingRatesKeepTheirLength)
     const Wave wave = test::SineWave(16000, 16000, 500);
     const Bytes file = Encode(wave);
     EXPECT_EQ(LE(test::OggPackets(file)[0].bytes, 12, 4), 16000u);
-    const Wave back = Decode(file);
+    const Wave back = DecodeOpusBytes(file);
     EXPECT_EQ(back.samplingRate, 48000u);
     EXPECT_EQ(back.size(), 48000u);
     EXPECT_NEAR(test::DominantFrequency(back), 500.0, 6.0);
@@ -108,7 +108,7 @@ TEST(Opus, ChainedFilesDecodeLinkAfterLink)
     Bytes first = Encode(test::SineWave(4800, 48000, 440));
     const Bytes second = Encode(test::SineWave(9600, 48000, 880));
     first.insert(first.end(), second.begin(), second.end());
-    EXPECT_EQ(Decode(first).size(), 14400u);
+    EXPECT_EQ(DecodeOpusBytes(first).size(), 14400u);
 }
 
 TEST(Opus, ResamplingNeedsTheStretcher)
@@ -123,7 +123,7 @@ TEST(Opus, ResamplingNeedsTheStretcher)
     ASSERT_TRUE(SorvantEngine::GetSoundTouch()->init());
     const Bytes file = Encode(test::SineWave(44100, 44100, 1000));
     EXPECT_EQ(LE(test::OggPackets(file)[0].bytes, 12, 4), 48000u);
-    const Wave back = Decode(file);
+    const Wave back = DecodeOpusBytes(file);
     EXPECT_NEAR(static_cast<double>(back.size()), 48000.0, 48000 * 0.02);
     EXPECT_NEAR(test::DominantFrequency(back), 1000.0, 6.0);
 }
@@ -132,8 +132,8 @@ TEST(Opus, UnusableInputIsEmpty)
 {
     Bytes file = Encode(test::SineWave(4800, 48000, 440));
     file.resize(40);
-    EXPECT_TRUE(Decode(file).isEmpty());
-    EXPECT_TRUE(Decode(Bytes(100, 0)).isEmpty());
+    EXPECT_TRUE(DecodeOpusBytes(file).isEmpty());
+    EXPECT_TRUE(DecodeOpusBytes(Bytes(100, 0)).isEmpty());
 }
 
 } // namespace

@@ -15,7 +15,7 @@ namespace {
 
 using test::RiffBuilder;
 
-Wave Decode(const std::vector<uint8>& bytes)
+Wave DecodeWaveBytes(const std::vector<uint8>& bytes)
 {
     ByteArray reader(bytes.data(), static_cast<int64>(bytes.size()));
     return DecodeWAVE(reader);
@@ -57,7 +57,7 @@ TEST(WAVEDecode, SampleLayoutsMapToFrames)
             ext.u16(22).u16(c.bits).u32(3).u16(3).u16(0).u32(0x00100000).u32(0xAA000080).u32(0x719B3800);
             extra = ext.bytes();
         }
-        const Wave wave = Decode(RiffBuilder().header().fmt(c.tag, c.channels, 48000, c.bits, extra)
+        const Wave wave = DecodeWaveBytes(RiffBuilder().header().fmt(c.tag, c.channels, 48000, c.bits, extra)
                                      .chunk("data", c.data).bytes());
         EXPECT_EQ(wave.samples, c.frames) << c.name;
         EXPECT_EQ(wave.samplingRate, 48000u) << c.name;
@@ -81,7 +81,7 @@ TEST(WAVEDecode, ChunksAroundTheOnesItNeeds)
     };
     for (const Case& c : cases)
     {
-        EXPECT_EQ(Decode(c.bytes).samples, (std::vector<WaveSample>{{1, 2}})) << c.name;
+        EXPECT_EQ(DecodeWaveBytes(c.bytes).samples, (std::vector<WaveSample>{{1, 2}})) << c.name;
     }
 }
 
@@ -117,7 +117,7 @@ TEST(WAVEDecode, RefusalsAndTheirLines)
     for (const Case& c : cases)
     {
         test::LogCapture log;
-        EXPECT_TRUE(Decode(c.bytes).isEmpty()) << c.name;
+        EXPECT_TRUE(DecodeWaveBytes(c.bytes).isEmpty()) << c.name;
         std::vector<std::u16string> lines;
         for (const test::LoggedLine& line : log.lines())
         {
@@ -132,16 +132,16 @@ TEST(WAVEDecode, ForgedDataSizeIsCutToTheWholeFramesPresent)
 {
     RiffBuilder file;
     file.header().fmt(1, 2, 44100, 16).dataHeader(0xFFFFFFFF).raw("\x01\x00\x02\x00\x03\x00\x04\x00\x05", 9);
-    EXPECT_EQ(Decode(file.bytes()).samples, (std::vector<WaveSample>{{1, 2}, {3, 4}}));
+    EXPECT_EQ(DecodeWaveBytes(file.bytes()).samples, (std::vector<WaveSample>{{1, 2}, {3, 4}}));
 
     RiffBuilder mono;
     mono.header().fmt(1, 1, 44100, 24).dataHeader(0x7FFFFFFF).raw("\x00\x01\x00\x00\x02", 5);
-    EXPECT_EQ(Decode(mono.bytes()).samples, (std::vector<WaveSample>{{1, 1}}));
+    EXPECT_EQ(DecodeWaveBytes(mono.bytes()).samples, (std::vector<WaveSample>{{1, 1}}));
 }
 
 TEST(WAVEDecode, RateBelowTheRangeKeepsTheFrames)
 {
-    const Wave wave = Decode(RiffBuilder().header().fmt(1, 2, 2000, 16).chunk("data", {1, 0, 2, 0}).bytes());
+    const Wave wave = DecodeWaveBytes(RiffBuilder().header().fmt(1, 2, 2000, 16).chunk("data", {1, 0, 2, 0}).bytes());
     EXPECT_EQ(wave.samplingRate, 4000u);
     EXPECT_EQ(wave.samples, (std::vector<WaveSample>{{1, 2}}));
 }
@@ -186,10 +186,10 @@ TEST(WAVEEncode, ConvertedFormatsAndTheirRoundTrip)
     EXPECT_EQ(half, 0.5f);
     EXPECT_EQ(f32[20], 3);
 
-    const Wave back = Decode(Encode(wave, WAVEFormat::Signed16));
+    const Wave back = DecodeWaveBytes(Encode(wave, WAVEFormat::Signed16));
     EXPECT_EQ(back.samples, wave.samples);
     EXPECT_EQ(back.samplingRate, 22050u);
-    EXPECT_EQ(Decode(f32).samples[1], (WaveSample{16383, 0}));
+    EXPECT_EQ(DecodeWaveBytes(f32).samples[1], (WaveSample{16383, 0}));
 }
 
 TEST(WAVEEncode, RefusesWhatItCannotWrite)

@@ -223,10 +223,10 @@ TEST_F(ChartDrawingTest, GridLinesFollowTheDivisionRhythmAndZoom)
 
 TEST_F(ChartDrawingTest, NotesDrawTheirSpriteLinkDetailsAndTempo)
 {
-    auto slide = test::AddNote(editor, 0, 0, 0, 7, NoteType::Slide);
+    auto slide = fumenta::test::AddNote(editor, 0, 0, 0, 7, NoteType::Slide);
     slide->startLane = 2;
-    test::AddNote(editor, 0, 192, 1, 7, NoteType::Tap);
-    test::AddTempo(editor, 0, 384, 150.5);
+    fumenta::test::AddNote(editor, 0, 192, 1, 7, NoteType::Tap);
+    fumenta::test::AddTempo(editor, 0, 384, 150.5);
     editor.score.measures[1]->rhythm = std::make_shared<sorv::Rhythm>(3, 4);
     editor.relayout();
     ChartView view;
@@ -304,7 +304,7 @@ TEST_F(ChartDrawingTest, NotesDrawTheirSpriteLinkDetailsAndTempo)
 
 TEST_F(ChartDrawingTest, WhileEditingIsDisabledNothingIsDrawn)
 {
-    test::AddNote(editor, 0, 0, 0, 0, NoteType::Tap);
+    fumenta::test::AddNote(editor, 0, 0, 0, 0, NoteType::Tap);
     editor.relayout();
     editor.editingEnabled = false;
     EXPECT_TRUE(draw().empty());
@@ -319,18 +319,18 @@ TEST_F(ChartDrawingTest, CullingSubmitsWhatDrawingEverythingShowsInTheWindow)
     {
         for (int32 tick = 0; tick < 768; tick += 48)
         {
-            test::AddNote(editor, m, tick, static_cast<int32>(random() % 5), static_cast<int32>(random() % 3),
+            fumenta::test::AddNote(editor, m, tick, static_cast<int32>(random() % 5), static_cast<int32>(random() % 3),
                           1 + static_cast<int32>(random() % 5));
         }
         if (m % 4 == 0)
         {
-            test::AddTempo(editor, m, 0, 150.0 + m);
+            fumenta::test::AddTempo(editor, m, 0, 150.0 + m);
         }
     }
     // A slide early on whose link to the next note of its channel crosses
     // the whole window at 20 and 37.3 s.
-    test::AddNote(editor, 0, 0, 0, 9, NoteType::Slide);
-    test::AddNote(editor, 30, 0, 0, 9, NoteType::Tap);
+    fumenta::test::AddNote(editor, 0, 0, 0, 9, NoteType::Slide);
+    fumenta::test::AddNote(editor, 30, 0, 0, 9, NoteType::Tap);
     editor.relayout();
     for (const double seconds : {0.0, 20.0, 37.3, 55.0})
     {

@@ -197,8 +197,8 @@ TEST_F(ChartClicks, TheClickFollowsTheScrollAndTheZoomOfTheLastLayout)
 TEST(ChartEditSeekTest, ASeekMarksTheNotesBeforeItPlayed)
 {
     Editor e;
-    auto a = test::AddNote(e, 0, 0, 0, 0, NoteType::Tap);
-    auto b = test::AddNote(e, 0, 384, 0, 0, NoteType::Tap);
+    auto a = fumenta::test::AddNote(e, 0, 0, 0, 0, NoteType::Tap);
+    auto b = fumenta::test::AddNote(e, 0, 384, 0, 0, NoteType::Tap);
     e.relayout();
     e.markPlayedBefore(1.0);
     EXPECT_TRUE(a->played);

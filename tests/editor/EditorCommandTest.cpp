@@ -70,7 +70,7 @@ protected:
         measures()[measure]->notes.push_back(std::make_shared<PlayableNote>(tick, 0, 0, 0, 2));
     }
 
-    test::PanelEngine m_engine;
+    sorv::test::PanelEngine m_engine;
 };
 
 TEST_F(EditorCommandTest, TheRhythmTextSetsTheSelectedMeasuresRhythmOrIsRefusedWithItsMessage)

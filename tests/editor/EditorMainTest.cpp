@@ -46,7 +46,7 @@ protected:
     void SetUp() override
     {
         m_engine.factories.set<ISorvantMessageBox>([this] { return new CMessageBox(m_engine.dialogs); });
-        m_engine.factories.set<ISorvantApplicationUtility>([this] { return new test::PrintedOverlay(m_printed); });
+        m_engine.factories.set<ISorvantApplicationUtility>([this] { return new sorv::test::PrintedOverlay(m_printed); });
         ASSERT_TRUE(m_engine.startWithWindow());
     }
 
@@ -55,7 +55,7 @@ protected:
     // still running after 50 frames is ended; the frames it ran.
     int run(const std::function<void(Editor&, int)>& step)
     {
-        const test::WorkingDirectoryScope workingDirectory(m_folder);
+        const sorv::test::WorkingDirectoryScope workingDirectory(m_folder);
         int frames = 0;
         fumenta::RunEditor(
             [&](Editor& editor)
@@ -80,14 +80,14 @@ protected:
         return texts;
     }
 
-    test::TestEngine m_engine;
+    sorv::test::TestEngine m_engine;
     String m_printed;
-    std::filesystem::path m_folder = test::NewScratchFolder();
+    std::filesystem::path m_folder = sorv::test::NewScratchFolder();
 };
 
 TEST_F(EditorMainTest, MainSetsUpTheWindowReadsConfigAndPrintsTheFrameRate)
 {
-    test::WriteFileBytes(m_folder / "config.ini", "[SimulatorPath]\nostrel=sim/run.sh\n");
+    sorv::test::WriteFileBytes(m_folder / "config.ini", "[SimulatorPath]\nostrel=sim/run.sh\n");
     String title;
     Size size;
     String simulatorPath;

@@ -118,7 +118,7 @@ protected:
     }
     std::size_t notesInMeasure0() const { return m_engine.editor->score.measures[0]->notes.size(); }
 
-    test::PanelEngine m_engine;
+    sorv::test::PanelEngine m_engine;
 };
 
 TEST_F(EditorUpdateTest, OfThePanelEventsOfOneFrameOnlyTheFirstInOrderActs)

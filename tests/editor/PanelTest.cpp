@@ -153,7 +153,7 @@ protected:
 
     fumenta::Editor& editor() { return *m_engine.editor; }
 
-    test::PanelEngine m_engine;
+    sorv::test::PanelEngine m_engine;
 };
 
 TEST_F(PanelTest, ThePanelsHoldEveryWidgetInOrderWithItsIdLabelAndFirstValue)

@@ -56,7 +56,7 @@ protected:
         return m_engine.drawn();
     }
 
-    test::GuiEngine m_engine{true};
+    sorv::test::GuiEngine m_engine{true};
     Texture m_icons;
     TextureSlice m_play;
     TextureSlice m_pause;
@@ -127,7 +127,7 @@ TEST_F(TextureButtonTest, TheSizeFollowsTheFaceFromTheNextLayoutOn)
 
 TEST_F(TextureButtonTest, TheFaceIsDrawnWithShadowTintAndVeilByItsState)
 {
-    GUI gui{test::GuiEngine::Bare()};
+    GUI gui{sorv::test::GuiEngine::Bare()};
     const auto button = addButton(gui);
     const RectF face{15, 15, 32, 32};
     const Color white(255, 255, 255, 255);
@@ -185,7 +185,7 @@ TEST_F(TextureButtonTest, TheFaceIsDrawnWithShadowTintAndVeilByItsState)
 
 TEST_F(TextureButtonTest, ANewFaceIsDrawnAtOnceAndTheDebugBoxesComeLast)
 {
-    GUIAppearance appearance = test::GuiEngine::Bare();
+    GUIAppearance appearance = sorv::test::GuiEngine::Bare();
     appearance.debugBoxes = true;
     GUI gui{appearance};
     addButton(gui);
@@ -216,7 +216,7 @@ TEST_F(TextureButtonTest, TheLookupFindsOnlyATextureButtonOfExactlyThatName)
     gui.add(u"second", GUITextureButton::make(m_play, WidgetAppearance()));
     gui.add(u"ok", GUIButton::make(u"ok", WidgetAppearance()));
     // Carries the type name without being a texture button.
-    gui.add(u"fake", std::make_shared<test::FixedWidget>(Size{10, 10}, u"TextureButton"));
+    gui.add(u"fake", std::make_shared<sorv::test::FixedWidget>(Size{10, 10}, u"TextureButton"));
     struct Case
     {
         const char16_t* name;

@@ -1,6 +1,7 @@
 // Segment counts of the 2D renderer's curves at the radius thresholds, and
 // their clamping for radii and sweeps that are not finite numbers.
 #include "engine/graphics/CircleQuality.hpp"
+#include "tests/support/NonFinite.hpp"
 
 #include <gtest/gtest.h>
 
@@ -12,9 +13,10 @@ namespace sorv
 namespace
 {
 
-constexpr float Pi = std::numbers::pi_v<float>;
-constexpr float NaN = std::numeric_limits<float>::quiet_NaN();
-constexpr float Infinity = std::numeric_limits<float>::infinity();
+// A half turn, in radians.
+constexpr float HalfTurn = std::numbers::pi_v<float>;
+using test::Infinity;
+using test::NaN;
 
 TEST(CircleQualityTest, FilledCurvesGrowWithTheRadiusUpTo255)
 {
@@ -51,9 +53,9 @@ TEST(CircleQualityTest, PiesLoseSegmentsWithTheSweepBelowHalfATurnButKeepThree)
         float radius;
         float sweep;
         uint32 segments;
-    } cases[] = {{100.0f, Pi / 4.0f, 10}, {100.0f, -Pi / 2.0f, 20}, {100.0f, Pi, 40},
+    } cases[] = {{100.0f, HalfTurn / 4.0f, 10}, {100.0f, -HalfTurn / 2.0f, 20}, {100.0f, HalfTurn, 40},
                  {100.0f, 10.0f, 40},     {100.0f, 0.0f, 3},        {5.0f, 0.1f, 3},
-                 {100.0f, NaN, 40},       {NaN, Pi, 255},           {Infinity, Infinity, 255}};
+                 {100.0f, NaN, 40},       {NaN, HalfTurn, 255},           {Infinity, Infinity, 255}};
     for (const auto& c : cases)
     {
         EXPECT_EQ(CircleQuality(c.radius, c.sweep), c.segments) << c.radius << ", " << c.sweep;

@@ -2,6 +2,8 @@
 // kept, where sharp corners get their extra point, and the band the
 // vertices and indices cover.
 #include "engine/graphics/LineStringPath.hpp"
+#include "tests/support/Colors.hpp"
+#include "tests/support/NonFinite.hpp"
 
 #include <gtest/gtest.h>
 
@@ -14,14 +16,14 @@ namespace sorv
 namespace
 {
 
-const Color Black{0, 0, 0, 255};
-constexpr float E = 0.01f;
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double Inf = std::numeric_limits<double>::infinity();
+using test::Black;
+constexpr float Tolerance = 0.01f;
+using test::NaN;
+constexpr float Inf = test::Infinity;
 
 Array<Float2> Cleaned(const std::vector<Vec2>& points, bool closed)
 {
-    return LineStringPath::Cleaned(points.data(), static_cast<uint32>(points.size()), E, closed);
+    return LineStringPath::Cleaned(points.data(), static_cast<uint32>(points.size()), Tolerance, closed);
 }
 
 struct Band
@@ -32,7 +34,7 @@ struct Band
 
 Band BandOf(const std::vector<Vec2>& points, float thickness, bool closed)
 {
-    const Array<Float2> joins = LineStringPath::JoinPoints(Cleaned(points, closed), E, closed);
+    const Array<Float2> joins = LineStringPath::JoinPoints(Cleaned(points, closed), Tolerance, closed);
     const uint32 count = static_cast<uint32>(joins.size());
     Band band;
     band.vertices.resize(2 * count);
@@ -112,23 +114,23 @@ TEST(LineStringPathTest, ADensePathOfTinyStepsKeepsAPointWheneverItHasMovedFarEn
 TEST(LineStringPathTest, OnlySharpCornersGetAnExtraJoinPoint)
 {
     // A right angle is not sharp; a turn back of more than about 123 degrees is.
-    EXPECT_EQ(LineStringPath::JoinPoints({{0, 0}, {10, 0}, {10, 10}}, E, false).size(), 3u);
-    const Array<Float2> sharp = LineStringPath::JoinPoints({{0, 0}, {10, 0}, {0, 1}}, E, false);
+    EXPECT_EQ(LineStringPath::JoinPoints({{0, 0}, {10, 0}, {10, 10}}, Tolerance, false).size(), 3u);
+    const Array<Float2> sharp = LineStringPath::JoinPoints({{0, 0}, {10, 0}, {0, 1}}, Tolerance, false);
     ASSERT_EQ(sharp.size(), 4u);
-    EXPECT_NEAR(std::hypot(sharp[2].x - 10.0f, sharp[2].y), E, 1e-5);
+    EXPECT_NEAR(std::hypot(sharp[2].x - 10.0f, sharp[2].y), Tolerance, 1e-5);
     EXPECT_GT(sharp[2].y, 0.0f) << "on the side the string turns to";
 
     // Straight back: no bisector, so 0.001 along the left normal of the way in.
-    const Array<Float2> back = LineStringPath::JoinPoints({{0, 0}, {10, 0}, {0, 0}}, E, false);
+    const Array<Float2> back = LineStringPath::JoinPoints({{0, 0}, {10, 0}, {0, 0}}, Tolerance, false);
     ASSERT_EQ(back.size(), 4u);
     EXPECT_FLOAT_EQ(back[2].x, 10.0f);
     EXPECT_FLOAT_EQ(back[2].y, 0.001f);
 
     // A closed string reaches its first corner last: the extra point comes
     // before it, at the end of the list.
-    const Array<Float2> closed = LineStringPath::JoinPoints({{0, 0}, {10, 0.5}, {10, -0.5}}, E, true);
+    const Array<Float2> closed = LineStringPath::JoinPoints({{0, 0}, {10, 0.5}, {10, -0.5}}, Tolerance, true);
     ASSERT_EQ(closed.size(), 4u) << "the corner at (0, 0) is sharp, those at x = 10 are not";
-    EXPECT_NEAR(std::hypot(closed[3].x, closed[3].y), E, 1e-5);
+    EXPECT_NEAR(std::hypot(closed[3].x, closed[3].y), Tolerance, 1e-5);
 }
 
 TEST(LineStringPathTest, TheBandCoversItsThicknessAlongTheWholePath)

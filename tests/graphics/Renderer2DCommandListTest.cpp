@@ -4,6 +4,7 @@
 #include "engine/graphics/Renderer2DCommandList.hpp"
 #include "engine/graphics/CD3D11Renderer2D.hpp"
 #include "engine/graphics/Renderer2DBatch.hpp"
+#include "tests/support/Colors.hpp"
 #include "tests/support/LogCapture.hpp"
 
 #include <gtest/gtest.h>
@@ -90,7 +91,7 @@ class Renderer2DRecordingTest : public ::testing::TestWithParam<RecordingCase>
 };
 
 constexpr RectEdges Square{0, 0, 10, 10};
-const Color White{255, 255, 255, 255};
+using test::White;
 
 TEST_P(Renderer2DRecordingTest, RecordsOnlyWhatChanges)
 {

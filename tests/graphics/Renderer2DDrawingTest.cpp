@@ -3,6 +3,8 @@
 // against the shape's own, and where the vertices lie.
 #include "engine/graphics/CD3D11Renderer2D.hpp"
 #include "tests/support/CapturedMesh.hpp"
+#include "tests/support/Colors.hpp"
+#include "tests/support/NonFinite.hpp"
 
 #include <gtest/gtest.h>
 
@@ -22,9 +24,9 @@ using Kind = Renderer2DCommandKind;
 
 constexpr double Pi = std::numbers::pi;
 constexpr float PiF = std::numbers::pi_v<float>;
-constexpr float NaN = std::numeric_limits<float>::quiet_NaN();
-constexpr float Infinity = std::numeric_limits<float>::infinity();
-const Color Red{255, 0, 0, 255};
+using test::Infinity;
+using test::NaN;
+using test::Red;
 
 // The share of a circular sweep that chords of `segments` equal steps
 // cover: a tessellation on the curve covers at least this much of it.

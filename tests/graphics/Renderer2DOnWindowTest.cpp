@@ -12,6 +12,7 @@
 #include "engine/graphics/VertexShader.hpp"
 #include "engine/graphics/image/Image.hpp"
 #include "platform/gpu/ShaderCode.hpp"
+#include "tests/support/Colors.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -28,8 +29,8 @@ using ::testing::ElementsAre;
 using ::testing::Ge;
 using ::testing::Le;
 
-const Color Red{255, 0, 0, 255};
-const Color Green{0, 255, 0, 255};
+using test::Red;
+using test::Green;
 
 // Each channel within 2 of the expected value (blending rounds).
 auto NearRgb(int r, int g, int b)

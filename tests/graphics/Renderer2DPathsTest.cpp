@@ -6,6 +6,7 @@
 
 #include "engine/core/SorvantEngine.hpp"
 #include "engine/graphics/CD3D11Renderer2D.hpp"
+#include "tests/support/Colors.hpp"
 
 #include <gtest/gtest.h>
 
@@ -20,9 +21,9 @@ namespace
 
 using Kind = Renderer2DCommandKind;
 
-const Color Red{255, 0, 0, 255};
-const Color Green{0, 255, 0, 255};
-const Color Blue{0, 0, 255, 255};
+using test::Red;
+using test::Green;
+using test::Blue;
 
 class Renderer2DPathsTest : public test::RecordingGraphics
 {

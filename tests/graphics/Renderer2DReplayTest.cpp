@@ -12,6 +12,7 @@
 #include "engine/graphics/ShaderConstants.hpp"
 #include "engine/graphics/Texture.hpp"
 #include "engine/graphics/image/Image.hpp"
+#include "tests/support/Colors.hpp"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +27,7 @@ namespace
 
 namespace gpu = platform::gpu;
 
-const Color White{255, 255, 255, 255};
+using test::White;
 
 class Renderer2DReplayTest : public test::RecordingGraphics
 {

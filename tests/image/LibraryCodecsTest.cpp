@@ -23,14 +23,9 @@ namespace {
 
 using test::Bytes;
 using test::CloseImage;
+using test::DecodeWith;
 using test::SameImage;
 using test::TakeBytes;
-
-template <class Decoder> Image DecodeWith(Decoder decode, Bytes bytes)
-{
-    ByteArray reader(std::move(bytes));
-    return decode(reader);
-}
 
 bool Contains(const Bytes& bytes, std::string_view text)
 {

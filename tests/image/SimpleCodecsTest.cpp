@@ -20,14 +20,9 @@ using test::AppendLE16;
 using test::AppendLE32;
 using test::AppendText;
 using test::Bytes;
+using test::DecodeWith;
 using test::SameImage;
 using test::TakeBytes;
-
-template <class Decoder> Image DecodeWith(Decoder decode, Bytes bytes)
-{
-    ByteArray reader(std::move(bytes));
-    return decode(reader);
-}
 
 Image Opaque(Image image)
 {

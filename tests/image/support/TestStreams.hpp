@@ -7,6 +7,7 @@
 #include "engine/core/MemoryWriter.hpp"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace sorv::test {
@@ -18,6 +19,13 @@ inline Bytes TakeBytes(MemoryWriter& writer)
 {
     const ByteArray bytes = writer.takeBytes();
     return Bytes(bytes.data(), bytes.data() + bytes.size());
+}
+
+// What the decoder makes of the bytes, read from memory.
+template <class Decoder> auto DecodeWith(Decoder decode, Bytes bytes)
+{
+    ByteArray reader(std::move(bytes));
+    return decode(reader);
 }
 
 class LimitedWriter final : public IWriter

@@ -9,8 +9,6 @@ namespace
 
 using ::testing::ElementsAre;
 
-constexpr std::array<std::uint8_t, 4> Red{255, 0, 0, 255};
-constexpr std::array<std::uint8_t, 4> Green{0, 255, 0, 255};
 constexpr std::array<std::uint8_t, 4> White{255, 255, 255, 255};
 
 class GLDrawTest : public GLFixture

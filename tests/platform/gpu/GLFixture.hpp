@@ -25,6 +25,9 @@ using sorv::test::TestPipeline;
 using sorv::test::TestVertex;
 using sorv::test::TexturePixelShader;
 
+inline constexpr std::array<std::uint8_t, 4> Red{255, 0, 0, 255};
+inline constexpr std::array<std::uint8_t, 4> Green{0, 255, 0, 255};
+
 struct Target
 {
     std::shared_ptr<Texture2D> texture;

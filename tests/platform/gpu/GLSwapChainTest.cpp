@@ -10,8 +10,6 @@ namespace
 
 using ::testing::ElementsAre;
 
-constexpr std::array<std::uint8_t, 4> Green{0, 255, 0, 255};
-
 class GLSwapChainTest : public GLFixture
 {
 protected:

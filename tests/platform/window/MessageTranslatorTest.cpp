@@ -35,7 +35,7 @@ InputEvent Text(const char* utf8, KeyModifiers modifiers = {})
     return event;
 }
 
-InputEvent Of(InputEventKind kind)
+InputEvent EventOf(InputEventKind kind)
 {
     InputEvent event;
     event.kind = kind;
@@ -181,7 +181,7 @@ TEST_F(MessageTranslatorTest, MouseButtonsSetTheirVirtualKeys)
                           Case{MouseButton::X1, 0x05, MessageKind::XButtonDown, MessageKind::XButtonUp},
                           Case{MouseButton::X2, 0x06, MessageKind::XButtonDown, MessageKind::XButtonUp}})
     {
-        InputEvent event = Of(InputEventKind::MouseButtonDown);
+        InputEvent event = EventOf(InputEventKind::MouseButtonDown);
         event.button = c.button;
         EXPECT_EQ(translate(event).at(0).kind, c.down);
         EXPECT_TRUE(m_keys.isDown(c.virtualKey));
@@ -193,7 +193,7 @@ TEST_F(MessageTranslatorTest, MouseButtonsSetTheirVirtualKeys)
 
 TEST_F(MessageTranslatorTest, WheelNotchesBecomeWheelDeltas)
 {
-    InputEvent wheel = Of(InputEventKind::MouseWheel);
+    InputEvent wheel = EventOf(InputEventKind::MouseWheel);
     wheel.wheelY = -2;
     wheel.wheelX = 1;
     const auto messages = translate(wheel);
@@ -207,9 +207,9 @@ TEST_F(MessageTranslatorTest, WheelNotchesBecomeWheelDeltas)
 TEST_F(MessageTranslatorTest, FocusLossReleasesEveryKeyAndButton)
 {
     translate(Down(0x04, U'a'));
-    InputEvent button = Of(InputEventKind::MouseButtonDown);
+    InputEvent button = EventOf(InputEventKind::MouseButtonDown);
     translate(button);
-    const auto messages = translate(Of(InputEventKind::FocusLost));
+    const auto messages = translate(EventOf(InputEventKind::FocusLost));
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].kind, MessageKind::KillFocus);
     EXPECT_FALSE(m_keys.isDown(0x41));
@@ -218,21 +218,21 @@ TEST_F(MessageTranslatorTest, FocusLossReleasesEveryKeyAndButton)
 
 TEST_F(MessageTranslatorTest, SizeChangesReportTheirKind)
 {
-    InputEvent size = Of(InputEventKind::SizeChanged);
+    InputEvent size = EventOf(InputEventKind::SizeChanged);
     size.x = 1024;
     size.y = 768;
     auto messages = translate(size);
     EXPECT_EQ(messages.at(0).sizeKind, SizeKind::Restored);
     EXPECT_EQ(messages[0].width, 1024);
-    EXPECT_EQ(translate(Of(InputEventKind::Minimized)).at(0).sizeKind, SizeKind::Minimized);
-    EXPECT_EQ(translate(Of(InputEventKind::Maximized)).at(0).sizeKind, SizeKind::Maximized);
+    EXPECT_EQ(translate(EventOf(InputEventKind::Minimized)).at(0).sizeKind, SizeKind::Minimized);
+    EXPECT_EQ(translate(EventOf(InputEventKind::Maximized)).at(0).sizeKind, SizeKind::Maximized);
     EXPECT_EQ(translate(size).at(0).sizeKind, SizeKind::Maximized) << "a maximised window's size change";
-    EXPECT_EQ(translate(Of(InputEventKind::Restored)).at(0).sizeKind, SizeKind::Restored);
+    EXPECT_EQ(translate(EventOf(InputEventKind::Restored)).at(0).sizeKind, SizeKind::Restored);
 }
 
 TEST_F(MessageTranslatorTest, TouchMessagesCarryEveryContactWithTheChangedOneFlagged)
 {
-    InputEvent finger = Of(InputEventKind::FingerDown);
+    InputEvent finger = EventOf(InputEventKind::FingerDown);
     finger.fingerId = 77;
     finger.fingerX = 0.5f;
     finger.fingerY = 0.25f;

@@ -18,6 +18,7 @@
 #include "platform/window/testing/ForeignClient.hpp"
 #include "tests/support/ScratchFolders.hpp"
 #include "tests/support/TestEngine.hpp"
+#include "tests/window/display/PumpUntil.hpp"
 
 #include <gtest/gtest.h>
 
@@ -34,21 +35,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Repeats the step until the condition holds; false after ten seconds.
-bool Until(const std::function<bool()>& condition, const std::function<void()>& step)
-{
-    const auto deadline = Clock::now() + std::chrono::seconds(10);
-    while (!condition())
-    {
-        if (Clock::now() > deadline)
-        {
-            return false;
-        }
-        step();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
-}
+using sorv::test::Until;
 
 // Answers the box or dialog of that exact title once it shows, from the
 // background (it blocks this thread until then): focuses it and runs the

@@ -13,6 +13,7 @@
 #include "platform/window/NativeWindow.hpp"
 #include "platform/window/SDLWindowBackend.hpp"
 #include "tests/support/TestEngine.hpp"
+#include "tests/window/display/PumpUntil.hpp"
 
 #include <gtest/gtest.h>
 
@@ -32,21 +33,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Repeats the step until the condition holds; false after ten seconds.
-bool Until(const std::function<bool()>& condition, const std::function<void()>& step)
-{
-    const auto deadline = Clock::now() + std::chrono::seconds(10);
-    while (!condition())
-    {
-        if (Clock::now() > deadline)
-        {
-            return false;
-        }
-        step();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
-}
+using sorv::test::Until;
 
 // Runs xdotool with the arguments; it ends on its own.
 void Xdotool(const std::vector<std::string>& arguments)
