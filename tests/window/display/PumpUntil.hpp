@@ -6,7 +6,8 @@
 #include <functional>
 #include <thread>
 
-namespace sorv::test {
+namespace sorv::test
+{
 
 // Repeats the step until the condition holds; false after ten seconds.
 inline bool Until(const std::function<bool()>& condition, const std::function<void()>& step)
