@@ -46,8 +46,7 @@
 //   16-pixel rectangles, with no glFinish. Run it on Mesa's no-op driver,
 //   where nothing is rasterized, so that the driver's drawing counts for
 //   neither side:
-//     GALLIUM_NOOP=1 xvfb-run -a -s "-screen 0 1280x1024x24" \
-//       build/rel/bench/bench_renderer2d --benchmark_filter=Submission
+//     GALLIUM_NOOP=1 xvfb-run -a -s "-screen 0 1280x1024x24" build/rel/bench/bench_renderer2d --benchmark_filter=Submission
 //   rate_ratio is the engine's rate over SDL's. Release build, 8 shared
 //   cores under a load of 10 to 11, 5 repetitions of 2 s, 331 frames each:
 //   before the batch wrote into the mapped buffers, 1.82x (engine 4.15 ms,

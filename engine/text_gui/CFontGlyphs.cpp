@@ -98,7 +98,7 @@ bool CFont::cacheGlyphs(FontData& font, const String& text)
         const uint32 size = font.face->glyph(ch, format, gm, 0, nullptr);
         const int32 w = int32(gm.blackBoxX);
         const int32 h = int32(gm.blackBoxY);
-        const GlyphInfo blank{font.penX, font.penY, w, h, ascent - gm.originY, 0, gm.cellIncX, gm.originX};
+        const GlyphInfo blank{font.penX, font.penY, w, h, ascent - gm.originY, 0, gm.cellIncX, gm.originX, {}};
         if (IsControlUnit(ch) || size == 0 || size == fonts::GlyphError || int64(w) * h > MaxGlyphCellArea ||
             w > font.atlasWidth || h > AtlasMaxHeight)
         {

@@ -29,7 +29,7 @@ bool CFont::cacheOutlinedGlyphs(FontData& font, const String& text)
             box.h > AtlasMaxHeight)
         {
             font.glyphs.emplace(ch, GlyphInfo{font.penX, font.penY, int32(gm.blackBoxX >> 2), int32(gm.blackBoxY >> 2),
-                                              box.top, 0, gm.cellIncX / 4, box.originX});
+                                              box.top, 0, gm.cellIncX / 4, box.originX, {}});
             return UnitCaching::Cached;
         }
         Point cell;
