@@ -9,13 +9,17 @@
 namespace sorv::test
 {
 
-// Repeats the step until the condition holds; false after ten seconds.
+// Repeats the step until the condition holds. What it waits for comes from
+// the X server or another program, however long a loaded machine takes: the
+// bound only keeps a test that will never see it from hanging, like the
+// end-to-end tests' frame gate. The pause between steps decides nothing; it
+// leaves the processor to the programs being waited for.
 inline bool Until(const std::function<bool()>& condition, const std::function<void()>& step)
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(90);
     while (!condition())
     {
-        if (std::chrono::steady_clock::now() > deadline)
+        if (std::chrono::steady_clock::now() > giveUp)
         {
             return false;
         }
