@@ -12,11 +12,11 @@
 #include "engine/core/ISorvantConfig.hpp"
 #include "engine/core/SorvantEngine.hpp"
 #include "engine/graphics/ISorvantGraphics.hpp"
-#include "engine/graphics/image/Image.hpp"
+#include "engine/image/Image.hpp"
 #include "engine/startup/DefaultComponents.hpp"
-#include "engine/text_gui/FontAsset.hpp"
-#include "engine/text_gui/ISorvantFont.hpp"
-#include "engine/text_gui/TextureAsset.hpp"
+#include "engine/assets/FontAsset.hpp"
+#include "engine/text/ISorvantFont.hpp"
+#include "engine/assets/TextureAsset.hpp"
 #include "platform/gpu/RecordingBackend.hpp"
 
 #include <benchmark/benchmark.h>

@@ -4,12 +4,12 @@
 // the same picture for TGA.
 #include "engine/core/ByteArray.hpp"
 #include "engine/core/MemoryWriter.hpp"
-#include "engine/graphics/image/BMPCodec.hpp"
-#include "engine/graphics/image/Image.hpp"
-#include "engine/graphics/image/JPEGCodec.hpp"
-#include "engine/graphics/image/PNGCodec.hpp"
-#include "engine/graphics/image/PPMCodec.hpp"
-#include "engine/graphics/image/TGACodec.hpp"
+#include "engine/image/BMPCodec.hpp"
+#include "engine/image/Image.hpp"
+#include "engine/image/JPEGCodec.hpp"
+#include "engine/image/PNGCodec.hpp"
+#include "engine/image/PPMCodec.hpp"
+#include "engine/image/TGACodec.hpp"
 
 #include <benchmark/benchmark.h>
 #include <opencv2/core.hpp>

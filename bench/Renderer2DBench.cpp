@@ -80,7 +80,7 @@
 #include "engine/graphics/ISorvantGraphics.hpp"
 #include "engine/graphics/ISorvantRenderer2D.hpp"
 #include "engine/graphics/Texture.hpp"
-#include "engine/graphics/image/Image.hpp"
+#include "engine/image/Image.hpp"
 #include "engine/startup/DefaultComponents.hpp"
 #include "engine/window/ISorvantWindow.hpp"
 #include "platform/gpu/Device.hpp"

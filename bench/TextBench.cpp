@@ -23,9 +23,9 @@
 #include "engine/core/SorvantEngine.hpp"
 #include "engine/graphics/ISorvantRenderer2D.hpp"
 #include "engine/startup/DefaultComponents.hpp"
-#include "engine/text_gui/BuiltinFonts.hpp"
-#include "engine/text_gui/Font.hpp"
-#include "engine/text_gui/ISorvantFont.hpp"
+#include "engine/text/BuiltinFonts.hpp"
+#include "engine/text/Font.hpp"
+#include "engine/text/ISorvantFont.hpp"
 
 #include <SDL2/SDL_ttf.h>
 #include "bench/BenchEngine.hpp"

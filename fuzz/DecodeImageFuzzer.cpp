@@ -1,6 +1,6 @@
 // Bytes of an unknown picture through format detection and every decoder.
 #include "engine/core/ByteArray.hpp"
-#include "engine/graphics/image/ImageCodecs.hpp"
+#include "engine/image/ImageCodecs.hpp"
 
 #include <cstdlib>
 

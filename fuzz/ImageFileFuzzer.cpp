@@ -1,8 +1,8 @@
 // Bytes of an unknown picture loaded from a file under each extension the
 // loaders know, so that detection by content and by extension both run,
 // and through the PPM loader that takes a path.
-#include "engine/graphics/image/Image.hpp"
-#include "engine/graphics/image/PPMCodec.hpp"
+#include "engine/image/Image.hpp"
+#include "engine/image/PPMCodec.hpp"
 #include "fuzz/QuietLogger.hpp"
 #include "fuzz/ScratchFile.hpp"
 

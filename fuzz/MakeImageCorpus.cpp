@@ -2,14 +2,14 @@
 // format, made by our own encoders and fixture builders. Run by hand:
 //   make_image_corpus fuzz/corpus/image
 #include "engine/core/MemoryWriter.hpp"
-#include "engine/graphics/image/BMPCodec.hpp"
-#include "engine/graphics/image/JPEG2000Codec.hpp"
-#include "engine/graphics/image/JPEGCodec.hpp"
-#include "engine/graphics/image/PNGCodec.hpp"
-#include "engine/graphics/image/PPMCodec.hpp"
-#include "engine/graphics/image/TGACodec.hpp"
-#include "engine/graphics/image/WebPCodec.hpp"
-#include "engine/graphics/image/ddsIO.hpp"
+#include "engine/image/BMPCodec.hpp"
+#include "engine/image/JPEG2000Codec.hpp"
+#include "engine/image/JPEGCodec.hpp"
+#include "engine/image/PNGCodec.hpp"
+#include "engine/image/PPMCodec.hpp"
+#include "engine/image/TGACodec.hpp"
+#include "engine/image/WebPCodec.hpp"
+#include "engine/image/ddsIO.hpp"
 #include "tests/image/support/Fixtures.hpp"
 
 #include <cstdio>

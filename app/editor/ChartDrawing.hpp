@@ -12,7 +12,7 @@
 
 #include "engine/core/Size.hpp"
 #include "engine/graphics/Texture.hpp"
-#include "engine/text_gui/Font.hpp"
+#include "engine/text/Font.hpp"
 
 namespace fumenta {
 

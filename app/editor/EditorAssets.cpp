@@ -1,10 +1,10 @@
 #include "app/editor/EditorAssets.hpp"
 
 #include "app/editor/SongLoading.hpp"
-#include "engine/text_gui/FontAsset.hpp"
-#include "engine/text_gui/FontAssetData.hpp"
-#include "engine/text_gui/SoundAsset.hpp"
-#include "engine/text_gui/TextureAsset.hpp"
+#include "engine/assets/FontAsset.hpp"
+#include "engine/assets/FontAssetData.hpp"
+#include "engine/assets/SoundAsset.hpp"
+#include "engine/assets/TextureAsset.hpp"
 
 namespace fumenta {
 

@@ -1,9 +1,9 @@
 #include "app/editor/ChartDrawing.hpp"
 #include "app/editor/Editor.hpp"
 #include "engine/core/Format.hpp"
-#include "engine/text_gui/FontAsset.hpp"
-#include "engine/text_gui/Overlay.hpp"
-#include "engine/text_gui/TextureAsset.hpp"
+#include "engine/assets/FontAsset.hpp"
+#include "engine/assets/Overlay.hpp"
+#include "engine/assets/TextureAsset.hpp"
 #include "engine/window/Window.hpp"
 
 namespace fumenta {

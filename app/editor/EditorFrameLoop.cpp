@@ -5,7 +5,7 @@
 #include "engine/core/Format.hpp"
 #include "engine/core/Profiler.hpp"
 #include "engine/core/System.hpp"
-#include "engine/text_gui/Overlay.hpp"
+#include "engine/assets/Overlay.hpp"
 
 namespace fumenta {
 

@@ -8,7 +8,7 @@
 #include "engine/gui/GUIText.hpp"
 #include "engine/gui/GUITextField.hpp"
 #include "engine/gui/GUIToggleSwitch.hpp"
-#include "engine/text_gui/TextureAsset.hpp"
+#include "engine/assets/TextureAsset.hpp"
 #include "engine/window/Window.hpp"
 
 namespace fumenta {

@@ -7,7 +7,7 @@
 #include "app/chart/PlayableNote.hpp"
 #include "engine/core/Rect.hpp"
 #include "engine/graphics/Texture.hpp"
-#include "engine/text_gui/Font.hpp"
+#include "engine/text/Font.hpp"
 
 #include <optional>
 

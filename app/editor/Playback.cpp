@@ -2,8 +2,8 @@
 
 #include "app/editor/GUITextureButton.hpp"
 #include "app/editor/TransportText.hpp"
-#include "engine/text_gui/SoundAsset.hpp"
-#include "engine/text_gui/TextureAsset.hpp"
+#include "engine/assets/SoundAsset.hpp"
+#include "engine/assets/TextureAsset.hpp"
 
 namespace fumenta {
 

@@ -2,7 +2,7 @@
 
 #include "engine/core/Format.hpp"
 #include "engine/core/Logger.hpp"
-#include "engine/text_gui/SoundAsset.hpp"
+#include "engine/assets/SoundAsset.hpp"
 
 namespace fumenta {
 

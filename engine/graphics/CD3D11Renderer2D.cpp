@@ -12,7 +12,7 @@
 #include "engine/graphics/ISorvantShader.hpp"
 #include "engine/graphics/Renderer2DReplay.hpp"
 #include "engine/graphics/ShaderConstants.hpp"
-#include "engine/graphics/image/Image.hpp"
+#include "engine/image/Image.hpp"
 
 namespace sorv
 {

@@ -8,7 +8,7 @@
 #include "engine/graphics/ISorvantGraphics.hpp"
 #include "engine/graphics/Texture.hpp"
 #include "engine/graphics/TextureStorageChanges.hpp"
-#include "engine/graphics/image/Image.hpp"
+#include "engine/image/Image.hpp"
 
 namespace sorv
 {

@@ -10,7 +10,7 @@
 #include "engine/core/Optional.hpp"
 #include "engine/core/Size.hpp"
 #include "engine/core/String.hpp"
-#include "engine/graphics/image/Image.hpp"
+#include "engine/image/Image.hpp"
 #include "platform/gpu/Device.hpp"
 #include "platform/gpu/NativeWindow.hpp"
 #include "platform/gpu/SwapChain.hpp"

@@ -3,7 +3,7 @@
 #include "engine/core/ISorvantProfiler.hpp"
 #include "engine/core/SorvantEngine.hpp"
 #include "engine/graphics/ISorvantTexture.hpp"
-#include "engine/graphics/image/Image.hpp"
+#include "engine/image/Image.hpp"
 
 namespace sorv
 {

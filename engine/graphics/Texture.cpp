@@ -7,7 +7,7 @@
 #include "engine/graphics/RenderTexture.hpp"
 #include "engine/graphics/ShadowTexture.hpp"
 #include "engine/graphics/SwapChainTexture.hpp"
-#include "engine/graphics/image/Image.hpp"
+#include "engine/image/Image.hpp"
 
 namespace sorv
 {

@@ -3,7 +3,7 @@
 #include "engine/core/Format.hpp"
 #include "engine/core/Logger.hpp"
 #include "engine/graphics/TextureStorageChanges.hpp"
-#include "engine/graphics/image/Image.hpp"
+#include "engine/image/Image.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -4,9 +4,9 @@
 #include "engine/core/Logger.hpp"
 #include "engine/core/MemoryWriter.hpp"
 #include "engine/graphics/TextureData11.hpp"
-#include "engine/graphics/image/Image.hpp"
-#include "engine/graphics/image/TexelImage.hpp"
-#include "engine/graphics/image/ddsIO.hpp"
+#include "engine/image/Image.hpp"
+#include "engine/image/TexelImage.hpp"
+#include "engine/image/ddsIO.hpp"
 
 #include <array>
 #include <cstring>

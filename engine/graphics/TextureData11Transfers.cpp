@@ -5,7 +5,7 @@
 #include "engine/graphics/GlyphCoverage.hpp"
 #include "engine/graphics/TextureData11.hpp"
 #include "engine/graphics/TextureRegion.hpp"
-#include "engine/graphics/image/Image.hpp"
+#include "engine/image/Image.hpp"
 
 #include <cstring>
 

@@ -6,7 +6,7 @@
 #include "engine/gui/GUIData.hpp"
 #include "engine/gui/GUIDrawList.hpp"
 #include "engine/gui/ISorvantGUI.hpp"
-#include "engine/text_gui/Font.hpp"
+#include "engine/text/Font.hpp"
 
 #include <utility>
 #include <vector>

@@ -6,7 +6,7 @@
 #include "engine/core/Optional.hpp"
 #include "engine/graphics/Texture.hpp"
 #include "engine/gui/BoxEdges.hpp"
-#include "engine/text_gui/Font.hpp"
+#include "engine/text/Font.hpp"
 
 namespace sorv {
 

@@ -1,8 +1,8 @@
 #include "engine/gui/GUIDrawList.hpp"
 
 #include "engine/core/SorvantEngine.hpp"
-#include "engine/text_gui/Font.hpp"
-#include "engine/text_gui/ISorvantFont.hpp"
+#include "engine/text/Font.hpp"
+#include "engine/text/ISorvantFont.hpp"
 
 namespace sorv {
 

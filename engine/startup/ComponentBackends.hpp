@@ -5,7 +5,7 @@
 
 #include "engine/audio/SoundPlatform.hpp"
 #include "engine/graphics/CD3D11.hpp"
-#include "engine/text_gui/CFont.hpp"
+#include "engine/text/CFont.hpp"
 #include "engine/window/CInput.hpp"
 #include "platform/dialogs/DialogBackend.hpp"
 #include "platform/window/ClipboardBackend.hpp"

@@ -2,7 +2,7 @@
 
 #include "engine/core/FileSystem.hpp"
 #include "engine/core/SorvantEngine.hpp"
-#include "engine/graphics/image/Image.hpp"
+#include "engine/image/Image.hpp"
 #include "engine/window/ISorvantWindow.hpp"
 #include "engine/window/UIThread.hpp"
 #include "platform/window/NativeWindow.hpp"

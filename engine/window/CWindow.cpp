@@ -6,7 +6,7 @@
 #include "engine/core/Logger.hpp"
 #include "engine/core/SorvantEngine.hpp"
 #include "engine/core/System.hpp"
-#include "engine/graphics/image/Image.hpp"
+#include "engine/image/Image.hpp"
 #include "engine/window/ISorvantCursor.hpp"
 #include "engine/window/ISorvantDragdrop.hpp"
 #include "engine/window/ISorvantIME.hpp"

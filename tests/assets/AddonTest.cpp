@@ -1,7 +1,7 @@
 // The add-on component on its own, and its result as the frame's.
-#include "engine/text_gui/Addon.hpp"
+#include "engine/assets/Addon.hpp"
 #include "engine/core/System.hpp"
-#include "engine/text_gui/CAddon.hpp"
+#include "engine/assets/CAddon.hpp"
 #include "tests/support/LogCapture.hpp"
 #include "tests/support/TestEngine.hpp"
 

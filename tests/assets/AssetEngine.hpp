@@ -4,12 +4,12 @@
 // device, fonts on the fake face, and a 2D renderer that captures what text
 // draws. Image files are written into a folder of the test's own.
 
-#include "engine/core/CFileMonitor.hpp"
+#include "engine/services/CFileMonitor.hpp"
 #include "engine/core/ISorvantConfig.hpp"
 #include "engine/core/SorvantEngine.hpp"
-#include "engine/graphics/image/Image.hpp"
-#include "engine/text_gui/ISorvantAsset.hpp"
-#include "engine/text_gui/ISorvantFont.hpp"
+#include "engine/image/Image.hpp"
+#include "engine/assets/ISorvantAsset.hpp"
+#include "engine/text/ISorvantFont.hpp"
 #include "tests/support/CapturingRenderer2D.hpp"
 #include "tests/support/ScratchFolders.hpp"
 #include "tests/support/TestEngine.hpp"

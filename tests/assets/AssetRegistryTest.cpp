@@ -1,5 +1,5 @@
 // The asset registry on its own, with probe assets and the capturing logger.
-#include "engine/text_gui/CAsset.hpp"
+#include "engine/assets/CAsset.hpp"
 #include "tests/assets/ProbeAsset.hpp"
 #include "tests/support/LogCapture.hpp"
 #include "tests/support/StringPrinter.hpp"

@@ -1,8 +1,8 @@
 // Font assets on the fake face: fetching by class, and a font that cannot
 // be made.
-#include "engine/text_gui/FontAsset.hpp"
-#include "engine/text_gui/AssetFlags.hpp"
-#include "engine/text_gui/TextureAssetData.hpp"
+#include "engine/assets/FontAsset.hpp"
+#include "engine/assets/AssetFlags.hpp"
+#include "engine/assets/TextureAssetData.hpp"
 #include "tests/assets/AssetEngine.hpp"
 #include "tests/assets/ProbeAsset.hpp"
 

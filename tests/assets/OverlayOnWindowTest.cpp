@@ -1,7 +1,7 @@
 // The print overlay on a real window through OpenGL, on the fake face:
 // what a frame shows.
-#include "engine/text_gui/CApplicationUtility.hpp"
-#include "engine/text_gui/CFont.hpp"
+#include "engine/assets/CApplicationUtility.hpp"
+#include "engine/text/CFont.hpp"
 #include "tests/graphics/GraphicsOnWindow.hpp"
 
 #include <gtest/gtest.h>

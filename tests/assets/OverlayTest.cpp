@@ -1,7 +1,7 @@
 // The print overlay: its line rules on their own, and the component
 // drawing on the fake face into the capturing renderer.
-#include "engine/text_gui/CApplicationUtility.hpp"
-#include "engine/text_gui/OverlayText.hpp"
+#include "engine/assets/CApplicationUtility.hpp"
+#include "engine/assets/OverlayText.hpp"
 #include "tests/assets/AssetEngine.hpp"
 #include "tests/support/StringPrinter.hpp"
 

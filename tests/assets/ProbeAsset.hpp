@@ -3,7 +3,7 @@
 // destruction, answers as scripted, and runs an optional action inside its
 // update.
 
-#include "engine/text_gui/IAsset.hpp"
+#include "engine/assets/IAsset.hpp"
 
 #include <deque>
 #include <functional>

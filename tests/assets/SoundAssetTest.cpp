@@ -1,9 +1,9 @@
 // Sound assets on real file watches in a folder of the test's own, and the
 // program's sound component on our mixer with a manual sink the test steps.
-#include "engine/text_gui/SoundAsset.hpp"
+#include "engine/assets/SoundAsset.hpp"
 #include "engine/audio/ISorvantSound.hpp"
 #include "engine/audio/Wave.hpp"
-#include "engine/text_gui/AssetFlags.hpp"
+#include "engine/assets/AssetFlags.hpp"
 #include "platform/audio/ManualSink.hpp"
 #include "platform/audio/Mixer.hpp"
 #include "tests/assets/AssetEngine.hpp"

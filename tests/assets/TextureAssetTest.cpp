@@ -1,7 +1,7 @@
 // Texture assets on real file watches in a folder of the test's own, and
 // textures on the recording device.
-#include "engine/text_gui/TextureAsset.hpp"
-#include "engine/text_gui/AssetFlags.hpp"
+#include "engine/assets/TextureAsset.hpp"
+#include "engine/assets/AssetFlags.hpp"
 #include "tests/assets/AssetEngine.hpp"
 
 #include <gtest/gtest.h>

@@ -7,7 +7,7 @@
 #include "engine/core/SorvantEngine.hpp"
 #include "engine/graphics/CD3D11.hpp"
 #include "engine/graphics/CD3D11Renderer2D.hpp"
-#include "engine/text_gui/ISorvantFont.hpp"
+#include "engine/text/ISorvantFont.hpp"
 #include "platform/gpu/RecordingBackend.hpp"
 #include "tests/support/ScratchFolders.hpp"
 #include "tests/support/TestEngine.hpp"

@@ -3,7 +3,7 @@
 // nothing outside the regions, and a colour of its own per mark.
 #include "app/chart/NoteType.hpp"
 #include "app/editor/NoteDrawing.hpp"
-#include "engine/graphics/image/Image.hpp"
+#include "engine/image/Image.hpp"
 
 #include <gtest/gtest.h>
 

@@ -12,7 +12,7 @@
 #include "engine/core/MillisecondClock.hpp"
 #include "engine/gui/CGUI.hpp"
 #include "engine/gui/GUIData.hpp"
-#include "engine/text_gui/TextureAsset.hpp"
+#include "engine/assets/TextureAsset.hpp"
 #include "engine/window/Window.hpp"
 #include "platform/fonts/FontBackend.hpp"
 #include "tests/support/ManualSoundPlatform.hpp"

@@ -1,7 +1,7 @@
 // The engine archive (resource 64080) and the 2D renderer's textures in it.
 #include "engine/core/BinaryReader.hpp"
 #include "engine/core/FileArchive.hpp"
-#include "engine/graphics/image/Image.hpp"
+#include "engine/image/Image.hpp"
 #include "tests/support/LogCapture.hpp"
 
 #include <gtest/gtest.h>

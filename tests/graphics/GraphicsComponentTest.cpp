@@ -5,7 +5,7 @@
 
 #include "engine/graphics/FrameCapture.hpp"
 #include "engine/graphics/Graphics.hpp"
-#include "engine/graphics/image/Image.hpp"
+#include "engine/image/Image.hpp"
 #include "platform/gpu/RecordingBackend.hpp"
 #include "platform/window/VirtualKey.hpp"
 

@@ -2,7 +2,7 @@
 // shows and what a screenshot holds.
 #include "GraphicsOnWindow.hpp"
 
-#include "engine/graphics/image/Image.hpp"
+#include "engine/image/Image.hpp"
 #include "platform/gpu/gl/OpenGLBackend.hpp"
 #include "platform/window/VirtualKey.hpp"
 #include "tests/support/GpuDrawing.hpp"

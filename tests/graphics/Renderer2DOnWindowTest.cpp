@@ -10,7 +10,7 @@
 #include "engine/graphics/DynamicTexture.hpp"
 #include "engine/graphics/ISorvantRenderer2D.hpp"
 #include "engine/graphics/VertexShader.hpp"
-#include "engine/graphics/image/Image.hpp"
+#include "engine/image/Image.hpp"
 #include "platform/gpu/ShaderCode.hpp"
 #include "tests/support/Colors.hpp"
 

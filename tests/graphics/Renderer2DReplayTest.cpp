@@ -11,7 +11,7 @@
 #include "engine/graphics/RenderTexture.hpp"
 #include "engine/graphics/ShaderConstants.hpp"
 #include "engine/graphics/Texture.hpp"
-#include "engine/graphics/image/Image.hpp"
+#include "engine/image/Image.hpp"
 #include "tests/support/Colors.hpp"
 
 #include <gtest/gtest.h>

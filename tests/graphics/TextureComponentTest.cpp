@@ -8,7 +8,7 @@
 #include "engine/graphics/DynamicTexture.hpp"
 #include "engine/graphics/GlyphCoverage.hpp"
 #include "engine/graphics/RenderTexture.hpp"
-#include "engine/graphics/image/Image.hpp"
+#include "engine/image/Image.hpp"
 #include "platform/gpu/RecordingBackend.hpp"
 
 #include <gmock/gmock.h>

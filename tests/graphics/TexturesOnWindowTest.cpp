@@ -5,7 +5,7 @@
 
 #include "engine/graphics/DynamicTexture.hpp"
 #include "engine/graphics/RenderTexture.hpp"
-#include "engine/graphics/image/Image.hpp"
+#include "engine/image/Image.hpp"
 #include "platform/gpu/gl/OpenGLBackend.hpp"
 #include "platform/gpu/testing/TestWindow.hpp"
 #include "tests/support/GpuDrawing.hpp"

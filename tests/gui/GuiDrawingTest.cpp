@@ -2,7 +2,7 @@
 // order, the title's shortening, the background texture's modes, the plain
 // widgets and the debug outlines.
 #include "engine/graphics/Texture.hpp"
-#include "engine/graphics/image/Image.hpp"
+#include "engine/image/Image.hpp"
 #include "engine/gui/GUIHorizontalLine.hpp"
 #include "engine/gui/GUIText.hpp"
 #include "tests/gui/FixedWidget.hpp"

@@ -6,7 +6,7 @@
 #include "engine/core/MillisecondClock.hpp"
 #include "engine/core/System.hpp"
 #include "engine/graphics/FrameCapture.hpp"
-#include "engine/graphics/image/Image.hpp"
+#include "engine/image/Image.hpp"
 #include "engine/gui/GUI.hpp"
 #include "engine/gui/GUIDrawList.hpp"
 #include "engine/gui/GUIHorizontalLine.hpp"

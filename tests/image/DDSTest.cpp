@@ -1,7 +1,7 @@
-#include "engine/graphics/image/BCBlock.hpp"
-#include "engine/graphics/image/ChannelConversion.hpp"
-#include "engine/graphics/image/DDSHeader.hpp"
-#include "engine/graphics/image/ddsIO.hpp"
+#include "engine/image/BCBlock.hpp"
+#include "engine/image/ChannelConversion.hpp"
+#include "engine/image/DDSHeader.hpp"
+#include "engine/image/ddsIO.hpp"
 
 #include "engine/core/ByteArray.hpp"
 #include "engine/core/MemoryWriter.hpp"

@@ -1,6 +1,6 @@
-#include "engine/graphics/image/ImageCvModule.hpp"
+#include "engine/image/ImageCvModule.hpp"
 
-#include "engine/graphics/image/Image.hpp"
+#include "engine/image/Image.hpp"
 #include "tests/image/support/ImageSamples.hpp"
 #include "tests/support/LogCapture.hpp"
 

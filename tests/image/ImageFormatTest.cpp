@@ -1,11 +1,11 @@
 // Recognising formats, choosing the codec, and image files.
 #include "engine/core/ByteArray.hpp"
 #include "engine/core/MemoryWriter.hpp"
-#include "engine/graphics/image/BMPCodec.hpp"
-#include "engine/graphics/image/ImageCodecs.hpp"
-#include "engine/graphics/image/PNGCodec.hpp"
-#include "engine/graphics/image/PPMCodec.hpp"
-#include "engine/graphics/image/TGACodec.hpp"
+#include "engine/image/BMPCodec.hpp"
+#include "engine/image/ImageCodecs.hpp"
+#include "engine/image/PNGCodec.hpp"
+#include "engine/image/PPMCodec.hpp"
+#include "engine/image/TGACodec.hpp"
 
 #include "tests/image/support/Fixtures.hpp"
 #include "tests/image/support/ImageSamples.hpp"

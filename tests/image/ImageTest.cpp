@@ -1,4 +1,4 @@
-#include "engine/graphics/image/Image.hpp"
+#include "engine/image/Image.hpp"
 
 #include "tests/image/support/ImageSamples.hpp"
 

@@ -1,11 +1,11 @@
 // PNG, JPEG, JPEG 2000, WebP and TIFF through their libraries.
-#include "engine/graphics/image/ChannelConversion.hpp"
-#include "engine/graphics/image/CompressedDataBound.hpp"
-#include "engine/graphics/image/JPEG2000Codec.hpp"
-#include "engine/graphics/image/JPEGCodec.hpp"
-#include "engine/graphics/image/PNGCodec.hpp"
-#include "engine/graphics/image/TIFFCodec.hpp"
-#include "engine/graphics/image/WebPCodec.hpp"
+#include "engine/image/ChannelConversion.hpp"
+#include "engine/image/CompressedDataBound.hpp"
+#include "engine/image/JPEG2000Codec.hpp"
+#include "engine/image/JPEGCodec.hpp"
+#include "engine/image/PNGCodec.hpp"
+#include "engine/image/TIFFCodec.hpp"
+#include "engine/image/WebPCodec.hpp"
 
 #include "engine/core/ByteArray.hpp"
 #include "engine/core/MemoryWriter.hpp"

@@ -1,7 +1,7 @@
 #include "engine/core/CConfig.hpp"
 #include "engine/core/CLogger.hpp"
 #include "engine/core/SorvantEngine.hpp"
-#include "engine/graphics/image/LogImage.hpp"
+#include "engine/image/LogImage.hpp"
 #include "tests/support/ScratchFolders.hpp"
 #include "tests/support/WorkingDirectory.hpp"
 

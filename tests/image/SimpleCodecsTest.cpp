@@ -1,11 +1,11 @@
 // BMP, TGA and PPM: the codecs written without a library.
-#include "engine/graphics/image/BMPCodec.hpp"
-#include "engine/graphics/image/PPMCodec.hpp"
-#include "engine/graphics/image/TGACodec.hpp"
+#include "engine/image/BMPCodec.hpp"
+#include "engine/image/PPMCodec.hpp"
+#include "engine/image/TGACodec.hpp"
 
 #include "engine/core/ByteArray.hpp"
 #include "engine/core/MemoryWriter.hpp"
-#include "engine/graphics/image/PixelRows.hpp"
+#include "engine/image/PixelRows.hpp"
 
 #include "tests/image/support/Fixtures.hpp"
 #include "tests/image/support/ImageSamples.hpp"

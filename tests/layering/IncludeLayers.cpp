@@ -20,43 +20,60 @@ namespace {
 
 constexpr std::array<std::string_view, 3> Tops{"platform", "engine", "app"};
 
-// The layer of a file or include path from the root ("engine/window/X.hpp"):
-// app above engine above platform; inside engine core at the bottom, Image
-// and its codecs above it, then the window, then graphics and the other
-// subsystems, and the hub that makes the components at the top. Paths of
-// equal rank may include each other.
-std::optional<int> RankOf(std::string_view path)
+// Every folder of the code has a rank; a file includes headers of its own
+// folder and of folders of lower rank only, so nothing runs upward or
+// sideways. A folder's subfolders belong to it (engine/graphics/shapes is
+// graphics). Platform layers lie below the engine, the engine below the app;
+// inside the engine the hub that makes the components sits above every
+// subsystem.
+struct Folder
 {
-    const auto starts = [&](std::string_view prefix) { return path.substr(0, prefix.size()) == prefix; };
-    if (starts("platform/"))
+    std::string_view path;
+    int rank;
+};
+
+constexpr std::array<Folder, 22> Folders{{
+    {"platform/system/", 0},
+    {"platform/audio/", 1},
+    {"platform/media/", 1},
+    {"platform/fonts/", 1},
+    {"platform/gpu/", 1},
+    {"platform/devices/", 1},
+    {"platform/dialogs/", 1},
+    {"platform/window/", 1},
+    {"platform/gtk/", 2},
+    {"engine/core/", 10},
+    {"engine/image/", 11},
+    {"engine/audio/", 11},
+    {"engine/window/", 12},
+    {"engine/graphics/", 12},
+    {"engine/text/", 13},
+    {"engine/services/", 13},
+    {"engine/render3d/", 13},
+    {"engine/assets/", 14},
+    {"engine/gui/", 14},
+    {"engine/startup/", 20},
+    {"app/chart/", 30},
+    {"app/editor/", 31},
+}};
+
+bool InATop(std::string_view path)
+{
+    return std::any_of(Tops.begin(), Tops.end(), [&](std::string_view top)
+                       { return path.substr(0, top.size()) == top && path.substr(top.size(), 1) == "/"; });
+}
+
+// The folder of a file or include path from the root ("engine/window/X.hpp").
+std::optional<Folder> FolderOf(std::string_view path)
+{
+    for (const Folder& folder : Folders)
     {
-        return 0;
+        if (path.substr(0, folder.path.size()) == folder.path)
+        {
+            return folder;
+        }
     }
-    if (starts("app/"))
-    {
-        return 20;
-    }
-    if (!starts("engine/"))
-    {
-        return std::nullopt;
-    }
-    if (starts("engine/core/"))
-    {
-        return 10;
-    }
-    if (starts("engine/graphics/image/"))
-    {
-        return 11;
-    }
-    if (starts("engine/window/"))
-    {
-        return 12;
-    }
-    if (starts("engine/startup/"))
-    {
-        return 14;
-    }
-    return 13;
+    return std::nullopt;
 }
 
 struct Library
@@ -88,11 +105,11 @@ struct FormatLibrary
     std::vector<std::string_view> codecFiles;
 };
 const std::vector<FormatLibrary> FormatLibraries{
-    {{"libpng", {"png.h", "pngconf.h"}}, {"engine/graphics/image/PNGCodec.cpp"}},
-    {{"TurboJPEG", {"turbojpeg.h"}}, {"engine/graphics/image/JPEGCodec.cpp"}},
-    {{"OpenJPEG", {"openjpeg.h"}}, {"engine/graphics/image/JPEG2000Codec.cpp"}},
-    {{"libwebp", {"webp/"}}, {"engine/graphics/image/WebPCodec.cpp"}},
-    {{"libtiff", {"tiffio.h", "tiff.h"}}, {"engine/graphics/image/TIFFCodec.cpp"}},
+    {{"libpng", {"png.h", "pngconf.h"}}, {"engine/image/PNGCodec.cpp"}},
+    {{"TurboJPEG", {"turbojpeg.h"}}, {"engine/image/JPEGCodec.cpp"}},
+    {{"OpenJPEG", {"openjpeg.h"}}, {"engine/image/JPEG2000Codec.cpp"}},
+    {{"libwebp", {"webp/"}}, {"engine/image/WebPCodec.cpp"}},
+    {{"libtiff", {"tiffio.h", "tiff.h"}}, {"engine/image/TIFFCodec.cpp"}},
     {{"giflib", {"gif_lib.h"}}, {}},
     {{"libvorbis", {"vorbis/"}}, {"engine/audio/OggVorbisCodec.cpp"}},
     {{"opusfile", {"opus/opusfile.h", "opusfile.h"}}, {"engine/audio/OpusCodec.cpp"}},
@@ -100,7 +117,7 @@ const std::vector<FormatLibrary> FormatLibraries{
     {{"libogg", {"ogg/"}}, {"engine/audio/OpusCodec.cpp"}},
     {{"mpg123", {"mpg123.h"}}, {"engine/audio/CMP3.cpp"}},
     {{"tinyobjloader", {"tiny_obj_loader.h"}}, {}},
-    {{"OpenCV", {"opencv2/"}}, {"engine/graphics/image/cv/ImageCvModule.cpp"}},
+    {{"OpenCV", {"opencv2/"}}, {"engine/image/cv/ImageCvModule.cpp"}},
 };
 
 bool Matches(const Library& library, std::string_view header)
@@ -112,15 +129,27 @@ bool Matches(const Library& library, std::string_view header)
 // What is wrong with the include of `header` in `file`; empty when nothing.
 std::string Fault(const std::string& file, const std::string& header)
 {
-    const std::optional<int> from = RankOf(file);
-    const std::optional<int> to = RankOf(header);
+    const std::optional<Folder> to = FolderOf(header);
     if (to)
     {
-        if (*to > *from)
+        const std::optional<Folder> from = FolderOf(file);
+        if (from->path == to->path)
+        {
+            return {};
+        }
+        if (to->rank > from->rank)
         {
             return "includes " + header + ", which lies above it";
         }
+        if (to->rank == from->rank)
+        {
+            return "includes " + header + ", which lies beside it";
+        }
         return {};
+    }
+    if (InATop(header))
+    {
+        return "includes " + header + ", which lies in a folder that has no rank";
     }
     if (file.rfind("platform/", 0) != 0)
     {
@@ -182,6 +211,12 @@ int main(int argc, char** argv)
     int faults = 0;
     for (const std::string& file : files)
     {
+        if (!FolderOf(file))
+        {
+            std::cout << file << ": lies in a folder that has no rank\n";
+            ++faults;
+            continue;
+        }
         std::ifstream in(root / file);
         std::string line;
         for (int number = 1; std::getline(in, line); ++number)

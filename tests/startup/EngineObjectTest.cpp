@@ -1,6 +1,6 @@
 #include "engine/core/CCommandLine.hpp"
 #include "engine/core/SorvantEngine.hpp"
-#include "engine/text_gui/CAddon.hpp"
+#include "engine/assets/CAddon.hpp"
 #include "engine/window/CWindow.hpp"
 #include "platform/window/ScriptedWindowBackend.hpp"
 #include "tests/support/FakeComponents.hpp"

@@ -1,4 +1,4 @@
-#include "engine/core/CFileMonitor.hpp"
+#include "engine/services/CFileMonitor.hpp"
 #include "engine/core/FileMonitor.hpp"
 
 #include "tests/support/TestEngine.hpp"

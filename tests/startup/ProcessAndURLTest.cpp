@@ -1,5 +1,5 @@
-#include "engine/core/CInternet.hpp"
-#include "engine/core/CNetwork.hpp"
+#include "engine/services/CInternet.hpp"
+#include "engine/services/CNetwork.hpp"
 #include "engine/core/System.hpp"
 #include "engine/core/WindowsCommandLine.hpp"
 

@@ -1,4 +1,4 @@
-#include "engine/core/CSIMD.hpp"
+#include "engine/services/CSIMD.hpp"
 #include "engine/core/ISorvantConfig.hpp"
 #include "engine/core/SIMDSupport.hpp"
 #include "tests/support/LogCapture.hpp"

@@ -1,7 +1,7 @@
 // The clipboard component over an in-memory clipboard.
 #include "engine/window/Clipboard.hpp"
 #include "engine/core/FileSystem.hpp"
-#include "engine/graphics/image/Image.hpp"
+#include "engine/image/Image.hpp"
 #include "engine/window/CClipboard.hpp"
 #include "platform/window/FakeClipboard.hpp"
 #include "tests/support/TestEngine.hpp"

@@ -2,7 +2,7 @@
 // window system: what the window system reports reaches the frame's exit
 // events and the input snapshot.
 #include "engine/core/System.hpp"
-#include "engine/graphics/image/Image.hpp"
+#include "engine/image/Image.hpp"
 #include "engine/startup/EngineMain.hpp"
 #include "engine/window/CInput.hpp"
 #include "engine/window/CWindow.hpp"

@@ -1,7 +1,7 @@
 #pragma once
 // Pictures and comparisons shared by the image tests.
 
-#include "engine/graphics/image/Image.hpp"
+#include "engine/image/Image.hpp"
 
 #include <gtest/gtest.h>
 

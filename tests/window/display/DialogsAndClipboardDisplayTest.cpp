@@ -2,7 +2,7 @@
 // display: keys typed by xdotool answer GTK's boxes and dialogs, and another
 // X client exchanges the clipboard and drops files as other programs do.
 #include "engine/core/System.hpp"
-#include "engine/graphics/image/Image.hpp"
+#include "engine/image/Image.hpp"
 #include "engine/startup/EngineMain.hpp"
 #include "engine/window/CClipboard.hpp"
 #include "engine/window/CDragdrop.hpp"

@@ -1,7 +1,7 @@
 // The window on the X display: it opens, takes the focus, resizes, closes
 // on request, and synthetic keys and clicks (xdotool) reach the input hub.
 #include "engine/core/System.hpp"
-#include "engine/graphics/image/Image.hpp"
+#include "engine/image/Image.hpp"
 #include "engine/startup/EngineMain.hpp"
 #include "engine/window/CInput.hpp"
 #include "engine/window/CWindow.hpp"

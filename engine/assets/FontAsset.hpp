@@ -1,0 +1,21 @@
+#pragma once
+// The font registered under a name in the group "Font", loaded on first
+// use; the null font when there is none of that name that loads.
+
+#include "engine/text/Font.hpp"
+#include "engine/assets/FontAssetData.hpp"
+
+namespace sorv
+{
+
+class FontAsset : public Font
+{
+public:
+    explicit FontAsset(const String& name);
+
+    // Registers a copy of the data, loaded now when its flags ask for it;
+    // false for a name already registered (logged) or a failed load.
+    static bool Register(const String& name, const FontAssetData& data);
+};
+
+} // namespace sorv

@@ -1,0 +1,146 @@
+// Loading and saving image files, and encoding into memory.
+#include "engine/core/BinaryReader.hpp"
+#include "engine/core/BinaryWriter.hpp"
+#include "engine/core/Logger.hpp"
+#include "engine/core/MemoryWriter.hpp"
+#include "engine/image/BMPCodec.hpp"
+#include "engine/image/Image.hpp"
+#include "engine/image/ImageCodecs.hpp"
+#include "engine/image/JPEG2000Codec.hpp"
+#include "engine/image/JPEGCodec.hpp"
+#include "engine/image/PNGCodec.hpp"
+#include "engine/image/PPMCodec.hpp"
+#include "engine/image/TGACodec.hpp"
+#include "engine/image/WebPCodec.hpp"
+#include "engine/image/ddsIO.hpp"
+
+#include <functional>
+
+namespace sorv {
+
+namespace {
+
+// Message-table line: "{}: "{}" 空のイメージは保存できません。"
+constexpr uint32 MessageEmptyImageNotSaved = 85;
+
+constexpr int32 AllPNGFilters = 248;
+constexpr int32 SavedJPEGQuality = 90;
+constexpr double SavedJPEG2000Rate = 10.0;
+constexpr double SavedWebPQuality = 95.0;
+
+// Encodes into memory first: a writer that replaces the file keeps the old
+// one only when nothing is written, and an encoder may fail half-way.
+bool WriteFile(const FilePath& path, const std::function<bool(IWriter&)>& encode)
+{
+    MemoryWriter memory;
+    if (!encode(memory))
+    {
+        return false;
+    }
+    const ByteArray bytes = memory.takeBytes();
+    BinaryWriter file(path, OpenMode::Replace);
+    if (!file.isOpened())
+    {
+        return false;
+    }
+    const bool written =
+        file.write(bytes.data(), static_cast<std::size_t>(bytes.size())) == static_cast<std::size_t>(bytes.size());
+    return file.close() && written;
+}
+
+ByteArray EncodeToMemory(const Image& image, const std::function<bool(const Image&, IWriter&)>& encode)
+{
+    MemoryWriter memory;
+    if (image.isEmpty() || !encode(image, memory))
+    {
+        return ByteArray();
+    }
+    return memory.takeBytes();
+}
+
+} // namespace
+
+bool EncodeImage(const Image& image, ImageFormat format, const FilePath& path)
+{
+    switch (format)
+    {
+    case ImageFormat::DDS:
+        return WriteFile(path, [&](IWriter& w) { return ddsIO::Encode(image, w, DDSFormat::RGBA8); });
+    case ImageFormat::PNG:
+        return WriteFile(path, [&](IWriter& w) { return EncodePNG(image, w, AllPNGFilters); });
+    case ImageFormat::JPEG:
+        return WriteFile(path, [&](IWriter& w) { return EncodeJPEG(image, w, SavedJPEGQuality); });
+    case ImageFormat::JPEG2000:
+        return WriteFile(path, [&](IWriter& w) { return EncodeJPEG2000(image, w, SavedJPEG2000Rate); });
+    case ImageFormat::BMP:
+        return WriteFile(path, [&](IWriter& w) { return EncodeBMP(image, w); });
+    case ImageFormat::WebP:
+        return WriteFile(path, [&](IWriter& w) { return EncodeWebP(image, w, SavedWebPQuality, WebPMethod::Default); });
+    case ImageFormat::TGA:
+        return WriteFile(path, [&](IWriter& w) { return EncodeTGA(image, w); });
+    case ImageFormat::PPM:
+        return WriteFile(path, [&](IWriter& w) { return EncodePPM(image, w); });
+    case ImageFormat::GIF:
+    case ImageFormat::TIFF:
+        // Written by the GDI+ bridge, which is not built yet: nothing is written.
+    case ImageFormat::Unspecified:
+        break;
+    }
+    return false;
+}
+
+namespace imageImpl {
+
+Image Load(const FilePath& path)
+{
+    BinaryReader reader(path);
+    if (!reader.isOpened())
+    {
+        Logger::Write(LogLevel::Fail, u"imageImpl::Load() : ファイル\"" + path + u"\" を開けませんでした。");
+        return {};
+    }
+    const ImageFormat format = ImageFormatFromContent(reader, path);
+    return format == ImageFormat::Unspecified ? Image() : DecodeImage(reader, format);
+}
+
+} // namespace imageImpl
+
+Image::Image(const FilePath& path) : Image(imageImpl::Load(path))
+{
+}
+
+bool Image::save(const FilePath& path, ImageFormat format) const
+{
+    if (isEmpty())
+    {
+        Logger::WriteMessage(LogLevel::Fail, MessageEmptyImageNotSaved, String(u"Image::save"), path);
+        return false;
+    }
+    if (format == ImageFormat::Unspecified)
+    {
+        format = ImageFormatFromExtension(path);
+    }
+    return EncodeImage(*this, format, path);
+}
+
+bool Image::saveDDS(const FilePath& path, DDSFormat format) const
+{
+    if (isEmpty())
+    {
+        Logger::WriteMessage(LogLevel::Fail, MessageEmptyImageNotSaved, String(u"Image::saveDDS"), path);
+        return false;
+    }
+    return WriteFile(path, [&](IWriter& w) { return ddsIO::Encode(*this, w, format); });
+}
+
+ByteArray Image::encodePNG(int32 filters) const
+{
+    return EncodeToMemory(*this, [&](const Image& image, IWriter& w) { return EncodePNG(image, w, filters); });
+}
+
+ByteArray Image::encodeJPEG(int32 quality) const
+{
+    return EncodeToMemory(*this, [&](const Image& image, IWriter& w) { return EncodeJPEG(image, w, quality); });
+}
+
+} // namespace sorv

@@ -1,0 +1,165 @@
+#include "engine/text/TextMeasure.hpp"
+
+#include "engine/text/GlyphUnits.hpp"
+#include "engine/text/OutlinedGlyph.hpp"
+#include "engine/text/TextPixels.hpp"
+
+#include <algorithm>
+
+namespace sorv {
+
+namespace fonts = platform::fonts;
+
+namespace {
+
+int32 NextTab(int32 pen, int32 tab)
+{
+    return tab > 0 ? pen + tab - pen % tab : pen;
+}
+
+} // namespace
+
+UnitMeasure MeasureUnit(FontData& font, char16_t ch)
+{
+    UnitMeasure m;
+    const GlyphInfo* found = font.glyphs.find(ch);
+    if (found)
+    {
+        const GlyphInfo& g = *found;
+        m.pixels = g.bitmapBytes != 0;
+        m.originX = g.originX;
+        m.advance = g.advance;
+        m.trail = g.advance - g.originX - g.w;
+        return m;
+    }
+    fonts::GlyphMetrics gm;
+    const uint32 size = font.face->glyph(ch, fonts::GlyphFormat::Gray4, gm, 0, nullptr);
+    m.pixels = size != 0 && size != fonts::GlyphError;
+    if (font.outlined)
+    {
+        const OutlinedBox box = OutlinedBoxOf(gm, font.metrics.tmAscent, OutlinePenWidth(font.outline));
+        m.pixels = m.pixels && box.renderable;
+        m.originX = box.originX;
+        m.advance = gm.cellIncX / 4;
+        m.trail = m.advance - box.w - box.originX;
+    }
+    else
+    {
+        m.pixels = m.pixels && int64(gm.blackBoxX) * gm.blackBoxY <= MaxGlyphCellArea;
+        m.originX = gm.originX;
+        m.advance = gm.cellIncX;
+        m.trail = gm.cellIncX - int32(gm.blackBoxX) - gm.originX;
+    }
+    return m;
+}
+
+int32 LineHeight(const FontData& font, double lineSpacing)
+{
+    const int32 q = font.outlined ? 4 : 1;
+    return int32((font.metrics.tmHeight / q) * lineSpacing);
+}
+
+int32 TabWidth(FontData& font, double lineSpacing)
+{
+    return 8 * MeasureText(font, String(u" "), lineSpacing).w;
+}
+
+Rect MeasureText(FontData& font, const String& text, double lineSpacing)
+{
+    const int32 lineHeight = LineHeight(font, lineSpacing);
+    int32 tab = -1; // measured at the first TAB
+    int32 pen = 0;
+    int32 lineWidth = 0;
+    int32 maxWidth = 0;
+    int32 trail = 0;
+    int32 lines = 1;
+    for (std::size_t i = 0; i < text.size(); ++i)
+    {
+        const char16_t c = text[i];
+        if (i > 0 && text[i - 1] == u'\n')
+        {
+            ++lines;
+        }
+        if (IsControlUnit(c))
+        {
+            if (c == u'\n')
+            {
+                pen = 0;
+                lineWidth = 0;
+            }
+            else if (c == u'\t')
+            {
+                if (tab < 0)
+                {
+                    tab = TabWidth(font, lineSpacing);
+                }
+                const int32 moved = NextTab(pen, tab);
+                lineWidth += moved - pen;
+                pen = moved;
+            }
+            maxWidth = std::max(maxWidth, lineWidth);
+            continue;
+        }
+        const UnitMeasure m = MeasureUnit(font, c);
+        if (m.pixels)
+        {
+            if (pen == 0)
+            {
+                pen -= m.originX;
+                lineWidth -= m.originX;
+            }
+            trail = m.trail;
+        }
+        pen += m.advance;
+        lineWidth += m.advance;
+        maxWidth = std::max(maxWidth, lineWidth - trail);
+    }
+    return Rect{0, 0, maxWidth, lines * lineHeight};
+}
+
+int32 FitCount(FontData& font, const String& text, double maxWidth)
+{
+    int32 count = 0;
+    int32 pen = 0;
+    int32 width = 0;
+    int32 tab = -1;
+    for (std::size_t i = 0; i < text.size() && width <= maxWidth; ++i)
+    {
+        ++count;
+        const char16_t c = text[i];
+        if (c == u'\n')
+        {
+            break;
+        }
+        if (c == u'\t')
+        {
+            if (tab < 0)
+            {
+                tab = TabWidth(font, 1.0);
+            }
+            const int32 moved = NextTab(pen, tab);
+            width += moved - pen;
+            pen = moved;
+            continue;
+        }
+        if (IsControlUnit(c))
+        {
+            continue;
+        }
+        const UnitMeasure m = MeasureUnit(font, c);
+        if (m.pixels && pen == 0)
+        {
+            pen -= m.originX;
+            width -= m.originX;
+        }
+        pen += m.advance;
+        width += m.advance;
+    }
+    if (width > maxWidth)
+    {
+        count = std::max(0, count - 1);
+    }
+    return count;
+}
+
+} // namespace sorv
