@@ -2,8 +2,7 @@
 
 #include "app/editor/EditorMessageBox.hpp"
 #include "app/editor/GUITextureButton.hpp"
-#include "engine/core/SorvantEngine.hpp"
-#include "engine/window/ISorvantInput.hpp"
+#include "engine/window/Input.hpp"
 #include "engine/window/Key.hpp"
 #include "engine/window/KeyCodes.hpp"
 #include "engine/window/Mouse.hpp"
@@ -116,8 +115,7 @@ void RunFirstShortcut(Editor& e)
 
 void EditChartByMouse(Editor& e)
 {
-    sorv::ISorvantInput& input = *sorv::SorvantEngine::GetInput();
-    const ChartClick click = ReadChartClick(input.getKeyboard(), input.getMouse());
+    const ChartClick click = ReadChartClick(sorv::Input::Keyboard(), sorv::Mouse::GetTransform());
     if (!click.anyButton())
     {
         return;

@@ -11,8 +11,8 @@ template <class Version>
 class CXAudio : public SoundComponent
 {
 public:
-    explicit CXAudio(SoundPlatform platform = DefaultSoundPlatform())
-        : SoundComponent(std::move(platform), Version::Refill)
+    explicit CXAudio(SoundPlatform platform = DefaultSoundPlatform(), AlertBox alert = {})
+        : SoundComponent(std::move(platform), Version::Refill, std::move(alert))
     {
     }
 

@@ -2,23 +2,17 @@
 
 #include "engine/core/Format.hpp"
 #include "engine/core/Logger.hpp"
-#include "engine/core/SorvantEngine.hpp"
 #include "engine/core/System.hpp"
-#include "engine/window/ISorvantMessageBox.hpp"
-#include "platform/dialogs/MessageBoxStyle.hpp"
 
 namespace sorv {
 
 namespace {
 
-void ReportMissingRuntime()
+void ReportMissingRuntime(const AlertBox& alert)
 {
     const String text = u"XAudio2 の初期化に失敗しました。最新の DirectX ランタイムをインストールすることで解決する場合があります。";
     Logger::Write(LogLevel::Fail, text);
-    if (ISorvantMessageBox* box = SorvantEngine::Instance() ? SorvantEngine::GetMessageBox() : nullptr)
-    {
-        box->show(u"初期化エラー", text, platform::dialogs::MessageBoxStyle::OK);
-    }
+    alert(u"初期化エラー", text);
     (void)System::OpenURL(XAudio27::DownloadAddress);
 }
 
@@ -28,7 +22,7 @@ bool XAudio27::StartEngine(CXAudio<XAudio27>& sound)
 {
     if (!sound.createEngine())
     {
-        ReportMissingRuntime();
+        ReportMissingRuntime([&sound](const String& caption, const String& text) { sound.alert(caption, text); });
         return false;
     }
     if (!sound.createMasteringVoice())

@@ -35,9 +35,17 @@ const Wave& EmptyWave()
 
 } // namespace
 
-SoundComponent::SoundComponent(SoundPlatform platform, RefillRule refill)
-    : m_platform(std::move(platform)), m_refill(refill)
+SoundComponent::SoundComponent(SoundPlatform platform, RefillRule refill, AlertBox alert)
+    : m_platform(std::move(platform)), m_refill(refill), m_alert(std::move(alert))
 {
+}
+
+void SoundComponent::alert(const String& caption, const String& text) const
+{
+    if (m_alert)
+    {
+        m_alert(caption, text);
+    }
 }
 
 SoundComponent::~SoundComponent()

@@ -12,6 +12,7 @@
 #include "engine/audio/ISorvantSound.hpp"
 #include "engine/audio/SoundPlatform.hpp"
 #include "engine/audio/SoundStream.hpp"
+#include "engine/core/AlertBox.hpp"
 #include "engine/core/HandleManager.hpp"
 #include "platform/audio/Spatializer.hpp"
 
@@ -70,7 +71,8 @@ public:
     std::size_t extraVoiceCount(uint32 id);
 
 protected:
-    SoundComponent(SoundPlatform platform, RefillRule refill);
+    // Without an alert box a failed start only logs.
+    SoundComponent(SoundPlatform platform, RefillRule refill, AlertBox alert);
 
     // The back end's start of the voice engine, with its own log lines:
     // false ends init.
@@ -82,6 +84,7 @@ protected:
     // False for a speaker layout the 3D calculator does not serve.
     bool initialize3D();
     const SoundPlatform& platform() const { return m_platform; }
+    void alert(const String& caption, const String& text) const;
     uint32 outputRate() const;
 
 private:
@@ -94,6 +97,7 @@ private:
 
     SoundPlatform m_platform;
     const RefillRule m_refill;
+    const AlertBox m_alert;
     std::unique_ptr<platform::audio::AudioEngine> m_engine;
     uint32 m_channelMask = 0;
     std::unique_ptr<platform::audio::MasteringVoice> m_master;

@@ -24,7 +24,8 @@ constexpr Size InitialSwapChainSize{640, 480};
 
 } // namespace
 
-CD3D11::CD3D11(GraphicsPlatformMaker makePlatform) : m_makePlatform(std::move(makePlatform))
+CD3D11::CD3D11(GraphicsPlatformMaker makePlatform, ScreenshotKeyDown screenshotKeyDown)
+    : m_makePlatform(std::move(makePlatform)), m_screenshotKeyDown(std::move(screenshotKeyDown))
 {
 }
 
@@ -126,7 +127,7 @@ bool CD3D11::flush2D()
 bool CD3D11::present()
 {
     m_device.getDevice();
-    return m_swapChain.present();
+    return m_swapChain.present(m_screenshotKeyDown && m_screenshotKeyDown());
 }
 
 void CD3D11::clear()

@@ -29,12 +29,16 @@ struct GraphicsPlatform
 };
 
 using GraphicsPlatformMaker = std::function<GraphicsPlatform()>;
+// Whether the screenshot key went down this frame. The input belongs to the
+// window, beside the graphics, so the hub that owns both hands this in.
+using ScreenshotKeyDown = std::function<bool()>;
 
 class CD3D11 : public ISorvantGraphics
 {
 public:
-    // The platform is made at init, after the window's start.
-    explicit CD3D11(GraphicsPlatformMaker makePlatform);
+    // The platform is made at init, after the window's start. Without a
+    // screenshot key only requested screenshots are taken.
+    explicit CD3D11(GraphicsPlatformMaker makePlatform, ScreenshotKeyDown screenshotKeyDown = {});
     ~CD3D11() override;
 
     [[nodiscard]] bool init() override;
@@ -54,6 +58,7 @@ public:
 
 private:
     GraphicsPlatformMaker m_makePlatform;
+    ScreenshotKeyDown m_screenshotKeyDown;
     GraphicsPlatform m_platform;
     D3D11Device m_device;
     D3D11MultiSample m_multiSample;

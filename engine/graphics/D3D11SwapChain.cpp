@@ -9,7 +9,6 @@
 #include "engine/graphics/FrameCapture.hpp"
 #include "engine/graphics/ISorvantGraphics.hpp"
 #include "engine/graphics/ISorvantTexture.hpp"
-#include "engine/window/KeyCodes.hpp"
 
 #include <cstring>
 
@@ -136,7 +135,7 @@ void D3D11SwapChain::requestScreenshot(const Optional<String>& path)
     }
 }
 
-bool D3D11SwapChain::present()
+bool D3D11SwapChain::present(bool screenshotKeyDown)
 {
     const gpu::Result result = m_swapChain->present(m_verticalSync ? 1 : 0, 0);
     if (gpu::Failed(result))
@@ -148,9 +147,7 @@ bool D3D11SwapChain::present()
     {
         System::Sleep(OccludedSleepMs);
     }
-    // PrintScreen with Ctrl held belongs to screen recording, which is not
-    // built yet; it takes no screenshot.
-    if (KeyPrintScreen.wentDown() && !KeyControl.isHeld())
+    if (screenshotKeyDown)
     {
         FrameCapture::SaveScreenshot();
     }

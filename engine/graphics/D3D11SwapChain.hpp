@@ -32,10 +32,10 @@ public:
     // On the window, with the graphics component's device. Logs each failure.
     [[nodiscard]] bool create(platform::gpu::NativeWindow window, const Size& size, bool windowed);
 
-    // Presents, then answers PrintScreen and saves a pending screenshot.
-    // False only when presenting fails: a capture that fails is logged and
-    // the frame goes on.
-    [[nodiscard]] bool present();
+    // Presents, then takes a screenshot when its key went down and saves a
+    // pending one. False only when presenting fails: a capture that fails is
+    // logged and the frame goes on.
+    [[nodiscard]] bool present(bool screenshotKeyDown);
     bool resizeTarget(const Size& size);
     // Reads the back buffer into the captured image.
     bool captureScreen();

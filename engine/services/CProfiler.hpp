@@ -3,6 +3,7 @@
 // frame, and the guard that ends a program creating and destroying assets in
 // every frame.
 
+#include "engine/core/AlertBox.hpp"
 #include "engine/core/AssetChurnGuard.hpp"
 #include "engine/core/FrameRateCounter.hpp"
 #include "engine/core/ISorvantProfiler.hpp"
@@ -18,10 +19,6 @@ class CProfiler : public ISorvantProfiler
 public:
     // The millisecond clock of the frame rate; wraps at 32 bits.
     using Clock = std::function<uint32()>;
-    // Shows a box with the caption and text to the user; the engine's is
-    // the message-box component, which lives above the core.
-    using AlertBox = std::function<void(const String& caption, const String& text)>;
-
     // Without a box, a firing guard only logs.
     explicit CProfiler(AlertBox alert = {});
 

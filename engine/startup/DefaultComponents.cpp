@@ -40,6 +40,7 @@
 #include "engine/render3d/CPrimitive.hpp"
 #include "engine/startup/CSystem.hpp"
 #include "engine/startup/EngineBox.hpp"
+#include "engine/startup/ScreenshotKey.hpp"
 #include "engine/assets/CAddon.hpp"
 #include "engine/assets/CApplicationUtility.hpp"
 #include "engine/assets/CAsset.hpp"
@@ -114,12 +115,12 @@ ComponentFactories DefaultComponents(const ComponentBackends& backends)
         {
             if (has28())
             {
-                return new CXAudio28(platform());
+                return new CXAudio28(platform(), ShowEngineBox);
             }
-            return new CXAudio27(platform());
+            return new CXAudio27(platform(), ShowEngineBox);
         });
     factories.set<ISorvantMediaPlayer, CMediaPlayer>();
-    factories.set<ISorvantGraphics>([make = backends.graphics] { return new CD3D11(make); });
+    factories.set<ISorvantGraphics>([make = backends.graphics] { return new CD3D11(make, PrintScreenWentDown); });
     factories.set<ISorvantTexture, CTextureD3D11>();
     factories.set<ISorvantShader, CD3D11Shader>();
     factories.set<ISorvantInputLayout, CD3D11InputLayout>();

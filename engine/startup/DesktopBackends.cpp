@@ -3,10 +3,10 @@
 #include "engine/core/SorvantEngine.hpp"
 #include "engine/window/ISorvantWindow.hpp"
 #include "platform/devices/SDLDevices.hpp"
-#include "platform/dialogs/DesktopDialogs.hpp"
+#include "platform/gtk/DesktopDialogs.hpp"
 #include "platform/fonts/FontBackend.hpp"
 #include "platform/gpu/gl/OpenGLBackend.hpp"
-#include "platform/window/DesktopClipboard.hpp"
+#include "platform/gtk/DesktopClipboard.hpp"
 #include "platform/window/NativeWindow.hpp"
 #include "platform/window/SDLWindowBackend.hpp"
 

@@ -11,4 +11,11 @@ String TypedChars()
     return input ? input->getChars() : String();
 }
 
+const KeyboardState& Keyboard()
+{
+    static const KeyboardState allUp;
+    const ISorvantInput* input = SorvantEngine::GetInput();
+    return input ? input->getKeyboard() : allUp;
+}
+
 } // namespace sorv::Input

@@ -1,6 +1,6 @@
 #include "tests/editor_e2e/RecordingDialogs.hpp"
 
-#include "platform/dialogs/DesktopDialogs.hpp"
+#include "platform/gtk/DesktopDialogs.hpp"
 
 namespace fumenta::e2e {
 

@@ -1,4 +1,4 @@
-#include "platform/dialogs/DesktopDialogs.hpp"
+#include "platform/gtk/DesktopDialogs.hpp"
 #include "platform/dialogs/FilePatterns.hpp"
 #include "platform/dialogs/MessageBoxLayout.hpp"
 #include "platform/dialogs/MessageBoxStyle.hpp"

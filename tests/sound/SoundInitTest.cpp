@@ -4,6 +4,8 @@
 #include "tests/sound/SoundFixture.hpp"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace sorv::test {
 
@@ -113,9 +115,16 @@ TEST_F(SoundInit, TheOlderBackEndStartsAlikeWithItsOwnLines)
 
     platform.createEngine = [] { return nullptr; };
     platform.hasReverb = false;
-    sound = std::make_unique<CXAudio27>(platform);
+    std::vector<std::pair<String, String>> boxes;
+    sound = std::make_unique<CXAudio27>(platform, [&](const String& caption, const String& text)
+                                        { boxes.emplace_back(caption, text); });
     EXPECT_FALSE(sound->init());
-    EXPECT_TRUE(log.contains(LogLevel::Fail, u"XAudio2 の初期化に失敗しました。最新の DirectX ランタイムをインストールすることで解決する場合があります。"));
+    const String missing = u"XAudio2 の初期化に失敗しました。最新の DirectX ランタイムをインストールすることで解決する場合があります。";
+    EXPECT_TRUE(log.contains(LogLevel::Fail, missing));
+    // The box goes through the call it was handed, once.
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].first, String(u"初期化エラー"));
+    EXPECT_EQ(boxes[0].second, missing);
 }
 
 TEST_F(SoundInit, TwoLifecyclesInOneProcessAndShutdownDoesNotWaitForTheUpdatePeriod)

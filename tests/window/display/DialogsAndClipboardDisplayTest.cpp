@@ -10,7 +10,7 @@
 #include "engine/window/CWindow.hpp"
 #include "engine/window/UIThread.hpp"
 #include "engine/window/Window.hpp"
-#include "platform/dialogs/DesktopDialogs.hpp"
+#include "platform/gtk/DesktopDialogs.hpp"
 #include "platform/dialogs/MessageBoxStyle.hpp"
 #include "platform/system/Locale.hpp"
 #include "platform/system/Process.hpp"

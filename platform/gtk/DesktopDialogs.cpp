@@ -1,4 +1,4 @@
-#include "platform/dialogs/DesktopDialogs.hpp"
+#include "platform/gtk/DesktopDialogs.hpp"
 
 #include "platform/dialogs/MessageBoxStyle.hpp"
 #include "platform/gtk/GtkModule.hpp"

@@ -3,7 +3,8 @@
 // as the window does); other programs' text, images and file lists through
 // GTK, in the GTK module (platform/gtk/GtkModule.hpp), which opens on first
 // use. Without the module the clipboard holds text only, as without GTK.
-// UI thread only.
+// UI thread only. It lives beside the module's link, above the clipboard
+// interface it serves.
 
 #include "platform/gtk/GtkModuleLink.hpp"
 #include "platform/window/ClipboardBackend.hpp"

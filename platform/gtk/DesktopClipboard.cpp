@@ -1,4 +1,4 @@
-#include "platform/window/DesktopClipboard.hpp"
+#include "platform/gtk/DesktopClipboard.hpp"
 
 #include "platform/gtk/GtkModule.hpp"
 #include "platform/gtk/GtkModuleLink.hpp"
