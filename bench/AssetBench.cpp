@@ -1,13 +1,8 @@
 // The editor's per-frame asset fetches, 2,000 a frame (FontAsset("editor")
-// and TextureAsset("notes") by turns), against the anchor: as many lookups
-// of those names in a std::unordered_map<std::u16string, Font> with a copy
-// of the handle found. Both sides run by turns in one run:
-//   build/rel/bench/bench_assets --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true
-// The target: EditorFetches within 2 times MapLookups. Textures are made on
-// the recording device and fonts on FreeType, so no display is needed.
-// Figures of the Release tree, medians of 9 interleaved repetitions on a
-// machine under a load of 20 on 8 cores: EditorFetches 40.4 us a frame
-// (20 ns a fetch), MapLookups 21.4 us (1.89x; 1.85x in a run at load 16).
+// and TextureAsset("notes") by turns), against as many lookups of those
+// names in a std::unordered_map<std::u16string, Font> with a copy of the
+// handle found, the two by turns in one run. Textures are made on the
+// recording device and fonts on FreeType, so no display is needed.
 #include "engine/core/FileSystem.hpp"
 #include "engine/core/ISorvantConfig.hpp"
 #include "engine/core/SorvantEngine.hpp"

@@ -1,20 +1,9 @@
-// Audio decoding and the FFT beside the libraries called directly: a
-// three-minute 44.1 kHz stereo song as Ogg Vorbis (libvorbisfile's ov_read
-// into a preallocated buffer) and as MP3 (libmpg123: scan, then decode into
-// a preallocated buffer), both from the same bytes in memory; the spectrum
-// at each size beside kissfft's real transform with the same magnitude
-// pass, and FFTW's (r2c, FFTW_MEASURE) as the floor. Pairs are registered
-// side by side; run with --benchmark_enable_random_interleaving=true and
-// repetitions so they are measured by turns.
-//
-// Release, on the shared machine at a load average of 25 to 39 (8 CPUs),
-// CPU time, medians of 5 interleaved repetitions; wall times moved with the
-// other work several times as much. Vorbis 0.98-1.0 times ov_read's (one run
-// at 1.18 before decoding went straight into the Wave); MP3 0.91-1.07 times
-// libmpg123's. Spectrum against kissfft, sizes 256 to 16384, over two runs:
-// 0.61-0.79, 0.67-0.81 (one run of 5 at 1.08, 0.81 over 10), 0.46-0.68,
-// 0.75-0.86, 0.44-0.68, 0.63-0.83, 0.69-0.73 times; FFTW is 1.8 to 3.3 times
-// faster than ours.
+// Audio decoding and the FFT against the libraries called directly, on the
+// same bytes in memory: a three-minute 44.1 kHz stereo song as Ogg Vorbis
+// against libvorbisfile's ov_read and as MP3 against libmpg123 (scan, then
+// decode), each into a preallocated buffer; the spectrum at each size
+// against kissfft's real transform with the same magnitude pass, with FFTW
+// (r2c, FFTW_MEASURE) as the floor. Each pair is registered side by side.
 #include "engine/audio/CFFT.hpp"
 #include "engine/audio/CMP3.hpp"
 #include "engine/audio/OggVorbisCodec.hpp"

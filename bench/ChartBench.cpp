@@ -1,25 +1,8 @@
-// Reading and writing a full chart: 999 measures, about 30,000 notes. The
-// load is measured beside reading the same file's lines with TextReader
-// alone (as two benchmarks, and by turns in one: LoadPerLines), beside
-// making the chart's shared note objects alone, and both halves of the pure
-// core (lines in memory) on their own. The figures move with the machine's
-// other work, the two benchmarks apart more than the ratio of LoadPerLines.
-// TextReader's decoding loop also runs faster or slower with where the
-// linker happens to place it (any change to the code linked before it moves
-// it); to compare builds, build each with
-// -DCMAKE_CXX_FLAGS="-falign-functions=64 -falign-loops=64".
-//
-// Release, on the shared machine, medians of 5 repetitions in three rounds,
-// with pinned alignment: LoadPerLines 3.5-3.6 times; as two benchmarks, load
-// 0.39-0.41 ms against 0.10-0.11 ms for the lines, 3.8-3.9 times. In the
-// default build TextReader's loop happened to land slow at the time (0.14-
-// 0.16 ms), which flatters the load: 3.0 times by turns. Counted by
-// callgrind, which no other work moves: 5.25 million instructions per load
-// against 1.41 million for the lines, 3.7 times (5.8 million and 4.1 times
-// before the note loop was left without calls and the note slots were
-// marked in the matcher's one pass). Making the notes alone
-// (AllocateNotesOnly) is about 30 % of the load; the measures' note lists
-// (one allocation each) about a tenth.
+// Reading and writing a full chart (999 measures, about 30,000 notes): the
+// load against reading the same file's lines with TextReader alone (as two
+// benchmarks, and by turns in one: LoadPerLines), against making the
+// chart's shared note objects alone (AllocateNotesOnly), and both halves of
+// the pure core (lines in memory) on their own.
 #include "app/chart/ChartArena.hpp"
 #include "app/chart/ChartReader.hpp"
 #include "app/chart/ChartWriter.hpp"

@@ -1,56 +1,15 @@
-// The editor's per-frame and open costs on the busy chart of ChartBench
-// (999 measures, about 30,000 notes), recorded on the recording GPU back end
-// with the built-in fonts, each side timed by the CPU time of the drawing
-// thread and measured by turns within every iteration:
-//   build/rel/bench/bench_editor --benchmark_repetitions=5
-//     --benchmark_enable_random_interleaving=true
-// - EditorFrame: one frame with the song paused mid-chart after a seek (the
-//   core's update with no input, the hit-sound pass, then the chart's
-//   drawing, recorded and dropped with reset()) beside recording one bare
-//   textured rectangle per note in the window; "per_rectangles" is the
-//   ratio of the summed times. Cases: zoom 1, division 8, details off
-//   (target: at most 4 times); zoom 0.2, division 64, details on; and the
-//   first case with nothing culled.
-// - EditorFullFrame: the editor's whole frame less the input (Editor::update
-//   with its panel events, transport, shortcuts and hit sounds, then
-//   Editor::draw, then the GUI component's pass over both panels), the
-//   core frame above and the rectangles, by turns. "full_ms", "core_ms",
-//   "rectangles_ms" per frame. Cases: zoom 1, division 8, details off;
-//   zoom 0.2, division 64, details on.
-// - OpenToFirstFrame: Score(path) with the song missing, the silent song
-//   taken in its place, the layout with the measure extents, and the first
-//   frame, beside Score(path) alone (target: at most 4 times);
-//   "relayout_ms" the layout alone.
-// The song and hit sounds play into the null sink.
-//
-// Release, on the shared machine, medians of 5 interleaved repetitions.
-// Load average 9-11 on 8 cores: a frame at zoom 1, division 8, details off
-// 13-17 us, 2.9-3.1 times the 86 rectangles; zoom 0.2, division 64, details
-// on 0.17-0.21 ms (378 notes in the window, 13.8 times); everything drawn
-// 3.5-4.4 ms. Open to first frame 2.3-2.6 ms, 4.1-4.6 times Score(path)
-// alone (0.50-0.60 ms).
-// With the song and the hit-sound pass, load average 8-22 (other builds):
-// a frame at zoom 1 19-30 us, 1.8-1.9 times the rectangles (both sides
-// slowed by the load); zoom 0.2 0.20-0.25 ms; everything drawn 3.4-5.5 ms.
-// Open to first frame 2.9-4.6 ms, 3.6-4.7 times Score(path) alone over
-// fifteen runs, most of them 3.9-4.3: at the target, not reliably under it.
-// The layout alone takes 2.0-3.3 ms; the link search in one pass took its
-// share down by about 5 % side by side. The layout's time goes to
-// touching each of the 30,000 notes (ordering, times, list entries and
-// links, whose shared counts are raised one by one) and to the link search.
-// Profiled (perf), the layout waits on the notes' memory, the first touch
-// of each note landing on its shared count, and on the link search's
-// branches. Finding the long and slide links from the next note's answer
-// in the pass from the end, and fetching the notes ahead, took the search
-// from 0.80 to 0.65 ms and the layout 1.15-1.23 times faster, old and new
-// laid out by turns on fresh copies of the chart (load average 10-11).
-// Kept out after measuring: keeping the lists' unchanged entries (no
-// faster), the flicks walked per channel side by side in memory (slower).
-// Then, load average 10-12: open to first frame 2.5-3.4 ms, 3.5, 3.5 and
-// 4.1 times Score(path) alone over three runs, the layout 1.9-2.5 ms; the
-// whole frame 0.55 ms at zoom 1 (core frame 0.022 ms: the GUI pass over the
-// panels is nearly all of it), 0.80 ms at zoom 0.2 with details (core
-// 0.20 ms).
+// The editor's per-frame and open costs on ChartBench's busy chart, on the
+// recording GPU back end with the built-in fonts, each side timed by the
+// drawing thread's CPU time, by turns within every iteration; the song and
+// hit sounds play into the null sink.
+// - EditorFrame: a frame paused mid-chart after a seek (update, hit-sound
+//   pass, the chart's drawing, recorded and dropped) against one bare
+//   textured rectangle per note in the window ("per_rectangles").
+// - EditorFullFrame: the whole frame less the input (Editor::update,
+//   Editor::draw, the GUI pass over both panels) against that core frame and
+//   the rectangles ("full_ms", "core_ms", "rectangles_ms").
+// - OpenToFirstFrame: Score(path) with the song missing, the layout and the
+//   first frame, against Score(path) alone ("relayout_ms": the layout).
 #include "app/chart/Score.hpp"
 #include "app/editor/ChartDrawing.hpp"
 #include "app/editor/Editor.hpp"

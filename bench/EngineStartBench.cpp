@@ -1,7 +1,7 @@
 // Engine start to the first System::Update with the program's components
-// (the subsystems not built yet are still their scaffolding), and the whole life of
-// a program whose Main runs one frame. Runs in the temporary folder, where
-// the log page is written.
+// (the subsystems not built yet are their scaffolding), and the whole life
+// of a program whose Main runs one frame. Runs in the temporary folder,
+// where the log page is written.
 #include "engine/core/FileSystem.hpp"
 #include "engine/core/ISorvantLogger.hpp"
 #include "engine/core/ISorvantSystem.hpp"

@@ -1,18 +1,10 @@
 // One GUI window of 200 widgets (buttons, texts, text fields, sliders,
 // switches and lines) with 20 typed lookups a frame, as the editor polls its
 // panels, in one run by turns:
-//   GALLIUM_NOOP=1 xvfb-run -a -s "-screen 0 1280x1024x24" build/rel/bench/bench_gui
-//     --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true
-// - GuiUpdateAndRecord: the GUI pass's own work, update of every widget,
-//   the frame's draw list recorded and the 20 lookups, timed as the CPU time
-//   of the thread; the target is a median of at most 1 ms a frame;
-// - DrawListReplay: the anchor, the same frame's draw list replayed
-//   straight into the 2D renderer (dropped with reset()), so that the GUI's
-//   own share shows as a ratio on a loaded machine.
-// Figures of the Release tree under GALLIUM_NOOP=1, medians of 5
-// interleaved repetitions on 2 cores under a load average of 16: update and
-// recording 0.360 ms a frame (639 records), the replay 0.301 ms; the GUI's
-// own share is 1.20 times the replay, within the 1 ms target.
+// - GuiUpdateAndRecord: the GUI pass's own work (every widget's update, the
+//   frame's draw list recorded, the 20 lookups), the thread's CPU time;
+// - DrawListReplay: the anchor, the same draw list replayed straight into
+//   the 2D renderer and dropped with reset().
 #include "engine/core/FileSystem.hpp"
 #include "engine/core/Format.hpp"
 #include "engine/core/ISorvantLogger.hpp"

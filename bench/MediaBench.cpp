@@ -1,17 +1,9 @@
-// The media component beside the same FFmpeg calls written plainly: a
+// The media component against the same FFmpeg calls written plainly: a
 // three-minute 44.1 kHz stereo song as AAC in an M4A file, decoded by
-// CMF::decodeFile and by a libavformat/libavcodec/libswresample loop into
-// 16-bit stereo; and the same song saved as MP3 at 192 kbit/s by CMF::save
-// and by a plain libmp3lame encode into the mp3 muxer. Both sides read and
-// write files in the same temporary folder. Pairs are registered side by
-// side; run with --benchmark_enable_random_interleaving=true and
-// repetitions so they are measured by turns.
-//
-// Release, on the shared machine (8 CPUs) at load averages of 7 to 21, CPU
-// time, medians of 5 to 9 interleaved repetitions over four runs: decoding
-// 0.91-1.26 times the plain loop (means 0.76-1.14), the MP3 save 1.02-1.11
-// times (means 1.04-1.10); the save's share above the plain encode is the
-// temporary WAV it writes and reads back.
+// CMF::decodeFile against a libavformat/libavcodec/libswresample loop into
+// 16-bit stereo, and saved as MP3 at 192 kbit/s by CMF::save against a
+// plain libmp3lame encode into the mp3 muxer. Both sides read and write
+// files in the same temporary folder; each pair is registered side by side.
 #include "engine/audio/CMF.hpp"
 #include "engine/core/FileSystem.hpp"
 #include "engine/core/Logger.hpp"

@@ -1,33 +1,15 @@
 // CPU time of mixing 64 looping 16-bit stereo voices, per second of audio,
-// compared with SDL2_mixer mixing the same 64 chunks at the same volumes in
-// the same run:
-// - OurMixer48k: our mixer on a manual sink at 48000 Hz, voices at 48000 Hz
-//   (no resampling); the benchmark's thread renders, so its CPU time is the
-//   mixer's;
-// - SDLMixer48k: SDL2_mixer at 48000 Hz, 16-bit stereo, on SDL's disk
-//   driver writing to /dev/null with no delay, so that it mixes as fast as
-//   it can; its audio thread's CPU time (CLOCK_THREAD_CPUTIME_ID, read in a
-//   post-mix callback that also counts the frames) per 48000 frames, which
-//   includes the driver's write of each buffer;
-// - OurMixer44kResampled: our mixer with the voices at 44100 Hz, resampled
-//   to 48000 Hz (SDL2_mixer converts chunks when it loads them and has no
-//   counterpart).
-// - FireVoiceWhileMixing: with those 64 voices mixing at real time on the
-//   null sink, the wall time of making, feeding and starting one more voice
-//   (a hit sound: mono float, filtered, one buffer) and of destroying the
-//   oldest of the last 20, as p50 and p99 in microseconds.
-// Each mixing iteration is one second of audio; run with
-//   --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true
-// for interleaved repetitions.
-//
-// Figures, Release build, 8 shared cores under a load of 25, medians of 5
-// randomly interleaved repetitions, CPU time per second of audio:
-//   our mixer, 48 kHz voices:            5.7 ms (0.39x SDL2_mixer)
-//   SDL2_mixer, 48 kHz:                 14.6 ms
-//   our mixer, 44.1 kHz voices resampled: 27.8 ms
-//   firing a voice while mixing: p50 0.13 us, p99 0.21 us; destroying one:
-//   p50 0.11 us, p99 0.21 us
-
+// against SDL2_mixer mixing the same 64 chunks at the same volumes in the
+// same run:
+// - OurMixer48k: our mixer, 48 kHz voices, rendering a manual sink on the
+//   benchmark's thread;
+// - SDLMixer48k: SDL2_mixer on SDL's disk driver writing to /dev/null with no
+//   delay, its audio thread's CPU time per 48000 frames (driver writes too);
+// - OurMixer44kResampled: voices at 44100 Hz resampled to 48000 Hz (SDL2_mixer
+//   converts chunks when it loads them and has no counterpart);
+// - FireVoiceWhileMixing: with the 64 voices on the null sink at real time,
+//   the wall time of firing one more voice and of destroying the oldest of
+//   the last 20, as p50 and p99.
 #include "platform/audio/AudioEngine.hpp"
 #include "platform/audio/ManualSink.hpp"
 #include "platform/audio/NullSink.hpp"

@@ -1,76 +1,15 @@
-// Textured rectangles per second, compared with SDL2's own renderer in the
-// same run: 100,000 rectangles a frame, square, 4 or 16 pixels a side (the
-// argument), all from the same 16 x 16 texture at the same scattered
-// positions, on a 1024 x 768 target. Needs a display; run under xvfb-run
-// for the software renderer's figures:
-//   xvfb-run -a -s "-screen 0 1280x1024x24" build/rel/bench/bench_renderer2d
-// - Renderer2DTexturedRects: the engine's 2D renderer, every rectangle
-//   recorded with drawTexturedRect, then flushed (upload and replay);
-// - SDLRendererTexturedRects: SDL2's renderer on its OpenGL back end as the
-//   reference, every rectangle an SDL_RenderCopyF, then SDL_RenderFlush;
-// - Renderer2DRecordTexturedRects: the engine's own share alone, the
-//   recording of 16-pixel rectangles, dropped with reset().
-// Both renderers blend with alpha, sample the nearest texel and draw into a
-// single-sampled target (scene_samples shows the engine's), and both end
-// every frame with glFinish on their own context, so each is timed until
-// the GPU has drawn everything. draw_calls is the profiler's 2D draw calls
-// of one frame: rectangles that share a state merge into one draw per
-// batch, and a batch holds 65,536 vertices, so 100,000 rectangles take 7.
-//
-// Figures on llvmpipe under Xvfb, Release build, 8 shared cores under a
-// load of 12 to 16, medians of 5 randomly interleaved repetitions
-// (--benchmark_repetitions=5 --benchmark_enable_random_interleaving=true),
-// two runs:
-//   4 px:  engine 1.16M and 1.29M rects/s, SDL 1.22M and 1.20M (0.95x, 1.08x)
-//   16 px: engine 0.45M and 0.49M rects/s, SDL 0.46M and 0.58M (0.97x, 0.84x)
-//   recording alone: 2.3 to 2.4 ms a frame (42M rects/s)
-// The target of 1.5x SDL's rate is not met here, and nothing in the
-// engine's state makes its triangles dearer: a perf profile of either side
-// shows the same hot spots in the same shares (the rasterizer's generic
-// jitted fragment path), the 2D state leaves depth and stencil tests and
-// depth writes off, samples the nearest texel and blends the colour the
-// same way, the scene target has one sample, and the full-screen copy to
-// the back buffer is not part of the timed frame. Detaching the scene's
-// depth-stencil, making the targets BGRA, and a mip-less minifying filter
-// each changed nothing beyond the noise. The rasterizer's faster path for
-// textured rectangles (its "linear" path; LP_PERF=no_rast_linear turns it
-// off, and neither side's rate moves with it) takes neither renderer: it
-// wants a target without depth-stencil and a fragment colour that does not
-// multiply the texel by an interpolated vertex colour, and both renderers'
-// sprite shaders do (texel * vertex colour). Frames on a loaded machine
-// vary by 2x from run to run; compare the two sides within one run.
-//
-// - Renderer2DBesideSDLSubmission: the two renderers' own cost, by turns
-//   in each iteration on one thread: the CPU time of the submitting thread
-//   (CLOCK_THREAD_CPUTIME_ID) for recording and flushing one frame of
-//   16-pixel rectangles, with no glFinish. Run it on Mesa's no-op driver,
-//   where nothing is rasterized, so that the driver's drawing counts for
-//   neither side:
-//     GALLIUM_NOOP=1 xvfb-run -a -s "-screen 0 1280x1024x24" build/rel/bench/bench_renderer2d --benchmark_filter=Submission
-//   rate_ratio is the engine's rate over SDL's. Release build, 8 shared
-//   cores under a load of 10 to 11, 5 repetitions of 2 s, 331 frames each:
-//   before the batch wrote into the mapped buffers, 1.82x (engine 4.15 ms,
-//   SDL 7.53 ms, median of 3, load 5); once it did, 2.00x (1.91x to 2.69x;
-//   engine 2.34 ms, SDL 4.69 ms). Since textured rectangles store their
-//   corners straight into the mapped batch (they were built on the stack
-//   and copied with wide loads, each stalled behind the narrow stores that
-//   had just written it) and the command list's same-texture and merging
-//   paths are inline: 2.71x (2.55x to 3.21x; engine 2.40 ms, SDL 6.59 ms,
-//   median of 5, load 15 while other builds ran) and 2.48x (2.41x to
-//   3.14x; engine 1.73 ms, SDL 4.36 ms, median of 5, load 11). What was
-//   left of the engine's side was mostly its stores of 104 bytes a
-//   rectangle (4 vertices of 20 bytes, 6 indices of 4) into memory that is
-//   not in the cache, which a loaded machine's memory traffic slows most
-//   (stores that bypass the cache made it slower: 2.09x), and the
-//   texture's format read per draw. Since the renderer keeps the
-//   pixel mode of the texture drawn last until another texture is drawn or
-//   a texture's storage is released or made again: 2.90x (2.55x to 3.00x;
-//   engine 1.61 ms, SDL 4.66 ms, load 5), and 4.20x and 3.81x (3.64x to
-//   4.91x; engine 1.29 and 1.18 ms, SDL 5.43 and 4.49 ms, load 0.6 to 0.8,
-//   two runs of 5 repetitions of 2 s).
-//
-// This is the one place outside platform/ that includes SDL directly: its
-// renderer is the reference the engine is measured against.
+// Textured rectangles per second against SDL2's own renderer (on its OpenGL
+// back end) in the same run: 100,000 rectangles a frame, 4 or 16 pixels a
+// side, from one 16 x 16 texture at the same scattered positions on a
+// 1024 x 768 target, both blending with alpha, sampling the nearest texel
+// and drawing single-sampled. Needs a display.
+// - Renderer2DTexturedRects, SDLRendererTexturedRects: each frame recorded,
+//   flushed and ended with glFinish, so it is timed until drawn;
+// - Renderer2DRecordTexturedRects: the engine's recording alone;
+// - Renderer2DBesideSDLSubmission: both renderers' own cost by turns, the
+//   submitting thread's CPU time with no glFinish.
+// SDL is included here, outside platform/, because its renderer is the
+// reference the engine is measured against.
 #include "engine/core/FileSystem.hpp"
 #include "engine/core/ISorvantLogger.hpp"
 #include "engine/core/ISorvantProfiler.hpp"

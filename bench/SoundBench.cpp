@@ -1,20 +1,11 @@
 // Firing a hit sound through the sound component while 64 sounds play on
-// the null sink at real time, beside its anchor, the mixer's own firing of
-// a voice (make, feed, start) under the same load in the same run:
+// the null sink at real time, against the mixer's own firing of a voice
+// (make, feed, start) under the same load in the same run:
 // - ComponentExtraVoice: playExtraVoice of a 0.1 s sound, which takes the
 //   component mutex, purges finished voices and keeps at most 20;
 // - MixerVoiceAnchor: the same voice made on the mixer directly, the oldest
 //   of the last 20 destroyed as the component does.
-// Wall time per call as p50 and p99 in microseconds; run with
-//   --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true
-//
-// Figures, Release build, 2 shared cores under a load of 21, medians of 3
-// randomly interleaved repetitions, wall time per call:
-//   component's playExtraVoice: p50 0.61 us, p99 10.4 us
-//   mixer's own voice (anchor): p50 0.21 us, p99 0.38 us
-// The component's tail is the purge asking 20 voices for their state while
-// the mixer thread holds their locks, and its mutex during fade sweeps.
-
+// Wall time per call as p50 and p99 in microseconds.
 #include "engine/audio/CXAudio28.hpp"
 #include "platform/audio/NullSink.hpp"
 

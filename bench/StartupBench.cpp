@@ -1,26 +1,10 @@
 // Process start to the first presented frame, and the peak resident memory
-// of a one-frame run, of the engine beside the least program that shows a
-// frame with the same libraries (anchor/MinimalFrame.c), the two started by
-// turns within each iteration. Each child prints the monotonic clock once
-// its first frame is presented; the time counted runs from just before the
-// child is started to that moment. Peak memory is the child's maxrss. Needs
-// a display (xvfb-run). The engine runs in the temporary folder, where its
-// log page goes.
-//
-// Release build, llvmpipe under Xvfb, medians of 5 runs of 10 turns:
-// - before, load 16: engine 113.0 MB beside the minimal program's 74.9 MB
-//   (1.51x). /proc/<pid>/smaps put about 29 MB of the 38 MB over it in the
-//   pages of shared libraries that only the engine maps and relocates at
-//   start, used or not (FFmpeg and what it needs, GTK 3, OpenCV, GLib), and
-//   3 MB in the 2D batch's first buffer pair, which llvmpipe fills with
-//   zeros when it is made. Start to first frame was 2.06x (469 ms beside
-//   227 ms at load 2.7), 0.1 s of it SDL's audio being shut down again,
-//   with no sound device, while its device watch thread slept.
-// - since FFmpeg, GTK, OpenCV and GIO are reached through modules of our
-//   own opened on first use (186 libraries mapped at start became 73), the
-//   sound session stays up with the null sink, and dynamic GL buffers take
-//   their memory on first use, load 0.5: 83.8 MB beside 74.4 MB (1.126x),
-//   338 ms beside 271 ms (1.26x).
+// (maxrss) of a one-frame run, of the engine against the least program that
+// shows a frame with the same libraries (anchor/MinimalFrame.c), the two
+// started by turns within each iteration. Each child prints the monotonic
+// clock once its first frame is presented; the time runs from just before
+// the child starts. Needs a display; the engine runs in the temporary
+// folder, where its log page goes.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>

@@ -1,21 +1,10 @@
 // Text drawing per frame, 10,000 cached glyphs of the editor's texts (half
 // in UmePlus P Gothic 16, half in M+ 1p medium 11), against the 2D
 // renderer's own textured rectangles of the same cells, in one run:
-//   GALLIUM_NOOP=1 xvfb-run -a -s "-screen 0 1280x1024x24" build/rel/bench/bench_text
-//     --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true
-// - FontDrawCached: Font::draw of the texts, recording only (dropped with
-//   reset()), timed as the CPU time of the drawing thread;
-// - TexturedRectsSameCells: the anchor, drawTexturedRect of the same atlas
-//   cells at the same places, dropped the same way;
-// - FontDrawUncached: context, a new font's first draw (every glyph
-//   rendered and uploaded) of the UmePlus half;
-// - TTFRenderWrapped: context, SDL2_ttf rendering the UmePlus half into a
-//   surface with TTF_RenderUTF8_Blended_Wrapped.
-// The target: FontDrawCached within 1.5 times TexturedRectsSameCells.
-// Figures (Release tree, GALLIUM_NOOP=1, load 3.5, medians of 9
-// interleaved repetitions): cached 0.395 ms a frame (39.7 ns a glyph), same
-// cells 0.287 ms (1.38x); uncached first draw of the UmePlus half 1.25 ms;
-// SDL2_ttf's wrapped rendering of that half 818 ms.
+// - FontDrawCached: Font::draw of the texts, recording only, timed as the
+//   drawing thread's CPU time; TexturedRectsSameCells is its anchor;
+// - FontDrawUncached (a new font's first draw of the UmePlus half) and
+//   TTFRenderWrapped (SDL2_ttf wrapping that half into a surface): context.
 #include "engine/core/FileSystem.hpp"
 #include "engine/core/Format.hpp"
 #include "engine/core/ISorvantLogger.hpp"

@@ -1,10 +1,11 @@
 #pragma once
-// The media component on the media layer, whose library is loaded on first
-// use: starting cannot fail, and without the library every call fails with
-// its usual line and the reason is logged once. Decoding of the first audio
-// stream of an MP4/M4A, ASF, MP3 or ADTS file into a Wave, its tags, and
-// saving of MP3, AAC and WMA. Every read goes through the engine's readers,
-// every write through a writer that replaces the old file only on success.
+// The media component on FFmpeg 5.1 (platform/media), in the module
+// libsorv_media.so, which the first call that needs it opens: starting
+// cannot fail, and without the module every call fails with its usual line
+// and the reason is logged once. Decoding of the first audio stream of an
+// MP4/M4A, ASF, MP3 or ADTS file into a Wave, its tags, and saving of MP3,
+// AAC and WMA. Every read goes through the engine's readers, every write
+// through a writer that replaces the old file only on success.
 
 #include "engine/audio/ISorvantMF.hpp"
 

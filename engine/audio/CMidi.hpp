@@ -1,6 +1,5 @@
 #pragma once
-// Scaffolding. The engine creates this component so that its slot exists.
-// The full component comes with MIDI in the audio subsystem.
+// Scaffolding: no MIDI is built yet; the engine makes it to keep its component table whole.
 
 #include "engine/audio/ISorvantMidi.hpp"
 

@@ -1,6 +1,5 @@
 #pragma once
-// Scaffolding. The engine creates this component so that its slot exists.
-// The full component comes with speech in the audio subsystem.
+// Scaffolding: no speech synthesis is built yet; the engine makes it to keep its component table whole.
 
 #include "engine/audio/ISorvantSpeech.hpp"
 

@@ -1,7 +1,9 @@
 #pragma once
-// The sound component of one voice-library version: everything is shared
-// (SoundComponent) but the start of the voice engine, with its own log
-// lines, and the rule by which a stream tops its voice's queue up.
+// The sound component of one voice-library version, on our mixer
+// (platform/audio), which feeds an SDL2 audio device, or the null sink when
+// none opens. Everything is shared (SoundComponent) but the start of the
+// voice engine, with its own log lines, and the rule by which a stream tops
+// its voice's queue up.
 
 #include "engine/audio/SoundComponent.hpp"
 

@@ -1,7 +1,8 @@
 #pragma once
-// The sound component as on version 2.7 of the voice library: the same
-// component with the older start (its failure shows a box and opens the
-// runtime's download page) and a stream that tops its queue up more often.
+// The sound component as on version 2.7 of the voice library, on our mixer
+// (platform/audio): the same component with the older start (its failure
+// shows a box and opens the runtime's download page) and a stream that tops
+// its queue up more often.
 
 #include "engine/audio/CXAudio.hpp"
 

@@ -1,6 +1,6 @@
 #pragma once
-// The sound component as on version 2.8 of the voice library: the one the
-// program makes.
+// The sound component as on version 2.8 of the voice library, on our mixer
+// (platform/audio): the one the program makes.
 
 #include "engine/audio/CXAudio.hpp"
 

@@ -1,6 +1,6 @@
 #pragma once
-// The media component: decoding of AAC, WMA and MP3 files into a Wave, their
-// tags, and saving of MP3, AAC and WMA.
+// The media component, on FFmpeg 5.1 (CMF.hpp): decoding of AAC, WMA and MP3
+// files into a Wave, their tags, and saving of MP3, AAC and WMA.
 
 #include "engine/audio/AudioProperty.hpp"
 #include "engine/audio/MFFunctions.hpp"

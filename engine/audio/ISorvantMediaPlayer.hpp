@@ -1,7 +1,5 @@
 #pragma once
-// Scaffolding. The interface holds only what the engine's start-up and frame
-// call. The full interface comes with the media player of the audio
-// subsystem, which replaces this file.
+// Scaffolding: the media player is not built yet; it holds only what the engine's start-up and frame call.
 
 #include "engine/core/ISorvantComponent.hpp"
 

@@ -1,6 +1,5 @@
 #pragma once
-// Scaffolding. Nothing calls this component yet. The full interface comes
-// with MIDI in the audio subsystem, which replaces this file.
+// Scaffolding: MIDI is not built yet; nothing calls it.
 
 #include "engine/core/ISorvantComponent.hpp"
 

@@ -1,6 +1,5 @@
 #pragma once
-// Scaffolding. Nothing calls this component yet. The full interface comes
-// with speech in the audio subsystem, which replaces this file.
+// Scaffolding: speech synthesis is not built yet; nothing calls it.
 
 #include "engine/core/ISorvantComponent.hpp"
 

@@ -1,7 +1,8 @@
 #pragma once
-// The graphics component on the graphics layer, drawing with the back end
-// and into the window it is given: OpenGL on the engine window in the
-// program, another back end and window in tests.
+// The graphics component on the graphics layer: in the program OpenGL 4.5
+// core through libepoxy (platform/gpu/gl) on the engine's SDL2 window,
+// another back end and window in tests. It draws with the back end and into
+// the window it is given.
 
 #include "engine/graphics/D3D11BlendState.hpp"
 #include "engine/graphics/D3D11DepthStencilState.hpp"

@@ -1,5 +1,6 @@
 #pragma once
-// The input-layout component on the graphics layer.
+// The input-layout component on the graphics layer: GL vertex array objects
+// (OpenGL 4.5 through platform/gpu) in the program.
 
 #include "engine/core/HandleManager.hpp"
 #include "engine/graphics/D3D11InputLayout.hpp"

@@ -1,7 +1,8 @@
 #pragma once
-// The 2D renderer on the graphics device (ISorvantRenderer2D has the
-// rules): the batch of vertices and indices, the frame's command list and
-// its replay, the transform stack and the two built-in textures.
+// The 2D renderer, on OpenGL 4.5 through platform/gpu (its batch is written
+// into mapped GL buffers); ISorvantRenderer2D has the rules. It holds the
+// batch of vertices and indices, the frame's command list and its replay,
+// the transform stack and the two built-in textures.
 
 #include "engine/graphics/ConstantBufferBase.hpp"
 #include "engine/graphics/ISorvantRenderer2D.hpp"

@@ -1,7 +1,8 @@
 #pragma once
-// The shader component on the graphics layer. There is no shader compiler
-// here: compiled code (the shader container) loads, and source files are
-// refused with the compiler's "not loaded" line.
+// The shader component on the graphics layer: GL shaders (OpenGL 4.5 through
+// platform/gpu) in the program. There is no shader compiler here: compiled
+// code (the shader container, our GLSL packed at build time) loads, and
+// source files are refused with the compiler's "not loaded" line.
 
 #include "engine/graphics/ISorvantShader.hpp"
 #include "engine/graphics/ShaderTable.hpp"

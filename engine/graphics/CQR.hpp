@@ -1,6 +1,5 @@
 #pragma once
-// Scaffolding. The engine creates this component so that its slot exists.
-// The full component comes with QR codes in the graphics subsystem.
+// Scaffolding: no QR codes are built yet; the engine makes it to keep its component table whole.
 
 #include "engine/graphics/ISorvantQR.hpp"
 

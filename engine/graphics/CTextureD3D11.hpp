@@ -1,5 +1,6 @@
 #pragma once
-// The texture component on the graphics layer.
+// The texture component on the graphics layer: GL textures (OpenGL 4.5
+// through platform/gpu) in the program.
 
 #include "engine/core/HandleManager.hpp"
 #include "engine/graphics/ISorvantTexture.hpp"

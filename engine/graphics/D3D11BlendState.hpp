@@ -1,6 +1,8 @@
 #pragma once
-// The blend-state manager: binds the state of a key with a blend factor of
-// (0, 0, 0, 0) and every sample, unless the key is the current one.
+// The blend-state manager, on OpenGL 4.5 through platform/gpu, whose state
+// cache sets GL's blend state only where it changes. It binds the state of a
+// key with a blend factor of (0, 0, 0, 0) and every sample, unless the key
+// is the current one.
 
 #include "engine/graphics/BlendState.hpp"
 #include "engine/graphics/D3D11StateManager.hpp"

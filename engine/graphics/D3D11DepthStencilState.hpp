@@ -1,5 +1,7 @@
 #pragma once
-// The depth-stencil-state manager and the stencil reference it binds with.
+// The depth-stencil-state manager and the stencil reference it binds with,
+// on OpenGL 4.5 through platform/gpu, whose state cache sets GL's depth and
+// stencil state only where it changes.
 
 #include "engine/graphics/D3D11StateManager.hpp"
 #include "engine/graphics/DepthStencilState.hpp"

@@ -1,7 +1,9 @@
 #pragma once
-// The graphics device every graphics component draws with, created with a
-// fixed order of fallbacks: the adapter the settings choose, the default
-// hardware adapter, the software (WARP) device.
+// The graphics device every graphics component draws with: in the program
+// an OpenGL 4.5 core context from SDL2 on the engine window, through
+// platform/gpu (libepoxy). It is created with a fixed order of fallbacks:
+// the adapter the settings choose, the default hardware adapter, the
+// software (WARP) device, which is a CPU renderer such as llvmpipe.
 //
 // Threads: the device is made on the UI thread during start-up; afterwards
 // it belongs to whichever thread asks for it here (the application

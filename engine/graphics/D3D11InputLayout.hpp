@@ -1,6 +1,7 @@
 #pragma once
 // What the input-layout component keeps under a layout id: the device's
-// layout object, and whether it was made.
+// layout object (a GL vertex array object, through platform/gpu), and
+// whether it was made.
 
 #include "engine/core/Types.hpp"
 #include "engine/graphics/InputElementDesc.hpp"

@@ -1,6 +1,6 @@
 #pragma once
-// The sample description of the multisampled scene targets, chosen once
-// from the created device.
+// The sample description of the multisampled scene targets (GL multisampled
+// textures, through platform/gpu), chosen once from the created device.
 
 #include "engine/core/Types.hpp"
 

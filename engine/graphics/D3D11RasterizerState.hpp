@@ -1,5 +1,7 @@
 #pragma once
-// The rasterizer-state manager, and the scissor rectangle.
+// The rasterizer-state manager, and the scissor rectangle, on OpenGL 4.5
+// through platform/gpu, whose state cache sets GL's raster state and scissor
+// only where they change.
 
 #include "engine/core/Rect.hpp"
 #include "engine/graphics/D3D11StateManager.hpp"

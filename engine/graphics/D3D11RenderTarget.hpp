@@ -1,8 +1,9 @@
 #pragma once
-// The fixed set of textures one frame is drawn through, their per-frame
-// clear, their resizing with the window, and one binding per rendering
-// pass (each unbinds the shader resources, sets the pass's targets and
-// sets the viewport).
+// The fixed set of textures one frame is drawn through (GL textures and
+// framebuffer objects, through platform/gpu), their per-frame clear, their
+// resizing with the window, and one binding per rendering pass (each
+// unbinds the shader resources, sets the pass's targets and sets the
+// viewport).
 
 #include "engine/core/Color.hpp"
 #include "engine/core/Size.hpp"

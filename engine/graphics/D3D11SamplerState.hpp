@@ -1,7 +1,8 @@
 #pragma once
-// The sampler-state manager: a current key for each of the eight sampler
-// slots of the vertex stage and of the pixel stage. Their start value has
-// address mode 0, so the first set of every slot binds.
+// The sampler-state manager, on GL sampler objects through platform/gpu: a
+// current key for each of the eight sampler slots of the vertex stage and
+// of the pixel stage. Their start value has address mode 0, so the first
+// set of every slot binds.
 
 #include "engine/graphics/D3D11Device.hpp"
 #include "engine/graphics/SamplerState.hpp"

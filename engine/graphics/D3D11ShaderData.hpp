@@ -1,7 +1,8 @@
 #pragma once
 // What the shader component keeps under a shader id: the bytecode (the
-// shader container) and the device's shader object, absent until it is
-// made, at load time when preloading, else at the first bind.
+// shader container, our GLSL) and the device's shader object (a GL shader,
+// through platform/gpu), absent until it is made, at load time when
+// preloading, else at the first bind.
 
 #include "engine/core/ByteArray.hpp"
 #include "platform/gpu/Objects.hpp"

@@ -1,8 +1,9 @@
 #pragma once
-// D3D11StateManager: what the blend, rasterizer and depth-stencil managers
-// share: the device they make their objects with, the cache of objects by
-// key and the key set last. Its start value matches no valid key, so the
-// first set of any key makes and binds a real state.
+// D3D11StateManager, on platform/gpu's state objects, which the OpenGL back
+// end applies: what the blend, rasterizer and depth-stencil managers share:
+// the device they make their objects with, the cache of objects by key and
+// the key set last. Its start value matches no valid key, so the first set
+// of any key makes and binds a real state.
 
 #include "engine/graphics/D3D11Device.hpp"
 #include "engine/graphics/StateObjectCache.hpp"

@@ -1,11 +1,13 @@
 #pragma once
-// The swap chain of the engine window: made once at start-up, presented
-// each frame with or without vertical sync, resized with the window, and
-// read back into an Image when a screenshot is due.
+// The swap chain of the engine window, on OpenGL 4.5 through platform/gpu:
+// its back buffer is a texture that present copies into the SDL2 window
+// before the swap. Made once at start-up, presented each frame with or
+// without vertical sync, resized with the window, and read back into an
+// Image when a screenshot is due.
 //
 // Not built yet: screen recording (Ctrl+PrintScreen, startRecording and
-// stopRecording) needs the video writer, and the GIF recording step needs
-// the animated GIF writer; both come with their own work.
+// stopRecording), which needs the video writer, and its GIF step, which
+// needs the animated GIF writer.
 
 #include "engine/core/Optional.hpp"
 #include "engine/core/Size.hpp"

@@ -1,7 +1,5 @@
 #pragma once
-// Scaffolding. The interface holds only what the engine's start-up and frame
-// call. The full interface comes with the image bridge of the graphics
-// subsystem, which replaces this file.
+// Scaffolding: the GDI+ bridge is not built yet; it holds only what the engine's start-up and frame call.
 
 #include "engine/core/ISorvantComponent.hpp"
 

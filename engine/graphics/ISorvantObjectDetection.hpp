@@ -1,6 +1,5 @@
 #pragma once
-// Scaffolding. Nothing calls this component yet. The full interface comes
-// with object detection in the graphics subsystem, which replaces this file.
+// Scaffolding: object detection is not built yet; nothing calls it.
 
 #include "engine/core/ISorvantComponent.hpp"
 

@@ -1,9 +1,10 @@
 #pragma once
-// What the texture component keeps under each texture id: the texture,
-// its views and its description, and for dynamic textures the staging copy
-// through which the CPU writes. One make function per kind; a kind that
-// cannot be made logs why and gives no data (the raw, dynamic and
-// image-levels kinds refuse data that cannot fill them without a line).
+// What the texture component keeps under each texture id (GL textures,
+// through platform/gpu): the texture, its views and its description, and
+// for dynamic textures the staging copy through which the CPU writes. One
+// make function per kind; a kind that cannot be made logs why and gives no
+// data (the raw, dynamic and image-levels kinds refuse data that cannot
+// fill them without a line).
 
 #include "engine/core/Array.hpp"
 #include "engine/core/Color.hpp"

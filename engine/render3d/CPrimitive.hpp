@@ -1,6 +1,5 @@
 #pragma once
-// Scaffolding. The engine creates this component so that its slot exists.
-// The full component comes with the 3D rendering subsystem.
+// Scaffolding: no 3D rendering is built yet; the engine makes it to keep its component table whole.
 
 #include "engine/render3d/ISorvantPrimitive.hpp"
 

@@ -1,6 +1,5 @@
 #pragma once
-// Scaffolding. Nothing calls this component yet. The full interface comes
-// with the 3D rendering subsystem, which replaces this file.
+// Scaffolding: 3D rendering is not built yet; nothing calls it.
 
 #include "engine/core/ISorvantComponent.hpp"
 

@@ -1,7 +1,5 @@
 #pragma once
-// Scaffolding. The engine creates this component so that its slot exists.
-// The full component comes with the webcam prompt of the window subsystem.
-// Until then its start succeeds and its per-frame calls do nothing.
+// Scaffolding: no webcam prompt is built yet; the engine makes it to keep its component table whole.
 
 #include "engine/window/ISorvantWebcam.hpp"
 

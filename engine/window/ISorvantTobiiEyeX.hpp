@@ -1,7 +1,5 @@
 #pragma once
-// Scaffolding. The interface holds only what the engine's start-up and frame
-// call. The full interface comes with the eye tracker of the window
-// subsystem, which replaces this file.
+// Scaffolding: the eye tracker is not built yet; it holds only what the engine's start-up and frame call.
 
 #include "engine/core/ISorvantComponent.hpp"
 

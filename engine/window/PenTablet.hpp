@@ -1,6 +1,7 @@
 #pragma once
-// The pen tablet: pressure and orientation of the pen, read from the
-// driver's packet queue once per frame.
+// The pen tablet, which has no driver here: the runtime never loads, so the
+// tablet logs that it is not available. With a driver, pressure and
+// orientation of the pen are read from its packet queue once per frame.
 
 #include "engine/window/PenTabletState.hpp"
 #include "platform/devices/PenTabletRuntime.hpp"

@@ -1,5 +1,6 @@
 #pragma once
-// The pen tablet as the last packet left it.
+// The pen tablet as the last packet left it; with no tablet driver here, it
+// keeps its start values.
 
 #include "engine/core/Types.hpp"
 

@@ -1,6 +1,7 @@
 #pragma once
-// The four XInput controllers: polled once per frame while connected, and
-// probed again when the window procedure reported a device change.
+// The four XInput controllers, on SDL2's game controllers in the program
+// (platform/devices/SDLDevices.hpp): polled once per frame while connected,
+// and probed again when the window procedure reported a device change.
 
 #include "engine/window/XInputState.hpp"
 #include "platform/devices/XInputRuntime.hpp"

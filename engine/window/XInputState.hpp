@@ -1,5 +1,6 @@
 #pragma once
-// The four XInput controllers as the last poll left them.
+// The four XInput controllers (SDL2's game controllers in the program) as
+// the last poll left them.
 
 #include "engine/core/Types.hpp"
 #include "engine/window/DeadZone.hpp"

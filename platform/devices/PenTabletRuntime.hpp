@@ -1,6 +1,7 @@
 #pragma once
-// A pen tablet's driver interface: a context opened on the window, axes
-// asked for their ranges, and a packet queue read once per frame.
+// A pen tablet's driver interface, which has no driver under it here
+// (CreatePenTabletRuntime): a context opened on the window, axes asked for
+// their ranges, and a packet queue read once per frame.
 
 #include <cstdint>
 #include <memory>

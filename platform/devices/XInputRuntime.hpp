@@ -1,6 +1,7 @@
 #pragma once
-// Game controllers as XInput presents them: four user indices, each polled
-// for its state record, with two vibration motors.
+// Game controllers as XInput presents them, on SDL2's game controllers in
+// the program (SDLDevices.hpp): four user indices, each polled for its state
+// record, with two vibration motors.
 
 #include <cstdint>
 
