@@ -1,7 +1,7 @@
 #pragma once
-// The shader component on the graphics layer. There is no shader compiler
-// here: compiled code (the shader container) loads, and source files are
-// refused with the compiler's "not loaded" line.
+// The shader component on the graphics layer. Compiled code (the shader
+// container) loads as it is; GLSL source files are compiled by the OpenGL
+// driver on the thread whose context is current, the application thread.
 
 #include "engine/graphics/ISorvantShader.hpp"
 #include "engine/graphics/ShaderTable.hpp"
