@@ -74,6 +74,10 @@ protected:
     // waits for it and then stays for all the tests.
     static void SetUpTestSuite()
     {
+        if (std::getenv("DISPLAY") == nullptr)
+        {
+            return;
+        }
         test::Until(
             []
             {
@@ -86,7 +90,7 @@ protected:
 
     void SetUp() override
     {
-        ASSERT_TRUE(s_server->connected());
+        ASSERT_TRUE(s_server && s_server->connected()) << "no X display";
         ASSERT_TRUE(desktop.connected());
     }
 
