@@ -6,6 +6,7 @@
 #
 # registers one file; sorv_finish_resources() (called once, last, in
 # resources/) writes the table and defines the `sorv_resources` library.
+# sorv_add_program_resources() gives one program files of its own besides.
 
 define_property(GLOBAL PROPERTY SORV_RESOURCE_NUMBERS
   BRIEF_DOCS "embedded resource numbers" FULL_DOCS "embedded resource numbers")
@@ -31,24 +32,21 @@ function(sorv_add_resource number file)
   endif()
 endfunction()
 
-function(sorv_finish_resources)
-  get_property(numbers GLOBAL PROPERTY SORV_RESOURCE_NUMBERS)
-  get_property(files GLOBAL PROPERTY SORV_RESOURCE_FILES)
-  get_property(producers GLOBAL PROPERTY SORV_RESOURCE_DEPENDS)
-  set(asm "${CMAKE_CURRENT_BINARY_DIR}/embedded_resources.S")
-  set(table "${CMAKE_CURRENT_BINARY_DIR}/embedded_resources.cpp")
-
+# Writes the assembler file that pulls in the files and the source of the
+# table function `function` over them; their symbols start with `prefix`.
+function(sorv_write_resource_table asm table function prefix numbers files)
   set(asm_text "    .section .rodata\n")
   set(decls "")
   set(rows "")
   foreach(number file IN ZIP_LISTS numbers files)
+    set(symbol "${prefix}${number}")
     string(APPEND asm_text
-      "    .global sorv_res_${number}\n    .global sorv_res_${number}_end\n"
-      "    .balign 16\nsorv_res_${number}:\n    .incbin \"${file}\"\nsorv_res_${number}_end:\n    .byte 0\n")
+      "    .global ${symbol}\n    .global ${symbol}_end\n"
+      "    .balign 16\n${symbol}:\n    .incbin \"${file}\"\n${symbol}_end:\n    .byte 0\n")
     string(APPEND decls
-      "extern const unsigned char sorv_res_${number}[];\nextern const unsigned char sorv_res_${number}_end[];\n")
+      "extern const unsigned char ${symbol}[];\nextern const unsigned char ${symbol}_end[];\n")
     string(APPEND rows
-      "    {${number}u, sorv_res_${number}, static_cast<std::size_t>(sorv_res_${number}_end - sorv_res_${number})},\n")
+      "    {${number}u, ${symbol}, static_cast<std::size_t>(${symbol}_end - ${symbol})},\n")
   endforeach()
   string(APPEND asm_text "    .section .note.GNU-stack,\"\",@progbits\n")
   if(rows STREQUAL "")
@@ -66,17 +64,58 @@ ${decls}}
 
 namespace sorv::platform {
 
-std::span<const EmbeddedResource> EmbeddedResourceTable()
+std::span<const EmbeddedResource> ${function}()
 {
 ${body}}
 
 } // namespace sorv::platform
 " @ONLY)
-
   set_source_files_properties("${asm}" PROPERTIES OBJECT_DEPENDS "${files}")
+endfunction()
+
+function(sorv_finish_resources)
+  get_property(numbers GLOBAL PROPERTY SORV_RESOURCE_NUMBERS)
+  get_property(files GLOBAL PROPERTY SORV_RESOURCE_FILES)
+  get_property(producers GLOBAL PROPERTY SORV_RESOURCE_DEPENDS)
+  set(asm "${CMAKE_CURRENT_BINARY_DIR}/embedded_resources.S")
+  set(table "${CMAKE_CURRENT_BINARY_DIR}/embedded_resources.cpp")
+  sorv_write_resource_table("${asm}" "${table}" EmbeddedResourceTable sorv_res_ "${numbers}" "${files}")
   add_library(sorv_resources STATIC "${asm}" "${table}")
   target_include_directories(sorv_resources PRIVATE "${PROJECT_SOURCE_DIR}")
   if(producers)
     add_dependencies(sorv_resources ${producers})
+  endif()
+endfunction()
+
+# Embeds files in one program only, beside the table: fixtures of a test
+# program, such as an image "/101" that the system does not carry. Call it
+# after sorv_finish_resources; a number of the table is refused.
+#
+#   sorv_add_program_resources(<target> <number> <file> [<number> <file>...] [DEPENDS <target>...])
+function(sorv_add_program_resources target)
+  cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
+  get_property(table_numbers GLOBAL PROPERTY SORV_RESOURCE_NUMBERS)
+  set(numbers "")
+  set(files "")
+  set(pairs ${ARG_UNPARSED_ARGUMENTS})
+  while(pairs)
+    list(POP_FRONT pairs number file)
+    if(NOT number MATCHES "^[0-9]+$" OR NOT file)
+      message(FATAL_ERROR "${target}: resources come as decimal number and file ('${number}' '${file}')")
+    endif()
+    if(number IN_LIST table_numbers OR number IN_LIST numbers)
+      message(FATAL_ERROR "${target}: resource ${number} is already embedded")
+    endif()
+    get_filename_component(path "${file}" ABSOLUTE)
+    list(APPEND numbers ${number})
+    list(APPEND files "${path}")
+  endwhile()
+  set(asm "${CMAKE_CURRENT_BINARY_DIR}/${target}_resources.S")
+  set(table "${CMAKE_CURRENT_BINARY_DIR}/${target}_resources.cpp")
+  sorv_write_resource_table("${asm}" "${table}" ProgramResourceTable sorv_program_res_ "${numbers}" "${files}")
+  set_source_files_properties("${table}" PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  target_sources(${target} PRIVATE "${asm}" "${table}")
+  if(ARG_DEPENDS)
+    add_dependencies(${target} ${ARG_DEPENDS})
   endif()
 endfunction()

@@ -15,6 +15,9 @@ packages=(
   # graphics: OpenGL through libepoxy, contexts and windows from SDL2; the
   # software renderer (llvmpipe) and X11 pieces for the display tests
   libsdl2-dev libepoxy-dev libgl1-mesa-dri libx11-dev libxcomposite-dev
+  # the splash window on an X connection of its own (RandR for the primary
+  # monitor), and the display tests' compositing of it (XRender)
+  libxrandr-dev libxrender-dev
   # the GLSL validator that checks the built-in shaders at build time
   glslang-tools
   # image codecs and scaling (imgcodecs only for the benchmark's reference)

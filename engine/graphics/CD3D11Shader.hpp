@@ -1,8 +1,8 @@
 #pragma once
 // The shader component on the graphics layer: GL shaders (OpenGL 4.5 through
-// platform/gpu) in the program. There is no shader compiler here: compiled
-// code (the shader container, our GLSL packed at build time) loads, and
-// source files are refused with the compiler's "not loaded" line.
+// platform/gpu). Compiled code (the shader container, our GLSL packed at
+// build time) loads as it is; GLSL source files are compiled by the OpenGL
+// driver on the thread whose context is current, the application thread.
 
 #include "engine/graphics/ISorvantShader.hpp"
 #include "engine/graphics/ShaderTable.hpp"

@@ -1,6 +1,6 @@
 #pragma once
 // Shader files: compiled code, recognised by the shader container's magic,
-// or source that only a shader compiler could turn into it.
+// or GLSL source that the shader compiler turns into it.
 
 #include "engine/core/ByteArray.hpp"
 #include "engine/core/FilePath.hpp"
@@ -8,7 +8,7 @@
 namespace sorv
 {
 
-// Strict, most optimised, warnings as errors.
+// Strict, most optimised, warnings as errors (which GLSL does not switch).
 inline constexpr uint32 DefaultShaderCompileFlags = 0x48800;
 
 // The compiled code of a shader file: the file itself when it is compiled,

@@ -2,38 +2,63 @@
 
 #include "engine/core/FileSystem.hpp"
 #include "engine/core/Logger.hpp"
+#include "engine/image/Image.hpp"
+#include "engine/services/SplashWindow.hpp"
 
 #include <system_error>
 
-namespace sorv {
+namespace sorv
+{
 
-namespace {
+namespace
+{
 
 constexpr const char16_t* SplashImage = u"/101";
 
-void SplashThreadProc(std::atomic<bool>* stop)
+void SplashThreadProc(std::atomic<bool>* stop, const SplashTurnWait& wait)
 {
     if (!FileSystem::Exists(SplashImage))
     {
         *stop = true;
         return;
     }
-    // Not built yet: the image library and the window layer both sit above
-    // the core, and nothing hands the splash a decoder for the image or the
-    // window that shows it (an ISplashSurface for RunSplashFade). Until
-    // then an embedded "/101" counts as an image that does not load.
-    Logger::Write(LogLevel::Fail, u"スプラッシュ画像のロードに失敗しました。");
+    Array<uint8> pixels;
+    int32 width = 0;
+    int32 height = 0;
+    {
+        const Image image(SplashImage);
+        if (image.isEmpty())
+        {
+            Logger::Write(LogLevel::Fail, u"スプラッシュ画像のロードに失敗しました。");
+            return;
+        }
+        width = static_cast<int32>(image.width());
+        height = static_cast<int32>(image.height());
+        pixels = PremultipliedBGRA(reinterpret_cast<const uint8*>(image.data()), image.pixelCount());
+    }
+    SplashWindow window;
+    if (!window.create(width, height, pixels))
+    {
+        window.destroy();
+        return;
+    }
+    // The window holds the picture now.
+    pixels = {};
+    RunSplashFade(window, *stop, wait);
 }
 
 } // namespace
 
-CSplash::~CSplash() { stop(1); }
+CSplash::~CSplash()
+{
+    stop(1);
+}
 
 void CSplash::start()
 {
     try
     {
-        m_thread = std::thread(SplashThreadProc, &m_stop);
+        m_thread = std::thread(SplashThreadProc, &m_stop, std::cref(m_wait));
     }
     catch (const std::system_error&)
     {
@@ -49,6 +74,7 @@ void CSplash::stop(int32)
         return;
     }
     m_stop.exchange(true);
+    m_stop.notify_all();
     if (m_thread.joinable())
     {
         m_thread.join();

@@ -42,6 +42,7 @@ enum class Call
     CreateInputLayout,
     CreateVertexShader,
     CreatePixelShader,
+    CheckShader,
     CheckMultisampleQualityLevels,
     MakeCurrent,
     ReleaseCurrent,

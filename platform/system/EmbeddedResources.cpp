@@ -1,10 +1,14 @@
 #include "platform/system/EmbeddedResources.hpp"
 
-namespace sorv::platform {
-
-const EmbeddedResource* FindEmbeddedResource(std::uint32_t number)
+namespace sorv::platform
 {
-    for (const EmbeddedResource& resource : EmbeddedResourceTable())
+
+namespace
+{
+
+const EmbeddedResource* FindIn(std::span<const EmbeddedResource> table, std::uint32_t number)
+{
+    for (const EmbeddedResource& resource : table)
     {
         if (resource.number == number)
         {
@@ -12,6 +16,23 @@ const EmbeddedResource* FindEmbeddedResource(std::uint32_t number)
         }
     }
     return nullptr;
+}
+
+} // namespace
+
+// A program with files of its own links a strong definition generated for it.
+[[gnu::weak]] std::span<const EmbeddedResource> ProgramResourceTable()
+{
+    return {};
+}
+
+const EmbeddedResource* FindEmbeddedResource(std::uint32_t number)
+{
+    if (const EmbeddedResource* resource = FindIn(ProgramResourceTable(), number))
+    {
+        return resource;
+    }
+    return FindIn(EmbeddedResourceTable(), number);
 }
 
 } // namespace sorv::platform

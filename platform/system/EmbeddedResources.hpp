@@ -6,7 +6,8 @@
 #include <cstdint>
 #include <span>
 
-namespace sorv::platform {
+namespace sorv::platform
+{
 
 struct EmbeddedResource
 {
@@ -18,7 +19,12 @@ struct EmbeddedResource
 // Defined by the generated source of the `sorv_resources` library.
 std::span<const EmbeddedResource> EmbeddedResourceTable();
 
-// The resource with this number, or null when none is embedded.
+// The files one program embeds besides the table (a test program's
+// fixtures, cmake/Resources.cmake); none in a program without its own.
+std::span<const EmbeddedResource> ProgramResourceTable();
+
+// The resource with this number, in the program's own files or the table,
+// or null when none is embedded.
 const EmbeddedResource* FindEmbeddedResource(std::uint32_t number);
 
 } // namespace sorv::platform

@@ -1,7 +1,7 @@
 // The built-in shaders on OpenGL: every one compiles and links with each
 // shader it is drawn with, and the 2D and full-screen ones draw what they
 // should. (What the 3D shaders compute is checked with the 3D renderers.)
-#include "GraphicsEngine.hpp"
+#include "ShadersOnWindow.hpp"
 
 #include "engine/graphics/ConstantBufferBase.hpp"
 #include "engine/graphics/D3D11SamplerState.hpp"
@@ -10,14 +10,11 @@
 #include "engine/graphics/InputLayout.hpp"
 #include "engine/graphics/ShaderConstants.hpp"
 #include "engine/graphics/Vertex2D.hpp"
-#include "platform/gpu/gl/OpenGLBackend.hpp"
-#include "platform/gpu/testing/TestWindow.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 #include <set>
 
 namespace sorv
@@ -26,112 +23,10 @@ namespace
 {
 
 namespace gpu = platform::gpu;
-using Pixel = std::array<uint8, 4>;
+using test::Pixel;
+using test::Target;
 
-struct Target
-{
-    std::shared_ptr<gpu::Texture2D> texture;
-    std::shared_ptr<gpu::RenderTargetView> view;
-    std::shared_ptr<gpu::ShaderResourceView> resource;
-};
-
-class BuiltinShadersOnWindowTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        window = std::make_unique<gpu::testing::TestWindow>(64, 48);
-        ASSERT_TRUE(window->ok()) << window->error();
-        engine = std::make_unique<test::GraphicsEngine>(gpu::MakeOpenGLBackend(window->native()), window->native());
-        ASSERT_TRUE(engine->graphics().init());
-        device = engine->graphics().getDevice().getDevice();
-        context = engine->graphics().getDevice().getContext();
-        ASSERT_TRUE(device && context);
-    }
-
-    void TearDown() override
-    {
-        // Shader compiler and linker output and driver errors come as these lines.
-        for (const test::LoggedLine& line : engine->log().lines())
-        {
-            EXPECT_FALSE(line.text.startsWith(u"OpenGL:")) << ToUTF8(line.text);
-            EXPECT_NE(line.level, LogLevel::Fail) << ToUTF8(line.text);
-        }
-        engine.reset();
-        window.reset();
-    }
-
-    ISorvantShader& shaders() { return *SorvantEngine::GetShader(); }
-
-    Target makeTarget(uint32 width, uint32 height, gpu::Format format, uint32 samples = 1)
-    {
-        gpu::Texture2DDesc desc;
-        desc.width = width;
-        desc.height = height;
-        desc.format = format;
-        desc.sampleDesc.count = samples;
-        desc.bindFlags = gpu::BindFlag::RenderTarget | gpu::BindFlag::ShaderResource;
-        Target target;
-        target.texture = device->createTexture2D(desc, {}).object;
-        EXPECT_TRUE(target.texture);
-        if (target.texture)
-        {
-            target.view = device->createRenderTargetView(target.texture, nullptr).object;
-            target.resource = device->createShaderResourceView(target.texture, nullptr).object;
-        }
-        return target;
-    }
-
-    std::shared_ptr<gpu::ShaderResourceView> makeTexture(gpu::Format format, const std::vector<uint8>& texel)
-    {
-        gpu::Texture2DDesc desc;
-        desc.width = 1;
-        desc.height = 1;
-        desc.format = format;
-        desc.usage = gpu::Usage::Immutable;
-        desc.bindFlags = gpu::BindFlag::ShaderResource;
-        const gpu::SubresourceData data{texel.data(), static_cast<uint32>(texel.size()), 0};
-        auto texture = device->createTexture2D(desc, std::span(&data, 1)).object;
-        return texture ? device->createShaderResourceView(texture, nullptr).object : nullptr;
-    }
-
-    void drawInto(const Target& target, uint32 vertexCount)
-    {
-        context->omSetRenderTargets(std::array{target.view}, nullptr);
-        const gpu::Viewport viewport{
-            0, 0, static_cast<float>(target.texture->desc().width), static_cast<float>(target.texture->desc().height),
-            0, 1};
-        context->rsSetViewports(std::span(&viewport, 1));
-        context->draw(vertexCount, 0);
-    }
-
-    // Pixel (x, y) of the target as stored, through a staging copy.
-    Pixel pixelAt(const Target& target, uint32 x, uint32 y)
-    {
-        gpu::Texture2DDesc desc = target.texture->desc();
-        desc.usage = gpu::Usage::Staging;
-        desc.bindFlags = 0;
-        desc.cpuAccessFlags = gpu::CpuAccess::Read;
-        auto staging = device->createTexture2D(desc, {}).object;
-        Pixel pixel{};
-        gpu::MappedSubresource mapped;
-        if (!staging)
-        {
-            ADD_FAILURE() << "no staging texture";
-            return pixel;
-        }
-        context->copyResource(*staging, *target.texture);
-        EXPECT_EQ(context->map(*staging, 0, gpu::MapType::Read, 0, &mapped), gpu::Result::Ok);
-        std::memcpy(pixel.data(), static_cast<const uint8*>(mapped.data) + y * mapped.rowPitch + x * 4, 4);
-        context->unmap(*staging, 0);
-        return pixel;
-    }
-
-    std::unique_ptr<gpu::testing::TestWindow> window;
-    std::unique_ptr<test::GraphicsEngine> engine;
-    gpu::Device* device = nullptr;
-    gpu::DeviceContext* context = nullptr;
-};
+using BuiltinShadersOnWindowTest = test::ShadersOnWindow;
 
 MATCHER_P(IsNear, expected, "")
 {

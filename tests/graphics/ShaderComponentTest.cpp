@@ -21,7 +21,7 @@ namespace gpu = platform::gpu;
 
 constexpr const char16_t* VertexObjectFailed = u"頂点シェーダの作成に失敗しました。";
 constexpr const char16_t* PixelObjectFailed = u"ピクセルシェーダの作成に失敗しました。";
-constexpr const char16_t* NoCompiler = u"d3dcompiler_47.dll をロードしていないので、シェーダをコンパイルできません。";
+constexpr const char16_t* CompilerLine = u"シェーダのコンパイルには OpenGL ドライバーを使います。";
 
 constexpr char VertexCode[] = "//! stage vertex\n#version 450 core\nvoid main() {}\n";
 constexpr char PixelCode[] = "//! stage pixel\n//! outputs 0\n#version 450 core\nvoid main() {}\n";
@@ -42,7 +42,7 @@ protected:
 TEST_F(ShaderComponentTest, StartLoadsEveryBuiltInShaderAndMakesNoObjectYet)
 {
     start();
-    EXPECT_TRUE(log().contains(LogLevel::Info, u"engine/dll(x86)/D3D/d3dcompiler_47.dll は使用しません。"));
+    EXPECT_EQ(linesOf(LogLevel::Info, CompilerLine), 1);
     std::set<uint32> ids;
     for (uint32 n = 0; n < 8; ++n)
     {
@@ -145,7 +145,7 @@ TEST_F(ShaderComponentTest, ARefusedShaderIsLoggedOnceAndTriedAgainAtEachBind)
     EXPECT_TRUE(bound().vertexShader);
 }
 
-TEST_F(ShaderComponentTest, ShaderFilesLoadCompiledCodeAndRefuseSource)
+TEST_F(ShaderComponentTest, ShaderFilesLoadCompiledCodeAndCompileSource)
 {
     start();
     const std::string compiled = gpu::PackShaderContainer(VertexCode);
@@ -154,18 +154,23 @@ TEST_F(ShaderComponentTest, ShaderFilesLoadCompiledCodeAndRefuseSource)
         const char* name;
         std::string bytes; // empty: no file
         bool loaded;
-        bool compilerAsked;
+        int compilations;
+        bool silent;
     };
     const Case cases[] = {
-        {"compiled", compiled, true, false},
-        {"source", VertexCode, false, true},
-        {"too short", "SVS", false, false},
-        {"missing", "", false, false},
+        {"compiled", compiled, true, 0, true},
+        // What a container holds is never compiled, however wrong it is.
+        {"compiled, not GLSL", gpu::PackShaderContainer("//! stage vertex\nnot GLSL\n"), true, 0, true},
+        {"source", VertexCode, true, 1, true},
+        {"too short", "SVS", false, 0, true},
+        // The reader says it cannot open the file.
+        {"missing", "", false, 0, false},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
         engine->test.log.clear();
+        recorder().clear();
         const std::string file = std::string(c.name) + ".shader";
         if (!c.bytes.empty())
         {
@@ -173,10 +178,16 @@ TEST_F(ShaderComponentTest, ShaderFilesLoadCompiledCodeAndRefuseSource)
         }
         const VertexShader shader(FromUTF8(file), false);
         EXPECT_EQ(shader.isEmpty(), !c.loaded);
-        EXPECT_EQ(log().contains(LogLevel::Error, NoCompiler), c.compilerAsked);
+        EXPECT_EQ(recorder().count(gpu::Call::CheckShader), c.compilations);
+        EXPECT_EQ(log().lines().empty(), c.silent);
         if (c.loaded)
         {
-            EXPECT_EQ(shader.bytecode().size(), static_cast<int64>(compiled.size()));
+            // Compiled code of source is the source in the container.
+            const std::string code = c.compilations > 0 ? gpu::PackShaderContainer(c.bytes) : c.bytes;
+            const ByteArray bytecode = shader.bytecode();
+            EXPECT_EQ(std::string_view(reinterpret_cast<const char*>(bytecode.data()),
+                                       static_cast<std::size_t>(bytecode.size())),
+                      code);
         }
     }
 
@@ -187,6 +198,68 @@ TEST_F(ShaderComponentTest, ShaderFilesLoadCompiledCodeAndRefuseSource)
     EXPECT_TRUE(VertexShader(u"pixel.shader", true).isEmpty());
     EXPECT_TRUE(log().contains(LogLevel::Fail, u"VertexShader の作成に失敗しました。"));
     EXPECT_FALSE(PixelShader(u"pixel.shader", true).isEmpty());
+}
+
+TEST_F(ShaderComponentTest, CompileShaderPacksSourceTheDeviceTakesAndLogsWhyOtherSourceFails)
+{
+    start();
+    const std::string byteOrderMark = "\xEF\xBB\xBF";
+    struct Case
+    {
+        const char* name;
+        std::string source;
+        bool pixel;
+        const char16_t* entryPoint;
+        bool refusedByTheDevice;
+        const char* why; // in the debug line; null when it compiles
+    };
+    const Case cases[] = {
+        {"vertex", VertexCode, false, u"VS", false, nullptr},
+        {"pixel", PixelCode, true, u"PS", false, nullptr},
+        {"byte-order mark", byteOrderMark + VertexCode, false, u"VS", false, nullptr},
+        {"entry point of the other stage", VertexCode, false, u"PS", false, "no entry point \"PS\""},
+        {"entry point of no stage", PixelCode, true, u"main", false, "no entry point \"main\""},
+        {"source of the other stage", PixelCode, false, u"VS", false, "the other stage"},
+        {"no stage line", "#version 450 core\nvoid main() {}\n", false, u"VS", false, "stage line"},
+        {"refused", VertexCode, false, u"VS", true, "the recorder failed"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        engine->test.log.clear();
+        writeFile("source.glsl", c.source);
+        if (c.refusedByTheDevice)
+        {
+            recorder().fail(gpu::Call::CheckShader);
+        }
+        ByteArray output;
+        const bool compiled = shaders().compileShader(u"source.glsl", output, c.pixel, c.entryPoint, 0x48800);
+        EXPECT_EQ(compiled, c.why == nullptr);
+        EXPECT_EQ(log().contains(LogLevel::Fail,
+                                 u"CompileShader() シェーダファイル \"source.glsl\" のコンパイルに失敗しました。"),
+                  !compiled);
+        if (c.why != nullptr)
+        {
+            EXPECT_TRUE(log().contains(LogLevel::Debug, FromUTF8(c.why)));
+            continue;
+        }
+        const std::string expected = gpu::PackShaderContainer(c.pixel ? PixelCode : VertexCode);
+        EXPECT_EQ(
+            std::string_view(reinterpret_cast<const char*>(output.data()), static_cast<std::size_t>(output.size())),
+            expected);
+    }
+    ByteArray nothing;
+    EXPECT_FALSE(shaders().compileShader(u"nothing here.glsl", nothing, false, u"VS", 0));
+    EXPECT_TRUE(log().contains(LogLevel::Debug, u"the file cannot be read"));
+}
+
+TEST(ShaderCompiler, WithoutADeviceNothingCompiles)
+{
+    test::LogCapture log;
+    CD3D11Shader shaders;
+    ByteArray output;
+    EXPECT_FALSE(shaders.compileShader(u"any.glsl", output, false, u"VS", 0));
+    EXPECT_TRUE(log.contains(LogLevel::Error, u"OpenGL ドライバーがないので、シェーダをコンパイルできません。"));
 }
 
 TEST_F(ShaderComponentTest, ReadersThatAreClosedOrEmptyMakeNoShader)

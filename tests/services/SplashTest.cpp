@@ -1,5 +1,5 @@
 #include "engine/services/CSplash.hpp"
-#include "engine/core/SplashFade.hpp"
+#include "engine/services/SplashFade.hpp"
 #include "tests/support/LogCapture.hpp"
 
 #include <gtest/gtest.h>

@@ -40,6 +40,8 @@ public:
                                            std::span<const std::uint8_t> vertexShaderCode) override;
     [[nodiscard]] Created<VertexShader> createVertexShader(std::span<const std::uint8_t> code) override;
     [[nodiscard]] Created<PixelShader> createPixelShader(std::span<const std::uint8_t> code) override;
+    [[nodiscard]] Result checkShader(std::span<const std::uint8_t> code, ShaderStage stage,
+                                     std::string& errors) override;
     Result checkMultisampleQualityLevels(Format format, std::uint32_t sampleCount,
                                          std::uint32_t* qualityLevels) override;
 
@@ -53,7 +55,8 @@ public:
     SDL_Window* window() const { return m_core->window(); }
 
 private:
-    GLuint compileShader(GLenum type, std::span<const std::uint8_t> code);
+    // The shader, or 0 with the driver's text in `errors`.
+    GLuint compileShader(GLenum type, std::span<const std::uint8_t> code, std::string& errors);
     bool usable() const;
 
     std::shared_ptr<GLCore> m_core;

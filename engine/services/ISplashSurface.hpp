@@ -5,7 +5,8 @@
 #include "engine/core/Array.hpp"
 #include "engine/core/Types.hpp"
 
-namespace sorv {
+namespace sorv
+{
 
 class ISplashSurface
 {

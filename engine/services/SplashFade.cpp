@@ -1,9 +1,10 @@
-#include "engine/core/SplashFade.hpp"
+#include "engine/services/SplashFade.hpp"
 
 #include <chrono>
 #include <thread>
 
-namespace sorv {
+namespace sorv
+{
 
 Array<uint8> PremultipliedBGRA(const uint8* rgba, std::size_t pixelCount)
 {
@@ -21,7 +22,12 @@ Array<uint8> PremultipliedBGRA(const uint8* rgba, std::size_t pixelCount)
     return bgra;
 }
 
-void RunSplashFade(ISplashSurface& surface, const std::atomic<bool>& stop)
+void WaitOneSplashTurn(const std::atomic<bool>&)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+}
+
+void RunSplashFade(ISplashSurface& surface, const std::atomic<bool>& stop, const SplashTurnWait& wait)
 {
     int32 alpha = 15;
     surface.setAlpha(alpha);
@@ -37,7 +43,7 @@ void RunSplashFade(ISplashSurface& surface, const std::atomic<bool>& stop)
         {
             break;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        wait(stop);
     }
     surface.destroy();
 }
