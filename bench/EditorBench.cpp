@@ -212,7 +212,7 @@ public:
     std::size_t notesInWindow(const fumenta::ChartView& view) const
     {
         const double scroll = std::trunc(editor->scrollY(view.songSeconds));
-        const double judge = view.client.y - editor->judgeLineOffset;
+        const double judge = view.client.y - editor->geometry.judgeLineOffset;
         std::size_t count = 0;
         for (const auto& note : editor->layout.noteList)
         {

@@ -58,7 +58,7 @@ double Truncated(double y)
 void DrawGrid(const Editor& editor, const Line& gridLine, const Window& window, bool cull, std::size_t first,
               std::size_t last)
 {
-    const double pixelsPerBeat = editor.geometry().pixelsPerBeat(editor.zoom);
+    const double pixelsPerBeat = editor.geometry.pixelsPerBeat(editor.zoom);
     for (std::size_t k = first; k < last; ++k)
     {
         const MeasureGrid grid = GridOf(editor.layout.spans[k], editor.division(), pixelsPerBeat);
@@ -91,7 +91,7 @@ void DrawGrid(const Editor& editor, const Line& gridLine, const Window& window, 
 void DrawMeasureLabels(const Editor& editor, const sorv::Font& font, const Window& window, bool cull,
                        std::size_t first, std::size_t last)
 {
-    const ChartGeometry geometry = editor.geometry();
+    const ChartGeometry& geometry = editor.geometry;
     for (std::size_t k = first; k < last; ++k)
     {
         const double y = editor.layout.spans[k].bottomY;
@@ -169,7 +169,7 @@ void DrawChart(const Editor& editor, const ChartArt& art, const ChartView& view)
     {
         return;
     }
-    const ChartGeometry geometry = editor.geometry();
+    const ChartGeometry& geometry = editor.geometry;
     const double height = view.client.y;
     const double judgeY = height - geometry.judgeLineOffset;
     const double scroll = std::trunc(editor.scrollY(view.songSeconds));

@@ -34,7 +34,7 @@ Editor::~Editor() = default;
 
 void Editor::relayout()
 {
-    LayOutChart(score, geometry(), zoom, layout);
+    LayOutChart(score, geometry, zoom, layout);
     modified = true;
 }
 
@@ -78,8 +78,8 @@ ChartEdit Editor::editChart(const ChartClick& click, int32 clientHeight, double 
     {
         return ChartEdit::Nothing;
     }
-    const double y = click.cursor.y + scrollY(songSeconds) + judgeLineOffset - clientHeight;
-    const ChartColumn column = ColumnAt(click.cursor.x, geometry());
+    const double y = click.cursor.y + scrollY(songSeconds) + geometry.judgeLineOffset - clientHeight;
+    const ChartColumn column = ColumnAt(click.cursor.x, geometry);
     if (column.kind == ChartColumn::Outside)
     {
         return ChartEdit::Nothing;
@@ -95,7 +95,7 @@ ChartEdit Editor::editChart(const ChartClick& click, int32 clientHeight, double 
         return ChartEdit::SelectedMeasure;
     }
     ChartEdit result = ChartEdit::Nothing;
-    const auto point = SnapToGrid(layout.spans, division(), geometry().pixelsPerBeat(zoom), y);
+    const auto point = SnapToGrid(layout.spans, division(), geometry.pixelsPerBeat(zoom), y);
     // A grid line past the ticks a note can hold (a measure of millions of
     // beats) takes nothing.
     if (point && point->measure < score.measures.size() && point->tick <= std::numeric_limits<int32>::max())

@@ -136,20 +136,15 @@ public:
     void draw(const ChartArt& art, const ChartView& view) const;
 
     int32 division() const { return divisions[static_cast<std::size_t>(divisionIndex)]; }
-    ChartGeometry geometry() const { return {beatHeight, laneOriginX, laneWidth, laneCount, judgeLineOffset}; }
 
     ChartLayout layout;
-    int32 beatHeight = 80;
-    int32 laneOriginX = 125;
-    int32 laneWidth = 70;
+    ChartGeometry geometry;
     // Into divisions: the current snap grid.
     int32 divisionIndex = 1;
     // Given to newly placed notes; never below 0.
     int32 channel = 0;
-    int32 laneCount = 5;
     // Grid lines per whole note.
     std::array<int32, 8> divisions{4, 8, 16, 32, 64, 12, 24, 48};
-    int32 judgeLineOffset = 60;
     // The insert command adds no measure to a chart this long; the delete
     // command keeps at least minMeasures.
     int32 maxMeasures = 999;
