@@ -145,9 +145,8 @@ public:
     int32 channel = 0;
     // Grid lines per whole note.
     std::array<int32, 8> divisions{4, 8, 16, 32, 64, 12, 24, 48};
-    // The insert command adds no measure to a chart this long; the delete
-    // command keeps at least minMeasures.
-    int32 maxMeasures = 999;
+    // The delete command keeps at least this many measures; the insert
+    // command stops at the chart's own limit (Score::MaxMeasures).
     int32 minMeasures = 1;
     // 0.2 to 5.
     double zoom = 1.0;

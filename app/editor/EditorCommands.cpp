@@ -39,7 +39,7 @@ void Editor::onZoomChanged()
 void Editor::addMeasure()
 {
     auto& measures = score.measures;
-    if (measures.size() >= static_cast<std::size_t>(maxMeasures))
+    if (measures.size() >= static_cast<std::size_t>(sorv::Score::MaxMeasures))
     {
         pauseMusic();
         ShowEditorBox(u"これ以上小節を追加出来ません。");
