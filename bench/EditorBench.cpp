@@ -55,6 +55,7 @@
 #include "app/editor/ChartDrawing.hpp"
 #include "app/editor/Editor.hpp"
 #include "app/editor/EditorAssets.hpp"
+#include "app/editor/WidgetIds.hpp"
 #include "bench/BusyChart.hpp"
 #include "engine/audio/SoundPlatform.hpp"
 #include "engine/core/FileSystem.hpp"
@@ -283,7 +284,7 @@ fumenta::ChartView PausedView(EditorScene& scene, const benchmark::State& state)
     fumenta::ChartView view;
     view.songSeconds = scene.midChart;
     view.showInfo = state.range(2) != 0;
-    editor.mainPanel.getToggleSwitch(u"show-info").widget->on = view.showInfo;
+    editor.mainPanel.getToggleSwitch(fumenta::WidgetId::ShowInfo).widget->on = view.showInfo;
     editor.song.setPositionSeconds(view.songSeconds);
     editor.markPlayedBefore(view.songSeconds);
     return view;
