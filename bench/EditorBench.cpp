@@ -53,6 +53,7 @@
 // 0.20 ms).
 #include "app/chart/Score.hpp"
 #include "app/editor/ChartDrawing.hpp"
+#include "app/editor/ChartPlacement.hpp"
 #include "app/editor/Editor.hpp"
 #include "app/editor/EditorAssets.hpp"
 #include "app/editor/WidgetIds.hpp"
@@ -212,12 +213,12 @@ public:
 
     std::size_t notesInWindow(const fumenta::ChartView& view) const
     {
-        const double scroll = std::trunc(editor->scrollY(view.songSeconds));
-        const double judge = view.client.y - editor->geometry.judgeLineOffset;
+        const fumenta::ChartPlacement placement = fumenta::PlaceChart(
+            editor->geometry, view.client.y, editor->scrollY(view.songSeconds), fumenta::ScrollRounding::Truncated);
         std::size_t count = 0;
         for (const auto& note : editor->layout.noteList)
         {
-            const double y = note->pos.y + judge - scroll;
+            const double y = note->pos.y + placement.chartToWindow();
             count += y >= 0 && y <= view.client.y;
         }
         return count;

@@ -2,6 +2,7 @@
 
 #include "app/chart/DecimalText.hpp"
 #include "app/editor/ChartDrawing.hpp"
+#include "app/editor/ChartPlacement.hpp"
 #include "app/editor/Tempo.hpp"
 
 #include <algorithm>
@@ -78,7 +79,8 @@ ChartEdit Editor::editChart(const ChartClick& click, int32 clientHeight, double 
     {
         return ChartEdit::Nothing;
     }
-    const double y = click.cursor.y + scrollY(songSeconds) + geometry.judgeLineOffset - clientHeight;
+    const double y =
+        PlaceChart(geometry, clientHeight, scrollY(songSeconds), ScrollRounding::Exact).chartY(click.cursor.y);
     const ChartColumn column = ColumnAt(click.cursor.x, geometry);
     if (column.kind == ChartColumn::Outside)
     {
