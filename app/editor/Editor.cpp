@@ -42,7 +42,6 @@ void Editor::relayout()
 void Editor::putNote(sorv::Array<std::shared_ptr<Note>>& notes, int32 tick, int32 lane, int32 type,
                      std::optional<int32> startLane)
 {
-    modified = true;
     const auto found =
         FindNote<PlayableNote>(notes, [&](const PlayableNote& n) { return n.tick == tick && n.endLane == lane; });
     if (found != notes.end())
@@ -62,7 +61,6 @@ void Editor::putNote(sorv::Array<std::shared_ptr<Note>>& notes, int32 tick, int3
 
 void Editor::putTempo(sorv::Array<std::shared_ptr<Note>>& notes, int32 tick, double bpm)
 {
-    modified = true;
     const auto found = FindNote<ChangeTempo>(notes, [&](const ChangeTempo& t) { return t.tick == tick; });
     if (found != notes.end())
     {

@@ -62,11 +62,12 @@ public:
     // Toggles a playable note at a grid point of a measure: an existing note
     // there in that end lane (any type or channel) is removed, or, with a
     // start lane given, gets that start lane; otherwise a new one is added
-    // in the editor's channel.
+    // in the editor's channel. The caller lays the chart out again, which
+    // marks it modified.
     void putNote(sorv::Array<std::shared_ptr<sorv::Note>>& notes, int32 tick, int32 lane, int32 type,
                  std::optional<int32> startLane);
     // Toggles a tempo mark: the first one at that tick is removed whatever
-    // its tempo, or a new one is added.
+    // its tempo, or a new one is added; laid out again by the caller.
     void putTempo(sorv::Array<std::shared_ptr<sorv::Note>>& notes, int32 tick, double bpm);
 
     // A click on the chart, the window being clientHeight pixels high:

@@ -23,7 +23,6 @@ bool HoldsNotes(const sorv::Measure& measure)
 // rhythms, then the layout.
 void Remeasure(Editor& editor)
 {
-    editor.modified = true;
     editor.score.updateMeasureLengths();
     editor.relayout();
 }
