@@ -12,8 +12,10 @@
 //   first frame, against Score(path) alone ("relayout_ms": the layout).
 #include "app/chart/Score.hpp"
 #include "app/editor/ChartDrawing.hpp"
+#include "app/editor/ChartPlacement.hpp"
 #include "app/editor/Editor.hpp"
 #include "app/editor/EditorAssets.hpp"
+#include "app/editor/WidgetIds.hpp"
 #include "bench/BusyChart.hpp"
 #include "engine/audio/SoundPlatform.hpp"
 #include "engine/core/FileSystem.hpp"
@@ -170,12 +172,12 @@ public:
 
     std::size_t notesInWindow(const fumenta::ChartView& view) const
     {
-        const double scroll = std::trunc(editor->scrollY(view.songSeconds));
-        const double judge = view.client.y - editor->judgeLineOffset;
+        const fumenta::ChartPlacement placement = fumenta::PlaceChart(
+            editor->geometry, view.client.y, editor->scrollY(view.songSeconds), fumenta::ScrollRounding::Truncated);
         std::size_t count = 0;
         for (const auto& note : editor->layout.noteList)
         {
-            const double y = note->pos.y + judge - scroll;
+            const double y = note->pos.y + placement.chartToWindow();
             count += y >= 0 && y <= view.client.y;
         }
         return count;
@@ -242,7 +244,7 @@ fumenta::ChartView PausedView(EditorScene& scene, const benchmark::State& state)
     fumenta::ChartView view;
     view.songSeconds = scene.midChart;
     view.showInfo = state.range(2) != 0;
-    editor.mainPanel.getToggleSwitch(u"show-info").widget->on = view.showInfo;
+    editor.mainPanel.getToggleSwitch(fumenta::WidgetId::ShowInfo).widget->on = view.showInfo;
     editor.song.setPositionSeconds(view.songSeconds);
     editor.markPlayedBefore(view.songSeconds);
     return view;

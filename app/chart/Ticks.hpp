@@ -10,6 +10,8 @@
 namespace sorv {
 
 inline constexpr int32 TicksPerWholeNote = 768;
+// A beat is a quarter note.
+inline constexpr int32 TicksPerBeat = TicksPerWholeNote / 4;
 
 // Truncates toward zero into the int32 range; NaN gives 0.
 inline int32 SaturatedInt32(double value)

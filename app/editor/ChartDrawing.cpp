@@ -1,5 +1,6 @@
 #include "app/editor/ChartDrawing.hpp"
 
+#include "app/editor/ChartPlacement.hpp"
 #include "app/editor/Editor.hpp"
 #include "app/editor/NoteDrawing.hpp"
 #include "engine/core/Format.hpp"
@@ -58,7 +59,7 @@ double Truncated(double y)
 void DrawGrid(const Editor& editor, const Line& gridLine, const Window& window, bool cull, std::size_t first,
               std::size_t last)
 {
-    const double pixelsPerBeat = editor.geometry().pixelsPerBeat(editor.zoom);
+    const double pixelsPerBeat = editor.geometry.pixelsPerBeat(editor.zoom);
     for (std::size_t k = first; k < last; ++k)
     {
         const MeasureGrid grid = GridOf(editor.layout.spans[k], editor.division(), pixelsPerBeat);
@@ -91,7 +92,7 @@ void DrawGrid(const Editor& editor, const Line& gridLine, const Window& window, 
 void DrawMeasureLabels(const Editor& editor, const sorv::Font& font, const Window& window, bool cull,
                        std::size_t first, std::size_t last)
 {
-    const ChartGeometry geometry = editor.geometry();
+    const ChartGeometry& geometry = editor.geometry;
     for (std::size_t k = first; k < last; ++k)
     {
         const double y = editor.layout.spans[k].bottomY;
@@ -169,12 +170,13 @@ void DrawChart(const Editor& editor, const ChartArt& art, const ChartView& view)
     {
         return;
     }
-    const ChartGeometry geometry = editor.geometry();
+    const ChartGeometry& geometry = editor.geometry;
     const double height = view.client.y;
-    const double judgeY = height - geometry.judgeLineOffset;
-    const double scroll = std::trunc(editor.scrollY(view.songSeconds));
-    const sorv::Mat3x2 chart = sorv::Mat3x2::Identity().translated(0, judgeY - scroll);
-    const Window window{scroll - judgeY - Margin, scroll + geometry.judgeLineOffset + Margin};
+    const ChartPlacement placement =
+        PlaceChart(geometry, height, editor.scrollY(view.songSeconds), ScrollRounding::Truncated);
+    const double judgeY = placement.judgeY();
+    const sorv::Mat3x2 chart = sorv::Mat3x2::Identity().translated(0, placement.chartToWindow());
+    const Window window{placement.scroll - judgeY - Margin, placement.scroll + placement.judgeLineOffset + Margin};
 
     const Line gridLine(geometry.leftEdge(), -0.5, geometry.rightEdge(), -0.5);
     const Line laneLine(-0.5, 0, -0.5, height);

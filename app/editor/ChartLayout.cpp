@@ -20,8 +20,6 @@ using sorv::PlayableNote;
 
 namespace {
 
-constexpr double TicksPerBeat = 192.0;
-
 using Placed = ChartLayout::PlacedNote;
 
 // Notes ahead of the one at hand whose memory a pass asks for.
@@ -137,8 +135,8 @@ void LayOutChart(sorv::Score& score, const ChartGeometry& geometry, double zoom,
             __builtin_prefetch(ahead + 64, 1);
         }
         const double tick = static_cast<double>(p.absoluteTick);
-        p.note->time = segmentTime + (tick - segmentTick) / TicksPerBeat * 60.0 / tempo;
-        const int32 y = sorv::SaturatedInt32(pixelsPerBeat * (tick / -TicksPerBeat));
+        p.note->time = segmentTime + (tick - segmentTick) / sorv::TicksPerBeat * 60.0 / tempo;
+        const int32 y = sorv::SaturatedInt32(pixelsPerBeat * (tick / -sorv::TicksPerBeat));
         if (typeid(*p.note) == typeid(PlayableNote))
         {
             auto* note = static_cast<PlayableNote*>(p.note);

@@ -2,6 +2,7 @@
 
 #include "app/chart/DecimalText.hpp"
 #include "app/editor/ChartDrawing.hpp"
+#include "app/editor/ChartPlacement.hpp"
 #include "app/editor/Tempo.hpp"
 
 #include <algorithm>
@@ -34,14 +35,13 @@ Editor::~Editor() = default;
 
 void Editor::relayout()
 {
-    LayOutChart(score, geometry(), zoom, layout);
+    LayOutChart(score, geometry, zoom, layout);
     modified = true;
 }
 
 void Editor::putNote(sorv::Array<std::shared_ptr<Note>>& notes, int32 tick, int32 lane, int32 type,
                      std::optional<int32> startLane)
 {
-    modified = true;
     const auto found =
         FindNote<PlayableNote>(notes, [&](const PlayableNote& n) { return n.tick == tick && n.endLane == lane; });
     if (found != notes.end())
@@ -61,7 +61,6 @@ void Editor::putNote(sorv::Array<std::shared_ptr<Note>>& notes, int32 tick, int3
 
 void Editor::putTempo(sorv::Array<std::shared_ptr<Note>>& notes, int32 tick, double bpm)
 {
-    modified = true;
     const auto found = FindNote<ChangeTempo>(notes, [&](const ChangeTempo& t) { return t.tick == tick; });
     if (found != notes.end())
     {
@@ -78,8 +77,9 @@ ChartEdit Editor::editChart(const ChartClick& click, int32 clientHeight, double 
     {
         return ChartEdit::Nothing;
     }
-    const double y = click.cursor.y + scrollY(songSeconds) + judgeLineOffset - clientHeight;
-    const ChartColumn column = ColumnAt(click.cursor.x, geometry());
+    const double y =
+        PlaceChart(geometry, clientHeight, scrollY(songSeconds), ScrollRounding::Exact).chartY(click.cursor.y);
+    const ChartColumn column = ColumnAt(click.cursor.x, geometry);
     if (column.kind == ChartColumn::Outside)
     {
         return ChartEdit::Nothing;
@@ -95,7 +95,7 @@ ChartEdit Editor::editChart(const ChartClick& click, int32 clientHeight, double 
         return ChartEdit::SelectedMeasure;
     }
     ChartEdit result = ChartEdit::Nothing;
-    const auto point = SnapToGrid(layout.spans, division(), geometry().pixelsPerBeat(zoom), y);
+    const auto point = SnapToGrid(layout.spans, division(), geometry.pixelsPerBeat(zoom), y);
     // A grid line past the ticks a note can hold (a measure of millions of
     // beats) takes nothing.
     if (point && point->measure < score.measures.size() && point->tick <= std::numeric_limits<int32>::max())

@@ -62,11 +62,12 @@ public:
     // Toggles a playable note at a grid point of a measure: an existing note
     // there in that end lane (any type or channel) is removed, or, with a
     // start lane given, gets that start lane; otherwise a new one is added
-    // in the editor's channel.
+    // in the editor's channel. The caller lays the chart out again, which
+    // marks it modified.
     void putNote(sorv::Array<std::shared_ptr<sorv::Note>>& notes, int32 tick, int32 lane, int32 type,
                  std::optional<int32> startLane);
     // Toggles a tempo mark: the first one at that tick is removed whatever
-    // its tempo, or a new one is added.
+    // its tempo, or a new one is added; laid out again by the caller.
     void putTempo(sorv::Array<std::shared_ptr<sorv::Note>>& notes, int32 tick, double bpm);
 
     // A click on the chart, the window being clientHeight pixels high:
@@ -136,23 +137,17 @@ public:
     void draw(const ChartArt& art, const ChartView& view) const;
 
     int32 division() const { return divisions[static_cast<std::size_t>(divisionIndex)]; }
-    ChartGeometry geometry() const { return {beatHeight, laneOriginX, laneWidth, laneCount, judgeLineOffset}; }
 
     ChartLayout layout;
-    int32 beatHeight = 80;
-    int32 laneOriginX = 125;
-    int32 laneWidth = 70;
+    ChartGeometry geometry;
     // Into divisions: the current snap grid.
     int32 divisionIndex = 1;
     // Given to newly placed notes; never below 0.
     int32 channel = 0;
-    int32 laneCount = 5;
     // Grid lines per whole note.
     std::array<int32, 8> divisions{4, 8, 16, 32, 64, 12, 24, 48};
-    int32 judgeLineOffset = 60;
-    // The insert command adds no measure to a chart this long; the delete
-    // command keeps at least minMeasures.
-    int32 maxMeasures = 999;
+    // The delete command keeps at least this many measures; the insert
+    // command stops at the chart's own limit (Score::MaxMeasures).
     int32 minMeasures = 1;
     // 0.2 to 5.
     double zoom = 1.0;

@@ -2,6 +2,7 @@
 
 #include "app/editor/EditorMessageBox.hpp"
 #include "app/editor/RhythmText.hpp"
+#include "app/editor/WidgetIds.hpp"
 #include "app/editor/ZoomRatioText.hpp"
 #include "engine/core/Format.hpp"
 
@@ -22,7 +23,6 @@ bool HoldsNotes(const sorv::Measure& measure)
 // rhythms, then the layout.
 void Remeasure(Editor& editor)
 {
-    editor.modified = true;
     editor.score.updateMeasureLengths();
     editor.relayout();
 }
@@ -31,15 +31,15 @@ void Remeasure(Editor& editor)
 
 void Editor::onZoomChanged()
 {
-    zoom = mainPanel.getSlider(u"zoom").value();
-    mainPanel.getText(u"zoom-ratio").text = ZoomRatioText(zoom);
+    zoom = mainPanel.getSlider(WidgetId::Zoom).value();
+    mainPanel.getText(WidgetId::ZoomRatio).text = ZoomRatioText(zoom);
     relayout();
 }
 
 void Editor::addMeasure()
 {
     auto& measures = score.measures;
-    if (measures.size() >= static_cast<std::size_t>(maxMeasures))
+    if (measures.size() >= static_cast<std::size_t>(sorv::Score::MaxMeasures))
     {
         pauseMusic();
         ShowEditorBox(u"これ以上小節を追加出来ません。");
@@ -79,7 +79,7 @@ void Editor::removeMeasure()
 
 void Editor::setRhythm()
 {
-    const RhythmReading reading = ReadRhythm(mainPanel.getTextField(u"measure-rhythm").text());
+    const RhythmReading reading = ReadRhythm(mainPanel.getTextField(WidgetId::MeasureRhythm).text());
     if (reading.refusal)
     {
         pauseMusic();
@@ -100,7 +100,7 @@ void Editor::removeRhythm()
 void Editor::channelUp()
 {
     ++channel;
-    mainPanel.getText(u"channel").text = sorv::Format(channel);
+    mainPanel.getText(WidgetId::Channel).text = sorv::Format(channel);
 }
 
 void Editor::channelDown()
@@ -110,7 +110,7 @@ void Editor::channelDown()
         return;
     }
     --channel;
-    mainPanel.getText(u"channel").text = sorv::Format(channel);
+    mainPanel.getText(WidgetId::Channel).text = sorv::Format(channel);
 }
 
 void Editor::divisionUp()
@@ -120,7 +120,7 @@ void Editor::divisionUp()
         return;
     }
     ++divisionIndex;
-    mainPanel.getText(u"division").text = sorv::Format(division());
+    mainPanel.getText(WidgetId::Division).text = sorv::Format(division());
 }
 
 void Editor::divisionDown()
@@ -130,7 +130,7 @@ void Editor::divisionDown()
         return;
     }
     --divisionIndex;
-    mainPanel.getText(u"division").text = sorv::Format(division());
+    mainPanel.getText(WidgetId::Division).text = sorv::Format(division());
 }
 
 } // namespace fumenta

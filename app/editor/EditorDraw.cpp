@@ -1,5 +1,6 @@
 #include "app/editor/ChartDrawing.hpp"
 #include "app/editor/Editor.hpp"
+#include "app/editor/WidgetIds.hpp"
 #include "engine/core/Format.hpp"
 #include "engine/assets/FontAsset.hpp"
 #include "engine/assets/Overlay.hpp"
@@ -20,7 +21,7 @@ void Editor::draw() const
     const sorv::Rect client = sorv::Window::ClientRect();
     view.client = {client.w, client.h};
     view.songSeconds = song.positionSeconds();
-    view.showInfo = mainPanel.getToggleSwitch(u"show-info").isOn();
+    view.showInfo = mainPanel.getToggleSwitch(WidgetId::ShowInfo).isOn();
     draw(art, view);
     sorv::OverlayPrintLine(u"Notes:" + sorv::Format(static_cast<sorv::uint32>(layout.noteList.size())));
 }

@@ -2,6 +2,7 @@
 
 #include "app/editor/GUITextureButton.hpp"
 #include "app/editor/HeaderFields.hpp"
+#include "app/editor/WidgetIds.hpp"
 #include "engine/gui/GUIButton.hpp"
 #include "engine/gui/GUIHorizontalLine.hpp"
 #include "engine/gui/GUISlider.hpp"
@@ -54,9 +55,9 @@ void BuildHeaderPanel(const sorv::GUI& panel)
         panel.addAndBreakRow(header.id, GUITextField::make({}, field));
     }
     panel.add(GUIHorizontalLine::make(plain));
-    panel.add(u"cancel", GUIButton::make(u"キャンセル", plain));
-    panel.addAndBreakRow(u"save", GUIButton::make(u"保存", plain));
-    panel.getButton(u"cancel").appearance.margin.left = 130;
+    panel.add(WidgetId::HeaderCancel, GUIButton::make(u"キャンセル", plain));
+    panel.addAndBreakRow(WidgetId::HeaderSave, GUIButton::make(u"保存", plain));
+    panel.getButton(WidgetId::HeaderCancel).appearance.margin.left = 130;
 }
 
 void BuildToolPanel(const sorv::GUI& panel)
@@ -68,54 +69,54 @@ void BuildToolPanel(const sorv::GUI& panel)
     const auto line = [&] { panel.add(GUIHorizontalLine::make(plain)); };
 
     heading(u"[ファイル]");
-    panel.add(u"new-file", GUIButton::make(u"新規作成", plain));
-    panel.add(u"open-file", GUIButton::make(u"開く", plain));
-    panel.addAndBreakRow(u"save-file", GUIButton::make(u"上書き保存", plain));
-    panel.add(u"saveas-file", GUIButton::make(u"名前を付けて保存", plain));
-    panel.addAndBreakRow(u"edit-header", GUIButton::make(u"ヘッダー編集", plain));
-    panel.addAndBreakRow(u"run-simulator", GUIButton::make(u"シミュレーターで再生", plain));
+    panel.add(WidgetId::NewFile, GUIButton::make(u"新規作成", plain));
+    panel.add(WidgetId::OpenFile, GUIButton::make(u"開く", plain));
+    panel.addAndBreakRow(WidgetId::SaveFile, GUIButton::make(u"上書き保存", plain));
+    panel.add(WidgetId::SaveFileAs, GUIButton::make(u"名前を付けて保存", plain));
+    panel.addAndBreakRow(WidgetId::EditHeader, GUIButton::make(u"ヘッダー編集", plain));
+    panel.addAndBreakRow(WidgetId::RunSimulator, GUIButton::make(u"シミュレーターで再生", plain));
     line();
 
     heading(u"[グリッド]");
     panel.add(GUIText::make(u"ズーム", label));
-    panel.add(u"zoom", GUISlider::make(0.2, 5.0, 1.0, plain));
-    panel.addAndBreakRow(u"zoom-ratio", GUIText::make(u"100%", plain));
+    panel.add(WidgetId::Zoom, GUISlider::make(0.2, 5.0, 1.0, plain));
+    panel.addAndBreakRow(WidgetId::ZoomRatio, GUIText::make(u"100%", plain));
     panel.add(GUIText::make(u"分割数", label));
-    panel.add(u"division-down", GUIButton::make(u"<", plain));
-    panel.add(u"division", GUIText::make(u"8", plain));
-    panel.addAndBreakRow(u"division-up", GUIButton::make(u">", plain));
+    panel.add(WidgetId::DivisionDown, GUIButton::make(u"<", plain));
+    panel.add(WidgetId::Division, GUIText::make(u"8", plain));
+    panel.addAndBreakRow(WidgetId::DivisionUp, GUIButton::make(u">", plain));
     panel.add(GUIText::make(u"情報を表示する", label));
-    panel.addAndBreakRow(u"show-info", GUIToggleSwitch::make(String(), String(), plain));
+    panel.addAndBreakRow(WidgetId::ShowInfo, GUIToggleSwitch::make(String(), String(), plain));
     line();
 
     heading(u"[ノート]");
     panel.add(GUIText::make(u"チャンネル", label));
-    panel.add(u"channel-down", GUIButton::make(u"-", plain));
-    panel.add(u"channel", GUIText::make(u"0", plain));
-    panel.addAndBreakRow(u"channel-up", GUIButton::make(u"+", plain));
+    panel.add(WidgetId::ChannelDown, GUIButton::make(u"-", plain));
+    panel.add(WidgetId::Channel, GUIText::make(u"0", plain));
+    panel.addAndBreakRow(WidgetId::ChannelUp, GUIButton::make(u"+", plain));
     line();
 
     heading(u"[拡張ノート]");
     panel.add(GUIText::make(u"テンポ変更", label));
-    panel.addAndBreakRow(u"tempo", GUITextField::make({}, field));
-    panel.getTextField(u"tempo").setText(u"120");
+    panel.addAndBreakRow(WidgetId::Tempo, GUITextField::make({}, field));
+    panel.getTextField(WidgetId::Tempo).setText(u"120");
     line();
 
     heading(u"[小節]");
-    panel.add(u"add-measure", GUIButton::make(u"挿入", plain));
-    panel.addAndBreakRow(u"remove-measure", GUIButton::make(u"削除", plain));
+    panel.add(WidgetId::AddMeasure, GUIButton::make(u"挿入", plain));
+    panel.addAndBreakRow(WidgetId::RemoveMeasure, GUIButton::make(u"削除", plain));
     panel.add(GUIText::make(u"拍子変更", label));
-    panel.add(u"measure-rhythm", GUITextField::make({}, field));
-    panel.getTextField(u"measure-rhythm").setText(u"4/4");
-    panel.add(u"set-rhythm", GUIButton::make(u"変更", plain));
-    panel.addAndBreakRow(u"remove-rhythm", GUIButton::make(u"削除", plain));
+    panel.add(WidgetId::MeasureRhythm, GUITextField::make({}, field));
+    panel.getTextField(WidgetId::MeasureRhythm).setText(u"4/4");
+    panel.add(WidgetId::SetRhythm, GUIButton::make(u"変更", plain));
+    panel.addAndBreakRow(WidgetId::RemoveRhythm, GUIButton::make(u"削除", plain));
     line();
 
-    panel.add(u"play-music", GUITextureButton::make(sorv::TextureAsset(u"icons").region(0, 0, 32, 32), plain));
-    panel.add(u"music-time", GUIText::make(u"00:00 / 00:00", plain));
-    panel.addAndBreakRow(u"seek-music", GUISlider::make(200, 0.0, 1.0, 0.0, plain));
-    panel.getText(u"music-time").appearance.margin.top = 10;
-    panel.getSlider(u"seek-music").appearance.margin.top = 8;
+    panel.add(WidgetId::PlayMusic, GUITextureButton::make(sorv::TextureAsset(u"icons").region(0, 0, 32, 32), plain));
+    panel.add(WidgetId::MusicTime, GUIText::make(u"00:00 / 00:00", plain));
+    panel.addAndBreakRow(WidgetId::SeekMusic, GUISlider::make(200, 0.0, 1.0, 0.0, plain));
+    panel.getText(WidgetId::MusicTime).appearance.margin.top = 10;
+    panel.getSlider(WidgetId::SeekMusic).appearance.margin.top = 8;
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "app/editor/EditorMessageBox.hpp"
 #include "app/editor/GUITextureButton.hpp"
+#include "app/editor/WidgetIds.hpp"
 #include "engine/window/Input.hpp"
 #include "engine/window/Key.hpp"
 #include "engine/window/KeyCodes.hpp"
@@ -32,26 +33,26 @@ bool RunFirstPanelEvent(Editor& e)
         std::function<bool()> fired;
         std::function<void()> command;
     } events[] = {
-        {[&] { return tool.getSlider(u"zoom").hasChanged(); }, [&] { e.onZoomChanged(); }},
-        {clicked(tool, u"add-measure"), [&] { e.addMeasure(); }},
-        {clicked(tool, u"remove-measure"), [&] { e.removeMeasure(); }},
-        {clicked(tool, u"set-rhythm"), [&] { e.setRhythm(); }},
-        {clicked(tool, u"remove-rhythm"), [&] { e.removeRhythm(); }},
-        {clicked(tool, u"channel-up"), [&] { e.channelUp(); }},
-        {clicked(tool, u"channel-down"), [&] { e.channelDown(); }},
-        {clicked(tool, u"division-up"), [&] { e.divisionUp(); }},
-        {clicked(tool, u"division-down"), [&] { e.divisionDown(); }},
-        {[&] { return GetTextureButton(tool, u"play-music").widget->clicked; }, [&] { e.togglePlayback(); }},
-        {[&] { return tool.getSlider(u"seek-music").hasChanged(); },
-         [&] { e.seekMusic(tool.getSlider(u"seek-music").value()); }},
-        {clicked(tool, u"new-file"), [&] { e.newFile(); }},
-        {clicked(tool, u"open-file"), [&] { e.openFile(); }},
-        {clicked(tool, u"save-file"), [&] { e.saveFile(); }},
-        {clicked(tool, u"saveas-file"), [&] { e.saveFileAs(); }},
-        {clicked(tool, u"edit-header"), [&] { e.openHeaderEditor(); }},
-        {clicked(tool, u"run-simulator"), [&] { e.runSimulator(); }},
-        {clicked(header, u"cancel"), [&] { e.closeHeaderEditor(); }},
-        {clicked(header, u"save"), [&] { e.applyHeader(); }},
+        {[&] { return tool.getSlider(WidgetId::Zoom).hasChanged(); }, [&] { e.onZoomChanged(); }},
+        {clicked(tool, WidgetId::AddMeasure), [&] { e.addMeasure(); }},
+        {clicked(tool, WidgetId::RemoveMeasure), [&] { e.removeMeasure(); }},
+        {clicked(tool, WidgetId::SetRhythm), [&] { e.setRhythm(); }},
+        {clicked(tool, WidgetId::RemoveRhythm), [&] { e.removeRhythm(); }},
+        {clicked(tool, WidgetId::ChannelUp), [&] { e.channelUp(); }},
+        {clicked(tool, WidgetId::ChannelDown), [&] { e.channelDown(); }},
+        {clicked(tool, WidgetId::DivisionUp), [&] { e.divisionUp(); }},
+        {clicked(tool, WidgetId::DivisionDown), [&] { e.divisionDown(); }},
+        {[&] { return GetTextureButton(tool, WidgetId::PlayMusic).widget->clicked; }, [&] { e.togglePlayback(); }},
+        {[&] { return tool.getSlider(WidgetId::SeekMusic).hasChanged(); },
+         [&] { e.seekMusic(tool.getSlider(WidgetId::SeekMusic).value()); }},
+        {clicked(tool, WidgetId::NewFile), [&] { e.newFile(); }},
+        {clicked(tool, WidgetId::OpenFile), [&] { e.openFile(); }},
+        {clicked(tool, WidgetId::SaveFile), [&] { e.saveFile(); }},
+        {clicked(tool, WidgetId::SaveFileAs), [&] { e.saveFileAs(); }},
+        {clicked(tool, WidgetId::EditHeader), [&] { e.openHeaderEditor(); }},
+        {clicked(tool, WidgetId::RunSimulator), [&] { e.runSimulator(); }},
+        {clicked(header, WidgetId::HeaderCancel), [&] { e.closeHeaderEditor(); }},
+        {clicked(header, WidgetId::HeaderSave), [&] { e.applyHeader(); }},
     };
     for (const auto& event : events)
     {
@@ -76,7 +77,7 @@ void SeekByWheel(Editor& e, sorv::int32 wheel)
 
 void ZoomByWheel(Editor& e, sorv::int32 wheel)
 {
-    const sorv::GUISliderRef slider = e.mainPanel.getSlider(u"zoom");
+    const sorv::GUISliderRef slider = e.mainPanel.getSlider(WidgetId::Zoom);
     // The slider keeps the value within its range.
     slider.setValue(slider.value() - wheel * WheelZoomStep);
     e.onZoomChanged();
@@ -121,7 +122,7 @@ void EditChartByMouse(Editor& e)
         return;
     }
     const ChartEdit edit = e.editChart(click, sorv::Window::ClientRect().h, e.song.positionSeconds(),
-                                       e.mainPanel.getTextField(u"tempo").text());
+                                       e.mainPanel.getTextField(WidgetId::Tempo).text());
     if (edit == ChartEdit::TempoRefused)
     {
         e.pauseMusic();

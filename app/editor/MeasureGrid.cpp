@@ -1,5 +1,7 @@
 #include "app/editor/MeasureGrid.hpp"
 
+#include "app/chart/Ticks.hpp"
+
 #include <algorithm>
 #include <cmath>
 
@@ -7,7 +9,6 @@ namespace fumenta {
 
 namespace {
 
-constexpr int32 GridTicksPerBeat = 192;
 // Line counts stay exact in a double below this.
 constexpr double MostLines = 9007199254740992.0;
 
@@ -55,7 +56,7 @@ MeasureGrid GridOf(const MeasureSpan& span, int32 division, double pixelsPerBeat
     grid.step = pixelsPerBeat * 4.0 / d;
     grid.lineCount = static_cast<int64>(std::clamp(std::ceil(d * span.length), 1.0, MostLines));
     grid.linesPerBeat = std::max(d / 4, 1);
-    grid.ticksPerLine = GridTicksPerBeat / grid.linesPerBeat;
+    grid.ticksPerLine = sorv::TicksPerBeat / grid.linesPerBeat;
     return grid;
 }
 

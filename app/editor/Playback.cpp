@@ -2,6 +2,7 @@
 
 #include "app/editor/GUITextureButton.hpp"
 #include "app/editor/TransportText.hpp"
+#include "app/editor/WidgetIds.hpp"
 #include "engine/assets/SoundAsset.hpp"
 #include "engine/assets/TextureAsset.hpp"
 
@@ -12,7 +13,7 @@ namespace {
 // The play button's faces in the "icons" texture.
 void ShowFace(const sorv::GUI& panel, double iconX)
 {
-    GetTextureButton(panel, u"play-music").setRegion(sorv::TextureAsset(u"icons").region(iconX, 0, 32, 32));
+    GetTextureButton(panel, WidgetId::PlayMusic).setRegion(sorv::TextureAsset(u"icons").region(iconX, 0, 32, 32));
 }
 
 } // namespace
@@ -54,8 +55,8 @@ void Editor::updateTransport()
 {
     const double position = song.positionSeconds();
     const double length = song.lengthSeconds();
-    mainPanel.getSlider(u"seek-music").setValue(SeekFraction(position, length));
-    mainPanel.getText(u"music-time").text = TransportText(position, length);
+    mainPanel.getSlider(WidgetId::SeekMusic).setValue(SeekFraction(position, length));
+    mainPanel.getText(WidgetId::MusicTime).text = TransportText(position, length);
 }
 
 void Editor::playHitSounds()

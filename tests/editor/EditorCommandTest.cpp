@@ -4,6 +4,7 @@
 #include "app/chart/ChangeTempo.hpp"
 #include "app/chart/PlayableNote.hpp"
 #include "app/editor/RhythmText.hpp"
+#include "app/editor/WidgetIds.hpp"
 #include "platform/dialogs/MessageBoxStyle.hpp"
 #include "tests/editor/PanelEngine.hpp"
 
@@ -15,6 +16,7 @@
 
 using namespace sorv;
 namespace pd = platform::dialogs;
+namespace WidgetId = fumenta::WidgetId;
 
 namespace {
 
@@ -116,7 +118,7 @@ TEST_F(EditorCommandTest, TheRhythmTextSetsTheSelectedMeasuresRhythmOrIsRefusedW
         {
             m_engine.test.dialogs.pressButton(pd::MessageBoxId::OK);
         }
-        editor().mainPanel.getTextField(u"measure-rhythm").setText(c.text);
+        editor().mainPanel.getTextField(WidgetId::MeasureRhythm).setText(c.text);
         editor().setRhythm();
         if (c.refusal)
         {
@@ -315,11 +317,11 @@ TEST_F(EditorCommandTest, TheZoomFollowsTheSliderAndShowsAWholePercentage)
     for (const auto& c : cases)
     {
         editor().modified = false;
-        editor().mainPanel.getSlider(u"zoom").setValue(c.value);
+        editor().mainPanel.getSlider(WidgetId::Zoom).setValue(c.value);
         editor().onZoomChanged();
-        const double zoom = editor().mainPanel.getSlider(u"zoom").value();
+        const double zoom = editor().mainPanel.getSlider(WidgetId::Zoom).value();
         EXPECT_EQ(editor().zoom, zoom) << c.value;
-        EXPECT_EQ(editor().mainPanel.getText(u"zoom-ratio").text, c.ratio) << c.value;
+        EXPECT_EQ(editor().mainPanel.getText(WidgetId::ZoomRatio).text, c.ratio) << c.value;
         ASSERT_EQ(editor().layout.noteList.size(), 1u);
         EXPECT_EQ(editor().layout.noteList[0]->pos.y, int32(80 * zoom * (768 / -192.0))) << c.value << ": laid out at the zoom";
         EXPECT_TRUE(editor().modified) << c.value;
@@ -349,17 +351,17 @@ TEST_F(EditorCommandTest, ChannelAndDivisionStepWithinTheirBoundsAndShowTheirVal
         editor().channelUp();
     }
     EXPECT_EQ(editor().channel, 1000) << "no upper bound";
-    EXPECT_EQ(editor().mainPanel.getText(u"channel").text, u"1000");
+    EXPECT_EQ(editor().mainPanel.getText(WidgetId::Channel).text, u"1000");
     editor().channel = 0;
     for (std::size_t i = 0; i < std::size(steps); ++i)
     {
         (editor().*steps[i].step)();
         EXPECT_EQ(editor().channel, steps[i].channel) << "step " << i;
-        EXPECT_EQ(editor().mainPanel.getText(u"division").text, steps[i].division) << "step " << i;
+        EXPECT_EQ(editor().mainPanel.getText(WidgetId::Division).text, steps[i].division) << "step " << i;
         EXPECT_EQ(Format(editor().division()), steps[i].division) << "step " << i;
         if (i > 0)
         {
-            EXPECT_EQ(editor().mainPanel.getText(u"channel").text, Format(steps[i].channel)) << "step " << i;
+            EXPECT_EQ(editor().mainPanel.getText(WidgetId::Channel).text, Format(steps[i].channel)) << "step " << i;
         }
     }
     EXPECT_FALSE(editor().modified) << "settings only";

@@ -6,6 +6,7 @@
 #include "app/chart/ChangeTempo.hpp"
 #include "app/chart/PlayableNote.hpp"
 #include "app/editor/GUITextureButton.hpp"
+#include "app/editor/WidgetIds.hpp"
 #include "engine/core/FileSystem.hpp"
 #include "engine/gui/GUILayout.hpp"
 #include "engine/window/Mouse.hpp"
@@ -22,6 +23,7 @@
 using namespace sorv;
 namespace pd = platform::dialogs;
 using platform::window::MouseButton;
+namespace WidgetId = fumenta::WidgetId;
 
 namespace {
 
@@ -151,32 +153,32 @@ TEST_F(EditorUpdateTest, OfThePanelEventsOfOneFrameOnlyTheFirstInOrderActs)
         {"zoom, then insert",
          [&]
          {
-             tool.getSlider(u"zoom").setValue(2.0);
-             tool.getSlider(u"zoom").widget->changed = true;
+             tool.getSlider(WidgetId::Zoom).setValue(2.0);
+             tool.getSlider(WidgetId::Zoom).widget->changed = true;
          },
-         button(u"add-measure"), settings, "zoom 2.000000, measures 200, rhythm none, channel 0, division 8"},
-        {"insert, then delete", button(u"add-measure"), button(u"remove-measure"), settings,
+         button(WidgetId::AddMeasure), settings, "zoom 2.000000, measures 200, rhythm none, channel 0, division 8"},
+        {"insert, then delete", button(WidgetId::AddMeasure), button(WidgetId::RemoveMeasure), settings,
          "zoom 1.000000, measures 201, rhythm none, channel 0, division 8"},
-        {"delete, then rhythm", button(u"remove-measure"), button(u"set-rhythm"), settings,
+        {"delete, then rhythm", button(WidgetId::RemoveMeasure), button(WidgetId::SetRhythm), settings,
          "zoom 1.000000, measures 199, rhythm none, channel 0, division 8"},
-        {"rhythm, then no rhythm", button(u"set-rhythm"), button(u"remove-rhythm"), settings,
+        {"rhythm, then no rhythm", button(WidgetId::SetRhythm), button(WidgetId::RemoveRhythm), settings,
          "zoom 1.000000, measures 200, rhythm 4/4, channel 0, division 8"},
-        {"channel up, then down", button(u"channel-up"), button(u"channel-down"), settings,
+        {"channel up, then down", button(WidgetId::ChannelUp), button(WidgetId::ChannelDown), settings,
          "zoom 1.000000, measures 200, rhythm none, channel 1, division 8"},
         {"channel down, then division up",
          [&]
          {
              editor().channel = 3;
-             button(u"channel-down")();
+             button(WidgetId::ChannelDown)();
          },
-         button(u"division-up"), settings, "zoom 1.000000, measures 200, rhythm none, channel 2, division 8"},
-        {"division up, then down", button(u"division-up"), button(u"division-down"), settings,
+         button(WidgetId::DivisionUp), settings, "zoom 1.000000, measures 200, rhythm none, channel 2, division 8"},
+        {"division up, then down", button(WidgetId::DivisionUp), button(WidgetId::DivisionDown), settings,
          "zoom 1.000000, measures 200, rhythm none, channel 0, division 16"},
-        {"division down, then the header's cancel", button(u"division-down"),
+        {"division down, then the header's cancel", button(WidgetId::DivisionDown),
          [&]
          {
              editor().openHeaderEditor();
-             editor().headerPanel.getButton(u"cancel").widget->clicked = true;
+             editor().headerPanel.getButton(WidgetId::HeaderCancel).widget->clicked = true;
          },
          [&] { return settings() + (editor().editingEnabled ? ", editing" : ", header open"); },
          "zoom 1.000000, measures 200, rhythm none, channel 0, division 4, header open"},
@@ -185,36 +187,36 @@ TEST_F(EditorUpdateTest, OfThePanelEventsOfOneFrameOnlyTheFirstInOrderActs)
          {
              editor().openHeaderEditor();
              editor().headerPanel.getTextField(u"title").setText(u"新しい題");
-             editor().headerPanel.getButton(u"cancel").widget->clicked = true;
+             editor().headerPanel.getButton(WidgetId::HeaderCancel).widget->clicked = true;
          },
-         [&] { editor().headerPanel.getButton(u"save").widget->clicked = true; },
+         [&] { editor().headerPanel.getButton(WidgetId::HeaderSave).widget->clicked = true; },
          [&] { return ToUTF8(editor().score.header.title) + (editor().editingEnabled ? ", editing" : ", header open"); },
          ", editing"},
-        {"play, then seek", [&] { fumenta::GetTextureButton(tool, u"play-music").widget->clicked = true; },
+        {"play, then seek", [&] { fumenta::GetTextureButton(tool, WidgetId::PlayMusic).widget->clicked = true; },
          [&]
          {
-             tool.getSlider(u"seek-music").setValue(0.5);
-             tool.getSlider(u"seek-music").widget->changed = true;
+             tool.getSlider(WidgetId::SeekMusic).setValue(0.5);
+             tool.getSlider(WidgetId::SeekMusic).widget->changed = true;
          },
          song, "playing at 0.0, 0 boxes"},
         {"seek, then a new chart",
          [&]
          {
              editor().modified = true; // a new chart would ask
-             tool.getSlider(u"seek-music").setValue(0.5);
-             tool.getSlider(u"seek-music").widget->changed = true;
+             tool.getSlider(WidgetId::SeekMusic).setValue(0.5);
+             tool.getSlider(WidgetId::SeekMusic).widget->changed = true;
          },
-         button(u"new-file"), song, "paused at 5.0, 0 boxes"},
+         button(WidgetId::NewFile), song, "paused at 5.0, 0 boxes"},
         {"simulator, then the header's cancel",
          [&]
          {
              m_engine.test.dialogs.pressButton(pd::MessageBoxId::OK); // "シミュレーターが存在しません。"
-             button(u"run-simulator")();
+             button(WidgetId::RunSimulator)();
          },
          [&]
          {
              editor().openHeaderEditor();
-             editor().headerPanel.getButton(u"cancel").widget->clicked = true;
+             editor().headerPanel.getButton(WidgetId::HeaderCancel).widget->clicked = true;
          },
          [&] { return song() + (editor().editingEnabled ? ", editing" : ", header open"); },
          "paused at 0.0, 1 boxes, header open"},
@@ -225,7 +227,7 @@ TEST_F(EditorUpdateTest, OfThePanelEventsOfOneFrameOnlyTheFirstInOrderActs)
         editor().song.setPositionSeconds(0.0);
         editor().score = Score();
         editor().zoom = 1.0;
-        tool.getSlider(u"zoom").setValue(1.0);
+        tool.getSlider(WidgetId::Zoom).setValue(1.0);
         editor().channel = 0;
         editor().divisionIndex = 1;
         editor().closeHeaderEditor();
@@ -243,9 +245,9 @@ TEST_F(EditorUpdateTest, OfThePanelEventsOfOneFrameOnlyTheFirstInOrderActs)
 TEST_F(EditorUpdateTest, AClickOnAToolButtonRunsItsCommandInTheNextUpdate)
 {
     ASSERT_TRUE(m_engine.frame());
-    clickWidget(m_engine.toolData(), u"channel-up");
+    clickWidget(m_engine.toolData(), WidgetId::ChannelUp);
     EXPECT_EQ(editor().channel, 1);
-    EXPECT_EQ(editor().mainPanel.getText(u"channel").text, u"1");
+    EXPECT_EQ(editor().mainPanel.getText(WidgetId::Channel).text, u"1");
     m_engine.updateFrame();
     EXPECT_EQ(editor().channel, 1) << "a click acts once";
 }
@@ -336,7 +338,7 @@ TEST_F(EditorUpdateTest, TheOpenHeaderEditorHoldsKeysClicksWheelAndHitsWhileItsB
 
     // The header's own buttons still work: save takes the fields.
     editor().headerPanel.getTextField(u"title").setText(u"新しい題");
-    clickWidget(m_engine.headerData(), u"save");
+    clickWidget(m_engine.headerData(), WidgetId::HeaderSave);
     EXPECT_TRUE(editor().editingEnabled);
     EXPECT_EQ(editor().score.header.title, u"新しい題");
     EXPECT_TRUE(editor().mainPanel.appearance().shown);
@@ -345,7 +347,7 @@ TEST_F(EditorUpdateTest, TheOpenHeaderEditorHoldsKeysClicksWheelAndHitsWhileItsB
     editor().openHeaderEditor();
     editor().headerPanel.getTextField(u"title").setText(u"捨てる題");
     ASSERT_TRUE(m_engine.frame());
-    clickWidget(m_engine.headerData(), u"cancel");
+    clickWidget(m_engine.headerData(), WidgetId::HeaderCancel);
     EXPECT_TRUE(editor().editingEnabled);
     EXPECT_EQ(editor().score.header.title, u"新しい題") << "cancel keeps the header";
     pressTogether({UsageD});
@@ -415,13 +417,13 @@ TEST_F(EditorUpdateTest, ShiftAndTheWheelZoomWithinTheSlidersRangeAlsoWhilePlayi
         }
         for (const Case& c : cases)
         {
-            editor().mainPanel.getSlider(u"zoom").setValue(c.from);
+            editor().mainPanel.getSlider(WidgetId::Zoom).setValue(c.from);
             editor().onZoomChanged();
             editor().modified = false;
             roll(c.towardUser, true);
             EXPECT_NEAR(editor().zoom, c.zoom, 1e-9) << c.from << " " << c.towardUser;
-            EXPECT_EQ(editor().mainPanel.getSlider(u"zoom").value(), editor().zoom);
-            EXPECT_EQ(editor().mainPanel.getText(u"zoom-ratio").text, c.ratio) << c.from << " " << c.towardUser;
+            EXPECT_EQ(editor().mainPanel.getSlider(WidgetId::Zoom).value(), editor().zoom);
+            EXPECT_EQ(editor().mainPanel.getText(WidgetId::ZoomRatio).text, c.ratio) << c.from << " " << c.towardUser;
             EXPECT_TRUE(editor().modified) << "laid out again";
             EXPECT_NEAR(editor().song.positionSeconds(), 5.0, 1e-3) << "Shift and the wheel never seek";
         }
@@ -437,7 +439,7 @@ TEST_F(EditorUpdateTest, AClickOnTheChartEditsItWithTheTempoFieldsText)
     clickChart(MouseButton::Left, Lane0X, StartY);
     EXPECT_EQ(notesInMeasure0(), 0u) << "a second click removes it";
 
-    editor().mainPanel.getTextField(u"tempo").setText(u"150");
+    editor().mainPanel.getTextField(WidgetId::Tempo).setText(u"150");
     clickChart(MouseButton::Right, TempoX, StartY);
     ASSERT_EQ(notesInMeasure0(), 1u);
     ASSERT_EQ(editor().layout.tempoList.size(), 1u);
@@ -448,7 +450,7 @@ TEST_F(EditorUpdateTest, AClickOnTheChartEditsItWithTheTempoFieldsText)
     // A tempo that is none is refused in a box, the song paused first.
     ASSERT_TRUE(editor().song.play());
     m_engine.test.dialogs.pressButton(pd::MessageBoxId::OK);
-    editor().mainPanel.getTextField(u"tempo").setText(u"abc");
+    editor().mainPanel.getTextField(WidgetId::Tempo).setText(u"abc");
     clickChart(MouseButton::Left, TempoX, StartY);
     EXPECT_EQ(notesInMeasure0(), 0u);
     const auto shown = m_engine.test.dialogs.shown();

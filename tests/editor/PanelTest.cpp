@@ -2,6 +2,7 @@
 // order with its id, label, first value and box, the row breaks, the panel
 // settings, and that every widget fits its panel with the built-in fonts.
 #include "app/editor/GUITextureButton.hpp"
+#include "app/editor/WidgetIds.hpp"
 #include "engine/gui/GUIButton.hpp"
 #include "engine/gui/GUIHorizontalLine.hpp"
 #include "engine/gui/GUILayout.hpp"
@@ -20,6 +21,7 @@
 #include <vector>
 
 using namespace sorv;
+namespace WidgetId = fumenta::WidgetId;
 
 namespace {
 
@@ -210,7 +212,7 @@ TEST_F(PanelTest, ThePanelsHoldEveryWidgetInOrderWithItsIdLabelAndFirstValue)
     };
     ExpectRows(Inventory(m_engine.toolData()), tool, "tool panel");
 
-    const auto face = fumenta::GetTextureButton(editor().mainPanel, u"play-music");
+    const auto face = fumenta::GetTextureButton(editor().mainPanel, WidgetId::PlayMusic);
     EXPECT_EQ(face.widget->region.texture.id(), TextureAsset(u"icons").id()) << "the face is of the icons";
 }
 
@@ -219,9 +221,9 @@ TEST_F(PanelTest, LookupsGoByTheExactIdAndType)
     EXPECT_EQ(editor().headerPanel.findWidget(GUITextField::TypeName(), u"Title"), nullptr);
     EXPECT_EQ(editor().headerPanel.findWidget(GUIText::TypeName(), u"Title"), nullptr) << "the label has no id";
     EXPECT_NE(editor().headerPanel.findWidget(GUITextField::TypeName(), u"title"), nullptr);
-    EXPECT_EQ(editor().mainPanel.findWidget(GUIButton::TypeName(), u"zoom"), nullptr);
-    EXPECT_NE(editor().mainPanel.findWidget(GUISlider::TypeName(), u"zoom"), nullptr);
-    EXPECT_EQ(editor().headerPanel.findWidget(GUIButton::TypeName(), u"add-measure"), nullptr)
+    EXPECT_EQ(editor().mainPanel.findWidget(GUIButton::TypeName(), WidgetId::Zoom), nullptr);
+    EXPECT_NE(editor().mainPanel.findWidget(GUISlider::TypeName(), WidgetId::Zoom), nullptr);
+    EXPECT_EQ(editor().headerPanel.findWidget(GUIButton::TypeName(), WidgetId::AddMeasure), nullptr)
         << "each panel holds its own widgets";
 }
 

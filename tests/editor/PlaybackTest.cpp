@@ -5,6 +5,7 @@
 #include "app/editor/ChartDrawing.hpp"
 #include "app/editor/Editor.hpp"
 #include "app/editor/TransportText.hpp"
+#include "app/editor/WidgetIds.hpp"
 #include "engine/assets/FontAsset.hpp"
 #include "engine/assets/TextureAsset.hpp"
 #include "engine/window/Window.hpp"
@@ -20,6 +21,7 @@
 using fumenta::Editor;
 using sorv::String;
 using sorv::TextureSlice;
+namespace WidgetId = fumenta::WidgetId;
 
 namespace {
 
@@ -65,7 +67,10 @@ protected:
         editor->score.songVolume = volume;
         editor->loadSong();
     }
-    const TextureSlice& face() const { return fumenta::GetTextureButton(editor->mainPanel, u"play-music").widget->region; }
+    const TextureSlice& face() const
+    {
+        return fumenta::GetTextureButton(editor->mainPanel, WidgetId::PlayMusic).widget->region;
+    }
     static void expectIcon(const TextureSlice& shown, double x)
     {
         const TextureSlice icon = sorv::TextureAsset(u"icons").region(x, 0, 32, 32);
@@ -204,8 +209,8 @@ TEST_F(PlaybackTest, TheTransportShowsThePositionOnTheSliderAndAsText)
     useSong(engine.writeSong("song.wav", 12.0));
     editor->seekMusic(0.5);
     editor->updateTransport();
-    EXPECT_DOUBLE_EQ(editor->mainPanel.getSlider(u"seek-music").value(), 0.5);
-    EXPECT_EQ(editor->mainPanel.getText(u"music-time").text, String(u"0:06 / 0:12"));
+    EXPECT_DOUBLE_EQ(editor->mainPanel.getSlider(WidgetId::SeekMusic).value(), 0.5);
+    EXPECT_EQ(editor->mainPanel.getText(WidgetId::MusicTime).text, String(u"0:06 / 0:12"));
 }
 
 TEST_F(PlaybackTest, TheFrameDrawsTheChartWithTheRegisteredAssetsAndPrintsTheNoteCount)
@@ -214,7 +219,7 @@ TEST_F(PlaybackTest, TheFrameDrawsTheChartWithTheRegisteredAssetsAndPrintsTheNot
     placeTap(0, 384);
     editor->relayout();
     editor->song.setPositionSeconds(0.5);
-    editor->mainPanel.getToggleSwitch(u"show-info").widget->on = true;
+    editor->mainPanel.getToggleSwitch(WidgetId::ShowInfo).widget->on = true;
     auto& renderer = engine.renderer();
 
     renderer.reset();

@@ -6,6 +6,7 @@
 // pass or fail but the song's position against the test's own clock.
 #include "app/chart/ChartWriter.hpp"
 #include "app/editor/Main.hpp"
+#include "app/editor/WidgetIds.hpp"
 #include "engine/core/SorvantEngine.hpp"
 #include "engine/core/System.hpp"
 #include "engine/gui/GUI.hpp"
@@ -393,7 +394,7 @@ TEST_F(EditorEndToEnd, SpacePlaysTheSongThatTheChartFollowsAndPausesIt)
                         return false;
                     }
                     later = now;
-                    transport = editor.mainPanel.getText(u"music-time").text;
+                    transport = editor.mainPanel.getText(fumenta::WidgetId::MusicTime).text;
                     length = editor.song.lengthSeconds();
                     for (const auto& note : editor.layout.noteList)
                     {
