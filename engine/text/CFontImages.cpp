@@ -7,6 +7,7 @@
 #include "engine/text/GlyphUnits.hpp"
 #include "engine/text/OutlinedGlyph.hpp"
 #include "engine/text/TextMeasure.hpp"
+#include "engine/text/TextPen.hpp"
 #include "engine/text/TextPixels.hpp"
 #include "platform/fonts/GlyphRows.hpp"
 
@@ -48,49 +49,6 @@ void ForBoxInImage(Image& image, int64 x0, int64 y0, int32 w, int32 h, Fn&& fn)
     }
 }
 
-struct ImageWalk
-{
-    Point pos;
-    int32 lineHeight = 0;
-    int32 tab = 0;
-    int32 penX = 0;
-    int32 penY = 0;
-    int32 lineWidth = 0;
-    int32 maxWidth = 0;
-    int32 trail = 0;
-    int32 lines = 1;
-
-    // Moves over a control unit; false for any other unit.
-    bool control(char16_t c)
-    {
-        if (!IsControlUnit(c))
-        {
-            return false;
-        }
-        if (c == u'\n')
-        {
-            penY += lineHeight;
-            penX = pos.x;
-            lineWidth = 0;
-        }
-        else if (c == u'\t' && tab > 0)
-        {
-            const int32 moved = penX + tab - (penX - pos.x) % tab;
-            lineWidth += moved - penX;
-            penX = moved;
-        }
-        maxWidth = std::max(maxWidth, lineWidth);
-        return true;
-    }
-    void advance(int32 by)
-    {
-        penX += by;
-        lineWidth += by;
-        maxWidth = std::max(maxWidth, lineWidth - trail);
-    }
-    Rect result() const { return Rect{pos.x, pos.y, maxWidth, lines * lineHeight}; }
-};
-
 } // namespace
 
 Rect CFont::blendTextIntoImage(uint32 id, Image& image, const String& text, const Point& pos,
@@ -114,15 +72,7 @@ Rect CFont::textIntoImage(uint32 id, Image& image, const String& text, const Poi
         return Rect{pos.x, pos.y, 0, 0};
     }
     FontData& f = *data;
-    ImageWalk walk;
-    walk.pos = pos;
-    walk.lineHeight = LineHeight(f, options.lineSpacing);
-    walk.penX = pos.x;
-    walk.penY = pos.y;
-    if (text.includes(u'\t'))
-    {
-        walk.tab = TabWidth(f, options.lineSpacing);
-    }
+    TextPen<int32> pen(pos.x, pos.y, LineHeight(f, options.lineSpacing));
     const Color c = options.color;
     const int32 format = f.outlined ? fonts::GlyphFormat::Gray8
                          : f.aliased ? fonts::GlyphFormat::Bitmap
@@ -130,73 +80,60 @@ Rect CFont::textIntoImage(uint32 id, Image& image, const String& text, const Poi
     const int32 penWidth = OutlinePenWidth(f.outline);
     std::vector<fonts::OutlineMark> marks;
     Image cells;
-    for (std::size_t i = 0; i < text.size(); ++i)
-    {
-        const char16_t ch = text[i];
-        if (i > 0 && text[i - 1] == u'\n')
-        {
-            ++walk.lines;
-        }
-        if (walk.control(ch))
-        {
-            continue;
-        }
-        fonts::GlyphMetrics gm;
-        const uint32 size = f.face->glyph(ch, format, gm, 0, nullptr);
-        const bool pixels = size != 0 && size != fonts::GlyphError;
-        if (f.outlined)
-        {
-            const OutlinedBox box = OutlinedBoxOf(gm, f.metrics.tmAscent, penWidth);
-            if (!pixels || !box.renderable)
-            {
-                walk.advance(gm.cellIncX / 4);
-                continue;
-            }
-            if (walk.penX == pos.x)
-            {
-                walk.penX -= box.originX;
-                walk.lineWidth -= box.originX;
-            }
-            RenderOutlinedCells(*f.face, ch, penWidth, box, f.outline, marks, cells);
-            ForBoxInImage(image, int64(walk.penX) + box.originX, int64(walk.penY) + box.top, box.w, box.h,
-                          [&](Color& pixel, int32 x, int32 y) {
-                              const Color cell = cells[uint32(y)][x];
-                              blend ? BlendCell(pixel, cell, c) : WriteCell(pixel, cell, c);
-                          });
-            walk.trail = -(penWidth / 4);
-            walk.advance((gm.cellIncX + 3) / 4);
-            continue;
-        }
-        if (!pixels || int64(gm.blackBoxX) * gm.blackBoxY > MaxGlyphCellArea)
-        {
-            walk.advance(gm.cellIncX);
-            continue;
-        }
-        if (m_glyphBuffer.size() < size)
-        {
-            m_glyphBuffer.resize(size + size / 2);
-        }
-        if (f.face->glyph(ch, format, gm, uint32(m_glyphBuffer.size()), m_glyphBuffer.data()) == fonts::GlyphError)
-        {
-            walk.advance(gm.cellIncX);
-            continue;
-        }
-        if (walk.penX == pos.x)
-        {
-            walk.penX -= gm.originX;
-            walk.lineWidth -= gm.originX;
-        }
-        const int32 pitch = int32(fonts::GlyphPitch(format, gm.blackBoxX));
-        const uint8* bits = m_glyphBuffer.data();
-        ForBoxInImage(image, int64(walk.penX) + gm.originX, int64(walk.penY) + f.metrics.tmAscent - gm.originY,
-                      int32(gm.blackBoxX), int32(gm.blackBoxY), [&](Color& pixel, int32 x, int32 y) {
-                          const uint32 v = Sample(bits, pitch, format, x, y);
-                          blend ? BlendCoverage(pixel, c, v) : WriteCoverage(pixel, c, v);
-                      });
-        walk.trail = gm.cellIncX - int32(gm.blackBoxX) - gm.originX;
-        walk.advance(gm.cellIncX);
-    }
-    return walk.result();
+    const auto tabWidth = [&] { return TabWidth(f, options.lineSpacing); };
+    pen.walk(text, tabWidth,
+             [&](std::size_t, char16_t ch)
+             {
+                 fonts::GlyphMetrics gm;
+                 const uint32 size = f.face->glyph(ch, format, gm, 0, nullptr);
+                 const bool pixels = size != 0 && size != fonts::GlyphError;
+                 if (f.outlined)
+                 {
+                     const OutlinedBox box = OutlinedBoxOf(gm, f.metrics.tmAscent, penWidth);
+                     if (!pixels || !box.renderable)
+                     {
+                         pen.advance(gm.cellIncX / 4);
+                         return;
+                     }
+                     pen.inkAt(box.originX);
+                     RenderOutlinedCells(*f.face, ch, penWidth, box, f.outline, marks, cells);
+                     ForBoxInImage(image, int64(pen.x()) + box.originX, int64(pen.y()) + box.top, box.w, box.h,
+                                   [&](Color& pixel, int32 x, int32 y)
+                                   {
+                                       const Color cell = cells[uint32(y)][x];
+                                       blend ? BlendCell(pixel, cell, c) : WriteCell(pixel, cell, c);
+                                   });
+                     pen.advanceInked((gm.cellIncX + 3) / 4, -(penWidth / 4));
+                     return;
+                 }
+                 if (!pixels || int64(gm.blackBoxX) * gm.blackBoxY > MaxGlyphCellArea)
+                 {
+                     pen.advance(gm.cellIncX);
+                     return;
+                 }
+                 if (m_glyphBuffer.size() < size)
+                 {
+                     m_glyphBuffer.resize(size + size / 2);
+                 }
+                 if (f.face->glyph(ch, format, gm, uint32(m_glyphBuffer.size()), m_glyphBuffer.data()) ==
+                     fonts::GlyphError)
+                 {
+                     pen.advance(gm.cellIncX);
+                     return;
+                 }
+                 pen.inkAt(gm.originX);
+                 const int32 pitch = int32(fonts::GlyphPitch(format, gm.blackBoxX));
+                 const uint8* bits = m_glyphBuffer.data();
+                 ForBoxInImage(image, int64(pen.x()) + gm.originX, int64(pen.y()) + f.metrics.tmAscent - gm.originY,
+                               int32(gm.blackBoxX), int32(gm.blackBoxY),
+                               [&](Color& pixel, int32 x, int32 y)
+                               {
+                                   const uint32 v = Sample(bits, pitch, format, x, y);
+                                   blend ? BlendCoverage(pixel, c, v) : WriteCoverage(pixel, c, v);
+                               });
+                 pen.advanceInked(gm.cellIncX, gm.cellIncX - int32(gm.blackBoxX) - gm.originX);
+             });
+    return Rect{pos.x, pos.y, pen.width(), pen.height()};
 }
 
 } // namespace sorv

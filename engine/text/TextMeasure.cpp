@@ -2,6 +2,7 @@
 
 #include "engine/text/GlyphUnits.hpp"
 #include "engine/text/OutlinedGlyph.hpp"
+#include "engine/text/TextPen.hpp"
 #include "engine/text/TextPixels.hpp"
 
 #include <algorithm>
@@ -9,15 +10,6 @@
 namespace sorv {
 
 namespace fonts = platform::fonts;
-
-namespace {
-
-int32 NextTab(int32 pen, int32 tab)
-{
-    return tab > 0 ? pen + tab - pen % tab : pen;
-}
-
-} // namespace
 
 UnitMeasure MeasureUnit(FontData& font, char16_t ch)
 {
@@ -66,55 +58,21 @@ int32 TabWidth(FontData& font, double lineSpacing)
 
 Rect MeasureText(FontData& font, const String& text, double lineSpacing)
 {
-    const int32 lineHeight = LineHeight(font, lineSpacing);
-    int32 tab = -1; // measured at the first TAB
-    int32 pen = 0;
-    int32 lineWidth = 0;
-    int32 maxWidth = 0;
-    int32 trail = 0;
-    int32 lines = 1;
-    for (std::size_t i = 0; i < text.size(); ++i)
-    {
-        const char16_t c = text[i];
-        if (i > 0 && text[i - 1] == u'\n')
-        {
-            ++lines;
-        }
-        if (IsControlUnit(c))
-        {
-            if (c == u'\n')
-            {
-                pen = 0;
-                lineWidth = 0;
-            }
-            else if (c == u'\t')
-            {
-                if (tab < 0)
-                {
-                    tab = TabWidth(font, lineSpacing);
-                }
-                const int32 moved = NextTab(pen, tab);
-                lineWidth += moved - pen;
-                pen = moved;
-            }
-            maxWidth = std::max(maxWidth, lineWidth);
-            continue;
-        }
-        const UnitMeasure m = MeasureUnit(font, c);
-        if (m.pixels)
-        {
-            if (pen == 0)
-            {
-                pen -= m.originX;
-                lineWidth -= m.originX;
-            }
-            trail = m.trail;
-        }
-        pen += m.advance;
-        lineWidth += m.advance;
-        maxWidth = std::max(maxWidth, lineWidth - trail);
-    }
-    return Rect{0, 0, maxWidth, lines * lineHeight};
+    TextPen<int32> pen(0, 0, LineHeight(font, lineSpacing));
+    const auto tabWidth = [&] { return TabWidth(font, lineSpacing); };
+    pen.walk(text, tabWidth,
+             [&](std::size_t, char16_t c)
+             {
+                 const UnitMeasure m = MeasureUnit(font, c);
+                 if (!m.pixels)
+                 {
+                     pen.advance(m.advance);
+                     return;
+                 }
+                 pen.inkAt(m.originX);
+                 pen.advanceInked(m.advance, m.trail);
+             });
+    return Rect{0, 0, pen.width(), pen.height()};
 }
 
 int32 FitCount(FontData& font, const String& text, double maxWidth)
@@ -137,7 +95,7 @@ int32 FitCount(FontData& font, const String& text, double maxWidth)
             {
                 tab = TabWidth(font, 1.0);
             }
-            const int32 moved = NextTab(pen, tab);
+            const int32 moved = NextTabStop(pen, 0, tab);
             width += moved - pen;
             pen = moved;
             continue;
