@@ -17,7 +17,7 @@ public:
     }
 
 protected:
-    bool startEngine() override { return Version::StartEngine(*this); }
+    [[nodiscard]] bool startEngine() override { return Version::StartEngine(*this); }
 
 private:
     friend Version;

@@ -38,7 +38,7 @@ protected:
     static ConstantBufferBase bufferOf(uint32 bytes)
     {
         ConstantBufferBase buffer;
-        buffer.setSize(bytes);
+        EXPECT_TRUE(buffer.setSize(bytes));
         return buffer;
     }
     static std::vector<float> contentsOf(const ConstantBufferBase& buffer)
