@@ -4,11 +4,11 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-deps.sh
-cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSORV_SANITIZE=ON
+cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSORV_SANITIZE=ON -DSORV_WERROR=ON
 cmake --build build/test
 # The suites labelled tsan once more under ThreadSanitizer, in a tree of
 # their own where only those suites are built.
-cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSORV_TSAN=ON -DSORV_BENCH=OFF
+cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSORV_TSAN=ON -DSORV_BENCH=OFF -DSORV_WERROR=ON
 cmake --build build/tsan --target core_tests services_tests startup_tests chart_tests window_stress_tests platform_audio_thread_tests
 cmake --build build/tsan --target media_thread_tests sound_thread_tests
 TSAN_OPTIONS="${TSAN_OPTIONS:-halt_on_error=1}" ctest --test-dir build/tsan -L tsan --output-on-failure -j "$(nproc)"

@@ -21,6 +21,7 @@
 #include <cmath>
 #include <cstring>
 #include <numbers>
+#include <stdexcept>
 #include <vector>
 
 namespace {
@@ -53,7 +54,10 @@ const Bytes& VorbisBytes()
 {
     static const Bytes bytes = [] {
         sorv::MemoryWriter writer;
-        sorv::EncodeOggVorbis(Song(), writer, 60, {});
+        if (!sorv::EncodeOggVorbis(Song(), writer, 60, {}))
+        {
+            throw std::runtime_error("the benchmark's song could not be encoded");
+        }
         sorv::ByteArray out = writer.takeBytes();
         return Bytes(out.data(), out.data() + out.size());
     }();
@@ -213,7 +217,11 @@ void SpectrumThroughEngine(benchmark::State& state)
     const auto index = static_cast<sorv::uint32>(state.range(0));
     const std::vector<float> x = Signal(256u << index);
     sorv::CFFT fft;
-    fft.init();
+    if (!fft.init())
+    {
+        state.SkipWithError("the FFT did not start");
+        return;
+    }
     for (auto _ : state)
     {
         const sorv::FFTSpectrum spectrum = fft.analyze(x.data(), static_cast<sorv::uint32>(x.size()), Rate, index);

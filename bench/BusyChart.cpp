@@ -14,7 +14,8 @@ sorv::Score BusyChart()
     score.header.title = u"ベンチマーク";
     score.header.song = u"song.ogg";
     score.header.bpm = u"180";
-    score.ensureMeasure(998);
+    // The last measure there is, so every one is made.
+    static_cast<void>(score.ensureMeasure(sorv::Score::MaxMeasures - 1));
     std::mt19937 random(42);
     for (std::size_t i = 0; i < score.measures.size(); ++i)
     {

@@ -12,6 +12,7 @@
 #include <ogg/ogg.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -29,11 +30,17 @@ void Save(const std::filesystem::path& path, const Bytes& bytes)
                                                 static_cast<std::streamsize>(bytes.size()));
 }
 
+// A seed that cannot be encoded ends the program: an empty file would pass
+// for one.
 template <class Encode>
 Bytes Encoded(Encode encode)
 {
     sorv::MemoryWriter writer;
-    encode(writer);
+    if (!encode(writer))
+    {
+        std::fprintf(stderr, "make_audio_corpus: a seed could not be encoded\n");
+        std::exit(1);
+    }
     sorv::ByteArray bytes = writer.takeBytes();
     return {bytes.data(), bytes.data() + bytes.size()};
 }
@@ -76,10 +83,10 @@ int main(int argc, char** argv)
     const sorv::Wave sine = sorv::test::SineWave(2400, 8000, 440);
     const std::vector<sorv::uint8> data{1, 0, 2, 0, 3, 0, 4, 0};
 
-    const Bytes wav = Encoded([&](sorv::IWriter& w) { sorv::EncodeWAVE(sine, w, sorv::WAVEFormat::Signed16); });
+    const Bytes wav = Encoded([&](sorv::IWriter& w) { return sorv::EncodeWAVE(sine, w, sorv::WAVEFormat::Signed16); });
     Save(root / "wav/sixteen.wav", wav);
     Save(root / "wav/float.wav",
-         Encoded([&](sorv::IWriter& w) { sorv::EncodeWAVE(sine, w, sorv::WAVEFormat::Float32); }));
+         Encoded([&](sorv::IWriter& w) { return sorv::EncodeWAVE(sine, w, sorv::WAVEFormat::Float32); }));
     Save(root / "wav/forged-data-size.wav",
          RiffBuilder().header().fmt(1, 2, 44100, 16).dataHeader(0xFFFFFFFF).raw(data.data(), data.size()).bytes());
     Save(root / "wav/odd-chunks.wav",
@@ -87,13 +94,16 @@ int main(int argc, char** argv)
     Save(root / "wav/forged-chunk-size.wav",
          RiffBuilder().header().text("junk").u32(0xFFFFFFF0).fmt(1, 2, 44100, 8).chunk("data", data).bytes());
 
-    const Bytes vorbis =
-        Encoded([&](sorv::IWriter& w) { sorv::EncodeOggVorbis(sine, w, 0, sorv::VorbisLoopTags{10, 100}); });
+    const Bytes vorbis = Encoded(
+        [&](sorv::IWriter& w) {
+            return sorv::EncodeOggVorbis(sine, w, 0, sorv::VorbisLoopTags{10, 100});
+        });
     Save(root / "vorbis/stereo.ogg", vorbis);
     Save(root / "vorbis/mono.ogg", sorv::test::VorbisFile(1, 800, 8000));
     Save(root / "vorbis/forged-granule.ogg", ForgeLastGranule(vorbis));
 
-    const Bytes opus = Encoded([&](sorv::IWriter& w) { sorv::EncodeOpus(sorv::test::SineWave(2400, 8000, 440), w, 6); });
+    const Bytes opus =
+        Encoded([&](sorv::IWriter& w) { return sorv::EncodeOpus(sorv::test::SineWave(2400, 8000, 440), w, 6); });
     Save(root / "opus/short.opus", opus);
     Save(root / "opus/forged-granule.opus", ForgeLastGranule(opus));
 

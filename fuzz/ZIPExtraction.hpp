@@ -16,13 +16,18 @@ inline void ExtractEverything(ZIPReader& zip)
     {
         return;
     }
-    FileSystem::Remove(scratch, false);
-    zip.extractAll(scratch + u"/a/b/c/d");
+    // The placeholder file makes way for the folder; should it stay, the
+    // extractions below only fail.
+    static_cast<void>(FileSystem::Remove(scratch, false));
+    // Refused and failed entries are expected of fuzzed archives: what
+    // counts is that nothing crashes or escapes the folder.
+    static_cast<void>(zip.extractAll(scratch + u"/a/b/c/d"));
     for (uint32 i = 0; i < zip.names().size() && i < 8; ++i)
     {
-        zip.extract(i, scratch + u"/one");
+        static_cast<void>(zip.extract(i, scratch + u"/one"));
     }
-    FileSystem::Remove(scratch, false);
+    // A folder that cannot be removed is only left in the temporary folder.
+    static_cast<void>(FileSystem::Remove(scratch, false));
 }
 
 } // namespace sorv::fuzz

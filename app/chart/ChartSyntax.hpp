@@ -40,6 +40,6 @@ struct NoteLine
 
 std::optional<TagLine> MatchTagLine(StringView line);
 // Fills `notes` only for a note line.
-bool MatchNoteLine(StringView line, NoteLine& notes);
+[[nodiscard]] bool MatchNoteLine(StringView line, NoteLine& notes);
 
 } // namespace sorv

@@ -22,7 +22,7 @@ public:
     bool fits() const { return m_slots > 0; }
     // Takes the note when it is on the line's channel, no note of the line
     // has its tick, and the line still fits with it.
-    bool tryAdd(const std::shared_ptr<PlayableNote>& note);
+    [[nodiscard]] bool tryAdd(const std::shared_ptr<PlayableNote>& note);
 
     // "#channel,measure:types:starts:ends"; only for a line that fits.
     String toString() const;

@@ -33,7 +33,7 @@ public:
     [[nodiscard]] bool save(const String& path);
 
     // Makes sure the measure at `index` exists; false outside 0..998.
-    bool ensureMeasure(int32 index);
+    [[nodiscard]] bool ensureMeasure(int32 index);
     // Each measure's length from the rhythms: a rhythm holds for the
     // following measures up to the next one with a rhythm of its own.
     void updateMeasureLengths();

@@ -26,7 +26,9 @@ Score::Score(const String& chartPath)
     TextReader text(chartPath);
     if (!text.isOpened())
     {
-        ensureMeasure(NewChartMeasures - 1);
+        // Below MaxMeasures, so the measures are made.
+        static_assert(NewChartMeasures <= MaxMeasures);
+        static_cast<void>(ensureMeasure(NewChartMeasures - 1));
         // An unreadable file is no empty chart: a save of this one must not
         // go to its path.
         openFailed = true;

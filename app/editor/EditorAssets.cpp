@@ -8,15 +8,19 @@
 
 namespace fumenta {
 
+// Nothing loads here (no PreloadOnRegister), so a refusal can only be a
+// name already taken, which the registry logs; the editor goes on, and an
+// asset that is missing or does not load is logged again when it is used.
 void RegisterEditorAssets()
 {
-    sorv::TextureAsset::Register(u"notes", u"/2000");
-    sorv::TextureAsset::Register(u"icons", u"/2001");
-    sorv::SoundAsset::Register(u"tap", u"/3000");
-    sorv::SoundAsset::Register(u"flick", u"/3001");
-    sorv::SoundAsset::Register(u"slide", u"/3002");
-    sorv::SoundAsset::Register(NoSongAsset, u"/3003");
-    sorv::FontAsset::Register(u"editor", sorv::FontAssetData(16, u"UmePlus P Gothic", sorv::FontVariant::Plain));
+    static_cast<void>(sorv::TextureAsset::Register(u"notes", u"/2000"));
+    static_cast<void>(sorv::TextureAsset::Register(u"icons", u"/2001"));
+    static_cast<void>(sorv::SoundAsset::Register(u"tap", u"/3000"));
+    static_cast<void>(sorv::SoundAsset::Register(u"flick", u"/3001"));
+    static_cast<void>(sorv::SoundAsset::Register(u"slide", u"/3002"));
+    static_cast<void>(sorv::SoundAsset::Register(NoSongAsset, u"/3003"));
+    static_cast<void>(
+        sorv::FontAsset::Register(u"editor", sorv::FontAssetData(16, u"UmePlus P Gothic", sorv::FontVariant::Plain)));
 }
 
 } // namespace fumenta

@@ -11,7 +11,7 @@ namespace sorv::Addon
 
 // Takes the add-on when its name is new and its init() succeeds (false
 // otherwise, logged; the caller keeps it).
-bool Register(std::unique_ptr<IAddonModule>& module);
+[[nodiscard]] bool Register(std::unique_ptr<IAddonModule>& module);
 void Remove(const String& name);
 bool IsRegistered(const String& name);
 // Null when there is none of that name.

@@ -18,7 +18,8 @@ inline ISorvantAsset* Registry()
 }
 
 // A refused asset (a duplicate name) is destroyed before this returns.
-inline bool Register(const String& group, const String& name, std::unique_ptr<IAsset> asset, bool preloadNow)
+[[nodiscard]] inline bool Register(const String& group, const String& name, std::unique_ptr<IAsset> asset,
+                                   bool preloadNow)
 {
     ISorvantAsset* registry = Registry();
     return registry && registry->registerAsset(group, name, asset, preloadNow);

@@ -11,7 +11,7 @@ void Start(FileMonitor& monitor, const FilePath& path)
     {
         // A path that cannot be watched is logged by the monitor; the
         // asset stays loaded, only without reloads.
-        monitor.monitor(path);
+        static_cast<void>(monitor.monitor(path));
     }
 }
 

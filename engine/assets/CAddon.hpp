@@ -19,7 +19,7 @@ public:
     ~CAddon() override;
 
     bool updateAll() override;
-    bool registerAddon(std::unique_ptr<IAddonModule>& module) override;
+    [[nodiscard]] bool registerAddon(std::unique_ptr<IAddonModule>& module) override;
     void remove(const String& name) override;
     bool isRegistered(const String& name) const override;
     IAddonModule* get(const String& name) override;

@@ -142,12 +142,14 @@ void CAsset::updateAll()
     const Call call(m_retired);
     for (Group* group : groups)
     {
-        sweep(*group,
-              [](IAsset& asset)
-              {
-                  asset.update();
-                  return true;
-              });
+        // Every visit answers true: an update that fails is the asset's own
+        // to report.
+        static_cast<void>(sweep(*group,
+                                [](IAsset& asset)
+                                {
+                                    asset.update();
+                                    return true;
+                                }));
     }
 }
 

@@ -21,13 +21,13 @@ public:
     ~CAsset() override;
 
     void updateAll() override;
-    bool registerAsset(const String& group, const String& name, std::unique_ptr<IAsset>& asset,
-                       bool preloadNow) override;
+    [[nodiscard]] bool registerAsset(const String& group, const String& name, std::unique_ptr<IAsset>& asset,
+                                     bool preloadNow) override;
     IAsset* get(const String& group, const String& name) override;
     bool isRegistered(const String& group, const String& name) const override;
-    bool preload(const String& group, const String& name) override;
-    bool preloadByTag(const String& group, const String& tag) override;
-    bool preloadAll(const String& group) override;
+    [[nodiscard]] bool preload(const String& group, const String& name) override;
+    [[nodiscard]] bool preloadByTag(const String& group, const String& tag) override;
+    [[nodiscard]] bool preloadAll(const String& group) override;
     bool release(const String& group, const String& name) override;
     bool releaseByTag(const String& group, const String& tag) override;
     bool releaseAll(const String& group) override;
@@ -60,10 +60,11 @@ private:
     IAsset* findAsset(const String& group, const String& name, const Missing& missing);
     // Calls visit on every asset of the group that is still registered
     // when its turn comes; true when every visit returned true.
-    template <class Visit> bool sweep(Group& group, Visit&& visit);
+    template <class Visit> [[nodiscard]] bool sweep(Group& group, Visit&& visit);
     // The operation once for every tag of an asset equal to tag.
-    bool sweepByTag(const String& group, const String& tag, const Missing& missing, bool (IAsset::*operation)());
-    bool sweepAll(const String& group, const Missing& missing, bool (IAsset::*operation)());
+    [[nodiscard]] bool sweepByTag(const String& group, const String& tag, const Missing& missing,
+                                  bool (IAsset::*operation)());
+    [[nodiscard]] bool sweepAll(const String& group, const Missing& missing, bool (IAsset::*operation)());
     // Takes the entry out of its group, then destroys its asset (after the
     // running call into assets, if any).
     void remove(Group& group, Group::iterator entry);

@@ -11,7 +11,7 @@ namespace sorv::FileAssetSteps
 {
 
 // make() gives the object made from the file.
-template <class Data, class Object, class Make> bool Preload(Data& data, Object& held, Make make)
+template <class Data, class Object, class Make> [[nodiscard]] bool Preload(Data& data, Object& held, Make make)
 {
     if (!held.isEmpty())
     {

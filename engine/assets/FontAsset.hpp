@@ -15,7 +15,7 @@ public:
 
     // Registers a copy of the data, loaded now when its flags ask for it;
     // false for a name already registered (logged) or a failed load.
-    static bool Register(const String& name, const FontAssetData& data);
+    [[nodiscard]] static bool Register(const String& name, const FontAssetData& data);
 };
 
 } // namespace sorv

@@ -18,10 +18,10 @@ public:
                   const Array<String>& tags = {}, uint32 flags = 0, Hook preloadHook = {}, Hook updateHook = {},
                   Hook releaseHook = {});
 
-    bool preload() override;
+    [[nodiscard]] bool preload() override;
     bool update() override;
     bool release() override;
-    bool fetch() override;
+    [[nodiscard]] bool fetch() override;
 
     int32 size;
     String family;

@@ -15,7 +15,7 @@ public:
     // Its key among the add-ons.
     virtual String name() const = 0;
     // Once, when it is registered; false refuses the registration.
-    virtual bool init() = 0;
+    [[nodiscard]] virtual bool init() = 0;
     // Once a frame; false ends the frame loop.
     virtual bool update() = 0;
 

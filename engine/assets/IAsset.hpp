@@ -15,7 +15,7 @@ public:
     virtual ~IAsset() = default;
 
     // Loads the data unless it is loaded; true when it is loaded afterwards.
-    virtual bool preload() = 0;
+    [[nodiscard]] virtual bool preload() = 0;
     // The once-per-frame step; true when nothing failed.
     virtual bool update() = 0;
     // Drops the loaded data; the registration stays.
@@ -25,7 +25,7 @@ public:
     // What a fetch by name does before it hands the asset out: preload(),
     // unless the kind holds on to a failure that trying again on every
     // fetch would only repeat.
-    virtual bool fetch() { return preload(); }
+    [[nodiscard]] virtual bool fetch() { return preload(); }
 
 protected:
     IAsset() = default;

@@ -18,7 +18,7 @@ public:
     virtual bool updateAll() = 0;
     // Takes the add-on from the owner when its name is new and its init()
     // succeeds; otherwise the owner keeps it.
-    virtual bool registerAddon(std::unique_ptr<IAddonModule>& module) = 0;
+    [[nodiscard]] virtual bool registerAddon(std::unique_ptr<IAddonModule>& module) = 0;
     // Destroys the add-on of that name, if any.
     virtual void remove(const String& name) = 0;
     virtual bool isRegistered(const String& name) const = 0;

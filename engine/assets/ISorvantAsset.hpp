@@ -23,18 +23,18 @@ public:
     // Takes the asset from the owner unless the name is already registered
     // in the group (logged; the owner keeps it). With preloadNow, the result
     // is the asset's preload(), and a failed one stays registered.
-    virtual bool registerAsset(const String& group, const String& name, std::unique_ptr<IAsset>& asset,
-                               bool preloadNow) = 0;
+    [[nodiscard]] virtual bool registerAsset(const String& group, const String& name, std::unique_ptr<IAsset>& asset,
+                                             bool preloadNow) = 0;
     // The asset, loaded; null when it is missing (logged once) or does not
     // load. The pointer lives until the asset is unregistered.
     virtual IAsset* get(const String& group, const String& name) = 0;
     // Writes nothing.
     virtual bool isRegistered(const String& group, const String& name) const = 0;
-    virtual bool preload(const String& group, const String& name) = 0;
+    [[nodiscard]] virtual bool preload(const String& group, const String& name) = 0;
     // Visits an asset once for every entry of its tags equal to tag; true
     // when no visit failed (and when nothing matched).
-    virtual bool preloadByTag(const String& group, const String& tag) = 0;
-    virtual bool preloadAll(const String& group) = 0;
+    [[nodiscard]] virtual bool preloadByTag(const String& group, const String& tag) = 0;
+    [[nodiscard]] virtual bool preloadAll(const String& group) = 0;
     virtual bool release(const String& group, const String& name) = 0;
     virtual bool releaseByTag(const String& group, const String& tag) = 0;
     virtual bool releaseAll(const String& group) = 0;

@@ -17,10 +17,11 @@ public:
     // up to twice its speed, loaded now when the flags have
     // PreloadOnRegister; false for a name already registered (logged) or a
     // failed load.
-    static bool Register(const String& name, const FilePath& path, const LoopRange& loop,
-                         const Array<String>& tags = {}, uint32 flags = 0);
+    [[nodiscard]] static bool Register(const String& name, const FilePath& path, const LoopRange& loop,
+                                       const Array<String>& tags = {}, uint32 flags = 0);
     // The same, without a loop.
-    static bool Register(const String& name, const FilePath& path, const Array<String>& tags = {}, uint32 flags = 0);
+    [[nodiscard]] static bool Register(const String& name, const FilePath& path, const Array<String>& tags = {},
+                                       uint32 flags = 0);
 };
 
 } // namespace sorv

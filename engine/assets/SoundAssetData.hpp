@@ -22,7 +22,7 @@ public:
                    const Array<String>& tags = {}, uint32 flags = 0, Hook preloadHook = {}, Hook updateHook = {},
                    Hook releaseHook = {});
 
-    bool preload() override;
+    [[nodiscard]] bool preload() override;
     bool update() override;
     bool release() override;
 

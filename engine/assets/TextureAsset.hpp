@@ -16,10 +16,11 @@ public:
     // Registers a new texture asset without hooks, loaded now when the
     // flags have PreloadOnRegister; false for a name already registered
     // (logged) or a failed load.
-    static bool Register(const String& name, const FilePath& path, int32 option, const Array<String>& tags = {},
-                         uint32 flags = 0);
+    [[nodiscard]] static bool Register(const String& name, const FilePath& path, int32 option,
+                                       const Array<String>& tags = {}, uint32 flags = 0);
     // The same, mipped.
-    static bool Register(const String& name, const FilePath& path, const Array<String>& tags = {}, uint32 flags = 0);
+    [[nodiscard]] static bool Register(const String& name, const FilePath& path, const Array<String>& tags = {},
+                                       uint32 flags = 0);
     static void Unregister(const String& name);
 };
 

@@ -20,7 +20,7 @@ public:
     TextureAssetData(const FilePath& path, int32 option, const Array<String>& tags = {}, uint32 flags = 0,
                      Hook preloadHook = {}, Hook updateHook = {}, Hook releaseHook = {});
 
-    bool preload() override;
+    [[nodiscard]] bool preload() override;
     bool update() override;
     bool release() override;
 

@@ -27,6 +27,15 @@ bool Step(bool ok, const char16_t* name, const char16_t* suffix)
     return ok;
 }
 
+// A temporary file that stays behind does not undo the save; it is logged.
+void RemoveTemporary(const FilePath& path)
+{
+    if (!FileSystem::Remove(path, false))
+    {
+        Logger::Write(LogLevel::Warning, u"Failed to remove the temporary file " + path);
+    }
+}
+
 } // namespace
 
 bool AudioTranscoder::saveWave(const Wave& wave, const FilePath& output, AudioFormat format, int32 aacQuality,
@@ -49,9 +58,9 @@ bool AudioTranscoder::saveWave(const Wave& wave, const FilePath& output, AudioFo
     }
     if (written != TemporaryWave::NameTaken)
     {
-        FileSystem::Remove(temporaryWave, false);
+        RemoveTemporary(temporaryWave);
     }
-    FileSystem::Remove(placeholder, false);
+    RemoveTemporary(placeholder);
     return saved;
 }
 

@@ -16,24 +16,24 @@ class AudioTranscoder
 public:
     explicit AudioTranscoder(const MFFunctions& functions) : m_service(*functions.service) {}
 
-    bool saveWave(const Wave& wave, const FilePath& output, AudioFormat format, int32 aacQuality,
-                  int32 mp3BitRateIndex);
-    bool transcode(const FilePath& input, const FilePath& output, AudioFormat format, int32 aacQuality,
-                   int32 mp3BitRateIndex);
+    [[nodiscard]] bool saveWave(const Wave& wave, const FilePath& output, AudioFormat format, int32 aacQuality,
+                                int32 mp3BitRateIndex);
+    [[nodiscard]] bool transcode(const FilePath& input, const FilePath& output, AudioFormat format, int32 aacQuality,
+                                 int32 mp3BitRateIndex);
 
 private:
-    bool OpenFile(const FilePath& input);
-    bool CreateMediaSource(const FilePath& path);
-    bool configureAudioOutputMP3(int32 mp3BitRateIndex);
-    bool configureAudioOutputAAC(int32 aacQuality);
-    bool configureAudioOutputWMA();
+    [[nodiscard]] bool OpenFile(const FilePath& input);
+    [[nodiscard]] bool CreateMediaSource(const FilePath& path);
+    [[nodiscard]] bool configureAudioOutputMP3(int32 mp3BitRateIndex);
+    [[nodiscard]] bool configureAudioOutputAAC(int32 aacQuality);
+    [[nodiscard]] bool configureAudioOutputWMA();
     // The steps MP3 and WMA share; once one fails, each later one still
     // logs its own line, with the suffix naming the format.
-    bool configureFromEncoder(AudioFormat format, const char16_t* suffix, const Optional<uint32>& bitRate,
-                              uint32 sampleRate);
-    bool configureContainer(AudioFormat format);
-    bool encodeToFile(const FilePath& output);
-    bool runSession(BinaryWriter& writer);
+    [[nodiscard]] bool configureFromEncoder(AudioFormat format, const char16_t* suffix, const Optional<uint32>& bitRate,
+                                            uint32 sampleRate);
+    [[nodiscard]] bool configureContainer(AudioFormat format);
+    [[nodiscard]] bool encodeToFile(const FilePath& output);
+    [[nodiscard]] bool runSession(BinaryWriter& writer);
 
     const platform::media::MediaService& m_service;
     // The temporary WAV, read back.

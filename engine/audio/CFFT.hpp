@@ -14,7 +14,7 @@ public:
     static constexpr uint32 SizeCount = 7;
     static constexpr uint32 MaxPoints = 256u << (SizeCount - 1);
 
-    bool init() override;
+    [[nodiscard]] bool init() override;
     FFTSpectrum analyze(const float* samples, uint32 count, uint32 samplingRate, uint32 sizeIndex) override;
     FFTSpectrum analyze(const Wave& wave, int32 position, uint32 sizeIndex) override;
     FFTSpectrum analyze(const Sound& sound, uint32 sizeIndex) override;

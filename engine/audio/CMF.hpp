@@ -22,14 +22,14 @@ public:
     CMF();
     explicit CMF(const platform::media::MediaService& service);
 
-    bool init() override;
+    [[nodiscard]] bool init() override;
     Optional<AudioProperty> getProperty(const FilePath& path) override;
     bool isSupported(AudioFormat format) override;
     Wave decode(IReader& reader) override;
     Wave decodeFile(const FilePath& path) override;
-    bool save(const FilePath& path, const Wave& wave, AudioFormat format, int32 aacQuality,
-              int32 mp3BitRateIndex) override;
-    bool functions(MFFunctions* out) const override;
+    [[nodiscard]] bool save(const FilePath& path, const Wave& wave, AudioFormat format, int32 aacQuality,
+                            int32 mp3BitRateIndex) override;
+    [[nodiscard]] bool functions(MFFunctions* out) const override;
 
 private:
     struct Answer

@@ -20,7 +20,7 @@ public:
     explicit CMP3(std::string soname = LibraryName);
     ~CMP3() override;
 
-    bool init() override;
+    [[nodiscard]] bool init() override;
     bool isAvailable() const override { return m_available; }
     Wave decode(IReader& reader) override;
 

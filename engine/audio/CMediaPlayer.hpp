@@ -8,7 +8,7 @@ namespace sorv {
 class CMediaPlayer : public ISorvantMediaPlayer
 {
 public:
-    bool init() override { return true; }
+    [[nodiscard]] bool init() override { return true; }
     bool isPlaying() override { return false; }
     bool update() override { return true; }
 };

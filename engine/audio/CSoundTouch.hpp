@@ -21,18 +21,19 @@ public:
     // Entry points given directly; available without loading anything.
     explicit CSoundTouch(const SoundTouchFunctions& functions);
 
-    bool init() override;
+    [[nodiscard]] bool init() override;
     void stretch(const Wave& source, Wave& destination, uint32 targetRate, double tempo,
                  double pitchSemitones) override;
     void setParameters(WaveStretcher& stretcher, double tempo, double pitchSemitones, uint32 outputRate) override;
-    bool putSamples(WaveStretcher& stretcher, const WaveSample* frames, uint32 count, bool flush) override;
+    [[nodiscard]] bool putSamples(WaveStretcher& stretcher, const WaveSample* frames, uint32 count,
+                                  bool flush) override;
     uint32 numSamples(WaveStretcher& stretcher) override;
     uint32 receiveSamples(WaveStretcher& stretcher, float* interleaved, uint32 count) override;
     uint32 receiveSamples(WaveStretcher& stretcher, WaveSample* frames, uint32 count) override;
     const SoundTouchFunctions* functions() override { return &m_functions; }
 
 private:
-    bool load();
+    [[nodiscard]] bool load();
 
     std::string m_soname;
     platform::DynamicLibrary m_library;

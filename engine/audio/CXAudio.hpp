@@ -19,7 +19,7 @@ public:
     }
 
 protected:
-    bool startEngine() override { return Version::StartEngine(*this); }
+    [[nodiscard]] bool startEngine() override { return Version::StartEngine(*this); }
 
 private:
     friend Version;

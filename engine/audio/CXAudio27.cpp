@@ -43,7 +43,8 @@ bool XAudio27::StartEngine(CXAudio<XAudio27>& sound)
     Logger::Write(LogLevel::Info, FormatWith(u"サウンドデバイス: 既定の出力 ({} Hz)", sound.outputRate()));
     if (sound.platform().has3DInitialize)
     {
-        sound.initialize3D();
+        // This version neither reports nor stops on a failure: 3D is then off.
+        static_cast<void>(sound.initialize3D());
     }
     return true;
 }

@@ -14,7 +14,7 @@ struct XAudio27
     // The runtime's download page: none exists for our mixer, so opening it
     // fails (OpenURL takes only http and https addresses).
     static constexpr const char16_t* DownloadAddress = u"";
-    static bool StartEngine(CXAudio<XAudio27>& sound);
+    [[nodiscard]] static bool StartEngine(CXAudio<XAudio27>& sound);
 };
 
 using CXAudio27 = CXAudio<XAudio27>;

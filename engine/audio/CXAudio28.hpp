@@ -9,7 +9,7 @@ namespace sorv {
 struct XAudio28
 {
     static constexpr RefillRule Refill = RefillRule::HalfThreshold;
-    static bool StartEngine(CXAudio<XAudio28>& sound);
+    [[nodiscard]] static bool StartEngine(CXAudio<XAudio28>& sound);
 };
 
 using CXAudio28 = CXAudio<XAudio28>;

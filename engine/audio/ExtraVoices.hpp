@@ -21,7 +21,7 @@ class ExtraVoice
 public:
     ExtraVoice(std::unique_ptr<platform::audio::SourceVoice> voice, double maxRatio);
 
-    bool submit(const Wave& wave);
+    [[nodiscard]] bool submit(const Wave& wave);
     // False when the voice had to start and did not.
     bool start();
     void pause();

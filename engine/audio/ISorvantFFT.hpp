@@ -12,7 +12,7 @@ namespace sorv {
 class ISorvantFFT : public ISorvantComponent
 {
 public:
-    virtual bool init() = 0;
+    [[nodiscard]] virtual bool init() = 0;
     // count must be N exactly.
     virtual FFTSpectrum analyze(const float* samples, uint32 count, uint32 samplingRate, uint32 sizeIndex) = 0;
     // The N frames from position - N - 1 (from 0 when that is negative),

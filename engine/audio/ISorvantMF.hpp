@@ -13,7 +13,7 @@ namespace sorv {
 class ISorvantMF : public ISorvantComponent
 {
 public:
-    virtual bool init() = 0;
+    [[nodiscard]] virtual bool init() = 0;
     // Empty when not started, for an empty path, or a file that is not an
     // accepted container.
     virtual Optional<AudioProperty> getProperty(const FilePath& path) = 0;
@@ -23,10 +23,10 @@ public:
     virtual Wave decode(IReader& reader) = 0;
     virtual Wave decodeFile(const FilePath& path) = 0;
     // aacQuality 0..3, mp3BitRateIndex 0..13; other values answer false.
-    virtual bool save(const FilePath& path, const Wave& wave, AudioFormat format, int32 aacQuality,
-                      int32 mp3BitRateIndex) = 0;
+    [[nodiscard]] virtual bool save(const FilePath& path, const Wave& wave, AudioFormat format, int32 aacQuality,
+                                    int32 mp3BitRateIndex) = 0;
     // False only for a null out.
-    virtual bool functions(MFFunctions* out) const = 0;
+    [[nodiscard]] virtual bool functions(MFFunctions* out) const = 0;
 };
 
 } // namespace sorv

@@ -10,7 +10,7 @@ namespace sorv {
 class ISorvantMP3 : public ISorvantComponent
 {
 public:
-    virtual bool init() = 0;
+    [[nodiscard]] virtual bool init() = 0;
     virtual bool isAvailable() const = 0;
     // Empty on any failure.
     virtual Wave decode(IReader& reader) = 0;

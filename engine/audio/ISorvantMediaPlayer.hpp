@@ -8,7 +8,7 @@ namespace sorv {
 class ISorvantMediaPlayer : public ISorvantComponent
 {
 public:
-    virtual bool init() = 0;
+    [[nodiscard]] virtual bool init() = 0;
     virtual bool isPlaying() = 0;
     virtual bool update() = 0;
 };

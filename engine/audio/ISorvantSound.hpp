@@ -18,7 +18,7 @@ class ISorvantSound : public ISorvantComponent
 {
 public:
     // The voice engine, the null sound and the update thread that steps fades.
-    virtual bool init() = 0;
+    [[nodiscard]] virtual bool init() = 0;
     // Clamped into 0..1; takes no lock.
     virtual void setMasterVolume(double volume) = 0;
     virtual double getMasterVolume() = 0;
@@ -68,7 +68,7 @@ public:
     virtual bool update3D(uint32 id, const SoundEmitter3D& emitter, const SoundListener3D& listener) = 0;
     virtual bool is3D(uint32 id) = 0;
     // Overwrites frames of the source wave in place.
-    virtual bool setSamples(uint32 id, uint32 offset, const WaveSample* frames, uint32 count) = 0;
+    [[nodiscard]] virtual bool setSamples(uint32 id, uint32 offset, const WaveSample* frames, uint32 count) = 0;
     // One fade step of every sound; whether the update thread goes on.
     virtual bool update() = 0;
 };

@@ -28,7 +28,10 @@ public:
     std::int64_t size() override { return m_writer.size(); }
     std::int64_t position() override { return m_writer.getPos(); }
     bool seek(std::int64_t position) override { return m_writer.setPos(position); }
-    bool write(const void* data, std::size_t count) override { return m_writer.write(data, count) == count; }
+    [[nodiscard]] bool write(const void* data, std::size_t count) override
+    {
+        return m_writer.write(data, count) == count;
+    }
 
 private:
     IWriter& m_writer;

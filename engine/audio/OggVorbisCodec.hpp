@@ -21,6 +21,7 @@ Wave DecodeOggVorbis(IReader& reader);
 // quality 0..100 (60 is the engine's default). False for a closed writer,
 // loop tags reaching past the end, an encoder that refuses its settings and
 // a write that failed.
-bool EncodeOggVorbis(const Wave& wave, IWriter& writer, int32 quality, const Optional<VorbisLoopTags>& loop);
+[[nodiscard]] bool EncodeOggVorbis(const Wave& wave, IWriter& writer, int32 quality,
+                                   const Optional<VorbisLoopTags>& loop);
 
 } // namespace sorv

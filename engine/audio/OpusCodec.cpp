@@ -142,7 +142,10 @@ private:
             {
                 const std::size_t n = std::min<std::size_t>(1024, m_wave.samples.size() - m_cursor);
                 const bool last = m_cursor + n == m_wave.samples.size();
-                m_stretcher->putSamples(m_wave.samples.data() + m_cursor, static_cast<uint32>(n), last);
+                // The stretcher has an instance (EncodeOpus checked) and
+                // takes its last block once: the put cannot be refused.
+                static_cast<void>(
+                    m_stretcher->putSamples(m_wave.samples.data() + m_cursor, static_cast<uint32>(n), last));
                 m_cursor += n;
             }
             got += m_stretcher->receiveSamples(out + 2 * got, count - got);

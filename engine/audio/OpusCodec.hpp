@@ -17,6 +17,6 @@ Wave DecodeOpus(IReader& reader);
 // resampled through the time stretcher; without it the call answers false
 // and writes nothing. False also for a closed writer, an encoder that
 // cannot be set up or fails, and a write that failed.
-bool EncodeOpus(const Wave& wave, IWriter& writer, int32 kbps);
+[[nodiscard]] bool EncodeOpus(const Wave& wave, IWriter& writer, int32 kbps);
 
 } // namespace sorv

@@ -31,7 +31,7 @@ class SoundComponent : public ISorvantSound
 public:
     ~SoundComponent() override;
 
-    bool init() override;
+    [[nodiscard]] bool init() override;
     void setMasterVolume(double volume) override;
     double getMasterVolume() override { return m_masterVolume.load(); }
     uint32 createSound(Wave&& wave, const LoopRange& loop, double maxSpeed, bool mono3D) override;
@@ -64,7 +64,7 @@ public:
     void stopExtraVoices(uint32 id) override;
     bool update3D(uint32 id, const SoundEmitter3D& emitter, const SoundListener3D& listener) override;
     bool is3D(uint32 id) override;
-    bool setSamples(uint32 id, uint32 offset, const WaveSample* frames, uint32 count) override;
+    [[nodiscard]] bool setSamples(uint32 id, uint32 offset, const WaveSample* frames, uint32 count) override;
     bool update() override;
 
     // How many extra voices the sound holds (after a purge).
@@ -76,13 +76,13 @@ protected:
 
     // The back end's start of the voice engine, with its own log lines:
     // false ends init.
-    virtual bool startEngine() = 0;
+    [[nodiscard]] virtual bool startEngine() = 0;
 
     // The steps a back end's start is made of.
-    bool createEngine();
-    bool createMasteringVoice();
+    [[nodiscard]] bool createEngine();
+    [[nodiscard]] bool createMasteringVoice();
     // False for a speaker layout the 3D calculator does not serve.
-    bool initialize3D();
+    [[nodiscard]] bool initialize3D();
     const SoundPlatform& platform() const { return m_platform; }
     void alert(const String& caption, const String& text) const;
     uint32 outputRate() const;

@@ -47,7 +47,7 @@ public:
     void setVolumeLR(double left, double right);
     void setTempo(double tempo);
     void setPitch(double semitones);
-    bool setSamples(uint32 offset, const WaveSample* frames, uint32 count);
+    [[nodiscard]] bool setSamples(uint32 offset, const WaveSample* frames, uint32 count);
 
     uint32 positionSamples() const;
     uint64 playedSampleCount() const;

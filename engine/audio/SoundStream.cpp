@@ -141,7 +141,10 @@ void SoundStream::stretched(uint64 n, uint64 queued, bool looped)
         {
             if (chunk > 0)
             {
-                m_stretcher.putSamples(m_source.samples.data() + m_cursor, static_cast<uint32>(chunk), false);
+                // A looped stream never flushes, so the stretcher (which
+                // has an instance on this path) takes every block.
+                static_cast<void>(
+                    m_stretcher.putSamples(m_source.samples.data() + m_cursor, static_cast<uint32>(chunk), false));
             }
             m_cursor += chunk;
             if (m_cursor >= m_loop.end)
@@ -156,7 +159,9 @@ void SoundStream::stretched(uint64 n, uint64 queued, bool looped)
                 break;
             }
             const bool last = m_cursor + chunk == count;
-            m_stretcher.putSamples(m_source.samples.data() + m_cursor, static_cast<uint32>(chunk), last);
+            // Not flushed yet (checked above): the put is taken.
+            static_cast<void>(
+                m_stretcher.putSamples(m_source.samples.data() + m_cursor, static_cast<uint32>(chunk), last));
             m_cursor += chunk;
         }
         fed += std::max<uint64>(chunk, 1);

@@ -66,7 +66,7 @@ public:
 
 private:
     uint32 framesWanted(uint32 bytesRequired, uint64 queued) const;
-    bool submit(const WaveSample* frames, uint64 count, bool endOfStream);
+    [[nodiscard]] bool submit(const WaveSample* frames, uint64 count, bool endOfStream);
     void plainOnce(uint64 n, uint64 queued);
     void plainLooped(uint64 n);
     void stretched(uint64 n, uint64 queued, bool looped);

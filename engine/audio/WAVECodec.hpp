@@ -20,6 +20,6 @@ enum class WAVEFormat : int32
 Wave DecodeWAVE(IReader& reader);
 // False for an empty Wave, a closed writer, data the 32-bit sizes cannot
 // hold, or a write or the final flush that failed.
-bool EncodeWAVE(const Wave& wave, IWriter& writer, WAVEFormat format);
+[[nodiscard]] bool EncodeWAVE(const Wave& wave, IWriter& writer, WAVEFormat format);
 
 } // namespace sorv

@@ -36,7 +36,7 @@ public:
     static Wave Load(const FilePath& path);
     // Picks the encoder by format, else by extension. The file replaces an
     // old one only when it was written completely.
-    bool save(const FilePath& path, AudioFormat format = AudioFormat::Unspecified) const;
+    [[nodiscard]] bool save(const FilePath& path, AudioFormat format = AudioFormat::Unspecified) const;
 
     bool isEmpty() const { return samples.empty(); }
     std::size_t size() const { return samples.size(); }

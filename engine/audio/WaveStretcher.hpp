@@ -28,7 +28,7 @@ public:
     // output rate clamped to 4000..192000.
     void setParameters(double tempo, double pitchSemitones, uint32 outputRate);
     // The put with flush set is the last one; a second is refused.
-    bool putSamples(const WaveSample* frames, uint32 count, bool flush);
+    [[nodiscard]] bool putSamples(const WaveSample* frames, uint32 count, bool flush);
     uint32 numSamples();
     uint32 receiveSamples(float* interleaved, uint32 count);
     uint32 receiveSamples(WaveSample* frames, uint32 count);

@@ -32,7 +32,8 @@ public:
 
     void close()
     {
-        file.close();
+        // Closing what was only read loses nothing.
+        static_cast<void>(file.close());
         resource = {};
         isResource = false;
         path.clear();
@@ -93,7 +94,8 @@ bool BinaryReader::open(const FilePath& path)
         const int64 size = impl.file.size();
         if (!impl.file.isOpen() || size < 0)
         {
-            impl.file.close();
+            // A reader's close loses nothing; the failed open is logged here.
+            static_cast<void>(impl.file.close());
             Logger::WriteMessage(LogLevel::Fail, ReaderOpenFailedLine, path);
             return false;
         }

@@ -108,7 +108,8 @@ bool BinaryWriter::open(const FilePath& path, OpenMode mode)
             impl.direct = platform::PosixFile::OpenForWriting(native, false);
             if (impl.direct.isOpen() && impl.direct.seekToEnd() < 0)
             {
-                impl.direct.close();
+                // Nothing was written yet; the failed open is logged below.
+                static_cast<void>(impl.direct.close());
             }
             break;
         case OpenMode::Replace:

@@ -29,7 +29,7 @@ public:
     // Writes out the buffer and closes the file. True when every accepted
     // byte reached the file (with Replace: and the new file took the old
     // one's place); false when a write failed or nothing was open.
-    bool close();
+    [[nodiscard]] bool close();
     // Closes without keeping the new file of Replace: the file it was to
     // replace stays as it was. Trunc and Append have written into the file
     // itself, so for them this is close().
@@ -42,7 +42,7 @@ public:
     bool setPos(int64 pos) override;
     std::size_t write(const void* src, std::size_t size) override;
     using IWriter::write;
-    bool flush() override;
+    [[nodiscard]] bool flush() override;
 
 private:
     class CBinaryWriter;

@@ -34,8 +34,10 @@ CLogger::~CLogger()
     std::lock_guard lock(m_mutex);
     if (m_opened)
     {
+        // The log is where failures are told: a page that lost bytes has
+        // nowhere to say so (each entry went to standard error as well).
         m_writer.write(LogPage::Footer());
-        m_writer.close();
+        static_cast<void>(m_writer.close());
     }
 }
 
@@ -101,8 +103,9 @@ void CLogger::writeRaw(const String& line)
     std::lock_guard lock(m_mutex);
     if (m_opened)
     {
+        // As at the close: a lost line has no log left to go to.
         m_writer.writeln(line);
-        m_writer.flush();
+        static_cast<void>(m_writer.flush());
     }
 }
 
@@ -162,8 +165,9 @@ void CLogger::writePiece(StringView piece)
     std::lock_guard lock(m_mutex);
     if (m_opened)
     {
+        // As at the close: a lost piece has no log left to go to.
         m_writer.write(piece);
-        m_writer.flush();
+        static_cast<void>(m_writer.flush());
     }
 }
 

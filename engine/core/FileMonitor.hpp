@@ -23,7 +23,7 @@ public:
     // Monitors the path from now on, unless it already does (the same full
     // path). False when the path cannot be monitored (the reason is logged);
     // the handle then monitors nothing.
-    bool monitor(const String& path);
+    [[nodiscard]] bool monitor(const String& path);
     bool hasChanged() const;
     // The last change, which is cleared.
     FileAction takeChange();

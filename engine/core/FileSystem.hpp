@@ -56,7 +56,7 @@ FilePath NormalizePath(const FilePath& path);
 // Deletes a file, link or folder with its content. With allowUndo it goes
 // to the user's trash; where no trash can take it, it is deleted for good
 // and a line is logged. False when nothing was deleted.
-bool Remove(const FilePath& path, bool allowUndo);
+[[nodiscard]] bool Remove(const FilePath& path, bool allowUndo);
 
 // The user's private temporary folder, ending with "/"; "" when none can
 // be had.

@@ -90,7 +90,9 @@ bool INIReader::open(const FilePath& path, bool monitorChanges)
     }
     if (monitorChanges)
     {
-        impl.monitor.monitor(path);
+        // A path that cannot be watched is logged by the monitor; the file
+        // is read all the same, only its changes go unseen.
+        static_cast<void>(impl.monitor.monitor(path));
     }
     // Kept one unit past the longest line allowed, so the parser sees that
     // a longer line was one.

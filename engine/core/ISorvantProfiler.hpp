@@ -12,7 +12,7 @@ class ISorvantProfiler : public ISorvantComponent
 {
 public:
     // Registers "Profiler.bWarning"; always succeeds.
-    virtual bool init() = 0;
+    [[nodiscard]] virtual bool init() = 0;
     // Once per frame.
     virtual void updateFrameRate() = 0;
     // Once per drawn frame, after the renderers have flushed.

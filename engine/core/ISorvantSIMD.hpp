@@ -9,7 +9,7 @@ namespace sorv {
 class ISorvantSIMD : public ISorvantComponent
 {
 public:
-    virtual bool init() = 0;
+    [[nodiscard]] virtual bool init() = 0;
     virtual int32 getSupportedSSE() const = 0;
     virtual int32 getCurrentSSE() const = 0;
 };

@@ -20,7 +20,7 @@ public:
     // Hands on whatever the writer holds back; true when the writer is open
     // and every byte it accepted so far has reached its sink. A failure is
     // sticky: once a byte is lost, the answer stays false.
-    virtual bool flush() { return isOpened(); }
+    [[nodiscard]] virtual bool flush() { return isOpened(); }
 
     std::size_t write(const Array<uint8>& bytes) { return bytes.empty() ? 0 : write(bytes.data(), bytes.size()); }
 };

@@ -25,7 +25,7 @@ public:
     // past its end; bytes after the end of the write are kept.
     std::size_t write(const void* src, std::size_t size) override;
     using IWriter::write;
-    bool flush() override { return true; }
+    [[nodiscard]] bool flush() override { return true; }
 
 private:
     class CMemoryWriter;

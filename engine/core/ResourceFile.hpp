@@ -28,6 +28,6 @@ FilePath Path(uint32 n);
 
 // Writes built-in file n into the data folder: a ZIP resource is extracted
 // whole, any other is copied under its table name.
-bool ExtractResourceFile(uint32 n, bool isZip);
+[[nodiscard]] bool ExtractResourceFile(uint32 n, bool isZip);
 
 } // namespace sorv

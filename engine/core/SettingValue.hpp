@@ -9,7 +9,7 @@
 namespace sorv {
 
 // False, value untouched, when no digit can be read.
-bool ReadSettingInt(StringView text, int32& value);
+[[nodiscard]] bool ReadSettingInt(StringView text, int32& value);
 
 // A validator that stores an integer from min to max in the field. The
 // value is compared as unsigned, so a negative number is refused.

@@ -29,7 +29,7 @@ public:
     // the size it had at reset (a file that shrank).
     bool atEnd() const;
     // False, line untouched, at the end.
-    bool readLine(String& line);
+    [[nodiscard]] bool readLine(String& line);
     // Lines from now on keep at most `units` code units (in the ANSI code
     // page, at most twice that many bytes before decoding); the rest of a
     // longer line is read past and dropped, so one huge line costs no
@@ -37,7 +37,7 @@ public:
     void setLineLimit(std::size_t units) { m_lineLimit = units; }
 
 private:
-    bool refill();
+    [[nodiscard]] bool refill();
     int nextByte();
     char16_t decodeUTF8Sequence(uint8 lead);
     void readUTF8Line(std::u16string& line);

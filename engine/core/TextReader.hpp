@@ -31,7 +31,7 @@ public:
 
     // The next line without its line end; false, line untouched, at the end
     // or when not open.
-    bool readLine(String& line);
+    [[nodiscard]] bool readLine(String& line);
     // Lines keep at most `units` code units; see TextLineDecoder.
     void setLineLimit(std::size_t units);
     // FileSystem::FullPath of the opened path, worked out once.

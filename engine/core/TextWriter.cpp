@@ -102,7 +102,9 @@ bool TextWriter::open(const FilePath& path, TextEncoding encoding, bool writeBOM
 bool TextWriter::open(const FilePath& path, OpenMode mode, TextEncoding encoding, bool writeBOM)
 {
     CTextWriter& impl = *m_impl;
-    close();
+    // A file still open goes first; whoever needs its answer closes it
+    // before opening another.
+    static_cast<void>(close());
     if (mode == OpenMode::Append)
     {
         // Appending keeps the file's own encoding.

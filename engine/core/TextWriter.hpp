@@ -38,10 +38,10 @@ public:
 
     // Hands what is buffered to the file; true when everything written so
     // far reached it.
-    bool flush();
+    [[nodiscard]] bool flush();
     // True when everything reached the file (with Replace: and the file took
     // the old one's place); false after a failed write or when not open.
-    bool close();
+    [[nodiscard]] bool close();
     bool isOpened() const;
 
 private:

@@ -39,11 +39,11 @@ public:
     // Writes entry index into folder, under name or, when name is empty,
     // under the entry's own name (refused when unsafe). A name ending in "/"
     // only creates that folder. Parent folders are created first.
-    bool extract(uint32 index, const FilePath& folder, const FilePath& name = FilePath()) const;
+    [[nodiscard]] bool extract(uint32 index, const FilePath& folder, const FilePath& name = FilePath()) const;
     // Every entry into folder (made a full path and created; "" means the
     // working directory). False when any entry was refused or failed; the
     // others are still extracted.
-    bool extractAll(const FilePath& folder) const;
+    [[nodiscard]] bool extractAll(const FilePath& folder) const;
 
 private:
     class CZIPReader;

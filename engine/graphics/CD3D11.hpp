@@ -53,7 +53,7 @@ public:
     D3D11SamplerState& getSamplerState() override { return m_samplerState; }
     [[nodiscard]] bool present() override;
     void clear() override;
-    bool resizeBuffers(const Size& size) override;
+    [[nodiscard]] bool resizeBuffers(const Size& size) override;
     bool flush() override;
     bool flush2D() override;
 

@@ -55,7 +55,9 @@ Array<Image> LoadLevels(const FileArchive& archive, StringView kind, uint32 larg
 
 CD3D11Renderer2D::CD3D11Renderer2D()
 {
-    m_spriteConstants.setSize(sizeof(ShaderConstants::Sprite));
+    // A size within the limit is always taken.
+    static_assert(sizeof(ShaderConstants::Sprite) <= ConstantBufferBase::MaxSize);
+    static_cast<void>(m_spriteConstants.setSize(sizeof(ShaderConstants::Sprite)));
 }
 
 CD3D11Renderer2D::~CD3D11Renderer2D() = default;

@@ -117,7 +117,7 @@ private:
     class Replay;
 
     void resetCommandList();
-    bool loadTextures();
+    [[nodiscard]] bool loadTextures();
 
     // Room for one draw of that size in the batch, the upload of a new
     // batch recorded first when the draw opened one; nothing when the

@@ -25,8 +25,8 @@ public:
     ~CD3D11Shader() override;
 
     [[nodiscard]] bool init() override;
-    bool compileShader(const FilePath& path, ByteArray& output, bool pixel, const String& entryPoint,
-                       uint32 flags) override;
+    [[nodiscard]] bool compileShader(const FilePath& path, ByteArray& output, bool pixel, const String& entryPoint,
+                                     uint32 flags) override;
     [[nodiscard]] uint32 createVS(IReader& reader, bool preload) override;
     [[nodiscard]] uint32 createPS(IReader& reader, bool preload) override;
     void releaseVS(uint32 id) override;

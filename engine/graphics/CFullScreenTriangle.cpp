@@ -58,7 +58,9 @@ CFullScreenTriangle::CFullScreenTriangle() : CFullScreenTriangle(DefaultPostProc
 CFullScreenTriangle::CFullScreenTriangle(PostProcessMode postProcessMode)
     : m_postProcessMode(std::move(postProcessMode))
 {
-    m_screenInfoBuffer.setSize(sizeof(ShaderConstants::ScreenInfo));
+    // A size within the limit is always taken.
+    static_assert(sizeof(ShaderConstants::ScreenInfo) <= ConstantBufferBase::MaxSize);
+    static_cast<void>(m_screenInfoBuffer.setSize(sizeof(ShaderConstants::ScreenInfo)));
 }
 
 bool CFullScreenTriangle::init()
@@ -173,7 +175,9 @@ void CFullScreenTriangle::drawPostAA()
         const Size size = graphics->getRenderTarget().getTargetSize();
         m_screenInfo = {{1.0f / static_cast<float>(size.x), 1.0f / static_cast<float>(size.y), 0.0f, 0.0f}};
         shaders->setConstantBuffer(PixelStage, ScreenInfoSlot, m_screenInfoBuffer);
-        m_screenInfoBuffer.update(&m_screenInfo, sizeof(m_screenInfo));
+        // A buffer that cannot be made or mapped keeps what it held, and
+        // the frame draws on with that, as past any other failed GPU call.
+        static_cast<void>(m_screenInfoBuffer.update(&m_screenInfo, sizeof(m_screenInfo)));
     }
     draw();
 }

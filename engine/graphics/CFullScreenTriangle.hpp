@@ -27,7 +27,7 @@ public:
     CFullScreenTriangle();
     explicit CFullScreenTriangle(PostProcessMode postProcessMode);
 
-    bool init() override;
+    [[nodiscard]] bool init() override;
     void copyToBackBuffer() override;
     void copyToPostEffectSource() override;
     void applyPostEffect() override;

@@ -58,7 +58,10 @@ void CPostEffect::apply()
     for (Binding& binding : m_bindings)
     {
         shaders->setConstantBuffer(PostPixelStage, static_cast<uint32>(binding.slot), binding.buffer);
-        binding.buffer.update(m_values.data() + binding.first, binding.count * static_cast<uint32>(sizeof(Value)));
+        // A buffer that cannot be made or mapped keeps what it held, and
+        // the pass draws on with that, as past any other failed GPU call.
+        static_cast<void>(
+            binding.buffer.update(m_values.data() + binding.first, binding.count * static_cast<uint32>(sizeof(Value))));
     }
     dropConstants();
 }

@@ -34,13 +34,13 @@ public:
     void clearRenderTarget(uint32 id, const ColorF& color) override;
     void clearDepthStencil(uint32 id, const Optional<float>& depth, const Optional<uint8>& stencil) override;
     void releaseResources(uint32 id) override;
-    bool recreateBackBuffer(uint32 id) override;
-    bool recreateRenderTexture(uint32 id, const Size& size, TextureFormat format,
-                               const D3D11MultiSample& samples) override;
-    bool recreateDepthStencil(uint32 id, const Size& size, TextureFormat format,
-                              const D3D11MultiSample& samples) override;
-    bool recreateDepthTexture(uint32 id, const Size& size, TextureFormat textureFormat, TextureFormat depthViewFormat,
-                              TextureFormat shaderViewFormat) override;
+    [[nodiscard]] bool recreateBackBuffer(uint32 id) override;
+    [[nodiscard]] bool recreateRenderTexture(uint32 id, const Size& size, TextureFormat format,
+                                             const D3D11MultiSample& samples) override;
+    [[nodiscard]] bool recreateDepthStencil(uint32 id, const Size& size, TextureFormat format,
+                                            const D3D11MultiSample& samples) override;
+    [[nodiscard]] bool recreateDepthTexture(uint32 id, const Size& size, TextureFormat textureFormat,
+                                            TextureFormat depthViewFormat, TextureFormat shaderViewFormat) override;
     std::shared_ptr<platform::gpu::Texture2D> getTexture(uint32 id) override;
     std::shared_ptr<platform::gpu::RenderTargetView> getRenderTargetView(uint32 id) override;
     std::shared_ptr<platform::gpu::DepthStencilView> getDepthStencilView(uint32 id) override;
@@ -48,12 +48,12 @@ public:
     const std::shared_ptr<platform::gpu::ShaderResourceView>* getShaderResourceViewAddress(uint32 id) override;
     void setPS(uint32 slot, uint32 id) override;
     void setVS(uint32 slot, uint32 id) override;
-    bool update(uint32 id, const void* data, std::size_t dataSize, uint32 pitch, TextureFormat format,
-                bool wait) override;
-    bool fill(uint32 id, const void* value, uint32 pixelSize, bool wait) override;
-    bool updateRegion(uint32 id, const void* data, std::size_t dataSize, uint32 pixelSize, uint32 pitch,
-                      const Rect& rect, bool wait) override;
-    bool fillRegion(uint32 id, const void* value, uint32 pixelSize, const Rect& rect, bool wait) override;
+    [[nodiscard]] bool update(uint32 id, const void* data, std::size_t dataSize, uint32 pitch, TextureFormat format,
+                              bool wait) override;
+    [[nodiscard]] bool fill(uint32 id, const void* value, uint32 pixelSize, bool wait) override;
+    [[nodiscard]] bool updateRegion(uint32 id, const void* data, std::size_t dataSize, uint32 pixelSize, uint32 pitch,
+                                    const Rect& rect, bool wait) override;
+    [[nodiscard]] bool fillRegion(uint32 id, const void* value, uint32 pixelSize, const Rect& rect, bool wait) override;
     [[nodiscard]] bool mapFont(const Texture& texture, const Rect& rect, const uint8* bits, int32 sourcePitch,
                  int32 glyphFormat) override;
     [[nodiscard]] bool mapOutlineFont(const Texture& texture, const Rect& rect, const Image& image) override;

@@ -32,13 +32,13 @@ public:
 
     // False above MaxSize (the size stays). A new size drops a buffer made
     // at the old one, so no update writes past the end of it.
-    bool setSize(uint32 bytes);
+    [[nodiscard]] bool setSize(uint32 bytes);
     uint32 size() const { return m_detail->size; }
 
     // Uploads exactly the set size; false (nothing uploaded, the previous
     // contents stay) for another byte count, before a size was set, or when
     // the buffer cannot be made or mapped.
-    bool update(const void* data, uint32 bytes);
+    [[nodiscard]] bool update(const void* data, uint32 bytes);
 
     // The buffer, made on demand; null when it cannot be made.
     std::shared_ptr<platform::gpu::Buffer> getBuffer() const;

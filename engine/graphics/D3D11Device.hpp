@@ -48,8 +48,9 @@ public:
     void releaseFromThisThread();
 
 private:
-    bool tryCreate(platform::gpu::Backend& backend, const std::shared_ptr<platform::gpu::Adapter>& adapter,
-                   platform::gpu::DriverType driverType);
+    [[nodiscard]] bool tryCreate(platform::gpu::Backend& backend,
+                                 const std::shared_ptr<platform::gpu::Adapter>& adapter,
+                                 platform::gpu::DriverType driverType);
     void takeForThisThread();
 
     std::shared_ptr<platform::gpu::Device> m_device;

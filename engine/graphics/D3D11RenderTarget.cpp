@@ -315,7 +315,9 @@ void D3D11RenderTarget::setPostEffectSourceTarget()
     }
     else if (m_postEffectTarget.size() != backBufferSize)
     {
-        m_postEffectTarget.resize(backBufferSize, TextureFormat::R8G8B8A8_Unorm, OneSample);
+        // A target that cannot be made is logged by the texture component;
+        // the pass then draws into nothing.
+        static_cast<void>(m_postEffectTarget.resize(backBufferSize, TextureFormat::R8G8B8A8_Unorm, OneSample));
     }
     bind({&m_postEffectTarget}, nullptr, {{0, &m_sceneTarget}}, m_postEffectTarget.size());
 }

@@ -35,7 +35,7 @@ public:
     // cannot be made (the texture component has logged why).
     [[nodiscard]] bool init(const Size& size);
     // After releaseTargets and the swap chain's resize; the ids stay.
-    bool resize(const Size& size);
+    [[nodiscard]] bool resize(const Size& size);
     // Frees the window-sized targets' GPU objects (the ids stay), so that
     // the swap chain can resize its buffers.
     void releaseTargets();

@@ -38,9 +38,9 @@ public:
     // pending one. False only when presenting fails: a capture that fails is
     // logged and the frame goes on.
     [[nodiscard]] bool present(bool screenshotKeyDown);
-    bool resizeTarget(const Size& size);
+    [[nodiscard]] bool resizeTarget(const Size& size);
     // Reads the back buffer into the captured image.
-    bool captureScreen();
+    [[nodiscard]] bool captureScreen();
 
     void setVerticalSync(bool enabled) { m_verticalSync = enabled; }
     bool getVerticalSync() const { return m_verticalSync; }

@@ -14,7 +14,7 @@ public:
     DepthStencilTexture(const Size& size, TextureFormat format, const D3D11MultiSample& samples);
 
     // Recreates it in place; the id stays.
-    bool resize(const Size& size, TextureFormat format, const D3D11MultiSample& samples);
+    [[nodiscard]] bool resize(const Size& size, TextureFormat format, const D3D11MultiSample& samples);
 };
 
 } // namespace sorv

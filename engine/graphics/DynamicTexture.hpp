@@ -24,7 +24,7 @@ public:
     // The image's pixels become the whole texture; an empty texture first
     // becomes an R8G8B8A8_Unorm one of the image's size. False when the
     // image does not fill the texture or nothing could be made.
-    bool fill(const Image& image);
+    [[nodiscard]] bool fill(const Image& image);
 };
 
 } // namespace sorv

@@ -13,7 +13,7 @@ class ISorvantFullScreenTriangle : public ISorvantComponent
 {
 public:
     // After the shaders and input layouts; true when there is a context.
-    virtual bool init() = 0;
+    [[nodiscard]] virtual bool init() = 0;
     // The scene target to the back buffer.
     virtual void copyToBackBuffer() = 0;
     // The scene target into the post-effect target.

@@ -38,7 +38,7 @@ public:
     // The render-target set's per-frame clear.
     virtual void clear() = 0;
     // When the window's client size changed; the same size does nothing.
-    virtual bool resizeBuffers(const Size& size) = 0;
+    [[nodiscard]] virtual bool resizeBuffers(const Size& size) = 0;
     // Draws everything recorded this frame; always true.
     virtual bool flush() = 0;
     // Draws the 2D renderer's record alone into the composite target and

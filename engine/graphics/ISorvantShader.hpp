@@ -23,8 +23,8 @@ public:
     [[nodiscard]] virtual bool init() = 0;
     // Compiles a source file for the entry point; false (logged) when it
     // cannot be compiled.
-    virtual bool compileShader(const FilePath& path, ByteArray& output, bool pixel, const String& entryPoint,
-                               uint32 flags) = 0;
+    [[nodiscard]] virtual bool compileShader(const FilePath& path, ByteArray& output, bool pixel,
+                                             const String& entryPoint, uint32 flags) = 0;
     // The new id of a shader of the reader's bytecode, or 0 (logged).
     [[nodiscard]] virtual uint32 createVS(IReader& reader, bool preload) = 0;
     [[nodiscard]] virtual uint32 createPS(IReader& reader, bool preload) = 0;

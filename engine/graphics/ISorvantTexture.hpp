@@ -60,13 +60,13 @@ public:
     virtual void clearDepthStencil(uint32 id, const Optional<float>& depth, const Optional<uint8>& stencil) = 0;
     // Frees the GPU objects; the id stays.
     virtual void releaseResources(uint32 id) = 0;
-    virtual bool recreateBackBuffer(uint32 id) = 0;
-    virtual bool recreateRenderTexture(uint32 id, const Size& size, TextureFormat format,
-                                       const D3D11MultiSample& samples) = 0;
-    virtual bool recreateDepthStencil(uint32 id, const Size& size, TextureFormat format,
-                                      const D3D11MultiSample& samples) = 0;
-    virtual bool recreateDepthTexture(uint32 id, const Size& size, TextureFormat textureFormat,
-                                      TextureFormat depthViewFormat, TextureFormat shaderViewFormat) = 0;
+    [[nodiscard]] virtual bool recreateBackBuffer(uint32 id) = 0;
+    [[nodiscard]] virtual bool recreateRenderTexture(uint32 id, const Size& size, TextureFormat format,
+                                                     const D3D11MultiSample& samples) = 0;
+    [[nodiscard]] virtual bool recreateDepthStencil(uint32 id, const Size& size, TextureFormat format,
+                                                    const D3D11MultiSample& samples) = 0;
+    [[nodiscard]] virtual bool recreateDepthTexture(uint32 id, const Size& size, TextureFormat textureFormat,
+                                                    TextureFormat depthViewFormat, TextureFormat shaderViewFormat) = 0;
     // Null for a texture without that object.
     virtual std::shared_ptr<platform::gpu::Texture2D> getTexture(uint32 id) = 0;
     virtual std::shared_ptr<platform::gpu::RenderTargetView> getRenderTargetView(uint32 id) = 0;
@@ -82,12 +82,13 @@ public:
     // CPU writes into dynamic textures (TextureData11.hpp has the rules);
     // false when nothing was written. With wait false a staging copy still
     // in use by the GPU fails the write instead of blocking.
-    virtual bool update(uint32 id, const void* data, std::size_t dataSize, uint32 pitch, TextureFormat format,
-                        bool wait) = 0;
-    virtual bool fill(uint32 id, const void* value, uint32 pixelSize, bool wait) = 0;
-    virtual bool updateRegion(uint32 id, const void* data, std::size_t dataSize, uint32 pixelSize, uint32 pitch,
-                              const Rect& rect, bool wait) = 0;
-    virtual bool fillRegion(uint32 id, const void* value, uint32 pixelSize, const Rect& rect, bool wait) = 0;
+    [[nodiscard]] virtual bool update(uint32 id, const void* data, std::size_t dataSize, uint32 pitch,
+                                      TextureFormat format, bool wait) = 0;
+    [[nodiscard]] virtual bool fill(uint32 id, const void* value, uint32 pixelSize, bool wait) = 0;
+    [[nodiscard]] virtual bool updateRegion(uint32 id, const void* data, std::size_t dataSize, uint32 pixelSize,
+                                            uint32 pitch, const Rect& rect, bool wait) = 0;
+    [[nodiscard]] virtual bool fillRegion(uint32 id, const void* value, uint32 pixelSize, const Rect& rect,
+                                          bool wait) = 0;
     // A glyph into a dynamic A8_Unorm atlas page (glyph formats in
     // GlyphCoverage.hpp), and an outlined glyph into an R8G8B8A8_Unorm one;
     // other textures are refused with a log line.

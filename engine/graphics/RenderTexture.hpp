@@ -16,7 +16,7 @@ public:
 
     void clear(const ColorF& color);
     // Recreates it in place; the id stays. False leaves it without GPU objects.
-    bool resize(const Size& size, TextureFormat format, const D3D11MultiSample& samples);
+    [[nodiscard]] bool resize(const Size& size, TextureFormat format, const D3D11MultiSample& samples);
     // Frees the GPU objects; the id stays.
     void releaseResources();
 

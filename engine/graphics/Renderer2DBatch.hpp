@@ -147,14 +147,14 @@ private:
     std::optional<Reservation> reserveInNewRoom(uint32 vertexCount, uint32 indexCount, bool& closedBatch);
     // Gives the open batch its storage, room for at least the first draw.
     void openBatch(uint32 vertexCount, uint32 indexCount);
-    bool mapPair(std::size_t pair, uint32 vertexCount, uint32 indexCount);
+    [[nodiscard]] bool mapPair(std::size_t pair, uint32 vertexCount, uint32 indexCount);
     void useCpuArrays(uint32 vertexCount, uint32 indexCount);
     void closeBatch();
     // No open batch, nothing written in it, no room.
     void forgetOpenBatch();
     void unmapOpenBatch();
     // Appends a new pair to the pool; false when it cannot be made.
-    bool addPair();
+    [[nodiscard]] bool addPair();
 
     D3D11Device* m_device = nullptr;
     std::vector<BufferPair> m_pairs;

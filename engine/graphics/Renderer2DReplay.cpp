@@ -201,8 +201,10 @@ void Renderer2DReplay::setConstants(const Renderer2DCommand& command)
     const auto& words = command.payload;
     ConstantBufferBase buffer = m_list->constantBuffers()[m_nextConstantBuffer++];
     E::GetShader()->setConstantBuffer(words[0], words[1], buffer);
-    buffer.update(m_list->constantData().data() + words[2],
-                  words[3] * static_cast<uint32>(sizeof(Renderer2DCommandList::ConstantValue)));
+    // A buffer that cannot be made or mapped keeps what it held, and the
+    // replay draws on with that, as past any other failed GPU call.
+    static_cast<void>(buffer.update(m_list->constantData().data() + words[2],
+                                    words[3] * static_cast<uint32>(sizeof(Renderer2DCommandList::ConstantValue))));
 }
 
 void Renderer2DReplay::setTarget(uint32 textureId)
@@ -247,7 +249,8 @@ void Renderer2DReplay::setPixelMode(Renderer2DPixelMode mode)
 void Renderer2DReplay::uploadSpriteConstants()
 {
     const ShaderConstants::Sprite sprite = SpriteConstants(m_transform, m_depth, m_targetSize);
-    m_spriteConstants.update(&sprite, sizeof(sprite));
+    // As in setConstants: a failed upload leaves the previous constants.
+    static_cast<void>(m_spriteConstants.update(&sprite, sizeof(sprite)));
 }
 
 } // namespace sorv

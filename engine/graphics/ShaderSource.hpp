@@ -18,6 +18,6 @@ ByteArray ReadShaderFile(const FilePath& path, bool pixel);
 
 // Compiles the source file with the entry point "VS" or "PS"; false
 // (logged) when it cannot be compiled.
-bool CompileShaderSource(const FilePath& path, ByteArray& output, bool pixel, uint32 flags);
+[[nodiscard]] bool CompileShaderSource(const FilePath& path, ByteArray& output, bool pixel, uint32 flags);
 
 } // namespace sorv

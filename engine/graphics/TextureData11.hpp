@@ -64,13 +64,14 @@ public:
     // Drops the texture and its views; the data stays, empty.
     void release();
     // In place: the id keeps naming this data. False leaves it empty.
-    bool recreateBackBuffer(platform::gpu::Device& device, platform::gpu::SwapChain& swapChain);
-    bool recreateRenderTexture(platform::gpu::Device& device, const Size& size, TextureFormat format,
-                               const D3D11MultiSample& samples);
-    bool recreateDepthStencil(platform::gpu::Device& device, const Size& size, TextureFormat format,
-                              const D3D11MultiSample& samples);
-    bool recreateDepthTexture(platform::gpu::Device& device, const Size& size, TextureFormat textureFormat,
-                              TextureFormat depthViewFormat, TextureFormat shaderViewFormat);
+    [[nodiscard]] bool recreateBackBuffer(platform::gpu::Device& device, platform::gpu::SwapChain& swapChain);
+    [[nodiscard]] bool recreateRenderTexture(platform::gpu::Device& device, const Size& size, TextureFormat format,
+                                             const D3D11MultiSample& samples);
+    [[nodiscard]] bool recreateDepthStencil(platform::gpu::Device& device, const Size& size, TextureFormat format,
+                                            const D3D11MultiSample& samples);
+    [[nodiscard]] bool recreateDepthTexture(platform::gpu::Device& device, const Size& size,
+                                            TextureFormat textureFormat, TextureFormat depthViewFormat,
+                                            TextureFormat shaderViewFormat);
 
     // CPU writes into a dynamic texture: they go to the staging copy, which
     // keeps what was written before, and one copy moves them to the texture.
@@ -79,17 +80,17 @@ public:
     //
     // The whole texture from rows pitch bytes apart (at least a row of
     // texels); data holds at least pitch x height bytes of the format.
-    bool update(platform::gpu::DeviceContext& context, const void* data, std::size_t dataSize, uint32 pitch,
-                TextureFormat format, bool wait);
+    [[nodiscard]] bool update(platform::gpu::DeviceContext& context, const void* data, std::size_t dataSize,
+                              uint32 pitch, TextureFormat format, bool wait);
     // Every texel set to the value of pixelSize bytes (the texel's size).
-    bool fill(platform::gpu::DeviceContext& context, const void* value, uint32 pixelSize, bool wait);
+    [[nodiscard]] bool fill(platform::gpu::DeviceContext& context, const void* value, uint32 pixelSize, bool wait);
     // The rectangle, clamped to the texture, from data that describes the
     // whole texture (pitch = width x pixelSize, dataSize / pitch = height).
     // A rectangle with nothing inside the texture writes nothing: true.
-    bool updateRegion(platform::gpu::DeviceContext& context, const void* data, std::size_t dataSize, uint32 pixelSize,
-                      uint32 pitch, const Rect& rect, bool wait);
-    bool fillRegion(platform::gpu::DeviceContext& context, const void* value, uint32 pixelSize, const Rect& rect,
-                    bool wait);
+    [[nodiscard]] bool updateRegion(platform::gpu::DeviceContext& context, const void* data, std::size_t dataSize,
+                                    uint32 pixelSize, uint32 pitch, const Rect& rect, bool wait);
+    [[nodiscard]] bool fillRegion(platform::gpu::DeviceContext& context, const void* value, uint32 pixelSize,
+                                  const Rect& rect, bool wait);
     // Glyph transfers into an atlas page; they always wait. The rectangle
     // must lie inside the texture. A glyph of glyphFormat (GlyphCoverage.hpp)
     // into an A8 texture, source rows sourcePitch bytes apart.
@@ -113,7 +114,7 @@ public:
     bool initialized = false;
 
 private:
-    bool replaceWith(std::shared_ptr<TextureData11> fresh);
+    [[nodiscard]] bool replaceWith(std::shared_ptr<TextureData11> fresh);
     uint32 texelBytes() const;
 };
 

@@ -18,7 +18,7 @@ class CGUI : public ISorvantGUI
 public:
     ~CGUI() override;
 
-    bool init() override;
+    [[nodiscard]] bool init() override;
     const Font& getDefaultFont() override { return m_defaultFont; }
     void updateAll() override;
     void drawAll() override;

@@ -19,7 +19,7 @@ class GUIDrawList;
 class ISorvantGUI : public ISorvantComponent
 {
 public:
-    virtual bool init() = 0;
+    [[nodiscard]] virtual bool init() = 0;
     virtual const Font& getDefaultFont() = 0;
     virtual void updateAll() = 0;
     // recordAll, then the list replayed into the 2D renderer and the fonts.

@@ -9,6 +9,6 @@
 namespace sorv {
 
 Image DecodeBMP(IReader& reader);
-bool EncodeBMP(const Image& image, IWriter& writer);
+[[nodiscard]] bool EncodeBMP(const Image& image, IWriter& writer);
 
 } // namespace sorv

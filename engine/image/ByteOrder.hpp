@@ -32,13 +32,13 @@ inline void WriteLE32(uint8* p, uint32 value)
 }
 
 // True when the writer took every byte; a short write (a full disk) is a failure.
-inline bool WriteAll(IWriter& writer, const void* bytes, std::size_t size)
+[[nodiscard]] inline bool WriteAll(IWriter& writer, const void* bytes, std::size_t size)
 {
     return size == 0 || writer.write(bytes, size) == size;
 }
 
 // Reads exactly size bytes at the reader's position.
-inline bool ReadExactly(IReader& reader, void* bytes, int64 size)
+[[nodiscard]] inline bool ReadExactly(IReader& reader, void* bytes, int64 size)
 {
     return size == 0 || reader.read(bytes, size) == size;
 }

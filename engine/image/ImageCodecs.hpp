@@ -18,7 +18,7 @@ Image DecodeImage(IReader& reader, ImageFormat format);
 // whole file is encoded first and then replaces the old one, so a failure
 // leaves an existing file as it was. False for Unspecified and for any
 // failure.
-bool EncodeImage(const Image& image, ImageFormat format, const FilePath& path);
+[[nodiscard]] bool EncodeImage(const Image& image, ImageFormat format, const FilePath& path);
 
 namespace imageImpl {
 

@@ -12,6 +12,6 @@ namespace sorv {
 Image DecodeJPEG2000(IReader& reader);
 // Four 8-bit components; rate is the compression ratio of the one quality
 // layer (clamped to 0..1000; 1 or less is lossless).
-bool EncodeJPEG2000(const Image& image, IWriter& writer, double rate);
+[[nodiscard]] bool EncodeJPEG2000(const Image& image, IWriter& writer, double rate);
 
 } // namespace sorv

@@ -10,6 +10,6 @@ namespace sorv {
 Image DecodePNG(IReader& reader);
 // 8-bit RGBA; filters is the set of allowed row filters (0x08 none, 0x10
 // sub, 0x20 up, 0x40 average, 0x80 Paeth; 248 allows all five).
-bool EncodePNG(const Image& image, IWriter& writer, int32 filters);
+[[nodiscard]] bool EncodePNG(const Image& image, IWriter& writer, int32 filters);
 
 } // namespace sorv

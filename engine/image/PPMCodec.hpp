@@ -12,6 +12,6 @@ namespace sorv {
 Image DecodePPM(IReader& reader);
 // Opens the file or embedded resource itself.
 Image DecodePPM(const FilePath& path);
-bool EncodePPM(const Image& image, IWriter& writer);
+[[nodiscard]] bool EncodePPM(const Image& image, IWriter& writer);
 
 } // namespace sorv

@@ -21,15 +21,15 @@ inline uint32 RowsPerBlock(uint32 width)
 // module is missing (ImageCvModule.hpp).
 
 // Red, green, blue to opaque Color.
-bool RGBToRGBA(const uint8* src, Color* dst, uint32 count);
+[[nodiscard]] bool RGBToRGBA(const uint8* src, Color* dst, uint32 count);
 
 // The block conversions take `rows` stored rows of `width` pixels, `stride`
 // bytes apart (padding after each row is skipped), into consecutive image
 // rows from dst on.
 
 // Blue, green, red to opaque Color.
-bool BGRToRGBA(const uint8* src, std::size_t stride, Color* dst, uint32 width, uint32 rows);
+[[nodiscard]] bool BGRToRGBA(const uint8* src, std::size_t stride, Color* dst, uint32 width, uint32 rows);
 // Blue, green, red, alpha to Color; with opaque the fourth byte is ignored.
-bool BGRAToRGBA(const uint8* src, std::size_t stride, Color* dst, uint32 width, uint32 rows, bool opaque);
+[[nodiscard]] bool BGRAToRGBA(const uint8* src, std::size_t stride, Color* dst, uint32 width, uint32 rows, bool opaque);
 
 } // namespace sorv::imageImpl

@@ -21,7 +21,7 @@ namespace sorv::imageImpl {
 // bottom-up are read into the block in reverse for that. False on a short
 // read or when convert returns false, which leaves the image partly written.
 template <class Convert>
-bool ReadStoredRows(IReader& reader, std::size_t stride, bool bottomUp, Image& image, Convert convert)
+[[nodiscard]] bool ReadStoredRows(IReader& reader, std::size_t stride, bool bottomUp, Image& image, Convert convert)
 {
     const uint32 height = image.height();
     const uint32 blockRows = std::min(RowsPerBlock(image.width()), height);

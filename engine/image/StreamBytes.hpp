@@ -7,7 +7,7 @@ namespace sorv::imageImpl {
 
 // Everything from the reader's position to its end, for libraries that
 // decode from memory; false on a short read or an empty stream.
-inline bool ReadRemaining(IReader& reader, Array<uint8>& bytes)
+[[nodiscard]] inline bool ReadRemaining(IReader& reader, Array<uint8>& bytes)
 {
     const int64 remaining = reader.size() - reader.getPos();
     if (remaining <= 0)

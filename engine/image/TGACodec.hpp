@@ -9,6 +9,6 @@
 namespace sorv {
 
 Image DecodeTGA(IReader& reader);
-bool EncodeTGA(const Image& image, IWriter& writer);
+[[nodiscard]] bool EncodeTGA(const Image& image, IWriter& writer);
 
 } // namespace sorv

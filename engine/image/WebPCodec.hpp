@@ -10,6 +10,6 @@ namespace sorv {
 Image DecodeWebP(IReader& reader);
 // quality is clamped to 0..100; exactly 100 writes a lossless file, where
 // the method is not used.
-bool EncodeWebP(const Image& image, IWriter& writer, double quality, WebPMethod method);
+[[nodiscard]] bool EncodeWebP(const Image& image, IWriter& writer, double quality, WebPMethod method);
 
 } // namespace sorv

@@ -158,7 +158,9 @@ void CFileMonitor::rescan(Watcher& watcher)
 
 void CFileMonitor::recover()
 {
-    m_notifier.reopen();
+    // A queue that cannot be opened is tried again at the next update (it
+    // is not open), and the rescan below still finds what changed.
+    static_cast<void>(m_notifier.reopen());
     for (auto& [key, watcher] : m_watchers)
     {
         arm(key, watcher);

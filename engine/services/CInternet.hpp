@@ -19,7 +19,7 @@ public:
 
     bool isConnected() override;
     bool allowBrowserLaunch() override;
-    bool launchIE(const String& url) override;
+    [[nodiscard]] bool launchIE(const String& url) override;
 
 private:
     Clock m_clock;

@@ -22,7 +22,7 @@ public:
     // Without a box, a firing guard only logs.
     explicit CProfiler(AlertBox alert = {});
 
-    bool init() override;
+    [[nodiscard]] bool init() override;
     void updateFrameRate() override;
     void endFrameDrawCalls() override;
     int32 getFrameRate() const override { return m_frameRate.frameRate(); }

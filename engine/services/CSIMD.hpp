@@ -11,7 +11,7 @@ namespace sorv {
 class CSIMD : public ISorvantSIMD
 {
 public:
-    bool init() override;
+    [[nodiscard]] bool init() override;
     int32 getSupportedSSE() const override { return m_supportedSSE; }
     int32 getCurrentSSE() const override { return m_currentSSE; }
 

@@ -20,7 +20,7 @@ public:
     virtual void setAlpha(int32 alpha) = 0;
     // Takes and dispatches one waiting message; false when it was the quit
     // message.
-    virtual bool processMessage() = 0;
+    [[nodiscard]] virtual bool processMessage() = 0;
     virtual void destroy() = 0;
 };
 

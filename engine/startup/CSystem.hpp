@@ -34,7 +34,7 @@ private:
         Running = 2,
     };
 
-    bool startDevicesAndRenderers();
+    [[nodiscard]] bool startDevicesAndRenderers();
     void drawOverlayOfTheEngine();
     bool checkExitEvents();
     bool pollFrameSteps();

@@ -44,7 +44,7 @@ void ApplyWorkingDirectoryRule()
     if (args.size() == 2 && FileSystem::Exists(args[1]))
     {
         // A failure leaves the working directory as it was.
-        platform::SetWorkingDirectory(FileSystem::ParentPath(FileSystem::ExecutablePath()).narrow());
+        static_cast<void>(platform::SetWorkingDirectory(FileSystem::ParentPath(FileSystem::ExecutablePath()).narrow()));
     }
 }
 

@@ -23,9 +23,9 @@ public:
     explicit CFont(BackendFactory makeBackend);
     ~CFont() override;
 
-    bool init() override;
-    bool registerFontFromReader(IReader& reader) override;
-    bool registerFontFile(const FilePath& path) override;
+    [[nodiscard]] bool init() override;
+    [[nodiscard]] bool registerFontFromReader(IReader& reader) override;
+    [[nodiscard]] bool registerFontFile(const FilePath& path) override;
     uint32 create(const String& family, int32 size, int32 variant) override;
     void release(uint32 id) override;
     String familyName(uint32 id) override;
@@ -47,7 +47,7 @@ public:
 
 private:
     // Registers the file under the aliases too.
-    bool registerFile(const FilePath& path, const std::vector<std::string>& aliases);
+    [[nodiscard]] bool registerFile(const FilePath& path, const std::vector<std::string>& aliases);
     // Installs and registers built-in entry i; false when it is not registered.
     void installBuiltin(std::size_t index);
     std::shared_ptr<FontData> font(uint32 id) const;
@@ -64,9 +64,9 @@ private:
     // limit; every glyph entry goes.
     void growAtlas(FontData& font);
     // Where a cell of w x h goes in the atlas: false when the atlas is full.
-    bool placeCell(FontData& font, int32 w, int32 h, int32 topFromRow, Point& cell);
+    [[nodiscard]] bool placeCell(FontData& font, int32 w, int32 h, int32 topFromRow, Point& cell);
     // The cell's coverage bytes into the atlas.
-    bool uploadGlyph(FontData& font, const Rect& cell, int32 format);
+    [[nodiscard]] bool uploadGlyph(FontData& font, const Rect& cell, int32 format);
 
     BackendFactory m_makeBackend;
     std::unique_ptr<platform::fonts::FontBackend> m_backend;

@@ -54,7 +54,8 @@ void CFont::installBuiltin(std::size_t index)
     }
     if (archive.extract(0, EngineDataDirectory() + u"fonts/") && FileSystem::Exists(path))
     {
-        registerFile(path, aliases);
+        // registerFile logs its own failure; the family is then unavailable.
+        static_cast<void>(registerFile(path, aliases));
     }
     else if (!reinstall)
     {

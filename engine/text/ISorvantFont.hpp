@@ -24,9 +24,9 @@ using GlyphCallback = std::function<void(GlyphDrawState&)>;
 class ISorvantFont : public ISorvantComponent
 {
 public:
-    virtual bool init() = 0;
-    virtual bool registerFontFromReader(IReader& reader) = 0;
-    virtual bool registerFontFile(const FilePath& path) = 0;
+    [[nodiscard]] virtual bool init() = 0;
+    [[nodiscard]] virtual bool registerFontFromReader(IReader& reader) = 0;
+    [[nodiscard]] virtual bool registerFontFile(const FilePath& path) = 0;
     virtual uint32 create(const String& family, int32 size, int32 variant) = 0;
     virtual void release(uint32 id) = 0;
     virtual String familyName(uint32 id) = 0;

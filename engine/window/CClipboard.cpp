@@ -8,6 +8,7 @@
 #include "platform/window/NativeWindow.hpp"
 
 #include <cstring>
+#include <functional>
 
 namespace sorv {
 
@@ -15,6 +16,19 @@ namespace pw = platform::window;
 
 // Pixels are copied as they lie: red, green, blue, alpha.
 static_assert(sizeof(Color) == 4);
+
+namespace
+{
+
+// The backend is served on the UI thread. A call it could not run (the UI
+// thread no longer serves requests) is logged by the notifier; the answers
+// then stay at their defaults and nothing is set.
+void OnUIThread(const std::function<void()>& call)
+{
+    static_cast<void>(UIThread::Run(call));
+}
+
+} // namespace
 
 CClipboard::CClipboard(std::unique_ptr<pw::ClipboardBackend> backend) : m_backend(std::move(backend))
 {
@@ -37,14 +51,14 @@ bool CClipboard::init()
         pw::ClipboardBackend* backend = m_backend.get();
         m_turnHook = m_window->addTurnHook([backend] { backend->processEvents(); });
     }
-    UIThread::Run([this] { m_sequenceNumber = m_backend->changeCount(); });
+    OnUIThread([this] { m_sequenceNumber = m_backend->changeCount(); });
     return true;
 }
 
 ClipboardContent CClipboard::getContentType()
 {
     ClipboardContent content = ClipboardContent::None;
-    UIThread::Run(
+    OnUIThread(
         [&]
         {
             if (m_backend->hasText())
@@ -66,14 +80,14 @@ ClipboardContent CClipboard::getContentType()
 String CClipboard::getText()
 {
     std::string text;
-    UIThread::Run([&] { text = m_backend->text(); });
+    OnUIThread([&] { text = m_backend->text(); });
     return FromUTF8(text);
 }
 
 Image CClipboard::getImage()
 {
     pw::ClipboardImage held;
-    UIThread::Run([&] { held = m_backend->image(int32(Image::MaxSide)); });
+    OnUIThread([&] { held = m_backend->image(int32(Image::MaxSide)); });
     if (held.rgba.empty() || held.width > int32(Image::MaxSide) || held.height > int32(Image::MaxSide))
     {
         return Image();
@@ -91,7 +105,7 @@ Array<FilePath> CClipboard::getFilePaths()
 {
     m_filePaths.clear();
     std::vector<std::string> files;
-    UIThread::Run([&] { files = m_backend->fileList(); });
+    OnUIThread([&] { files = m_backend->fileList(); });
     for (const std::string& file : files)
     {
         m_filePaths.push_back(FileSystem::FullPath(FromUTF8(file)));
@@ -102,7 +116,7 @@ Array<FilePath> CClipboard::getFilePaths()
 void CClipboard::setText(const String& text)
 {
     const std::string utf8 = ToUTF8(text);
-    UIThread::Run([&] { m_backend->setText(utf8); });
+    OnUIThread([&] { m_backend->setText(utf8); });
 }
 
 void CClipboard::setImage(const Image& image)
@@ -116,18 +130,18 @@ void CClipboard::setImage(const Image& image)
     held.height = static_cast<int32>(image.height());
     held.rgba.resize(image.pixelCount() * 4);
     std::memcpy(held.rgba.data(), image.data(), held.rgba.size());
-    UIThread::Run([&] { m_backend->setImage(held); });
+    OnUIThread([&] { m_backend->setImage(held); });
 }
 
 void CClipboard::clear()
 {
-    UIThread::Run([this] { m_backend->clear(); });
+    OnUIThread([this] { m_backend->clear(); });
 }
 
 bool CClipboard::hasChanged()
 {
     uint32 current = m_sequenceNumber;
-    UIThread::Run([&] { current = m_backend->changeCount(); });
+    OnUIThread([&] { current = m_backend->changeCount(); });
     if (current == m_sequenceNumber)
     {
         return false;

@@ -20,7 +20,7 @@ public:
     explicit CClipboard(std::unique_ptr<platform::window::ClipboardBackend> backend);
     ~CClipboard() override;
 
-    bool init() override;
+    [[nodiscard]] bool init() override;
     ClipboardContent getContentType() override;
     String getText() override;
     Image getImage() override;

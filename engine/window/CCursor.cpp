@@ -24,7 +24,8 @@ void CCursor::setPos(const Point& pos)
     {
         return;
     }
-    UIThread::Run([&] { m_window->backend().warpCursor(pos.x, pos.y); });
+    // A call the UI thread no longer serves is logged by the notifier.
+    static_cast<void>(UIThread::Run([&] { m_window->backend().warpCursor(pos.x, pos.y); }));
 }
 
 CursorSetting CCursor::getStyle() const

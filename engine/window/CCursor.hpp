@@ -16,7 +16,7 @@ class NativeWindow;
 class CCursor : public ISorvantCursor
 {
 public:
-    bool init() override;
+    [[nodiscard]] bool init() override;
     void setPos(const Point& pos) override;
     CursorSetting getStyle() const override;
     void setStyle(const CursorSetting& setting) override;

@@ -17,7 +17,7 @@ class CDialog : public ISorvantDialog
 public:
     explicit CDialog(platform::dialogs::DialogBackend& dialogs);
 
-    bool init() override;
+    [[nodiscard]] bool init() override;
     void runOpenDialog() override;
     Optional<FilePath> getOpenPath(const String& title, const String& filter, const String& initialFolder) override;
     void runSaveDialog() override;

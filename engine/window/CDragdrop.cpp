@@ -29,7 +29,8 @@ void CDragdrop::acceptFiles(bool accept)
     m_accepting = accept;
     if (m_window)
     {
-        UIThread::Run([this, accept] { m_window->backend().setAcceptsDrops(accept); });
+        // A call the UI thread no longer serves is logged by the notifier.
+        static_cast<void>(UIThread::Run([this, accept] { m_window->backend().setAcceptsDrops(accept); }));
     }
     if (!accept)
     {

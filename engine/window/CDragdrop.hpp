@@ -15,7 +15,7 @@ class NativeWindow;
 class CDragdrop : public ISorvantDragdrop
 {
 public:
-    bool init() override;
+    [[nodiscard]] bool init() override;
     bool isAccepting() const override;
     void acceptFiles(bool accept) override;
     bool hasItems() const override;

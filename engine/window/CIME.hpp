@@ -15,7 +15,7 @@ class NativeWindow;
 class CIME : public ISorvantIME
 {
 public:
-    bool init() override;
+    [[nodiscard]] bool init() override;
     void applyComposition() override;
     Point getCompositionPos() const override;
     void setCompositionPos(const Point& pos) override;

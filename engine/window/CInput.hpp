@@ -51,7 +51,7 @@ public:
     explicit CInput(InputDevices devices);
     ~CInput() override;
 
-    bool init() override;
+    [[nodiscard]] bool init() override;
     void update() override;
 
     const MouseState& getMouse() const override { return m_mouse; }

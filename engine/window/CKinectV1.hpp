@@ -8,7 +8,7 @@ namespace sorv {
 class CKinectV1 : public ISorvantKinectV1
 {
 public:
-    bool init() override { return true; }
+    [[nodiscard]] bool init() override { return true; }
     void update() override {}
 };
 

@@ -8,7 +8,7 @@ namespace sorv {
 class CKinectV2 : public ISorvantKinectV2
 {
 public:
-    bool init() override { return true; }
+    [[nodiscard]] bool init() override { return true; }
     void update() override {}
 };
 

@@ -29,7 +29,7 @@ public:
     int32 execute(int32 kind) override;
     Optional<int32> send(int32 kind, const std::function<void()>& storeArguments,
                          const std::function<void()>& takeResults) override;
-    bool call(const std::function<void()>& call) override;
+    [[nodiscard]] bool call(const std::function<void()>& call) override;
     void stop() override;
 
 private:

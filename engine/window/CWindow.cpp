@@ -123,7 +123,8 @@ void CWindow::takeFrame(const pw::Borders& borders)
 
 void CWindow::onUIThread(const std::function<void(pw::WindowBackend&)>& change)
 {
-    UIThread::Run(
+    // A change the UI thread no longer serves is logged by the notifier.
+    static_cast<void>(UIThread::Run(
         [&]
         {
             if (m_native->exists())
@@ -131,7 +132,7 @@ void CWindow::onUIThread(const std::function<void(pw::WindowBackend&)>& change)
                 change(m_native->backend());
                 m_native->refreshSnapshot();
             }
-        });
+        }));
 }
 
 void CWindow::show()
@@ -369,7 +370,8 @@ void CWindow::notifyDisplayChange()
 
 void CWindow::destroy()
 {
-    UIThread::Run(
+    // A call the UI thread no longer serves is logged by the notifier.
+    static_cast<void>(UIThread::Run(
         [this]
         {
             // Destroying sends the destroy message, whose procedure posts the
@@ -378,7 +380,7 @@ void CWindow::destroy()
             {
                 m_quitPosted = true;
             }
-        });
+        }));
 }
 
 bool CWindow::setDisplayMode(const Optional<Size>& size)

@@ -51,7 +51,7 @@ public:
     void setBaseSize(const Size& size) override;
     Size getBaseSize() const override;
     void setTopmost() override;
-    bool processMessages(int32 maxMessages) override;
+    [[nodiscard]] bool processMessages(int32 maxMessages) override;
 
 private:
     // WindowProcTarget: what the window procedure records into.

@@ -38,7 +38,10 @@ Array<FileFilter> FromPairs(StringView pairs)
         {
             break;
         }
-        filters.emplace_back(String(description), String(pattern));
+        // Made whole, then moved in: optimising GCC 12 takes strings moved
+        // straight into the vector's storage for uninitialised (a false
+        // -Wmaybe-uninitialized).
+        filters.push_back(FileFilter(String(description), String(pattern)));
     }
     return filters;
 }

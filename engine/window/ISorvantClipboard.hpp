@@ -17,7 +17,7 @@ class ISorvantClipboard : public ISorvantComponent
 {
 public:
     // UI thread, at start: keeps the window and notes the clipboard's state.
-    virtual bool init() = 0;
+    [[nodiscard]] virtual bool init() = 0;
     virtual ClipboardContent getContentType() = 0;
     // The whole text, in Unicode; empty when the clipboard holds none.
     virtual String getText() = 0;

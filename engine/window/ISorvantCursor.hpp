@@ -11,7 +11,7 @@ class ISorvantCursor : public ISorvantComponent
 {
 public:
     // UI thread: makes the system cursors ready; false without the hand.
-    virtual bool init() = 0;
+    [[nodiscard]] virtual bool init() = 0;
     // Moves the cursor to the client point while the window has the focus.
     virtual void setPos(const Point& pos) = 0;
     virtual CursorSetting getStyle() const = 0;

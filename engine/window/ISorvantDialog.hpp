@@ -16,7 +16,7 @@ class ISorvantDialog : public ISorvantComponent
 {
 public:
     // Keeps the window; true when the window component gave one.
-    virtual bool init() = 0;
+    [[nodiscard]] virtual bool init() = 0;
     virtual void runOpenDialog() = 0;
     // The filter text as FilterList::Text makes it.
     virtual Optional<FilePath> getOpenPath(const String& title, const String& filter, const String& initialFolder) = 0;

@@ -15,7 +15,7 @@ namespace sorv {
 class ISorvantDragdrop : public ISorvantComponent
 {
 public:
-    virtual bool init() = 0;
+    [[nodiscard]] virtual bool init() = 0;
     virtual bool isAccepting() const = 0;
     // Switching dropping off also drops the files that wait.
     virtual void acceptFiles(bool accept) = 0;

@@ -9,7 +9,7 @@ namespace sorv {
 class ISorvantIME : public ISorvantComponent
 {
 public:
-    virtual bool init() = 0;
+    [[nodiscard]] virtual bool init() = 0;
     // UI thread, when a composition starts: places it at the stored point.
     virtual void applyComposition() = 0;
     virtual Point getCompositionPos() const = 0;

@@ -22,7 +22,7 @@ class ISorvantInput : public ISorvantComponent
 {
 public:
     // UI thread, during the engine's start.
-    virtual bool init() = 0;
+    [[nodiscard]] virtual bool init() = 0;
     // Application thread: the frame's snapshot.
     virtual void update() = 0;
 

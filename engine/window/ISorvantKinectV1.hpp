@@ -8,7 +8,7 @@ namespace sorv {
 class ISorvantKinectV1 : public ISorvantComponent
 {
 public:
-    virtual bool init() = 0;
+    [[nodiscard]] virtual bool init() = 0;
     virtual void update() = 0;
 };
 

@@ -38,7 +38,7 @@ public:
                                  const std::function<void()>& takeResults) = 0;
     // Any thread: runs the call on the UI thread (UIRequestKind::Call) and
     // waits for it; false when it could not run.
-    virtual bool call(const std::function<void()>& call) = 0;
+    [[nodiscard]] virtual bool call(const std::function<void()>& call) = 0;
     // UI thread, when its loop ends: the waiting request and every later
     // one from another thread fail instead of waiting for ever.
     virtual void stop() = 0;

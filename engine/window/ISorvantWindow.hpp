@@ -59,7 +59,7 @@ public:
     // UI thread: serves the waiting window call, then takes and dispatches
     // up to maxMessages waiting window events, stopping early when none
     // waits. False when the quit message was taken (it is not dispatched).
-    virtual bool processMessages(int32 maxMessages) = 0;
+    [[nodiscard]] virtual bool processMessages(int32 maxMessages) = 0;
 };
 
 } // namespace sorv

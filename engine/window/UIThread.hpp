@@ -10,6 +10,6 @@ namespace sorv::UIThread {
 // it; on the UI thread, or without an engine (a component used on its own),
 // it runs at once. False when it could not run (the UI thread no longer
 // serves requests).
-bool Run(const std::function<void()>& call);
+[[nodiscard]] bool Run(const std::function<void()>& call);
 
 } // namespace sorv::UIThread

@@ -22,7 +22,7 @@ public:
     static std::uint32_t PassFrames(std::uint32_t outputRate);
 
     // The mastering voice's arrival and departure; false when one is there.
-    bool attachMaster(std::uint32_t outputRate);
+    [[nodiscard]] bool attachMaster(std::uint32_t outputRate);
     void detachMaster();
     // 0 without a mastering voice.
     std::uint32_t outputRate() const { return m_outputRate.load(); }

@@ -36,7 +36,7 @@ public:
 
     void start();
     void stop();
-    bool submit(const AudioBuffer& buffer);
+    [[nodiscard]] bool submit(const AudioBuffer& buffer);
     void flush();
     VoiceState state() const;
     void setVolume(float volume);

@@ -28,7 +28,7 @@ public:
     // Queues a buffer after the ones already queued. False, with nothing
     // queued, for a buffer without data, with a partial frame, with a play
     // range outside its frames, or when MaxQueuedBuffers are queued.
-    virtual bool submitBuffer(const AudioBuffer& buffer) = 0;
+    [[nodiscard]] virtual bool submitBuffer(const AudioBuffer& buffer) = 0;
     // Drops every queued buffer (none of them reports its end); the played
     // count stays. Once it returns no pass reads the dropped frames.
     virtual void flushBuffers() = 0;

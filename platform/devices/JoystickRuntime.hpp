@@ -58,8 +58,8 @@ public:
     // The number of joystick slots; 0 when joysticks cannot be used.
     virtual std::uint32_t slotCount() = 0;
     // False when no joystick is connected in the slot.
-    virtual bool position(std::uint32_t slot, JoystickPosition& position) = 0;
-    virtual bool capabilities(std::uint32_t slot, JoystickCaps& caps) = 0;
+    [[nodiscard]] virtual bool position(std::uint32_t slot, JoystickPosition& position) = 0;
+    [[nodiscard]] virtual bool capabilities(std::uint32_t slot, JoystickCaps& caps) = 0;
 };
 
 } // namespace sorv::platform::devices

@@ -27,17 +27,17 @@ class PenTabletRuntime
 public:
     virtual ~PenTabletRuntime() = default;
     // Loads the driver's library; false when there is none.
-    virtual bool load() = 0;
+    [[nodiscard]] virtual bool load() = 0;
     // Reads the system's default context; false when the driver has none.
-    virtual bool readDefaultContext() = 0;
+    [[nodiscard]] virtual bool readDefaultContext() = 0;
     // Opens the context on the window, asking for pressure and orientation.
     [[nodiscard]] virtual bool open(void* window) = 0;
-    virtual bool pressureAxis(PenAxis& axis) = 0;
+    [[nodiscard]] virtual bool pressureAxis(PenAxis& axis) = 0;
     // Azimuth, altitude and twist.
-    virtual bool orientationAxes(PenAxis (&axes)[3]) = 0;
+    [[nodiscard]] virtual bool orientationAxes(PenAxis (&axes)[3]) = 0;
     virtual bool setQueueSize(std::int32_t packets) = 0;
     // False when the queue is empty.
-    virtual bool nextPacket(PenPacket& packet) = 0;
+    [[nodiscard]] virtual bool nextPacket(PenPacket& packet) = 0;
     virtual void close() = 0;
 };
 

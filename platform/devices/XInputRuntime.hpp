@@ -46,9 +46,9 @@ class XInputRuntime
 public:
     virtual ~XInputRuntime() = default;
     // False when controllers cannot be used at all.
-    virtual bool load() = 0;
+    [[nodiscard]] virtual bool load() = 0;
     // False when no controller is connected at the user index.
-    virtual bool state(std::uint32_t userIndex, XInputPad& pad) = 0;
+    [[nodiscard]] virtual bool state(std::uint32_t userIndex, XInputPad& pad) = 0;
     virtual void setVibration(std::uint32_t userIndex, std::uint16_t leftMotor, std::uint16_t rightMotor) = 0;
 };
 

@@ -59,8 +59,8 @@ class FakeFontBackend final : public FontBackend
 public:
     explicit FakeFontBackend(std::shared_ptr<FakeFontState> state) : m_state(std::move(state)) {}
 
-    bool addFontFile(const std::string& path, const std::vector<std::string>& aliases) override;
-    bool addFontMemory(std::vector<std::uint8_t> bytes) override;
+    [[nodiscard]] bool addFontFile(const std::string& path, const std::vector<std::string>& aliases) override;
+    [[nodiscard]] bool addFontMemory(std::vector<std::uint8_t> bytes) override;
     FaceMade createFace(const FaceRequest& request) override;
 
 private:

@@ -28,8 +28,8 @@ public:
     // box (as glyph() reports it) penWidth / 2 pixels from the top-left
     // corner. Interiors follow the non-zero winding rule; a pen width of 0
     // strokes one pixel wide. False when the glyph has no outline to draw.
-    virtual bool renderOutlined(char16_t ch, std::int32_t penWidth, std::int32_t width, std::int32_t height,
-                                OutlineMark* marks) = 0;
+    [[nodiscard]] virtual bool renderOutlined(char16_t ch, std::int32_t penWidth, std::int32_t width,
+                                              std::int32_t height, OutlineMark* marks) = 0;
 };
 
 } // namespace sorv::platform::fonts

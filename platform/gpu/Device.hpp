@@ -73,7 +73,7 @@ public:
     // A device current on a thread that ends is released as it ends. After
     // its window is gone a device can no longer be made current; dropping
     // it and its objects still frees everything.
-    virtual bool makeCurrent() = 0;
+    [[nodiscard]] virtual bool makeCurrent() = 0;
     virtual void releaseCurrent() = 0;
     virtual bool isCurrent() const = 0;
 

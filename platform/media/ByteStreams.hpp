@@ -29,7 +29,7 @@ public:
     virtual std::int64_t position() = 0;
     virtual bool seek(std::int64_t position) = 0;
     // False when not every byte was taken.
-    virtual bool write(const void* data, std::size_t count) = 0;
+    [[nodiscard]] virtual bool write(const void* data, std::size_t count) = 0;
 };
 
 } // namespace sorv::platform::media

@@ -18,14 +18,14 @@ public:
 
     // The frame's samples as stereo frames in out (replacing its content);
     // false when the resampler could not be made or run.
-    bool convert(const AVFrame& frame, std::vector<std::int16_t>& out);
+    [[nodiscard]] bool convert(const AVFrame& frame, std::vector<std::int16_t>& out);
     // What the resampler still holds.
-    bool drain(std::vector<std::int16_t>& out);
+    [[nodiscard]] bool drain(std::vector<std::int16_t>& out);
 
 private:
     bool matches(const AVFrame& frame) const;
-    bool configure(const AVFrame& frame);
-    bool run(const uint8_t* const* input, int count, std::vector<std::int16_t>& out);
+    [[nodiscard]] bool configure(const AVFrame& frame);
+    [[nodiscard]] bool run(const uint8_t* const* input, int count, std::vector<std::int16_t>& out);
 
     int m_outputRate;
     ResamplerPtr m_resampler;

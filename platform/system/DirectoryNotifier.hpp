@@ -52,7 +52,7 @@ public:
     // False when the notification queue could not be created.
     bool isOpen() const noexcept { return m_fd >= 0; }
     // Closes the queue, which ends every watch, and opens a new one.
-    bool reopen();
+    [[nodiscard]] bool reopen();
 
     // A watch of the folder's direct entries; -1 when it cannot be watched.
     int watch(const std::string& folder);
@@ -60,7 +60,7 @@ public:
 
     // Every event queued since the last call, at once. False when the queue
     // could not be read (its events are lost; reopen it).
-    bool read(std::vector<FolderEvent>& events);
+    [[nodiscard]] bool read(std::vector<FolderEvent>& events);
 
 private:
     int m_fd = -1;

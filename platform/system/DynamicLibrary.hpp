@@ -28,8 +28,7 @@ public:
 
     // Casts the symbol to the caller's function pointer type; false when it
     // is absent.
-    template <class Function>
-    bool resolve(const char* name, Function& out) const
+    template <class Function> [[nodiscard]] bool resolve(const char* name, Function& out) const
     {
         out = reinterpret_cast<Function>(symbol(name));
         return out != nullptr;

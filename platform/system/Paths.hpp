@@ -31,7 +31,7 @@ std::string ExecutableFile();
 [[nodiscard]] bool CreateDirectories(const std::string& path, std::string& error);
 // Deletes a file, a link or a folder with all its content; links are
 // removed, never followed. False when nothing was there or something stayed.
-bool RemoveAll(const std::string& path);
+[[nodiscard]] bool RemoveAll(const std::string& path);
 // The mount point of the file system that holds an absolute path (of its
 // nearest existing ancestor when the path does not exist), ending with "/".
 std::string MountPointOf(const std::string& absolutePath);

@@ -9,9 +9,11 @@
 
 namespace sorv::platform {
 
+// A file whose close must succeed is closed by its owner, who hears the
+// answer; here and in the move below no one is left to tell.
 PosixFile::~PosixFile()
 {
-    close();
+    static_cast<void>(close());
 }
 
 PosixFile::PosixFile(PosixFile&& other) noexcept : m_fd(std::exchange(other.m_fd, -1))
@@ -22,7 +24,7 @@ PosixFile& PosixFile::operator=(PosixFile&& other) noexcept
 {
     if (this != &other)
     {
-        close();
+        static_cast<void>(close());
         m_fd = std::exchange(other.m_fd, -1);
     }
     return *this;

@@ -40,11 +40,11 @@ public:
     std::int64_t seek(std::int64_t pos);
     std::int64_t seekToEnd();
     std::int64_t tell() const;
-    bool sync();
+    [[nodiscard]] bool sync();
     // Permission bits, as chmod takes them.
-    bool setMode(unsigned mode);
+    [[nodiscard]] bool setMode(unsigned mode);
     // False when the kernel reported an error at close (a deferred write).
-    bool close();
+    [[nodiscard]] bool close();
 
 private:
     explicit PosixFile(int fd) : m_fd(fd) {}

@@ -169,7 +169,8 @@ bool ReplacementFile::commit()
 
 void ReplacementFile::discard()
 {
-    m_file.close();
+    // The new file is thrown away: what its close would report is moot.
+    static_cast<void>(m_file.close());
     if (!m_temporary.empty())
     {
         ::unlink(m_temporary.c_str());

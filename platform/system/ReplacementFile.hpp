@@ -33,7 +33,7 @@ public:
     // Syncs the new file, gives it the old file's permissions, renames it
     // over the target and syncs the folder. False leaves the target as it
     // was before Begin (or, written in place, as far as it got).
-    bool commit();
+    [[nodiscard]] bool commit();
     // Closes and deletes the new file; the target stays untouched.
     void discard();
 

@@ -6,6 +6,6 @@
 namespace sorv::platform {
 
 // False when the directory cannot be entered.
-bool SetWorkingDirectory(const std::string& path);
+[[nodiscard]] bool SetWorkingDirectory(const std::string& path);
 
 } // namespace sorv::platform

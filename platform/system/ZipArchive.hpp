@@ -37,7 +37,8 @@ public:
     // Hands the entry's bytes to sink in blocks; true when the whole entry
     // was read, its checksum matched and sink accepted every block.
     // Encrypted entries and unknown compression methods fail.
-    bool readEntry(std::size_t index, const std::function<bool(const void* data, std::size_t size)>& sink);
+    [[nodiscard]] bool readEntry(std::size_t index,
+                                 const std::function<bool(const void* data, std::size_t size)>& sink);
 
 private:
     struct State;

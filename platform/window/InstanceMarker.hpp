@@ -14,7 +14,7 @@ public:
     InstanceMarker& operator=(const InstanceMarker&) = delete;
 
     // Takes the marker; false when another window of this executable has it.
-    bool claim();
+    [[nodiscard]] bool claim();
 
 private:
     int m_socket = -1;

@@ -44,7 +44,7 @@ public:
     NativeWindow& operator=(const NativeWindow&) = delete;
 
     // UI thread. Starts the window system; false when there is none.
-    bool start();
+    [[nodiscard]] bool start();
     // UI thread. Creates the hidden window; its messages go to the procedure.
     [[nodiscard]] bool create(const WindowCreation& creation, WindowProcedure procedure);
     bool exists() const { return m_exists; }
@@ -55,7 +55,7 @@ public:
     // UI thread. Handles up to maxEvents waiting events, stopping early when
     // none waits. False when it took the quit message instead (it is not
     // dispatched).
-    bool pumpMessages(int maxEvents);
+    [[nodiscard]] bool pumpMessages(int maxEvents);
     // Ends the pump: its next turn takes the quit message.
     void postQuit() { m_quitPosted = true; }
 

@@ -55,7 +55,7 @@ public:
     void setSystemCursorsLoad(bool load);
     ScriptedCalls calls() const;
 
-    bool start() override;
+    [[nodiscard]] bool start() override;
     std::string videoDriver() const override { return "scripted"; }
     std::string startError() const override;
     [[nodiscard]] bool create(const WindowCreation& creation) override;
@@ -73,13 +73,13 @@ public:
     void setTopmost() override;
     void setMouseCapture(bool captured) override;
     void setCursorConfined(bool confined) override;
-    bool loadSystemCursors() override;
+    [[nodiscard]] bool loadSystemCursors() override;
     void setCursorShape(CursorShape shape) override;
     void warpCursor(std::int32_t x, std::int32_t y) override;
     void setTextInputArea(const ClientArea& area) override;
     void setAcceptsDrops(bool accepts) override;
     void pump() override {}
-    bool pollEvent(InputEvent& event) override;
+    [[nodiscard]] bool pollEvent(InputEvent& event) override;
     ClientArea clientArea() const override;
     Borders borders() const override;
     WindowFlags flags() const override;

@@ -67,7 +67,7 @@ public:
 
     // Starts the window system for this window; false when there is none
     // (no display).
-    virtual bool start() = 0;
+    [[nodiscard]] virtual bool start() = 0;
     // After a start: the video driver in use, and why the start failed.
     virtual std::string videoDriver() const = 0;
     virtual std::string startError() const = 0;
@@ -98,7 +98,7 @@ public:
     virtual void setCursorConfined(bool confined) = 0;
     // Makes the arrow and hand cursors ready; false when the hand cannot be
     // had.
-    virtual bool loadSystemCursors() = 0;
+    [[nodiscard]] virtual bool loadSystemCursors() = 0;
     virtual void setCursorShape(CursorShape shape) = 0;
     // Moves the cursor to the client point.
     virtual void warpCursor(std::int32_t x, std::int32_t y) = 0;
@@ -110,7 +110,7 @@ public:
     // Gathers what the window system has waiting (joystick states included),
     // then hands the events out one at a time; false when none is left.
     virtual void pump() = 0;
-    virtual bool pollEvent(InputEvent& event) = 0;
+    [[nodiscard]] virtual bool pollEvent(InputEvent& event) = 0;
 
     virtual ClientArea clientArea() const = 0;
     virtual Borders borders() const = 0;

@@ -12,6 +12,6 @@ std::uint64_t X11WindowIdOf(void* sdlWindow);
 // The pointer on the screen, asked of the X server now: SDL's own answer
 // can lag while another program drags over the window. False when the
 // window is not on X11.
-bool X11PointerOf(void* sdlWindow, std::int32_t& x, std::int32_t& y);
+[[nodiscard]] bool X11PointerOf(void* sdlWindow, std::int32_t& x, std::int32_t& y);
 
 } // namespace sorv::platform::window

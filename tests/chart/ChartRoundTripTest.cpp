@@ -96,7 +96,7 @@ Score EditorChart(std::mt19937& random, int32 chart)
     score.header.title = u"Round trip";
     score.header.bpm = u"150.5";
     const std::size_t pairings = rhythms.size() * std::size(EditorDivisions);
-    score.ensureMeasure(MeasuresPerChart - 1);
+    EXPECT_TRUE(score.ensureMeasure(MeasuresPerChart - 1));
     Signature previous{4, 4};
     for (int32 i = 0; i < MeasuresPerChart; ++i)
     {

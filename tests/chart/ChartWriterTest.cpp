@@ -28,7 +28,7 @@ Array<String> Body(const Score& score)
 Score MeasureWith(int32 index, std::initializer_list<std::shared_ptr<Note>> notes, double length = 1.0)
 {
     Score score;
-    score.ensureMeasure(index);
+    EXPECT_TRUE(score.ensureMeasure(index));
     score.measures[static_cast<std::size_t>(index)]->length = length;
     for (const auto& note : notes)
     {
@@ -176,7 +176,7 @@ TEST(ChartWriter, TempoLines)
 TEST(ChartWriter, TempoPositionsReadBackToEveryTick)
 {
     Score score;
-    score.ensureMeasure(998);
+    ASSERT_TRUE(score.ensureMeasure(998));
     for (const std::size_t measure : {0, 1, 9, 10, 99, 100, 101, 500, 997, 998})
     {
         for (int32 tick = 0; tick < 768; ++tick)
@@ -239,7 +239,7 @@ TEST(ChartWriter, LargeGroupsBecomeSeveralLinesWithinTheLimit)
     // Every fourth tick of a 4/4 measure on one channel: one line would need
     // 192 slots and 384 lane digits.
     Score score;
-    score.ensureMeasure(998);
+    ASSERT_TRUE(score.ensureMeasure(998));
     for (int32 tick = 0; tick < 768; tick += 4)
     {
         score.measures[998]->notes.push_back(Tap(tick, tick % 5, 123456));

@@ -70,7 +70,7 @@ TEST_F(FileCommandTest, NewAndOpenSettleAModifiedChartBeforeReplacingIt)
             const fs::path path = c.path == ChartPath::Writable     ? own
                                   : c.path == ChartPath::Unwritable ? unwritable
                                                                     : fs::path();
-            editor->score.ensureMeasure(259);
+            ASSERT_TRUE(editor->score.ensureMeasure(259));
             editChart();
             editor->score.path = PathText(path);
             editor->modified = c.modified;

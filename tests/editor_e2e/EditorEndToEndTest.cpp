@@ -145,14 +145,14 @@ protected:
                 {
                     return false;
                 }
-                UIThread::Run(
+                const bool asked = UIThread::Run(
                     [&]
                     {
                         const platform::window::WindowBackend& window = SorvantEngine::GetWindow()->getHWND()->backend();
                         m_window = window.systemWindowId();
                         m_native = window.nativeHandle();
                     });
-                return m_window != 0;
+                return asked && m_window != 0;
             });
         return shown && focusEditor();
     }

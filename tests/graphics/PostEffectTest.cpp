@@ -35,10 +35,11 @@ protected:
     ISorvantPostEffect& effect() { return *E::GetPostEffect(); }
     PixelShader builtinPS(uint32 index) { return E::GetShader()->getBuiltinPS(index); }
 
+    // A size above the limit is refused: that buffer keeps size 0.
     static ConstantBufferBase bufferOf(uint32 bytes)
     {
         ConstantBufferBase buffer;
-        buffer.setSize(bytes);
+        EXPECT_EQ(buffer.setSize(bytes), bytes <= ConstantBufferBase::MaxSize);
         return buffer;
     }
     static std::vector<float> contentsOf(const ConstantBufferBase& buffer)

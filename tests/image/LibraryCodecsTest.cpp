@@ -126,7 +126,7 @@ TEST(CompressedDataBound, FollowsTheFormatsBestCompression)
     // The same file's start, declaring 8192 x 8192.
     const Bytes small = [] {
         MemoryWriter writer;
-        EncodeJPEG(test::Gradient(16, 16), writer, 90);
+        EXPECT_TRUE(EncodeJPEG(test::Gradient(16, 16), writer, 90));
         return TakeBytes(writer);
     }();
     Bytes huge = small;

@@ -197,7 +197,10 @@ public:
             deviceAdapter = std::make_shared<GLAdapter>(factory, m_window, renderer);
         }
         auto core = std::make_shared<GLCore>(m_window, context);
-        core->makeCurrent();
+        if (!core->makeCurrent())
+        {
+            return Failure<Device>(Result::Unsupported);
+        }
         return Success<Device>(
             std::make_shared<GLDevice>(core, std::move(deviceAdapter), (flags & CreateDeviceFlag::Debug) != 0));
     }

@@ -43,7 +43,7 @@ public:
     bool windowAlive() const { return SDL_GetWindowFromID(m_windowId) == m_window; }
     bool isCurrent() const { return SDL_GL_GetCurrentContext() == m_context; }
     // Also arranges the release when the calling thread ends.
-    bool makeCurrent();
+    [[nodiscard]] bool makeCurrent();
     void releaseCurrent();
 
     // From any thread: the name is deleted later, and caches holding the

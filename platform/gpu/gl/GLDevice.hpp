@@ -45,7 +45,7 @@ public:
     Result checkMultisampleQualityLevels(Format format, std::uint32_t sampleCount,
                                          std::uint32_t* qualityLevels) override;
 
-    bool makeCurrent() override { return m_core->makeCurrent(); }
+    [[nodiscard]] bool makeCurrent() override { return m_core->makeCurrent(); }
     void releaseCurrent() override { m_core->releaseCurrent(); }
     bool isCurrent() const override { return m_core->isCurrent(); }
     void setDiagnosticHandler(std::function<void(std::string_view)> handler) override;

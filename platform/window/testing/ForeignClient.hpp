@@ -35,7 +35,7 @@ public:
     void movePointer(int x, int y);
     // Drags the data onto the X window and drops it at the screen point, as
     // a file manager does; true once the window said it has finished.
-    bool dropOn(std::uint64_t window, int x, int y, SelectionData data);
+    [[nodiscard]] bool dropOn(std::uint64_t window, int x, int y, SelectionData data);
 
 private:
     // The serving thread makes every X call.

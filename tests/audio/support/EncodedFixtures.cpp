@@ -20,7 +20,10 @@ Wave SineWave(uint32 frames, uint32 rate, double frequency)
 double DominantFrequency(const Wave& wave)
 {
     CFFT fft;
-    fft.init();
+    if (!fft.init())
+    {
+        return 0.0;
+    }
     const int32 middle = static_cast<int32>(wave.samples.size() / 2) + 4096;
     const FFTSpectrum spectrum = fft.analyze(wave, middle, 5);
     uint32 best = 1;

@@ -14,7 +14,8 @@ using Bytes = std::vector<uint8>;
 
 // A sine of the frequency in both channels at amplitude 0.5.
 Wave SineWave(uint32 frames, uint32 rate, double frequency);
-// The dominant frequency of a Wave (its middle 8192 frames), in Hz.
+// The dominant frequency of a Wave (its middle 8192 frames), in Hz; 0 when
+// the FFT does not start.
 double DominantFrequency(const Wave& wave);
 
 // An Ogg Vorbis file of the given channel count (values ramp per channel),

@@ -65,7 +65,7 @@ TEST_F(NativeWindowTest, AHandledCloseLeavesTheWindowAndAPassedOneDestroysIt)
     WindowHarness other;
     other.create({MessageKind::Close});
     other.m_script->queue(Of(InputEventKind::CloseRequested));
-    other.m_window->pumpMessages(100);
+    EXPECT_TRUE(other.m_window->pumpMessages(100));
     EXPECT_FALSE(other.m_window->exists());
     EXPECT_EQ(other.m_received, (std::vector<MessageKind>{MessageKind::Close, MessageKind::Destroy}));
 }
@@ -81,7 +81,7 @@ TEST_F(NativeWindowTest, AltF4PassedOnAsksToClose)
     f4.scanCode = 0x3D;
     m_script->queue(alt);
     m_script->queue(f4);
-    m_window->pumpMessages(100);
+    EXPECT_TRUE(m_window->pumpMessages(100));
     EXPECT_EQ(m_received,
               (std::vector<MessageKind>{MessageKind::SysKeyDown, MessageKind::SysKeyDown, MessageKind::Close}));
     EXPECT_TRUE(m_window->exists()) << "the procedure handled the close";
@@ -114,9 +114,9 @@ TEST_F(NativeWindowTest, APumpTurnTakesAtMostTheGivenNumberOfEvents)
     {
         m_script->queue(Of(InputEventKind::DisplayChanged));
     }
-    m_window->pumpMessages(3);
+    EXPECT_TRUE(m_window->pumpMessages(3));
     EXPECT_EQ(m_received.size(), 3u);
-    m_window->pumpMessages(3);
+    EXPECT_TRUE(m_window->pumpMessages(3));
     EXPECT_EQ(m_received.size(), 5u);
 }
 
@@ -126,11 +126,11 @@ TEST_F(NativeWindowTest, TurnHooksRunBeforeTheEventsAreDispatched)
     std::vector<std::string> order;
     const int id = m_window->addTurnHook([&] { order.push_back("hook"); });
     m_script->queue(Of(InputEventKind::DevicesChanged));
-    m_window->pumpMessages(10);
+    EXPECT_TRUE(m_window->pumpMessages(10));
     EXPECT_EQ(order, std::vector<std::string>{"hook"});
     EXPECT_EQ(m_received, std::vector<MessageKind>{MessageKind::DeviceChange});
     m_window->removeTurnHook(id);
-    m_window->pumpMessages(10);
+    EXPECT_TRUE(m_window->pumpMessages(10));
     EXPECT_EQ(order.size(), 1u);
 }
 
@@ -141,7 +141,7 @@ TEST_F(NativeWindowTest, TheSnapshotFollowsTheWindowAndTheCursorPath)
     m_script->setCursor({30, 45});
     m_script->queue(Of(InputEventKind::MouseMotion, 5, 5));
     m_script->queue(Of(InputEventKind::MouseMotion, 20, 25));
-    m_window->pumpMessages(10);
+    EXPECT_TRUE(m_window->pumpMessages(10));
     const WindowSnapshot snapshot = m_window->snapshot();
     EXPECT_EQ(snapshot.client, (ClientArea{10, 20, 1024, 768}));
     EXPECT_EQ(snapshot.cursor, (ScreenPoint{30, 45}));
@@ -176,7 +176,7 @@ TEST(NativeWindowCursorTest, AButtonIsNeverSeenDownBeforeTheCursorWhereItWentDow
     script->setCursor({0, 0});
     InputEvent press = Of(InputEventKind::MouseButtonDown, 7, 9);
     script->queue(press);
-    window.pumpMessages(10);
+    EXPECT_TRUE(window.pumpMessages(10));
     EXPECT_TRUE(buttonDown);
     EXPECT_EQ(cursorWhenDown, (ScreenPoint{107, 209}));
 }

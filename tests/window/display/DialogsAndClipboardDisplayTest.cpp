@@ -202,6 +202,7 @@ TEST_F(EngineOnDisplay, FilesDroppedByAnotherProgramReachTheApplication)
 {
     struct Seen
     {
+        bool windowAsked = false;
         bool finished = false;
         Array<FilePath> files;
         Point dropPos;
@@ -219,7 +220,12 @@ TEST_F(EngineOnDisplay, FilesDroppedByAnotherProgramReachTheApplication)
             System::Sleep(200);
 
             uint64 windowId = 0;
-            UIThread::Run([&] { windowId = SorvantEngine::GetWindow()->getHWND()->backend().systemWindowId(); });
+            seen.windowAsked =
+                UIThread::Run([&] { windowId = SorvantEngine::GetWindow()->getHWND()->backend().systemWindowId(); });
+            if (!seen.windowAsked)
+            {
+                return;
+            }
             seen.finished = fileManager.dropOn(windowId, client.x + 100, client.y + 50,
                                                {{"text/uri-list", "file:///tmp/d%C3%A9.txt\r\nfile:///tmp/e.txt\r\n"}});
             Until([&] { return dragdrop.hasItems(); }, [] { System::Update(); });
@@ -229,6 +235,7 @@ TEST_F(EngineOnDisplay, FilesDroppedByAnotherProgramReachTheApplication)
 
     EXPECT_EQ(code, 0);
     ASSERT_TRUE(m_started);
+    ASSERT_TRUE(seen.windowAsked);
     EXPECT_TRUE(seen.finished) << "the window finished the drop";
     EXPECT_EQ(seen.files, (Array<FilePath>{u"/tmp/dé.txt", u"/tmp/e.txt"}));
     EXPECT_EQ(seen.dropPos, (Point{100, 50}));
