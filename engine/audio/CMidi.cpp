@@ -290,6 +290,8 @@ void CMidi::setSpeed(double speed)
     if (!std::isnan(speed))
     {
         m_playback.speed = std::clamp(speed, 0.1, 10.0);
+        // A delay under way is measured again at the new speed.
+        m_timer->wake();
     }
 }
 
