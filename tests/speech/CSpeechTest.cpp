@@ -35,10 +35,12 @@ TEST_F(SpeechTest, TheTextChoosesItsLanguageAndTheVoiceChangesOnlyWithIt)
 {
     addVoice(ps::DesktopVoices, 1041, "ja-voice");
     addVoice(ps::DesktopVoices, 1033, "en-voice");
-    ASSERT_TRUE(speech->speak(u"Hello, world!", 0, false));
-    ASSERT_TRUE(speech->speak(u"Hello こんにちは", 0, false));
-    ASSERT_TRUE(speech->speak(u"12:30", 0, false));
-    speech->waitUntilSynthesised();
+    // Each spoken to its end, so none cuts the one before off.
+    for (const char16_t* text : {u"Hello, world!", u"Hello こんにちは", u"12:30"})
+    {
+        ASSERT_TRUE(speech->speak(text, 0, false));
+        speech->waitUntilSynthesised();
+    }
     EXPECT_EQ(calls(), (Calls{"setVoice en-voice", "setRate 0", "setVolume 100", "speak Hello, world!",
                               "setVoice ja-voice", "setRate 0", "setVolume 100", "speak Hello こんにちは", "setRate 0",
                               "setVolume 100", "speak 12:30"}));
@@ -73,6 +75,7 @@ TEST_F(SpeechTest, RateAndVolumeAreClampedAndSentWithEachRequest)
     speech->setVolume(2.5);
     EXPECT_DOUBLE_EQ(speech->getVolume(), 1.0);
     ASSERT_TRUE(speech->speak(u"a", 1033, false));
+    speech->waitUntilSynthesised();
     speech->setRate(-11);
     speech->setVolume(0.333);
     ASSERT_TRUE(speech->speak(u"b", 1033, false));
@@ -92,7 +95,10 @@ TEST_F(SpeechTest, AnUnderscoreIsAPauseOf200Milliseconds)
 
 TEST_F(SpeechTest, ASecondRequestPurgesTheFirstAndNeverTheReverse)
 {
-    state->hold = true;
+    {
+        std::lock_guard lock(state->mutex);
+        state->hold = true;
+    }
     ASSERT_TRUE(speech->speak(u"first", 1033, false));
     state->waitForSpeakings(1);
     {

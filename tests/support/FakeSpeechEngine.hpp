@@ -127,14 +127,16 @@ public:
     {
         m_state->record("speak " + std::string(ssml));
         int chunks = 0;
+        bool held = false;
         {
+            // Read with the count, so a test that saw it begin can lift the hold.
             std::lock_guard lock(m_state->mutex);
             ++m_state->speakingsBegun;
             chunks = m_state->chunksPerText;
+            held = m_state->hold;
             m_state->changed.notify_all();
         }
         const std::vector<std::int16_t> chunk(ChunkSamples, Sample);
-        const bool held = flag(&FakeSpeechState::hold);
         for (int i = 0; held || i < chunks; ++i)
         {
             const std::span<const std::int16_t> samples =
