@@ -10,7 +10,7 @@ cmake --build build/test
 # their own where only those suites are built.
 cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSORV_TSAN=ON -DSORV_BENCH=OFF -DSORV_WERROR=ON
 cmake --build build/tsan --target core_tests services_tests startup_tests chart_tests window_stress_tests platform_audio_thread_tests
-cmake --build build/tsan --target media_thread_tests sound_thread_tests
+cmake --build build/tsan --target media_thread_tests sound_thread_tests midi_sequencer_tests speech_tests
 TSAN_OPTIONS="${TSAN_OPTIONS:-halt_on_error=1}" ctest --test-dir build/tsan -L tsan --output-on-failure -j "$(nproc)"
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0:detect_stack_use_after_return=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"

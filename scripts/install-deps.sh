@@ -35,6 +35,12 @@ packages=(
   # are silenced through libasound; SDL2_mixer is the mixer benchmark's
   # reference
   libasound2-dev libsdl2-mixer-dev
+  # MIDI on the ALSA sequencer (libasound, above); libsmf is the MIDI
+  # benchmark's reference
+  libsmf-dev
+  # speech: espeak-ng opened at run time with its voices (libespeak-ng-dev
+  # for its header, and for the speech benchmark's reference)
+  libespeak-ng1 espeak-ng-data libespeak-ng-dev
   # fonts: FreeType and fontconfig, and the typefaces built into the
   # program; SDL2_ttf only as the text benchmark's reference
   libfreetype-dev libfontconfig-dev fonts-umeplus fonts-mplus libsdl2-ttf-dev

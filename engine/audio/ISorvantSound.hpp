@@ -7,6 +7,7 @@
 
 #include "engine/audio/LoopRange.hpp"
 #include "engine/audio/Sound3D.hpp"
+#include "engine/audio/StreamVoice.hpp"
 #include "engine/audio/Wave.hpp"
 #include "engine/core/ISorvantComponent.hpp"
 
@@ -71,6 +72,10 @@ public:
     [[nodiscard]] virtual bool setSamples(uint32 id, uint32 offset, const WaveSample* frames, uint32 count) = 0;
     // One fade step of every sound; whether the update thread goes on.
     virtual bool update() = 0;
+    // A voice of the format fed by the source, which must outlive the
+    // handle; the component frees it when it goes itself. Empty before
+    // init or for a format the mixer does not take.
+    virtual StreamVoice createStreamVoice(const platform::audio::WaveFormat& format, StreamVoiceSource& source) = 0;
 };
 
 } // namespace sorv

@@ -62,6 +62,15 @@ SoundComponent::~SoundComponent()
     {
         std::lock_guard lock(m_mutex);
         m_sounds.clear();
+        // Their holders may outlive the component; the handles then do nothing.
+        for (const std::weak_ptr<StreamVoice::Lent>& lent : m_lent)
+        {
+            if (const std::shared_ptr<StreamVoice::Lent> voice = lent.lock())
+            {
+                voice->release();
+            }
+        }
+        m_lent.clear();
     }
     std::lock_guard lock(m_masterMutex);
     m_master.reset();
@@ -427,6 +436,25 @@ bool SoundComponent::update3D(uint32 id, const SoundEmitter3D& emitter, const So
 bool SoundComponent::is3D(uint32 id)
 {
     return withSound(id, [](SoundData& s) { return s.is3D(); });
+}
+
+StreamVoice SoundComponent::createStreamVoice(const pa::WaveFormat& format, StreamVoiceSource& source)
+{
+    std::lock_guard lock(m_mutex);
+    if (!m_engine || !m_master)
+    {
+        return {};
+    }
+    auto lent = std::make_shared<StreamVoice::Lent>(source);
+    std::unique_ptr<pa::SourceVoice> voice = m_engine->createSourceVoice(format, 0, 1.0f, lent.get());
+    if (!voice)
+    {
+        return {};
+    }
+    lent->attach(std::move(voice));
+    std::erase_if(m_lent, [](const std::weak_ptr<StreamVoice::Lent>& l) { return l.expired(); });
+    m_lent.push_back(lent);
+    return StreamVoice(std::move(lent));
 }
 
 bool SoundComponent::setSamples(uint32 id, uint32 offset, const WaveSample* frames, uint32 count)

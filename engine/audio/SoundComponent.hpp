@@ -21,6 +21,7 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <vector>
 
 namespace sorv {
 
@@ -66,6 +67,7 @@ public:
     bool is3D(uint32 id) override;
     [[nodiscard]] bool setSamples(uint32 id, uint32 offset, const WaveSample* frames, uint32 count) override;
     bool update() override;
+    StreamVoice createStreamVoice(const platform::audio::WaveFormat& format, StreamVoiceSource& source) override;
 
     // How many extra voices the sound holds (after a purge).
     std::size_t extraVoiceCount(uint32 id);
@@ -103,6 +105,8 @@ private:
     std::unique_ptr<platform::audio::MasteringVoice> m_master;
     std::optional<platform::audio::Spatializer> m_spatializer;
     HandleManager<SoundData> m_sounds{u"Sound"};
+    // Voices lent out, under m_mutex; freed with the component.
+    std::vector<std::weak_ptr<StreamVoice::Lent>> m_lent;
     std::atomic<double> m_masterVolume{1.0};
     std::mutex m_mutex;
     std::mutex m_masterMutex;

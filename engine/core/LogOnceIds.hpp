@@ -45,4 +45,12 @@ inline constexpr uint32 AddonUpdateFailed = 112;
 // "OnVoiceError" (the mixer refused a buffer that a sound's stream handed it).
 inline constexpr uint32 SoundVoiceError = 50;
 
+// The MIDI component's lines: 70 to 79.
+// "使用できる MIDI 出力デバイスがありません。" (no sequencer, or no port to play into).
+inline constexpr uint32 MidiNoOutputDevice = 70;
+
+// The speech component's lines: 80 to 89.
+// "音声合成ライブラリ {soname} を読み込めないため、読み上げは行いません。"
+inline constexpr uint32 SpeechLibraryMissing = 80;
+
 } // namespace sorv::LogOnceId

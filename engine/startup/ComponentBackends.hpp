@@ -3,11 +3,15 @@
 // devices in the program, headless stand-ins in tests. The components
 // receive these from the hub and choose none themselves.
 
+#include "engine/audio/CMidi.hpp"
+#include "engine/audio/CSpeech.hpp"
 #include "engine/audio/SoundPlatform.hpp"
 #include "engine/graphics/CD3D11.hpp"
 #include "engine/text/CFont.hpp"
 #include "engine/window/CInput.hpp"
 #include "platform/dialogs/DialogBackend.hpp"
+#include "platform/midi/SequencerOutput.hpp"
+#include "platform/speech/EspeakEngine.hpp"
 #include "platform/window/ClipboardBackend.hpp"
 #include "platform/window/WindowBackend.hpp"
 
@@ -33,6 +37,10 @@ struct ComponentBackends
     std::function<bool()> soundVersion28 = [] { return true; };
     // What the sound component plays on.
     std::function<SoundPlatform()> sound = DefaultSoundPlatform;
+    // The MIDI output and the speech synthesiser, each made when its
+    // component is first used.
+    CMidi::OutputMaker midiOutput = [] { return platform::midi::CreateSequencerOutput(); };
+    CSpeech::EngineMaker speechEngine = [] { return platform::speech::CreateEspeakEngine(); };
 };
 
 // SDL windows, clipboard and devices, GTK dialogs, OpenGL on the engine's

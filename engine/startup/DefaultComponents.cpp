@@ -96,7 +96,7 @@ ComponentFactories DefaultComponents(const ComponentBackends& backends)
     factories.set<ISorvantFFT, CFFT>();
     factories.set<ISorvantInternet, CInternet>();
     factories.set<ISorvantNetwork, CNetwork>();
-    factories.set<ISorvantMidi, CMidi>();
+    factories.set<ISorvantMidi>([make = backends.midiOutput] { return new CMidi(make, MakeSteadySequencerTimer()); });
     factories.set<ISorvantWindow>([make = backends.window] { return new CWindow(make(), ResizeEngineBuffers); });
     factories.set<ISorvantNotifier, CNotifier>();
     factories.set<ISorvantMessageBox>([dialogs = backends.dialogs] { return new CMessageBox(dialogs()); });
@@ -104,7 +104,8 @@ ComponentFactories DefaultComponents(const ComponentBackends& backends)
     factories.set<ISorvantDragdrop, CDragdrop>();
     factories.set<ISorvantDialog>([dialogs = backends.dialogs] { return new CDialog(dialogs()); });
     factories.set<ISorvantProfiler>([] { return new CProfiler(ShowEngineBox); });
-    factories.set<ISorvantSpeech, CSpeech>();
+    factories.set<ISorvantSpeech>([make = backends.speechEngine]
+                                  { return new CSpeech(make, CSpeech::EngineSoundVoice); });
     factories.set<ISorvantIME, CIME>();
     factories.set<ISorvantInput>([make = backends.inputDevices] { return new CInput(make); });
     factories.set<ISorvantKinectV1, CKinectV1>();

@@ -1,9 +1,9 @@
 #include "platform/audio/DeviceSink.hpp"
 
+#include "platform/alsa/AlsaMessages.hpp"
 #include "platform/audio/NullSink.hpp"
 
 #include <SDL.h>
-#include <alsa/asoundlib.h>
 
 #include <atomic>
 #include <cstring>
@@ -14,18 +14,6 @@ namespace sorv::platform::audio
 
 namespace
 {
-
-// ALSA writes its failures (no card, no configuration) to stderr; SDL's
-// error answers say the same once, in its own words.
-void IgnoreAlsaMessage(const char*, int, const char*, int, const char*, ...)
-{
-}
-
-void SilenceAlsa()
-{
-    static std::once_flag once;
-    std::call_once(once, [] { snd_lib_error_set_handler(IgnoreAlsaMessage); });
-}
 
 class SDLDeviceSink final : public AudioSink
 {
@@ -223,7 +211,8 @@ std::shared_ptr<AudioSink> NullAfter(const OutputWarning& warning, const std::st
 
 std::shared_ptr<AudioSink> OpenDeviceSink(OutputWarning warning)
 {
-    SilenceAlsa();
+    // SDL's error answers say what ALSA would print, once, in its own words.
+    alsa::SilenceAlsa();
     auto output = std::make_shared<DeviceOutput>();
     std::string error;
     if (!output->session.init(error))

@@ -32,8 +32,9 @@ struct Folder
     int rank;
 };
 
-constexpr std::array<Folder, 22> Folders{{
+constexpr std::array<Folder, 25> Folders{{
     {"platform/system/", 0},
+    {"platform/alsa/", 0},
     {"platform/audio/", 1},
     {"platform/media/", 1},
     {"platform/fonts/", 1},
@@ -41,6 +42,8 @@ constexpr std::array<Folder, 22> Folders{{
     {"platform/devices/", 1},
     {"platform/dialogs/", 1},
     {"platform/window/", 1},
+    {"platform/midi/", 1},
+    {"platform/speech/", 1},
     {"platform/gtk/", 2},
     {"engine/core/", 10},
     {"engine/image/", 11},
@@ -95,6 +98,7 @@ const std::vector<Library> DeviceLibraries{
     {"FreeType", {"ft2build.h", "freetype/"}},
     {"fontconfig", {"fontconfig/"}},
     {"PulseAudio", {"pulse/"}},
+    {"espeak-ng", {"espeak-ng/"}},
     {"POSIX", {"unistd.h", "fcntl.h", "dlfcn.h", "pthread.h", "sys/"}},
 };
 

@@ -1,7 +1,8 @@
 #pragma once
 // An engine for tests: the program's own component list (DefaultComponents)
 // on headless back ends (the scripted window system, the recording GPU, no
-// devices, an in-memory clipboard, scripted dialogs), with recording fakes
+// devices, an in-memory clipboard, scripted dialogs, a recording MIDI
+// output and a fake speech synthesiser), with recording fakes
 // in place of the components that start-up, the frame and the UI loop call.
 // Logged lines go to `log`. Before create(), set a factory to substitute a
 // fake of your own, call useReal to take the program's component instead of
@@ -23,9 +24,11 @@
 #include "engine/window/CKinectV2.hpp"
 #include "platform/dialogs/ScriptedDialogs.hpp"
 #include "platform/gpu/RecordingBackend.hpp"
+#include "platform/midi/RecordingMidiOutput.hpp"
 #include "platform/window/FakeClipboard.hpp"
 #include "platform/window/ScriptedWindowBackend.hpp"
 #include "tests/support/FakeComponents.hpp"
+#include "tests/support/FakeSpeechEngine.hpp"
 #include "tests/support/LogCapture.hpp"
 
 #include <memory>
@@ -48,6 +51,8 @@ public:
         backends.graphics = [this] { return GraphicsPlatform{gpu, platform::gpu::NativeWindow{}}; };
         backends.dialogs = [this]() -> platform::dialogs::DialogBackend& { return dialogs; };
         backends.fonts = [this] { return std::make_unique<platform::fonts::FakeFontBackend>(fontFace); };
+        backends.midiOutput = [] { return std::make_unique<platform::midi::RecordingMidiOutput>(); };
+        backends.speechEngine = [this] { return std::make_unique<FakeSpeechEngine>(speech); };
         ComponentBackends current;
         current.window = [this] { return backends.window(); };
         current.inputDevices = [this] { return backends.inputDevices(); };
@@ -57,6 +62,8 @@ public:
         current.fonts = [this] { return backends.fonts(); };
         current.soundVersion28 = [this] { return backends.soundVersion28(); };
         current.sound = [this] { return backends.sound(); };
+        current.midiOutput = [this] { return backends.midiOutput(); };
+        current.speechEngine = [this] { return backends.speechEngine(); };
         m_program = DefaultComponents(current);
         factories = m_program;
 
@@ -134,6 +141,8 @@ public:
     std::shared_ptr<platform::fonts::FakeFontState> fontFace = std::make_shared<platform::fonts::FakeFontState>();
     // What the dialog component shows, and its answers.
     platform::dialogs::ScriptedDialogs dialogs;
+    // What the fake speech synthesiser is asked and answers.
+    std::shared_ptr<FakeSpeechState> speech = std::make_shared<FakeSpeechState>();
     // What the graphics component draws with when it is the real one; it
     // outlives the engine.
     std::shared_ptr<platform::gpu::RecordingBackend> gpu = std::make_shared<platform::gpu::RecordingBackend>();

@@ -1,0 +1,75 @@
+// The speech component on espeak-ng, speaking into a voice of the sound
+// component on a manual sink. espeak-ng 1.51 reads kana but names each kanji
+// as a foreign letter, so the texts are kana.
+#include "engine/audio/CSpeech.hpp"
+#include "engine/audio/CXAudio28.hpp"
+#include "platform/speech/EspeakEngine.hpp"
+#include "tests/support/LogCapture.hpp"
+#include "tests/support/ManualSoundPlatform.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace sorv::test
+{
+
+namespace
+{
+
+constexpr uint32 Rate = 22050;
+constexpr uint32 PassFrames = Rate / 100;
+
+struct Heard
+{
+    std::size_t frames = 0;
+    float peak = 0.0f;
+};
+
+class SpeechOnEspeak : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(sound.init()); }
+
+    // Synthesised first and played after, so the voice never waits for the
+    // synthesiser: the frames rendered are the speech's own length.
+    Heard speak(const String& text)
+    {
+        speech.pause();
+        EXPECT_TRUE(speech.speak(text, 1041, false));
+        speech.waitUntilSynthesised();
+        speech.resume();
+        Heard heard;
+        for (int pass = 0; pass < 2000 && speech.isSpeaking(); ++pass)
+        {
+            for (const float v : sink->render(PassFrames))
+            {
+                heard.peak = std::max(heard.peak, std::fabs(v));
+            }
+            heard.frames += PassFrames;
+        }
+        return heard;
+    }
+
+    LogCapture log;
+    std::shared_ptr<platform::audio::ManualSink> sink = std::make_shared<platform::audio::ManualSink>(Rate);
+    CXAudio28 sound{ManualSoundPlatform(sink)};
+    CSpeech speech{[] { return platform::speech::CreateEspeakEngine(); },
+                   [this](const platform::audio::WaveFormat& format, StreamVoiceSource& source)
+                   { return sound.createStreamVoice(format, source); }};
+};
+
+TEST_F(SpeechOnEspeak, AnUnderscoreLengthensTheSpeechByItsPause)
+{
+    ASSERT_TRUE(speech.prepare(1041));
+    EXPECT_TRUE(log.contains(LogLevel::Info, u"Speech"));
+    const Heard plain = speak(u"あい");
+    const Heard paused = speak(u"あ_い");
+    EXPECT_GT(plain.peak, 0.05f);
+    EXPECT_GT(paused.peak, 0.05f);
+    EXPECT_GE(paused.frames, plain.frames + Rate * 180 / 1000);
+}
+
+} // namespace
+
+} // namespace sorv::test
