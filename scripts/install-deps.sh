@@ -20,6 +20,9 @@ packages=(
   # image codecs and scaling (imgcodecs only for the benchmark's reference)
   libopencv-core-dev libopencv-imgproc-dev libopencv-imgcodecs-dev
   libpng-dev libturbojpeg0-dev libopenjp2-7-dev libwebp-dev libtiff-dev
+  # GIF decoding and the GIF tests' reference: giflib, linked from its
+  # static archive
+  libgif-dev
   # the window and the input devices: SDL2 on X11, with GLX for the window
   libsdl2-dev libgl1-mesa-dri
   # audio codecs: Ogg Vorbis and Opus linked; libmpg123 and SoundTouch

@@ -110,7 +110,7 @@ const std::vector<FormatLibrary> FormatLibraries{
     {{"OpenJPEG", {"openjpeg.h"}}, {"engine/image/JPEG2000Codec.cpp"}},
     {{"libwebp", {"webp/"}}, {"engine/image/WebPCodec.cpp"}},
     {{"libtiff", {"tiffio.h", "tiff.h"}}, {"engine/image/TIFFCodec.cpp"}},
-    {{"giflib", {"gif_lib.h"}}, {}},
+    {{"giflib", {"gif_lib.h"}}, {"engine/image/GIFCodec.cpp"}},
     {{"libvorbis", {"vorbis/"}}, {"engine/audio/OggVorbisCodec.cpp"}},
     {{"opusfile", {"opus/opusfile.h", "opusfile.h"}}, {"engine/audio/OpusCodec.cpp"}},
     {{"Opus", {"opus/opus", "opus.h", "opus_multistream.h"}}, {"engine/audio/OpusCodec.cpp"}},
