@@ -23,6 +23,9 @@ packages=(
   # GIF decoding and the GIF tests' reference: giflib, linked from its
   # static archive
   libgif-dev
+  # QR codes: libqrencode and zbar, opened at run time (libqrencode-dev for
+  # its header only)
+  libqrencode-dev libqrencode4 libzbar0
   # the window and the input devices: SDL2 on X11, with GLX for the window
   libsdl2-dev libgl1-mesa-dri
   # audio codecs: Ogg Vorbis and Opus linked; libmpg123 and SoundTouch

@@ -32,7 +32,7 @@ struct Folder
     int rank;
 };
 
-constexpr std::array<Folder, 22> Folders{{
+constexpr std::array<Folder, 23> Folders{{
     {"platform/system/", 0},
     {"platform/audio/", 1},
     {"platform/media/", 1},
@@ -41,6 +41,7 @@ constexpr std::array<Folder, 22> Folders{{
     {"platform/devices/", 1},
     {"platform/dialogs/", 1},
     {"platform/window/", 1},
+    {"platform/qr/", 1},
     {"platform/gtk/", 2},
     {"engine/core/", 10},
     {"engine/image/", 11},
@@ -117,6 +118,7 @@ const std::vector<FormatLibrary> FormatLibraries{
     {{"libogg", {"ogg/"}}, {"engine/audio/OpusCodec.cpp"}},
     {{"mpg123", {"mpg123.h"}}, {"engine/audio/CMP3.cpp"}},
     {{"tinyobjloader", {"tiny_obj_loader.h"}}, {}},
+    {{"libqrencode", {"qrencode.h"}}, {"platform/qr/QREncoderLibrary.cpp"}},
     {{"OpenCV", {"opencv2/"}}, {"engine/image/cv/ImageCvModule.cpp"}},
 };
 
