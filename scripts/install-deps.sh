@@ -17,8 +17,11 @@ packages=(
   libsdl2-dev libepoxy-dev libgl1-mesa-dri libx11-dev libxcomposite-dev
   # the GLSL validator that checks the built-in shaders at build time
   glslang-tools
-  # image codecs and scaling (imgcodecs only for the benchmark's reference)
+  # image codecs and scaling (imgcodecs only for the benchmark's reference);
+  # face detection's cascade classifiers, with OpenCV's own cascades for the
+  # tests
   libopencv-core-dev libopencv-imgproc-dev libopencv-imgcodecs-dev
+  libopencv-objdetect-dev opencv-data
   libpng-dev libturbojpeg0-dev libopenjp2-7-dev libwebp-dev libtiff-dev
   # GIF decoding and the GIF tests' reference: giflib, linked from its
   # static archive

@@ -119,7 +119,8 @@ const std::vector<FormatLibrary> FormatLibraries{
     {{"mpg123", {"mpg123.h"}}, {"engine/audio/CMP3.cpp"}},
     {{"tinyobjloader", {"tiny_obj_loader.h"}}, {}},
     {{"libqrencode", {"qrencode.h"}}, {"platform/qr/QREncoderLibrary.cpp"}},
-    {{"OpenCV", {"opencv2/"}}, {"engine/image/cv/ImageCvModule.cpp"}},
+    {{"OpenCV", {"opencv2/"}},
+     {"engine/image/cv/ImageCvModule.cpp", "engine/graphics/detect/FaceDetectionModule.cpp"}},
 };
 
 bool Matches(const Library& library, std::string_view header)
