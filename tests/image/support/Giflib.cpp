@@ -175,6 +175,13 @@ Bytes WriteWithGiflib(const GiflibFile& file)
         const std::size_t length = EGifGCBToExtension(&control, extension);
         EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(length), extension);
         ColorMapObject* local = MapOf(frame.palette);
+        if (local == nullptr && gif->Image.ColorMap != nullptr)
+        {
+            // giflib drops the last frame's table without freeing it when
+            // the next frame has none.
+            GifFreeMapObject(gif->Image.ColorMap);
+            gif->Image.ColorMap = nullptr;
+        }
         EGifPutImageDesc(gif, frame.left, frame.top, frame.width, frame.height, frame.interlaced, local);
         GifFreeMapObject(local);
         for (int y : StoredRowOrder(frame.height, frame.interlaced))
