@@ -1,21 +1,29 @@
 #include "engine/image/GIFFrameEncoder.hpp"
 
-#include "engine/image/GIFPalette.hpp"
-
 #include <algorithm>
 #include <cstring>
+#include <initializer_list>
 
 namespace sorv {
 
 namespace {
 
 constexpr uint32 MaxGIFSide = 65535;
-constexpr int32 NoEntryYet = 1000000;
 
 void AppendGIFWord(std::vector<uint8>& out, uint32 value)
 {
     out.push_back(static_cast<uint8>(value & 0xFF));
     out.push_back(static_cast<uint8>((value >> 8) & 0xFF));
+}
+
+// Byte by byte: GCC 12 warns of bounds that cannot be passed in a vector
+// insert of a short list.
+void AppendGIFBytes(std::vector<uint8>& out, std::initializer_list<uint8> bytes)
+{
+    for (const uint8 byte : bytes)
+    {
+        out.push_back(byte);
+    }
 }
 
 void AppendGIFText(std::vector<uint8>& out, const char* text)
@@ -36,7 +44,7 @@ void AppendFrameHeader(std::vector<uint8>& out, const gif::GIFPalette& palette, 
 {
     // Graphics control: an independent frame is cleared after it is shown,
     // a difference frame stays beneath the next; index 0 is transparent.
-    out.insert(out.end(), {0x21, 0xF9, 0x04});
+    AppendGIFBytes(out, {0x21, 0xF9, 0x04});
     out.push_back(frameMode == GIFFrameEncoder::IndependentFrame ? 0x09 : 0x05);
     AppendGIFWord(out, std::min<uint32>(delay, 0xFFFF));
     out.push_back(0);
@@ -49,10 +57,10 @@ void AppendFrameHeader(std::vector<uint8>& out, const gif::GIFPalette& palette, 
     AppendGIFWord(out, height);
     out.push_back(static_cast<uint8>(0x80 + palette.depth - 1));
     const int32 entries = 1 << palette.depth;
-    out.insert(out.end(), {0, 0, 0});
+    AppendGIFBytes(out, {0, 0, 0});
     for (int32 entry = 1; entry < entries; ++entry)
     {
-        out.insert(out.end(), {palette.red[entry], palette.green[entry], palette.blue[entry]});
+        AppendGIFBytes(out, {palette.red[entry], palette.green[entry], palette.blue[entry]});
     }
 }
 
@@ -88,14 +96,126 @@ bool GIFFrameEncoder::begin(IWriter& writer, uint32 width, uint32 height, bool l
     AppendGIFWord(m_bytes, width);
     AppendGIFWord(m_bytes, height);
     // A global table of two black entries, which no frame uses.
-    m_bytes.insert(m_bytes.end(), {0xF0, 0, 0, 0, 0, 0, 0, 0, 0});
+    AppendGIFBytes(m_bytes, {0xF0, 0, 0, 0, 0, 0, 0, 0, 0});
     if (loop)
     {
-        m_bytes.insert(m_bytes.end(), {0x21, 0xFF, 11});
+        AppendGIFBytes(m_bytes, {0x21, 0xFF, 11});
         AppendGIFText(m_bytes, "NETSCAPE2.0");
-        m_bytes.insert(m_bytes.end(), {3, 1, 0, 0, 0});
+        AppendGIFBytes(m_bytes, {3, 1, 0, 0, 0});
     }
     return put(m_bytes);
+}
+
+bool GIFFrameEncoder::unchanged(std::size_t i, int32 red, int32 green, int32 blue) const
+{
+    const uint8* stored = &m_previous[i * 4];
+    return m_difference && m_shown[i] != 0 && red == stored[0] && green == stored[1] && blue == stored[2];
+}
+
+std::size_t GIFFrameEncoder::collectPalettePixels(const uint8* pixels, std::size_t count, bool dither)
+{
+    m_palettePixels.resize(count * 4);
+    if (dither || !m_difference)
+    {
+        std::memcpy(m_palettePixels.data(), pixels, count * 4);
+        return count;
+    }
+    // Without dithering a difference frame's palette is spent on what changed.
+    std::size_t collected = 0;
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        const uint8* pixel = pixels + i * 4;
+        if (!unchanged(i, pixel[0], pixel[1], pixel[2]))
+        {
+            std::memcpy(&m_palettePixels[collected++ * 4], pixel, 4);
+        }
+    }
+    return collected;
+}
+
+void GIFFrameEncoder::mapNearest(const uint8* pixels, std::size_t count, const gif::GIFPalette& palette)
+{
+    gif::NearestEntryCache nearest(palette);
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        const uint8* source = pixels + i * 4;
+        uint8* target = &m_previous[i * 4];
+        if (unchanged(i, source[0], source[1], source[2]))
+        {
+            target[3] = 0;
+        }
+        else if (source[3] == 255)
+        {
+            const int32 best = nearest.find(source[0], source[1], source[2]);
+            SetEncodedPixel(target, palette.red[best], palette.green[best], palette.blue[best],
+                            static_cast<uint8>(best));
+            m_shown[i] = 1;
+        }
+        else
+        {
+            SetEncodedPixel(target, 0, 0, 0, 0);
+            m_shown[i] = 0;
+        }
+    }
+}
+
+void GIFFrameEncoder::diffuseError(const uint8* pixels, std::size_t count, const gif::GIFPalette& palette)
+{
+    // Working values are the channels times 256.
+    m_working.resize(count * 4);
+    for (std::size_t i = 0; i < count * 4; ++i)
+    {
+        m_working[i] = int32{pixels[i]} * 256;
+    }
+    gif::NearestEntryCache nearest(palette);
+    const std::size_t neighbours[4] = {1, m_width - 1, m_width, m_width + 1};
+    const int32 weights[4] = {7, 3, 5, 1};
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        int32* value = &m_working[i * 4];
+        const int32 wanted[3] = {(value[0] + 127) / 256, (value[1] + 127) / 256, (value[2] + 127) / 256};
+        if (unchanged(i, wanted[0], wanted[1], wanted[2]))
+        {
+            value[0] = m_previous[i * 4];
+            value[1] = m_previous[i * 4 + 1];
+            value[2] = m_previous[i * 4 + 2];
+            value[3] = 0;
+            continue;
+        }
+        if (pixels[i * 4 + 3] != 255)
+        {
+            std::fill(value, value + 4, 0);
+            m_shown[i] = 0;
+            continue;
+        }
+        const int32 best = nearest.find(wanted[0], wanted[1], wanted[2]);
+        const int32 error[3] = {value[0] - 256 * palette.red[best], value[1] - 256 * palette.green[best],
+                                value[2] - 256 * palette.blue[best]};
+        value[0] = palette.red[best];
+        value[1] = palette.green[best];
+        value[2] = palette.blue[best];
+        value[3] = best;
+        m_shown[i] = 1;
+        // Floyd-Steinberg over the flattened rows; no share may take a
+        // neighbour below zero.
+        for (int32 n = 0; n < 4; ++n)
+        {
+            // One pixel wide, "below and to the left" is the pixel itself.
+            if (neighbours[n] == 0 || i + neighbours[n] >= count)
+            {
+                continue;
+            }
+            int32* target = &m_working[(i + neighbours[n]) * 4];
+            for (int32 c = 0; c < 3; ++c)
+            {
+                target[c] += std::max(-target[c], error[c] * weights[n] / 16);
+            }
+        }
+    }
+    for (std::size_t i = 0; i < count * 4; ++i)
+    {
+        m_previous[i] = static_cast<uint8>(m_working[i] & 0xFF);
+    }
 }
 
 bool GIFFrameEncoder::writeFrame(const uint8* pixels, uint32 width, uint32 height, uint32 delay, int32 frameMode,
@@ -106,118 +226,18 @@ bool GIFFrameEncoder::writeFrame(const uint8* pixels, uint32 width, uint32 heigh
     {
         return false;
     }
-    const bool difference = !m_firstFrame && frameMode != IndependentFrame;
+    m_difference = !m_firstFrame && frameMode != IndependentFrame;
     m_firstFrame = false;
     const std::size_t count = std::size_t{width} * height;
-    const auto unchanged = [&](std::size_t i, int32 red, int32 green, int32 blue)
-    {
-        const uint8* stored = &m_previous[i * 4];
-        return difference && m_shown[i] != 0 && red == stored[0] && green == stored[1] && blue == stored[2];
-    };
-
-    // Without dithering a difference frame's palette is spent on what changed.
-    m_palettePixels.resize(count * 4);
-    std::size_t paletteCount = 0;
-    if (!dither && difference)
-    {
-        for (std::size_t i = 0; i < count; ++i)
-        {
-            const uint8* pixel = pixels + i * 4;
-            if (!unchanged(i, pixel[0], pixel[1], pixel[2]))
-            {
-                std::memcpy(&m_palettePixels[paletteCount++ * 4], pixels + i * 4, 4);
-            }
-        }
-    }
-    else
-    {
-        std::memcpy(m_palettePixels.data(), pixels, count * 4);
-        paletteCount = count;
-    }
+    const std::size_t paletteCount = collectPalettePixels(pixels, count, dither);
     const gif::GIFPalette palette = gif::BuildPalette(m_palettePixels.data(), paletteCount, depth, dither);
-
     if (dither)
     {
-        m_working.resize(count * 4);
-        for (std::size_t i = 0; i < count * 4; ++i)
-        {
-            m_working[i] = int32{pixels[i]} * 256;
-        }
-        for (std::size_t i = 0; i < count; ++i)
-        {
-            int32* value = &m_working[i * 4];
-            const int32 wanted[3] = {(value[0] + 127) / 256, (value[1] + 127) / 256, (value[2] + 127) / 256};
-            if (unchanged(i, wanted[0], wanted[1], wanted[2]))
-            {
-                value[0] = m_previous[i * 4];
-                value[1] = m_previous[i * 4 + 1];
-                value[2] = m_previous[i * 4 + 2];
-                value[3] = 0;
-                continue;
-            }
-            if (pixels[i * 4 + 3] != 255)
-            {
-                std::fill(value, value + 4, 0);
-                m_shown[i] = 0;
-                continue;
-            }
-            int32 best = 0;
-            int32 distance = NoEntryYet;
-            gif::FindNearestEntry(palette, wanted[0], wanted[1], wanted[2], best, distance);
-            const int32 error[3] = {value[0] - 256 * palette.red[best], value[1] - 256 * palette.green[best],
-                                    value[2] - 256 * palette.blue[best]};
-            value[0] = palette.red[best];
-            value[1] = palette.green[best];
-            value[2] = palette.blue[best];
-            value[3] = best;
-            m_shown[i] = 1;
-            // Floyd-Steinberg over the flattened rows; no share may take a
-            // neighbour below zero.
-            const std::size_t neighbours[4] = {i + 1, i + width - 1, i + width, i + width + 1};
-            const int32 weights[4] = {7, 3, 5, 1};
-            for (int32 n = 0; n < 4; ++n)
-            {
-                if (neighbours[n] >= count)
-                {
-                    continue;
-                }
-                int32* target = &m_working[neighbours[n] * 4];
-                for (int32 c = 0; c < 3; ++c)
-                {
-                    target[c] += std::max(-target[c], error[c] * weights[n] / 16);
-                }
-            }
-        }
-        for (std::size_t i = 0; i < count * 4; ++i)
-        {
-            m_previous[i] = static_cast<uint8>(m_working[i] & 0xFF);
-        }
+        diffuseError(pixels, count, palette);
     }
     else
     {
-        for (std::size_t i = 0; i < count; ++i)
-        {
-            const uint8* source = pixels + i * 4;
-            uint8* target = &m_previous[i * 4];
-            if (unchanged(i, source[0], source[1], source[2]))
-            {
-                target[3] = 0;
-            }
-            else if (source[3] == 255)
-            {
-                int32 best = 1;
-                int32 distance = NoEntryYet;
-                gif::FindNearestEntry(palette, source[0], source[1], source[2], best, distance);
-                SetEncodedPixel(target, palette.red[best], palette.green[best], palette.blue[best],
-                                static_cast<uint8>(best));
-                m_shown[i] = 1;
-            }
-            else
-            {
-                SetEncodedPixel(target, 0, 0, 0, 0);
-                m_shown[i] = 0;
-            }
-        }
+        mapNearest(pixels, count, palette);
     }
     if (frameMode == IndependentFrame)
     {

@@ -8,6 +8,7 @@
 #include "engine/core/IWriter.hpp"
 #include "engine/core/Types.hpp"
 #include "engine/image/GIFLZW.hpp"
+#include "engine/image/GIFPalette.hpp"
 
 #include <memory>
 #include <vector>
@@ -38,11 +39,23 @@ public:
 
 private:
     bool put(const std::vector<uint8>& bytes);
+    // Whether a difference frame may leave the pixel transparent: it still
+    // shows that colour.
+    bool unchanged(std::size_t i, int32 red, int32 green, int32 blue) const;
+    // Copies the pixels that take part in the palette to m_palettePixels;
+    // how many.
+    std::size_t collectPalettePixels(const uint8* pixels, std::size_t count, bool dither);
+    // Fills m_previous with each pixel's palette colour and index, by nearest
+    // colour or by error diffusion.
+    void mapNearest(const uint8* pixels, std::size_t count, const gif::GIFPalette& palette);
+    void diffuseError(const uint8* pixels, std::size_t count, const gif::GIFPalette& palette);
 
     IWriter* m_writer = nullptr;
     uint32 m_width = 0;
     uint32 m_height = 0;
     bool m_firstFrame = true;
+    // The frame being written may build on the one before.
+    bool m_difference = false;
     bool m_failed = false;
     // The last frame as encoded: the palette colour and, in the fourth
     // byte, the index of each pixel.

@@ -88,14 +88,14 @@ void AppendLZWData(const uint8* pixels, std::size_t count, int32 depth, LZWDicti
             haveCode = true;
             continue;
         }
-        uint16& child = dictionary.child(current, index);
+        const uint16 child = dictionary.child(current, index);
         if (child != 0)
         {
             current = child;
             continue;
         }
         writer.write(current, codeSize);
-        child = static_cast<uint16>(++highestCode);
+        dictionary.setChild(current, index, static_cast<uint16>(++highestCode));
         if (highestCode >= (1u << codeSize))
         {
             ++codeSize;

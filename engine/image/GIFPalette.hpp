@@ -37,4 +37,28 @@ GIFPalette BuildPalette(uint8* pixels, std::size_t count, int32 depth, bool dith
 void FindNearestEntry(const GIFPalette& palette, int32 red, int32 green, int32 blue, int32& bestEntry,
                       int32& bestDistance);
 
+// The nearest entries of colours already looked up in one palette: screens
+// repeat a few colours over most of their pixels, and the search gives the
+// same entry for the same colour every time.
+class NearestEntryCache
+{
+public:
+    explicit NearestEntryCache(const GIFPalette& palette) : m_palette(palette) {}
+
+    // As FindNearestEntry from no guess; channels outside 0..255 are
+    // searched every time.
+    int32 find(int32 red, int32 green, int32 blue);
+
+private:
+    static constexpr std::size_t Slots = 4096;
+
+    const GIFPalette& m_palette;
+    // The colour as 0xRRGGBB + 1 in each slot; 0 for none.
+    std::array<uint32, Slots> m_colours{};
+    std::array<uint8, Slots> m_entries{};
+    // Runs of one colour skip even the slot.
+    uint32 m_lastColour = 0;
+    int32 m_lastEntry = 0;
+};
+
 } // namespace sorv::gif

@@ -216,9 +216,19 @@ TEST(GIFEncoder, DifferenceFramesLeaveUnchangedPixelsTransparent)
     EXPECT_EQ(independent.frames[1].disposal, 2);
     EXPECT_TRUE(test::SameImage(ShownFrame(independent, 1), flat));
 
-    // With dithering too, an unchanged colour stays transparent.
+    // With dithering too, an unchanged colour stays transparent, also one
+    // pixel wide, where no share may land on the pixel that sent it.
     const GiflibFile dithered = EncodeFrames({{flat, 2, true}, {flat, 2, true}});
     EXPECT_TRUE(AllIndexZero(dithered.frames.at(1)));
+    Image column(1, 300);
+    for (uint32 y = 0; y < column.height(); ++y)
+    {
+        column[y][0] = Color(uint8(y * 255 / 299), uint8(y % 7 * 30), uint8(255 - y * 255 / 299));
+    }
+    // The second frame shows what the first one did.
+    const Image shownFirst = ShownFrame(EncodeFrames({{column, 2, true}}), 0);
+    const GiflibFile narrow = EncodeFrames({{column, 2, true}, {shownFirst, 2, true}});
+    EXPECT_TRUE(AllIndexZero(narrow.frames.at(1)));
 }
 
 TEST(GIFEncoder, BlackWhereTheFrameBeforeWasTransparentIsDrawn)
