@@ -20,9 +20,18 @@ packages=(
   libxrandr-dev libxrender-dev
   # the GLSL validator that checks the built-in shaders at build time
   glslang-tools
-  # image codecs and scaling (imgcodecs only for the benchmark's reference)
+  # image codecs and scaling (imgcodecs only for the benchmark's reference);
+  # face detection's cascade classifiers, with OpenCV's own cascades for the
+  # tests
   libopencv-core-dev libopencv-imgproc-dev libopencv-imgcodecs-dev
+  libopencv-objdetect-dev opencv-data
   libpng-dev libturbojpeg0-dev libopenjp2-7-dev libwebp-dev libtiff-dev
+  # GIF decoding and the GIF tests' reference: giflib, linked from its
+  # static archive
+  libgif-dev
+  # QR codes: libqrencode and zbar, opened at run time (libqrencode-dev for
+  # its header only)
+  libqrencode-dev libqrencode4 libzbar0
   # the window and the input devices: SDL2 on X11, with GLX for the window
   libsdl2-dev libgl1-mesa-dri
   # audio codecs: Ogg Vorbis and Opus linked; libmpg123 and SoundTouch

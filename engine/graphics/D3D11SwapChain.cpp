@@ -1,6 +1,8 @@
 #include "engine/graphics/D3D11SwapChain.hpp"
 
 #include "engine/core/Logger.hpp"
+#include "engine/core/MillisecondClock.hpp"
+#include "engine/core/Random.hpp"
 #include "engine/core/SorvantEngine.hpp"
 #include "engine/core/System.hpp"
 #include "engine/graphics/D3D11Device.hpp"
@@ -151,20 +153,50 @@ bool D3D11SwapChain::present(bool screenshotKeyDown)
     {
         FrameCapture::SaveScreenshot();
     }
-    if (!captureDue())
+    const uint32 elapsed = gifElapsed();
+    const bool gifDue = m_gifWriter.isOpened() && elapsed >= GIFFrameIntervalMs;
+    if (!captureDue() && !gifDue)
     {
         return true;
     }
-    const String path = m_screenshotPath.value();
+    const String path = captureDue() ? m_screenshotPath.value() : String();
     m_screenshotPath.reset();
     // A capture that fails has logged why, and so has a file that cannot be
     // opened; the frame loop goes on either way, so an unsaved chart is never
-    // lost over a screenshot.
-    if (captureScreen() && !path.isEmpty())
+    // lost over a screenshot or a recording. A GIF frame that could not be
+    // read back is due again next frame.
+    if (!captureScreen())
+    {
+        return true;
+    }
+    if (!path.isEmpty())
     {
         static_cast<void>(m_captured.save(path));
     }
+    if (gifDue)
+    {
+        writeGIFFrame(elapsed);
+    }
     return true;
+}
+
+uint32 D3D11SwapChain::gifElapsed() const
+{
+    return m_gifStopwatchStart.hasValue() ? MillisecondClock::Now() - m_gifStopwatchStart.value() : GIFFrameIntervalMs;
+}
+
+void D3D11SwapChain::writeGIFFrame(uint32 elapsed)
+{
+    m_gifStopwatchStart = MillisecondClock::Now();
+    const Size size = m_gifWriter.size();
+    const Image* frame = &m_captured;
+    if (static_cast<int32>(m_captured.width()) != size.x || static_cast<int32>(m_captured.height()) != size.y)
+    {
+        Image::resizeInto(m_captured, m_gifFrame, size.x, size.y, Interpolation::Nearest);
+        frame = &m_gifFrame;
+    }
+    // The milliseconds rounded off by the division are made up on average.
+    static_cast<void>(m_gifWriter.writeFrame(*frame, elapsed / 10 + static_cast<uint32>(Random(0, 1))));
 }
 
 bool D3D11SwapChain::captureScreen()

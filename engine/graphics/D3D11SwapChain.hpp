@@ -3,15 +3,15 @@
 // its back buffer is a texture that present copies into the SDL2 window
 // before the swap. Made once at start-up, presented each frame with or
 // without vertical sync, resized with the window, and read back into an
-// Image when a screenshot is due.
+// Image when a screenshot is due or a GIF recording wants its next frame.
 //
 // Not built yet: screen recording (Ctrl+PrintScreen, startRecording and
-// stopRecording), which needs the video writer, and its GIF step, which
-// needs the animated GIF writer.
+// stopRecording), which needs the video writer.
 
 #include "engine/core/Optional.hpp"
 #include "engine/core/Size.hpp"
 #include "engine/core/String.hpp"
+#include "engine/image/AnimatedGIFWriter.hpp"
 #include "engine/image/Image.hpp"
 #include "platform/gpu/Device.hpp"
 #include "platform/gpu/NativeWindow.hpp"
@@ -34,9 +34,10 @@ public:
     // On the window, with the graphics component's device. Logs each failure.
     [[nodiscard]] bool create(platform::gpu::NativeWindow window, const Size& size, bool windowed);
 
-    // Presents, then takes a screenshot when its key went down and saves a
-    // pending one. False only when presenting fails: a capture that fails is
-    // logged and the frame goes on.
+    // Presents, then takes a screenshot when its key went down, saves a
+    // pending one and writes a due GIF frame. False only when presenting
+    // fails: a capture that fails is logged, skips what needed it, and the
+    // frame goes on.
     [[nodiscard]] bool present(bool screenshotKeyDown);
     [[nodiscard]] bool resizeTarget(const Size& size);
     // Reads the back buffer into the captured image.
@@ -48,12 +49,22 @@ public:
     // back but saves nothing.
     void requestScreenshot(const Optional<String>& path);
 
+    // While the writer (a handle the caller keeps too) is open, a frame is
+    // read back and written to it whenever 60 ms have passed since the last,
+    // scaled to its size.
+    void setGIFWriter(const AnimatedGIFWriter& writer) { m_gifWriter = writer; }
+
     const Image& getCapturedImage() const { return m_captured; }
     platform::gpu::SwapChain* getSwapChain() const { return m_swapChain.get(); }
     Size getBufferSize() const;
 
 private:
+    static constexpr uint32 GIFFrameIntervalMs = 60;
+
     bool captureDue() const { return m_screenshotPath.hasValue(); }
+    // Milliseconds since the last GIF frame; the interval before the first.
+    uint32 gifElapsed() const;
+    void writeGIFFrame(uint32 elapsed);
 
     std::shared_ptr<platform::gpu::Device> m_device;
     std::shared_ptr<platform::gpu::Output> m_output;
@@ -65,6 +76,10 @@ private:
     Size m_stagingSize;
     std::shared_ptr<platform::gpu::Texture2D> m_staging;
     Image m_captured;
+    AnimatedGIFWriter m_gifWriter;
+    // When the last GIF frame was written (MillisecondClock); none before.
+    Optional<uint32> m_gifStopwatchStart;
+    Image m_gifFrame;
 };
 
 } // namespace sorv

@@ -5,6 +5,8 @@ namespace sorv::imageImpl {
 namespace {
 
 constexpr uint64 DeflateBestRatio = 1032;
+constexpr uint64 LZWLongestCode = 4096;
+constexpr uint64 LZWShortestCodeBits = 2;
 // The stream's header, its checksum and a last block's end code.
 constexpr uint64 DeflateSlack = 64;
 
@@ -44,6 +46,11 @@ bool JPEGDataCanHold(const uint8* file, std::size_t size, uint32 width, uint32 h
     }
     const uint64 blocks = uint64((width + 7) / 8) * ((height + 7) / 8);
     return uint64(size) * 8 >= blocks;
+}
+
+bool GIFDataCanHold(uint64 compressedBytes, uint64 pixels)
+{
+    return (compressedBytes * 8 / LZWShortestCodeBits + 1) * LZWLongestCode >= pixels;
 }
 
 } // namespace sorv::imageImpl

@@ -20,4 +20,8 @@ bool PNGDataCanHold(uint64 compressedBytes, uint64 rowBytes, uint32 height);
 // can take less) always pass.
 bool JPEGDataCanHold(const uint8* file, std::size_t size, uint32 width, uint32 height);
 
+// GIF: an LZW code takes at least two bits and stands for at most 4096
+// pixels.
+bool GIFDataCanHold(uint64 compressedBytes, uint64 pixels);
+
 } // namespace sorv::imageImpl

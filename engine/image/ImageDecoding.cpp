@@ -1,6 +1,7 @@
 #include "engine/image/ImageCodecs.hpp"
 
 #include "engine/image/BMPCodec.hpp"
+#include "engine/image/GIFCodec.hpp"
 #include "engine/image/JPEG2000Codec.hpp"
 #include "engine/image/JPEGCodec.hpp"
 #include "engine/image/PNGCodec.hpp"
@@ -43,7 +44,7 @@ Image DecodeImage(IReader& reader, ImageFormat format)
     case ImageFormat::PPM:
         return DecodePPM(reader);
     case ImageFormat::GIF:
-        // GIF is decoded by the GDI+ bridge, which is not built yet: no picture.
+        return DecodeGIF(reader);
     case ImageFormat::Unspecified:
         break;
     }

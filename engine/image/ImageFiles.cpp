@@ -1,16 +1,18 @@
 // Loading and saving image files, and encoding into memory.
 #include "engine/core/BinaryReader.hpp"
-#include "engine/core/BinaryWriter.hpp"
 #include "engine/core/Logger.hpp"
 #include "engine/core/MemoryWriter.hpp"
 #include "engine/image/BMPCodec.hpp"
+#include "engine/image/GIFCodec.hpp"
 #include "engine/image/Image.hpp"
 #include "engine/image/ImageCodecs.hpp"
+#include "engine/image/ImageFileWriting.hpp"
 #include "engine/image/JPEG2000Codec.hpp"
 #include "engine/image/JPEGCodec.hpp"
 #include "engine/image/PNGCodec.hpp"
 #include "engine/image/PPMCodec.hpp"
 #include "engine/image/TGACodec.hpp"
+#include "engine/image/TIFFCodec.hpp"
 #include "engine/image/WebPCodec.hpp"
 #include "engine/image/ddsIO.hpp"
 
@@ -28,25 +30,7 @@ constexpr int32 SavedJPEGQuality = 90;
 constexpr double SavedJPEG2000Rate = 10.0;
 constexpr double SavedWebPQuality = 95.0;
 
-// Encodes into memory first: a writer that replaces the file keeps the old
-// one only when nothing is written, and an encoder may fail half-way.
-bool WriteFile(const FilePath& path, const std::function<bool(IWriter&)>& encode)
-{
-    MemoryWriter memory;
-    if (!encode(memory))
-    {
-        return false;
-    }
-    const ByteArray bytes = memory.takeBytes();
-    BinaryWriter file(path, OpenMode::Replace);
-    if (!file.isOpened())
-    {
-        return false;
-    }
-    const bool written =
-        file.write(bytes.data(), static_cast<std::size_t>(bytes.size())) == static_cast<std::size_t>(bytes.size());
-    return file.close() && written;
-}
+using imageImpl::WriteImageFile;
 
 ByteArray EncodeToMemory(const Image& image, const std::function<bool(const Image&, IWriter&)>& encode)
 {
@@ -65,24 +49,26 @@ bool EncodeImage(const Image& image, ImageFormat format, const FilePath& path)
     switch (format)
     {
     case ImageFormat::DDS:
-        return WriteFile(path, [&](IWriter& w) { return ddsIO::Encode(image, w, DDSFormat::RGBA8); });
+        return WriteImageFile(path, [&](IWriter& w) { return ddsIO::Encode(image, w, DDSFormat::RGBA8); });
     case ImageFormat::PNG:
-        return WriteFile(path, [&](IWriter& w) { return EncodePNG(image, w, AllPNGFilters); });
+        return WriteImageFile(path, [&](IWriter& w) { return EncodePNG(image, w, AllPNGFilters); });
     case ImageFormat::JPEG:
-        return WriteFile(path, [&](IWriter& w) { return EncodeJPEG(image, w, SavedJPEGQuality); });
+        return WriteImageFile(path, [&](IWriter& w) { return EncodeJPEG(image, w, SavedJPEGQuality); });
     case ImageFormat::JPEG2000:
-        return WriteFile(path, [&](IWriter& w) { return EncodeJPEG2000(image, w, SavedJPEG2000Rate); });
+        return WriteImageFile(path, [&](IWriter& w) { return EncodeJPEG2000(image, w, SavedJPEG2000Rate); });
     case ImageFormat::BMP:
-        return WriteFile(path, [&](IWriter& w) { return EncodeBMP(image, w); });
+        return WriteImageFile(path, [&](IWriter& w) { return EncodeBMP(image, w); });
     case ImageFormat::WebP:
-        return WriteFile(path, [&](IWriter& w) { return EncodeWebP(image, w, SavedWebPQuality, WebPMethod::Default); });
+        return WriteImageFile(path,
+                              [&](IWriter& w) { return EncodeWebP(image, w, SavedWebPQuality, WebPMethod::Default); });
     case ImageFormat::TGA:
-        return WriteFile(path, [&](IWriter& w) { return EncodeTGA(image, w); });
+        return WriteImageFile(path, [&](IWriter& w) { return EncodeTGA(image, w); });
     case ImageFormat::PPM:
-        return WriteFile(path, [&](IWriter& w) { return EncodePPM(image, w); });
+        return WriteImageFile(path, [&](IWriter& w) { return EncodePPM(image, w); });
     case ImageFormat::GIF:
+        return EncodeGIF(image, path);
     case ImageFormat::TIFF:
-        // Written by the GDI+ bridge, which is not built yet: nothing is written.
+        return WriteImageFile(path, [&](IWriter& w) { return EncodeTIFF(image, w); });
     case ImageFormat::Unspecified:
         break;
     }
@@ -130,7 +116,7 @@ bool Image::saveDDS(const FilePath& path, DDSFormat format) const
         Logger::WriteMessage(LogLevel::Fail, MessageEmptyImageNotSaved, String(u"Image::saveDDS"), path);
         return false;
     }
-    return WriteFile(path, [&](IWriter& w) { return ddsIO::Encode(*this, w, format); });
+    return WriteImageFile(path, [&](IWriter& w) { return ddsIO::Encode(*this, w, format); });
 }
 
 ByteArray Image::encodePNG(int32 filters) const

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 namespace sorv {
@@ -193,6 +194,129 @@ Image DecodeTIFF(IReader& reader)
         return {};
     }
     return image;
+}
+
+namespace {
+
+// The file as the library writes it: in memory, where it may seek back to
+// rewrite its directory, and handed to the writer whole at the end.
+struct MemoryFile
+{
+    Array<uint8> bytes;
+    std::size_t position = 0;
+};
+
+tmsize_t ReadMemoryFile(thandle_t handle, void* buffer, tmsize_t size)
+{
+    auto* file = static_cast<MemoryFile*>(handle);
+    const std::size_t available = file->position < file->bytes.size() ? file->bytes.size() - file->position : 0;
+    const std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(std::max<tmsize_t>(size, 0)), available);
+    std::copy_n(file->bytes.data() + file->position, n, static_cast<uint8*>(buffer));
+    file->position += n;
+    return static_cast<tmsize_t>(n);
+}
+
+tmsize_t WriteMemoryFile(thandle_t handle, void* buffer, tmsize_t size)
+{
+    auto* file = static_cast<MemoryFile*>(handle);
+    if (size <= 0)
+    {
+        return 0;
+    }
+    const std::size_t n = static_cast<std::size_t>(size);
+    if (file->bytes.size() < file->position + n)
+    {
+        file->bytes.resize(file->position + n);
+    }
+    std::copy_n(static_cast<const uint8*>(buffer), n, file->bytes.data() + file->position);
+    file->position += n;
+    return size;
+}
+
+toff_t SeekMemoryFile(thandle_t handle, toff_t offset, int whence)
+{
+    auto* file = static_cast<MemoryFile*>(handle);
+    uint64 base = 0;
+    if (whence == SEEK_CUR)
+    {
+        base = file->position;
+    }
+    else if (whence == SEEK_END)
+    {
+        base = file->bytes.size();
+    }
+    const uint64 target = base + offset;
+    // Beyond what a 32-bit classic file can address: refused.
+    if (target > 0xFFFFFFFFull)
+    {
+        return static_cast<toff_t>(-1);
+    }
+    file->position = static_cast<std::size_t>(target);
+    return target;
+}
+
+int CloseMemoryFile(thandle_t)
+{
+    return 0;
+}
+
+toff_t SizeOfMemoryFile(thandle_t handle)
+{
+    return static_cast<MemoryFile*>(handle)->bytes.size();
+}
+
+bool WriteTIFFRows(TIFF* tiff, const Image& image)
+{
+    const uint16_t extra[1] = {EXTRASAMPLE_UNASSALPHA};
+    const bool tagged =
+        TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, image.width()) &&
+        TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, image.height()) && TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8) &&
+        TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 4) && TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB) &&
+        TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG) &&
+        TIFFSetField(tiff, TIFFTAG_EXTRASAMPLES, 1, extra) &&
+        TIFFSetField(tiff, TIFFTAG_COMPRESSION, COMPRESSION_LZW) &&
+        TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(tiff, 0));
+    if (!tagged)
+    {
+        return false;
+    }
+    Array<uint8> row(std::size_t{image.width()} * 4);
+    for (uint32 y = 0; y < image.height(); ++y)
+    {
+        std::memcpy(row.data(), image[y], row.size());
+        if (TIFFWriteScanline(tiff, row.data(), y, 0) < 0)
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+bool EncodeTIFF(const Image& image, IWriter& writer)
+{
+    if (image.isEmpty())
+    {
+        return false;
+    }
+    MemoryFile file;
+    const std::unique_ptr<TIFFOpenOptions, OptionsDeleter> options(TIFFOpenOptionsAlloc());
+    if (!options)
+    {
+        return false;
+    }
+    TIFFOpenOptionsSetErrorHandlerExtR(options.get(), Silence, nullptr);
+    TIFFOpenOptionsSetWarningHandlerExtR(options.get(), Silence, nullptr);
+    std::unique_ptr<TIFF, TIFFCloser> tiff(TIFFClientOpenExt("", "w", &file, ReadMemoryFile, WriteMemoryFile,
+                                                             SeekMemoryFile, CloseMemoryFile, SizeOfMemoryFile, MapProc,
+                                                             UnmapProc, options.get()));
+    if (!tiff || !WriteTIFFRows(tiff.get(), image) || !TIFFWriteDirectory(tiff.get()))
+    {
+        return false;
+    }
+    tiff.reset();
+    return writer.write(file.bytes.data(), file.bytes.size()) == file.bytes.size();
 }
 
 } // namespace sorv

@@ -11,6 +11,7 @@
 #include "engine/audio/CXAudio28.hpp"
 #include "engine/core/CCommandLine.hpp"
 #include "engine/core/CConfig.hpp"
+#include "engine/core/ResourceFile.hpp"
 #include "engine/services/CFileMonitor.hpp"
 #include "engine/services/CInternet.hpp"
 #include "engine/core/CLogger.hpp"
@@ -64,6 +65,13 @@ namespace sorv {
 
 namespace {
 
+// The face cascades are built-in files 40 and 41, provided in the engine's
+// data folder when their resources are embedded.
+std::string BuiltInCascadePath(FaceCascade cascade)
+{
+    return ToUTF8(ResourceFile::Path(cascade == FaceCascade::Photo ? 40 : 41));
+}
+
 // The window's client size reaches the graphics component's buffers.
 bool ResizeEngineBuffers(const Size& client)
 {
@@ -88,7 +96,7 @@ ComponentFactories DefaultComponents(const ComponentBackends& backends)
     factories.set<ISorvantFileMonitor, CFileMonitor>();
     factories.set<ISorvantSIMD, CSIMD>();
     factories.set<ISorvantGDIPlus, CGDIPlus>();
-    factories.set<ISorvantObjectDetection, CObjectDetection>();
+    factories.set<ISorvantObjectDetection>([] { return new CObjectDetection(BuiltInCascadePath); });
     factories.set<ISorvantQR, CQR>();
     factories.set<ISorvantSoundTouch, CSoundTouch>();
     factories.set<ISorvantMF, CMF>();

@@ -142,8 +142,9 @@ TEST_F(ImageFiles, SaveAndLoadEveryWrittenFormat)
         const Image& expected;
         int tolerance;
     } cases[] = {
-        {"a.png", source, 0}, {"a.dds", source, 0},  {"a.bmp", opaque, 0},  {"a.tga", source, 0},
-        {"a.ppm", opaque, 0}, {"a.jpg", opaque, 40}, {"a.jp2", source, 60}, {"a.webp", source, 24},
+        {"a.png", source, 0},  {"a.dds", source, 0},   {"a.bmp", opaque, 0},
+        {"a.tga", source, 0},  {"a.ppm", opaque, 0},   {"a.jpg", opaque, 40},
+        {"a.jp2", source, 60}, {"a.webp", source, 24}, {"a.tiff", source, 0},
     };
     for (const auto& c : cases)
     {
@@ -178,6 +179,23 @@ TEST_F(ImageFiles, FormatComesFromContentNotName)
     EXPECT_TRUE(Image(PathIn(folder, "short.png")).isEmpty());
 }
 
+TEST_F(ImageFiles, GIFKeepsFewOpaqueColoursAndDropsTheRest)
+{
+    // One colour a pixel, fewer than a palette holds: each keeps its own
+    // entry; a pixel that is not opaque becomes transparent.
+    Image source(16, 8);
+    for (uint32 i = 0; i < source.pixelCount(); ++i)
+    {
+        source.data()[i] = Color(uint8(i * 2), uint8(255 - i), uint8(i * 3), 255);
+    }
+    source[3][5] = Color(9, 9, 9, 128);
+    const String path = PathIn(folder, "a.gif");
+    ASSERT_TRUE(source.save(path));
+    Image expected = source;
+    expected[3][5] = Color(0, 0, 0, 0);
+    EXPECT_TRUE(SameImage(Image(path), expected));
+}
+
 TEST_F(ImageFiles, FailuresAreReportedAndKeepOldFiles)
 {
     test::LogCapture log;
@@ -189,8 +207,6 @@ TEST_F(ImageFiles, FailuresAreReportedAndKeepOldFiles)
     EXPECT_TRUE(log.contains(LogLevel::Fail, u"Image::saveDDS: \"" + empty + u"\""));
     EXPECT_FALSE(std::filesystem::exists(folder / "empty.png"));
 
-    EXPECT_FALSE(source.save(PathIn(folder, "a.gif"))) << "GIF writing is not built";
-    EXPECT_FALSE(source.save(PathIn(folder, "a.tiff"))) << "TIFF writing is not built";
     EXPECT_FALSE(source.save(PathIn(folder, "a.unknown")));
 
     test::WriteFileBytes(folder / "blocker", "a file where a folder should be");

@@ -32,7 +32,7 @@ struct Folder
     int rank;
 };
 
-constexpr std::array<Folder, 25> Folders{{
+constexpr std::array<Folder, 26> Folders{{
     {"platform/system/", 0},
     {"platform/alsa/", 0},
     {"platform/audio/", 1},
@@ -44,6 +44,7 @@ constexpr std::array<Folder, 25> Folders{{
     {"platform/window/", 1},
     {"platform/midi/", 1},
     {"platform/speech/", 1},
+    {"platform/qr/", 1},
     {"platform/gtk/", 2},
     {"engine/core/", 10},
     {"engine/image/", 11},
@@ -114,14 +115,16 @@ const std::vector<FormatLibrary> FormatLibraries{
     {{"OpenJPEG", {"openjpeg.h"}}, {"engine/image/JPEG2000Codec.cpp"}},
     {{"libwebp", {"webp/"}}, {"engine/image/WebPCodec.cpp"}},
     {{"libtiff", {"tiffio.h", "tiff.h"}}, {"engine/image/TIFFCodec.cpp"}},
-    {{"giflib", {"gif_lib.h"}}, {}},
+    {{"giflib", {"gif_lib.h"}}, {"engine/image/GIFCodec.cpp"}},
     {{"libvorbis", {"vorbis/"}}, {"engine/audio/OggVorbisCodec.cpp"}},
     {{"opusfile", {"opus/opusfile.h", "opusfile.h"}}, {"engine/audio/OpusCodec.cpp"}},
     {{"Opus", {"opus/opus", "opus.h", "opus_multistream.h"}}, {"engine/audio/OpusCodec.cpp"}},
     {{"libogg", {"ogg/"}}, {"engine/audio/OpusCodec.cpp"}},
     {{"mpg123", {"mpg123.h"}}, {"engine/audio/CMP3.cpp"}},
     {{"tinyobjloader", {"tiny_obj_loader.h"}}, {}},
-    {{"OpenCV", {"opencv2/"}}, {"engine/image/cv/ImageCvModule.cpp"}},
+    {{"libqrencode", {"qrencode.h"}}, {"platform/qr/QREncoderLibrary.cpp"}},
+    {{"OpenCV", {"opencv2/"}},
+     {"engine/image/cv/ImageCvModule.cpp", "engine/graphics/detect/FaceDetectionModule.cpp"}},
 };
 
 bool Matches(const Library& library, std::string_view header)
