@@ -1,5 +1,5 @@
 // A generated OBJ of 1,002,528 triangles with texcoords and normals (a grid
-// of 708 x 708 quads, about 87 MB), read through the engine's files and
+// of 708 x 708 quads, about 103 MB), read through the engine's files and
 // built into MeshData, beside tinyobj::LoadObj of the same file alone, by
 // turns within each iteration. The counter time_ratio is ours over the
 // parser's.
@@ -93,10 +93,7 @@ double Seconds(Clock::time_point since)
 std::size_t ReadAsMeshData(const std::filesystem::path& path)
 {
     sorv::BinaryReader reader(sorv::FromUTF8(path.string()));
-    const sorv::ByteArray bytes = reader.readAll();
-    const sorv::ObjContent content =
-        sorv::ParseObj(std::string_view(reinterpret_cast<const char*>(bytes.data()), std::size_t(bytes.size())),
-                       [](const std::string&) { return std::nullopt; });
+    const sorv::ObjContent content = sorv::ParseObj(reader, [](const std::string&) { return std::nullopt; });
     std::size_t indices = 0;
     for (const sorv::ObjShape& shape : content.shapes)
     {

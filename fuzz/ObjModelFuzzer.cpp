@@ -1,5 +1,6 @@
 // An OBJ file and one MTL library (the input split at its first NUL)
 // through the parser and the mesh builder of every shape.
+#include "engine/core/ByteArray.hpp"
 #include "engine/render3d/ObjFile.hpp"
 #include "engine/render3d/ObjMeshBuilder.hpp"
 #include "fuzz/QuietLogger.hpp"
@@ -35,7 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t split = input.find('\0');
     const std::string_view obj = input.substr(0, split);
     const std::string_view mtl = split == std::string_view::npos ? std::string_view() : input.substr(split + 1);
-    const sorv::ObjContent content = sorv::ParseObj(obj, [mtl](const std::string&) { return std::string(mtl); });
+    sorv::ByteArray objReader(obj.data(), static_cast<sorv::int64>(obj.size()));
+    const sorv::ObjContent content = sorv::ParseObj(objReader, [mtl](const std::string&) { return std::string(mtl); });
     for (const sorv::ObjShape& shape : content.shapes)
     {
         Check(shape, sorv::BuildObjShapeMesh(content.attributes, shape));

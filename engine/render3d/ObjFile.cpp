@@ -5,6 +5,7 @@
 #include <tiny_obj_loader.h>
 
 #include <algorithm>
+#include <cstring>
 #include <istream>
 #include <streambuf>
 
@@ -12,7 +13,7 @@ namespace sorv {
 
 namespace {
 
-// Reads bytes in place, so that a large file is not copied into a stream.
+// Reads bytes in place, so that a library is not copied into a stream.
 class BytesBuffer final : public std::streambuf
 {
 public:
@@ -22,6 +23,93 @@ public:
         char* begin = const_cast<char*>(bytes.data());
         setg(begin, begin, begin + bytes.size());
     }
+};
+
+// Streams a reader to the parser a chunk at a time, so that a large file
+// is never held whole. The parser takes "\" in mtllib names for an escape,
+// but names written on Windows separate folders with it: in those lines it
+// becomes "/".
+class ReaderBuffer final : public std::streambuf
+{
+public:
+    explicit ReaderBuffer(IReader& source) : m_source(source) {}
+
+protected:
+    int_type underflow() override
+    {
+        const int64 read = m_source.read(m_chunk.data(), static_cast<int64>(m_chunk.size()));
+        if (read <= 0)
+        {
+            return traits_type::eof();
+        }
+        char* const end = m_chunk.data() + read;
+        portLibraryNames(m_chunk.data(), end);
+        setg(m_chunk.data(), m_chunk.data(), end);
+        return traits_type::to_int_type(m_chunk[0]);
+    }
+
+private:
+    enum class Line
+    {
+        Start,
+        Keyword,
+        Library,
+        Other,
+    };
+
+    void portLibraryNames(char* p, char* const end)
+    {
+        static constexpr std::string_view keyword = "mtllib";
+        while (p < end)
+        {
+            switch (m_line)
+            {
+            case Line::Start:
+                if (*p == ' ' || *p == '\t')
+                {
+                    ++p;
+                    break;
+                }
+                m_matched = 0;
+                m_line = Line::Keyword;
+                break;
+            case Line::Keyword:
+                if (*p != keyword[m_matched])
+                {
+                    m_line = Line::Other;
+                    break;
+                }
+                ++p;
+                m_line = ++m_matched == keyword.size() ? Line::Library : Line::Keyword;
+                break;
+            case Line::Library:
+                if (*p == '\n')
+                {
+                    m_line = Line::Start;
+                }
+                else if (*p == '\\')
+                {
+                    *p = '/';
+                }
+                ++p;
+                break;
+            case Line::Other:
+                p = static_cast<char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
+                if (p == nullptr)
+                {
+                    return;
+                }
+                ++p;
+                m_line = Line::Start;
+                break;
+            }
+        }
+    }
+
+    IReader& m_source;
+    std::array<char, 1 << 16> m_chunk{};
+    Line m_line = Line::Start;
+    std::size_t m_matched = 0;
 };
 
 class LibraryReader final : public tinyobj::MaterialReader
@@ -86,51 +174,14 @@ ObjShape ShapeOf(tinyobj::shape_t& s)
     return shape;
 }
 
-// Where each mtllib line that holds a "\" runs, from its keyword to its end.
-std::vector<std::pair<std::size_t, std::size_t>> LibraryLinesWithBackslashes(std::string_view bytes)
-{
-    std::vector<std::pair<std::size_t, std::size_t>> lines;
-    constexpr std::string_view keyword = "mtllib";
-    for (std::size_t at = bytes.find(keyword); at != std::string_view::npos; at = bytes.find(keyword, at + 1))
-    {
-        std::size_t start = at;
-        while (start > 0 && (bytes[start - 1] == ' ' || bytes[start - 1] == '\t'))
-        {
-            --start;
-        }
-        const std::size_t end = std::min(bytes.find('\n', at), bytes.size());
-        if ((start == 0 || bytes[start - 1] == '\n') && bytes.substr(at, end - at).find('\\') != std::string_view::npos)
-        {
-            lines.emplace_back(at, end);
-        }
-    }
-    return lines;
-}
-
 } // namespace
 
-ObjContent ParseObj(std::string_view bytes, const MaterialLibraryReader& readLibrary)
+ObjContent ParseObj(IReader& source, const MaterialLibraryReader& readLibrary)
 {
-    // The parser takes "\" in library names for an escape, but names written
-    // on Windows separate folders with it: those lines get "/" instead, in a
-    // copy (rarely needed, so the bytes are mostly read in place).
-    std::string patched;
-    const auto libraryLines = LibraryLinesWithBackslashes(bytes);
-    if (!libraryLines.empty())
-    {
-        patched.assign(bytes);
-        for (const auto& [begin, end] : libraryLines)
-        {
-            std::replace(patched.begin() + static_cast<std::ptrdiff_t>(begin),
-                         patched.begin() + static_cast<std::ptrdiff_t>(end), '\\', '/');
-        }
-        bytes = patched;
-    }
-
     tinyobj::attrib_t attributes;
     std::vector<tinyobj::shape_t> shapes;
     std::vector<tinyobj::material_t> materials;
-    BytesBuffer buffer(bytes);
+    ReaderBuffer buffer(source);
     std::istream stream(&buffer);
     LibraryReader reader(readLibrary);
 

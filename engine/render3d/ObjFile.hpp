@@ -1,18 +1,18 @@
 #pragma once
 // The OBJ and MTL parser (tinyobjloader, compiled in ObjFile.cpp alone) on
-// bytes in memory: polygons come back as triangles over shared attribute
-// arrays. Indices are passed on as the file gave them, so they may lie
+// the engine's readers: polygons come back as triangles over shared
+// attribute arrays. Indices are passed on as the file gave them, so they may lie
 // outside their arrays; names are the file's bytes, but for a "\" in an
 // mtllib name, which comes as "/".
 
 #include "engine/core/Array.hpp"
+#include "engine/core/IReader.hpp"
 #include "engine/core/Types.hpp"
 
 #include <array>
 #include <functional>
 #include <optional>
 #include <string>
-#include <string_view>
 
 namespace sorv {
 
@@ -76,6 +76,7 @@ struct ObjContent
 // is no such library.
 using MaterialLibraryReader = std::function<std::optional<std::string>(const std::string& name)>;
 
-ObjContent ParseObj(std::string_view bytes, const MaterialLibraryReader& readLibrary);
+// Reads the source from its position to its end.
+ObjContent ParseObj(IReader& source, const MaterialLibraryReader& readLibrary);
 
 } // namespace sorv

@@ -1,29 +1,92 @@
 #include "engine/render3d/ObjMeshBuilder.hpp"
 
-#include <unordered_map>
+#include <algorithm>
+#include <utility>
 
 namespace sorv {
 
 namespace {
 
-struct CornerKey
+// The vertex of each distinct corner: an open-addressing table, grown by
+// doubling before it is half full, so that a file of millions of corners
+// makes no allocation per entry.
+class CornerTable
 {
-    int32 position;
-    int32 normal;
-    int32 texcoord;
-
-    friend bool operator==(const CornerKey&, const CornerKey&) = default;
-};
-
-struct CornerHash
-{
-    std::size_t operator()(const CornerKey& key) const noexcept
+public:
+    explicit CornerTable(std::size_t expected)
     {
-        const uint64 mixed = (uint64{static_cast<uint32>(key.position)} * 0x9E3779B97F4A7C15ull) ^
-                             (uint64{static_cast<uint32>(key.normal)} * 0xC2B2AE3D27D4EB4Full) ^
-                             (uint64{static_cast<uint32>(key.texcoord)} * 0x165667B19E3779F9ull);
-        return static_cast<std::size_t>(mixed ^ (mixed >> 29));
+        std::size_t capacity = 16;
+        while (capacity < 2 * expected + 2)
+        {
+            capacity *= 2;
+        }
+        m_slots.resize(capacity);
     }
+
+    // The vertex of the corner, or `next` when it is new.
+    std::pair<uint32, bool> find(const ObjCorner& c, uint32 next)
+    {
+        if (2 * (m_used + 1) > m_slots.size())
+        {
+            grow();
+        }
+        Slot& slot = place(c);
+        if (slot.vertex != Empty)
+        {
+            return {slot.vertex, false};
+        }
+        slot = {c, next};
+        ++m_used;
+        return {next, true};
+    }
+
+private:
+    static constexpr uint32 Empty = 0xFFFFFFFF;
+
+    struct Slot
+    {
+        ObjCorner corner;
+        uint32 vertex = Empty;
+    };
+
+    static std::size_t Hash(const ObjCorner& c)
+    {
+        uint64 h = uint64{static_cast<uint32>(c.position)} * 0x9E3779B97F4A7C15ull;
+        h ^= uint64{static_cast<uint32>(c.normal)} * 0xC2B2AE3D27D4EB4Full;
+        h ^= uint64{static_cast<uint32>(c.texcoord)} * 0x165667B19E3779F9ull;
+        return static_cast<std::size_t>(h ^ (h >> 32));
+    }
+
+    // The corner's slot, or the empty one where it would go.
+    Slot& place(const ObjCorner& c)
+    {
+        const std::size_t mask = m_slots.size() - 1;
+        for (std::size_t i = Hash(c) & mask;; i = (i + 1) & mask)
+        {
+            Slot& slot = m_slots[i];
+            if (slot.vertex == Empty || (slot.corner.position == c.position && slot.corner.normal == c.normal &&
+                                         slot.corner.texcoord == c.texcoord))
+            {
+                return slot;
+            }
+        }
+    }
+
+    void grow()
+    {
+        Array<Slot> old(m_slots.size() * 2);
+        old.swap(m_slots);
+        for (const Slot& slot : old)
+        {
+            if (slot.vertex != Empty)
+            {
+                place(slot.corner) = slot;
+            }
+        }
+    }
+
+    Array<Slot> m_slots;
+    std::size_t m_used = 0;
 };
 
 // An index into an array of `count` elements, or -1 where `optional`.
@@ -35,10 +98,16 @@ bool InRange(int32 index, std::size_t count, bool optional)
 class ShapeWelder
 {
 public:
-    ShapeWelder(const ObjAttributes& attributes, MeshData& mesh)
+    // Most files share one vertex among the corners of several triangles:
+    // a shape has about as many vertices as positions, never more than
+    // corners.
+    ShapeWelder(const ObjAttributes& attributes, std::size_t corners, MeshData& mesh)
         : m_attributes(attributes), m_mesh(mesh), m_positions(attributes.positions.size() / 3),
-          m_normals(attributes.normals.size() / 3), m_texcoords(attributes.texcoords.size() / 2)
+          m_normals(attributes.normals.size() / 3), m_texcoords(attributes.texcoords.size() / 2),
+          m_vertexOf(std::min(corners, m_positions))
     {
+        m_mesh.vertices.reserve(std::min(corners, m_positions));
+        m_mesh.indices.reserve(corners);
     }
 
     bool fits(const ObjCorner& c) const
@@ -49,22 +118,15 @@ public:
 
     void add(const ObjCorner& c)
     {
-        const auto [entry, isNew] = m_vertexOf.try_emplace(CornerKey{c.position, c.normal, c.texcoord},
-                                                           static_cast<uint32>(m_mesh.vertices.size()));
+        const auto [vertex, isNew] = m_vertexOf.find(c, static_cast<uint32>(m_mesh.vertices.size()));
         if (isNew)
         {
             m_mesh.vertices.push_back(vertexOf(c));
         }
-        m_mesh.indices.push_back(entry->second);
+        m_mesh.indices.push_back(vertex);
     }
 
     bool everyCornerHadANormal() const { return m_everyNormal; }
-
-    void reserve(std::size_t corners)
-    {
-        m_vertexOf.reserve(corners);
-        m_mesh.indices.reserve(corners);
-    }
 
 private:
     MeshVertex vertexOf(const ObjCorner& c)
@@ -94,7 +156,7 @@ private:
     const std::size_t m_positions;
     const std::size_t m_normals;
     const std::size_t m_texcoords;
-    std::unordered_map<CornerKey, uint32, CornerHash> m_vertexOf;
+    CornerTable m_vertexOf;
     bool m_everyNormal = true;
 };
 
@@ -103,8 +165,7 @@ private:
 ObjShapeMesh BuildObjShapeMesh(const ObjAttributes& attributes, const ObjShape& shape)
 {
     ObjShapeMesh result;
-    ShapeWelder welder(attributes, result.mesh);
-    welder.reserve(shape.corners.size());
+    ShapeWelder welder(attributes, shape.corners.size(), result.mesh);
     const std::size_t triangles = shape.corners.size() / 3;
     for (std::size_t t = 0; t < triangles; ++t)
     {

@@ -144,15 +144,13 @@ ModelData ReadObjModel(const FilePath& path)
         return model;
     }
     BinaryReader reader(path);
-    const ByteArray bytes = reader.readAll();
-    if (!bytes.isOpened())
+    if (!reader.isOpened())
     {
         return model;
     }
     const String folder = FileSystem::ParentPath(path);
     const ObjContent content =
-        ParseObj(std::string_view(reinterpret_cast<const char*>(bytes.data()), static_cast<std::size_t>(bytes.size())),
-                 [&folder](const std::string& name) { return ReadLibrary(folder, name); });
+        ParseObj(reader, [&folder](const std::string& name) { return ReadLibrary(folder, name); });
     LogLines(LogLevel::Warning, content.warning);
     if (!content.parsed || !content.error.empty())
     {
