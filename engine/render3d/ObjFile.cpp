@@ -25,10 +25,24 @@ public:
     }
 };
 
+// The parser ends a line at "\n", "\r" or both: the first of them from p,
+// or null.
+char* LineEnd(char* p, char* end)
+{
+    char* const newline = static_cast<char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
+    char* const carriageReturn =
+        static_cast<char*>(std::memchr(p, '\r', static_cast<std::size_t>((newline ? newline : end) - p)));
+    return carriageReturn ? carriageReturn : newline;
+}
+
 // Streams a reader to the parser a chunk at a time, so that a large file
-// is never held whole. The parser takes "\" in mtllib names for an escape,
-// but names written on Windows separate folders with it: in those lines it
-// becomes "/".
+// is never held whole, and mends two kinds of line on the way:
+// - the parser takes "\\" in mtllib names for an escape, but names written
+//   on Windows separate folders with it: in those lines it becomes "/";
+// - "vw" lines (skin weights, which nothing here reads) become comments:
+//   the parser turns their numbers into integers without a range check.
+// A chunk never ends inside the keyword that starts a line: those bytes
+// wait for the next chunk.
 class ReaderBuffer final : public std::streambuf
 {
 public:
@@ -37,29 +51,45 @@ public:
 protected:
     int_type underflow() override
     {
-        const int64 read = m_source.read(m_chunk.data(), static_cast<int64>(m_chunk.size()));
-        if (read <= 0)
+        char* const begin = m_chunk.data();
+        if (m_heldSize > 0)
+        {
+            std::memmove(begin, m_held, m_heldSize);
+        }
+        const int64 read = m_source.read(begin + m_heldSize, static_cast<int64>(m_chunk.size() - m_heldSize));
+        char* end = begin + m_heldSize + std::max<int64>(read, 0);
+        m_heldSize = 0;
+        if (end == begin)
         {
             return traits_type::eof();
         }
-        char* const end = m_chunk.data() + read;
-        portLibraryNames(m_chunk.data(), end);
-        setg(m_chunk.data(), m_chunk.data(), end);
-        return traits_type::to_int_type(m_chunk[0]);
+        char* const held = mendLines(begin, end);
+        if (read > 0 && held > begin)
+        {
+            m_held = held;
+            m_heldSize = static_cast<std::size_t>(end - held);
+            end = held;
+        }
+        setg(begin, begin, end);
+        return traits_type::to_int_type(*begin);
     }
 
 private:
     enum class Line
     {
         Start,
+        // Matching the first bytes of the line against a keyword.
         Keyword,
         Library,
         Other,
     };
 
-    void portLibraryNames(char* p, char* const end)
+    // Where the line's keyword began when the chunk ends inside it, else end.
+    char* mendLines(char* p, char* const end)
     {
-        static constexpr std::string_view keyword = "mtllib";
+        static constexpr std::string_view library = "mtllib";
+        static constexpr std::string_view weights = "vw";
+        char* keyword = p;
         while (p < end)
         {
             switch (m_line)
@@ -70,20 +100,32 @@ private:
                     ++p;
                     break;
                 }
+                keyword = p;
                 m_matched = 0;
                 m_line = Line::Keyword;
                 break;
             case Line::Keyword:
-                if (*p != keyword[m_matched])
+                if (m_matched < library.size() && keyword[0] == 'm' && *p == library[m_matched])
                 {
-                    m_line = Line::Other;
-                    break;
+                    ++p;
+                    m_line = ++m_matched == library.size() ? Line::Library : Line::Keyword;
                 }
-                ++p;
-                m_line = ++m_matched == keyword.size() ? Line::Library : Line::Keyword;
+                else if (m_matched < weights.size() && keyword[0] == 'v' && *p == weights[m_matched])
+                {
+                    ++p;
+                    ++m_matched;
+                }
+                else
+                {
+                    if (m_matched == weights.size() && keyword[0] == 'v' && (*p == ' ' || *p == '\t'))
+                    {
+                        keyword[0] = '#';
+                    }
+                    m_line = Line::Other;
+                }
                 break;
             case Line::Library:
-                if (*p == '\n')
+                if (*p == '\n' || *p == '\r')
                 {
                     m_line = Line::Start;
                 }
@@ -94,20 +136,30 @@ private:
                 ++p;
                 break;
             case Line::Other:
-                p = static_cast<char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
+                p = LineEnd(p, end);
                 if (p == nullptr)
                 {
-                    return;
+                    return end;
                 }
                 ++p;
                 m_line = Line::Start;
                 break;
             }
         }
+        if (m_line == Line::Keyword)
+        {
+            // Read again from the keyword's start with the next chunk.
+            m_line = Line::Start;
+            return keyword;
+        }
+        return end;
     }
 
     IReader& m_source;
     std::array<char, 1 << 16> m_chunk{};
+    // The bytes at the end of the last chunk that the parser has not had.
+    char* m_held = nullptr;
+    std::size_t m_heldSize = 0;
     Line m_line = Line::Start;
     std::size_t m_matched = 0;
 };

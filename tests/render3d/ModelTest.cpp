@@ -338,16 +338,24 @@ TEST_F(ModelTest, LibraryNamesWithBackslashesAcrossTheReadersChunks)
 {
     write("lib/crate.mtl", "newmtl wood\n");
     // The file is read 65,536 bytes at a time: the line, or its keyword,
-    // may begin in one chunk and end in the next.
-    for (std::size_t keywordAt : {std::size_t{0}, std::size_t{65530}, std::size_t{65533}, std::size_t{65536}})
+    // may begin in one chunk and end in the next; lines end as the parser
+    // ends them.
+    for (const std::string lineEnd : {"\n", "\r\n", "\r"})
     {
-        SCOPED_TRACE(keywordAt);
-        std::string obj = keywordAt == 0 ? std::string() : "#" + std::string(keywordAt - 2, ' ') + "\n";
-        obj += "  mtllib lib\\crate.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\nusemtl wood\nf 1 2 3\n# a\\b mtllib\n";
-        uint32 id = 0;
-        const ModelData& model = load(write("long.obj", obj), id);
-        ASSERT_EQ(model.nodes.size(), 1u);
-        EXPECT_EQ(model.nodes[0].material.name, u"wood");
+        for (std::size_t keywordAt : {std::size_t{0}, std::size_t{65530}, std::size_t{65533}, std::size_t{65536}})
+        {
+            SCOPED_TRACE(std::to_string(keywordAt) + " " + std::to_string(lineEnd.size()));
+            std::string obj = keywordAt == 0 ? std::string() : "#" + std::string(keywordAt - 2, ' ') + "\n";
+            for (const char* line : {"  mtllib lib\\crate.mtl", "v 0 0 0", "v 1 0 0", "v 0 1 0", "usemtl wood",
+                                     "f 1 2 3", "# a\\b mtllib"})
+            {
+                obj += line + lineEnd;
+            }
+            uint32 id = 0;
+            const ModelData& model = load(write("long.obj", obj), id);
+            ASSERT_EQ(model.nodes.size(), 1u);
+            EXPECT_EQ(model.nodes[0].material.name, u"wood");
+        }
     }
 }
 
