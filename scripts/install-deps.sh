@@ -56,6 +56,8 @@ packages=(
   # the media layer: FFmpeg 5.1, linked (libavcodec holds the MP3, AAC and
   # WMA encoders)
   libavformat-dev libavcodec-dev libswresample-dev libavutil-dev
+  # OBJ and MTL models: the parser is compiled from the packaged header
+  libtinyobjloader-dev
   # headless runs of the tests, and synthetic input for the window tests
   xvfb xauth xdotool
 )

@@ -1,29 +1,11 @@
 #pragma once
-// Files that a chart names (its song), found relative to the chart's folder.
-// Charts are written on systems where "\" separates folders and case does not
-// matter: "\" becomes "/", and a name that is not found as written is looked
-// up component by component with ASCII letters compared case-insensitively.
+// How the reader finds the files a chart names (its song).
 
-#include "engine/core/Array.hpp"
 #include "engine/core/String.hpp"
 
 #include <functional>
 
 namespace sorv {
-
-// What the lookup asks of the file system.
-class IFolderListing
-{
-public:
-    virtual ~IFolderListing() = default;
-    virtual bool isFile(const String& path) const = 0;
-    // The names in a folder (no "." or ".."); empty when it cannot be listed.
-    virtual Array<String> names(const String& folder) const = 0;
-};
-
-// folder (ending with "/", or empty) + name, as found; empty when no file is
-// there or the name is empty.
-String FindChartFile(const String& folder, const String& name, const IFolderListing& listing);
 
 // Answers, for a name written in a chart, the file's path or empty.
 using ChartFileFinder = std::function<String(const String& name)>;

@@ -1,41 +1,14 @@
 #include "app/chart/ChartFolder.hpp"
 
 #include "engine/core/FileSystem.hpp"
-
-#include <filesystem>
-#include <system_error>
+#include "engine/core/NamedFileLookup.hpp"
 
 namespace sorv {
-
-namespace {
-
-class DiskFolderListing final : public IFolderListing
-{
-public:
-    bool isFile(const String& path) const override { return FileSystem::IsFile(path); }
-
-    Array<String> names(const String& folder) const override
-    {
-        Array<String> result;
-        std::error_code error;
-        std::filesystem::directory_iterator entry(std::filesystem::path(ToUTF8(folder)), error);
-        for (; !error && entry != std::filesystem::directory_iterator(); entry.increment(error))
-        {
-            result.push_back(FromUTF8(entry->path().filename().string()));
-        }
-        return result;
-    }
-};
-
-} // namespace
 
 ChartFileFinder ChartFolderFinder(const String& chartPath)
 {
     return [folder = FileSystem::ParentPath(chartPath)](const String& name)
-    {
-        static const DiskFolderListing listing;
-        return FindChartFile(folder, name, listing);
-    };
+    { return FindNamedFile(folder, name, DiskFolders()); };
 }
 
 } // namespace sorv

@@ -18,6 +18,10 @@ struct ColorF
     constexpr ColorF() = default;
     constexpr ColorF(double r_, double g_, double b_, double a_ = 1.0) : r(r_), g(g_), b(b_), a(a_) {}
 
+    // Red, green and blue raised to the power 2.2, alpha kept: the linear
+    // light of an sRGB-encoded colour, as shaders and sRGB targets take it.
+    ColorF linearised() const;
+
     friend constexpr bool operator==(const ColorF&, const ColorF&) = default;
 };
 

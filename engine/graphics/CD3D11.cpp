@@ -22,10 +22,23 @@ using E = SorvantEngine;
 
 constexpr Size InitialSwapChainSize{640, 480};
 
+// False, with the component's line, when a start handed in fails.
+bool Start(const std::function<bool()>& start, const char16_t* failure)
+{
+    if (start && !start())
+    {
+        Logger::Write(LogLevel::Fail, failure);
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
-CD3D11::CD3D11(GraphicsPlatformMaker makePlatform, ScreenshotKeyDown screenshotKeyDown)
-    : m_makePlatform(std::move(makePlatform)), m_screenshotKeyDown(std::move(screenshotKeyDown))
+CD3D11::CD3D11(GraphicsPlatformMaker makePlatform, ScreenshotKeyDown screenshotKeyDown,
+               Render3DStarts render3DStarts)
+    : m_makePlatform(std::move(makePlatform)), m_screenshotKeyDown(std::move(screenshotKeyDown)),
+      m_render3DStarts(std::move(render3DStarts))
 {
 }
 
@@ -73,10 +86,17 @@ bool CD3D11::init()
     // The full-screen passes need the shaders and input layouts; a failure
     // does not stop the start.
     E::GetFullScreenTriangle()->init();
-    // Not built yet: the start of the components that follow here in this
-    // order with their failure lines: mesh, primitive, the deferred, forward
-    // and shadow renderers, and the model component. They join when their
-    // components are built.
+    if (!Start(m_render3DStarts.mesh, u"Mesh マネージャーの初期化に失敗しました。") ||
+        !Start(m_render3DStarts.primitive, u"Primitive マネージャーの初期化に失敗しました。"))
+    {
+        return false;
+    }
+    // Not built yet: the deferred, forward and shadow renderers start here,
+    // in that order, with their failure lines.
+    if (!Start(m_render3DStarts.model, u"Model マネージャーの初期化に失敗しました。"))
+    {
+        return false;
+    }
     m_device.getContext()->iaSetPrimitiveTopology(gpu::PrimitiveTopology::TriangleList);
     // Start-up ends on this (the UI) thread; the application thread takes
     // the device on its first call.

@@ -33,13 +33,24 @@ using GraphicsPlatformMaker = std::function<GraphicsPlatform()>;
 // Whether the screenshot key went down this frame. The input belongs to the
 // window, beside the graphics, so the hub that owns both hands this in.
 using ScreenshotKeyDown = std::function<bool()>;
+// The starts of the components that draw with this device but lie above
+// the graphics (mesh, primitive, model), handed in by the hub that makes
+// them; each answers whether its component started. One not handed in is
+// not started.
+struct Render3DStarts
+{
+    std::function<bool()> mesh;
+    std::function<bool()> primitive;
+    std::function<bool()> model;
+};
 
 class CD3D11 : public ISorvantGraphics
 {
 public:
     // The platform is made at init, after the window's start. Without a
     // screenshot key only requested screenshots are taken.
-    explicit CD3D11(GraphicsPlatformMaker makePlatform, ScreenshotKeyDown screenshotKeyDown = {});
+    explicit CD3D11(GraphicsPlatformMaker makePlatform, ScreenshotKeyDown screenshotKeyDown = {},
+                    Render3DStarts render3DStarts = {});
     ~CD3D11() override;
 
     [[nodiscard]] bool init() override;
@@ -60,6 +71,7 @@ public:
 private:
     GraphicsPlatformMaker m_makePlatform;
     ScreenshotKeyDown m_screenshotKeyDown;
+    Render3DStarts m_render3DStarts;
     GraphicsPlatform m_platform;
     D3D11Device m_device;
     D3D11MultiSample m_multiSample;

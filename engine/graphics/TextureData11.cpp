@@ -6,7 +6,6 @@
 #include "engine/image/Image.hpp"
 
 #include <algorithm>
-#include <cmath>
 #include <span>
 
 namespace sorv
@@ -117,7 +116,7 @@ ColorF ClearColorFor(TextureFormat format, const ColorF& color)
     {
         return color;
     }
-    return {std::pow(color.r, 2.2), std::pow(color.g, 2.2), std::pow(color.b, 2.2), color.a};
+    return color.linearised();
 }
 
 std::shared_ptr<TextureData11> TextureData11::MakeBackBuffer(gpu::Device& device, gpu::SwapChain& swapChain)

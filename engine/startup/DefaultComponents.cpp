@@ -45,6 +45,7 @@
 #include "engine/assets/CAddon.hpp"
 #include "engine/assets/CApplicationUtility.hpp"
 #include "engine/assets/CAsset.hpp"
+#include "engine/assets/TextureAsset.hpp"
 #include "engine/text/CFont.hpp"
 #include "engine/gui/CGUI.hpp"
 #include "engine/window/CClipboard.hpp"
@@ -77,6 +78,22 @@ bool ResizeEngineBuffers(const Size& client)
 {
     ISorvantGraphics* graphics = SorvantEngine::GetGraphics();
     return !graphics || graphics->resizeBuffers(client);
+}
+
+// The components above the graphics that start with its device.
+Render3DStarts Render3DComponentStarts()
+{
+    using E = SorvantEngine;
+    return {[] { return E::GetMesh()->init(); }, [] { return E::GetPrimitive()->init(); },
+            [] { return E::GetModel()->init(); }};
+}
+
+// Model textures become mipped sRGB texture assets named by their paths.
+ModelTextureRegistry ModelTextureAssets()
+{
+    constexpr auto MippedSRGB = static_cast<int32>(TextureOption::MippedSRGB);
+    return {[](const String& path) { return TextureAsset::Register(path, path, MippedSRGB); },
+            [](const String& path) { TextureAsset::Unregister(path); }};
 }
 
 } // namespace
@@ -129,7 +146,8 @@ ComponentFactories DefaultComponents(const ComponentBackends& backends)
             return new CXAudio27(platform(), ShowEngineBox);
         });
     factories.set<ISorvantMediaPlayer, CMediaPlayer>();
-    factories.set<ISorvantGraphics>([make = backends.graphics] { return new CD3D11(make, PrintScreenWentDown); });
+    factories.set<ISorvantGraphics>(
+        [make = backends.graphics] { return new CD3D11(make, PrintScreenWentDown, Render3DComponentStarts()); });
     factories.set<ISorvantTexture, CTextureD3D11>();
     factories.set<ISorvantShader, CD3D11Shader>();
     factories.set<ISorvantInputLayout, CD3D11InputLayout>();
@@ -141,7 +159,7 @@ ComponentFactories DefaultComponents(const ComponentBackends& backends)
     factories.set<ISorvantWebcam, CWebcam>();
     factories.set<ISorvantMesh, CMeshD3D11>();
     factories.set<ISorvantPrimitive, CPrimitive>();
-    factories.set<ISorvantModel, CModel>();
+    factories.set<ISorvantModel>([] { return new CModel(ModelTextureAssets()); });
     factories.set<IDeferredRenderer, CD3D11DeferredRenderer>();
     factories.set<IForwardRenderer, CD3D11ForwardRenderer>();
     factories.set<IShadowRenderer, CD3D11ShadowRenderer>();

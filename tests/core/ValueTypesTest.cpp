@@ -36,6 +36,28 @@ TEST(Color, FromColorFRoundsHalfUpAndClamps)
     }
 }
 
+TEST(Color, LinearisingRaisesTheColourChannelsToThePower22)
+{
+    const struct
+    {
+        ColorF from;
+        ColorF expected;
+    } cases[] = {
+        {{0.5, 0.5, 0.5, 0.5}, {0.217638, 0.217638, 0.217638, 0.5}},
+        {{0.1, 0.1, 0.1, 1.0}, {0.00630957, 0.00630957, 0.00630957, 1.0}},
+        {{0.0, 1.0, 0.25, 0.0}, {0.0, 1.0, 0.0473661, 0.0}},
+    };
+    for (const auto& c : cases)
+    {
+        const ColorF got = c.from.linearised();
+        EXPECT_NEAR(got.r, c.expected.r, 1e-5);
+        EXPECT_NEAR(got.g, c.expected.g, 1e-5);
+        EXPECT_NEAR(got.b, c.expected.b, 1e-5);
+        // Alpha is coverage, not light: it stays as it was.
+        EXPECT_EQ(got.a, c.from.a);
+    }
+}
+
 TEST(Rect, ContainmentIsHalfOpen)
 {
     const RectF r(10, 10, 20, 20);

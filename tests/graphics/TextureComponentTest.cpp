@@ -620,13 +620,15 @@ TEST_F(TextureComponentTest, SlicesTakeTheirCoordinatesFromTheTexturesSize)
 
 TEST_F(TextureComponentTest, CreationsFromFilesAndLastReleasesAreCounted)
 {
+    // The start made the built-in primitive meshes.
+    const int started = profiler().assetCreations;
     {
         const Texture missing(u"missing.png", TextureOption::Mipped);
         EXPECT_TRUE(missing.isEmpty());
         EXPECT_EQ(missing.size(), Size(16, 16));
         EXPECT_TRUE(engine->log().contains(LogLevel::Fail, u"missing.png"));
         EXPECT_TRUE(engine->log().contains(LogLevel::Fail, u"空の Image から Texture を作成することはできません。"));
-        EXPECT_EQ(profiler().assetCreations, 1);
+        EXPECT_EQ(profiler().assetCreations, started + 1);
     }
     EXPECT_EQ(profiler().assetReleases, 0);
 
@@ -635,7 +637,7 @@ TEST_F(TextureComponentTest, CreationsFromFilesAndLastReleasesAreCounted)
     ASSERT_FALSE(loaded.isEmpty());
     EXPECT_EQ(texelsOf(loaded.id()), PixelsOf(Numbered(4, 2)));
     const DynamicTexture page(4, 4, TextureFormat::A8_Unorm);
-    EXPECT_EQ(profiler().assetCreations, 3);
+    EXPECT_EQ(profiler().assetCreations, started + 3);
     Texture copy = loaded;
     loaded.release();
     EXPECT_EQ(profiler().assetReleases, 0);

@@ -121,7 +121,7 @@ const std::vector<FormatLibrary> FormatLibraries{
     {{"Opus", {"opus/opus", "opus.h", "opus_multistream.h"}}, {"engine/audio/OpusCodec.cpp"}},
     {{"libogg", {"ogg/"}}, {"engine/audio/OpusCodec.cpp"}},
     {{"mpg123", {"mpg123.h"}}, {"engine/audio/CMP3.cpp"}},
-    {{"tinyobjloader", {"tiny_obj_loader.h"}}, {}},
+    {{"tinyobjloader", {"tiny_obj_loader.h"}}, {"engine/render3d/ObjFile.cpp"}},
     {{"libqrencode", {"qrencode.h"}}, {"platform/qr/QREncoderLibrary.cpp"}},
     {{"OpenCV", {"opencv2/"}},
      {"engine/image/cv/ImageCvModule.cpp", "engine/graphics/detect/FaceDetectionModule.cpp"}},

@@ -1,4 +1,4 @@
-#include "app/chart/ChartFileLookup.hpp"
+#include "engine/core/NamedFileLookup.hpp"
 
 #include <gtest/gtest.h>
 
@@ -43,7 +43,7 @@ private:
 
 } // namespace
 
-TEST(ChartFileLookup, FindsSongsWrittenOnOtherSystems)
+TEST(NamedFileLookup, FindsFilesNamedOnOtherSystems)
 {
     const FakeDisk disk{u"/c/song.ogg", u"/c/Music/Track 1.OGG", u"/c/both/a.ogg", u"/c/both/A.ogg", u"/c/dir/x.ogg/y"};
     struct Case
@@ -67,6 +67,6 @@ TEST(ChartFileLookup, FindsSongsWrittenOnOtherSystems)
     };
     for (const Case& c : cases)
     {
-        EXPECT_EQ(FindChartFile(u"/c/", c.name, disk), c.found) << String(c.name).narrow();
+        EXPECT_EQ(FindNamedFile(u"/c/", c.name, disk), c.found) << String(c.name).narrow();
     }
 }

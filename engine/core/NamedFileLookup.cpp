@@ -1,4 +1,4 @@
-#include "app/chart/ChartFileLookup.hpp"
+#include "engine/core/NamedFileLookup.hpp"
 
 namespace sorv {
 
@@ -26,7 +26,7 @@ String MatchEntry(const Array<String>& names, const String& component)
 
 } // namespace
 
-String FindChartFile(const String& folder, const String& name, const IFolderListing& listing)
+String FindNamedFile(const String& folder, const String& name, const IFolderListing& listing)
 {
     if (name.isEmpty())
     {

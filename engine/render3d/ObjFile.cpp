@@ -1,0 +1,259 @@
+#include "engine/render3d/ObjFile.hpp"
+
+// The one source that compiles the parser.
+#define TINYOBJLOADER_IMPLEMENTATION
+#include <tiny_obj_loader.h>
+
+#include <algorithm>
+#include <cstring>
+#include <istream>
+#include <streambuf>
+
+namespace sorv {
+
+namespace {
+
+// Reads bytes in place, so that a library is not copied into a stream.
+class BytesBuffer final : public std::streambuf
+{
+public:
+    explicit BytesBuffer(std::string_view bytes)
+    {
+        // The get area is only read.
+        char* begin = const_cast<char*>(bytes.data());
+        setg(begin, begin, begin + bytes.size());
+    }
+};
+
+// The parser ends a line at "\n", "\r" or both: the first of them from p,
+// or null.
+char* LineEnd(char* p, char* end)
+{
+    char* const newline = static_cast<char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
+    char* const carriageReturn =
+        static_cast<char*>(std::memchr(p, '\r', static_cast<std::size_t>((newline ? newline : end) - p)));
+    return carriageReturn ? carriageReturn : newline;
+}
+
+// Streams a reader to the parser a chunk at a time, so that a large file
+// is never held whole, and mends two kinds of line on the way:
+// - the parser takes "\\" in mtllib names for an escape, but names written
+//   on Windows separate folders with it: in those lines it becomes "/";
+// - "vw" lines (skin weights, which nothing here reads) become comments:
+//   the parser turns their numbers into integers without a range check.
+// A chunk never ends inside the keyword that starts a line: those bytes
+// wait for the next chunk.
+class ReaderBuffer final : public std::streambuf
+{
+public:
+    explicit ReaderBuffer(IReader& source) : m_source(source) {}
+
+protected:
+    int_type underflow() override
+    {
+        char* const begin = m_chunk.data();
+        if (m_heldSize > 0)
+        {
+            std::memmove(begin, m_held, m_heldSize);
+        }
+        const int64 read = m_source.read(begin + m_heldSize, static_cast<int64>(m_chunk.size() - m_heldSize));
+        char* end = begin + m_heldSize + std::max<int64>(read, 0);
+        m_heldSize = 0;
+        if (end == begin)
+        {
+            return traits_type::eof();
+        }
+        char* const held = mendLines(begin, end);
+        if (read > 0 && held > begin)
+        {
+            m_held = held;
+            m_heldSize = static_cast<std::size_t>(end - held);
+            end = held;
+        }
+        setg(begin, begin, end);
+        return traits_type::to_int_type(*begin);
+    }
+
+private:
+    enum class Line
+    {
+        Start,
+        // Matching the first bytes of the line against a keyword.
+        Keyword,
+        Library,
+        Other,
+    };
+
+    // Where the line's keyword began when the chunk ends inside it, else end.
+    char* mendLines(char* p, char* const end)
+    {
+        static constexpr std::string_view library = "mtllib";
+        static constexpr std::string_view weights = "vw";
+        char* keyword = p;
+        while (p < end)
+        {
+            switch (m_line)
+            {
+            case Line::Start:
+                if (*p == ' ' || *p == '\t')
+                {
+                    ++p;
+                    break;
+                }
+                keyword = p;
+                m_matched = 0;
+                m_line = Line::Keyword;
+                break;
+            case Line::Keyword:
+                if (m_matched < library.size() && keyword[0] == 'm' && *p == library[m_matched])
+                {
+                    ++p;
+                    m_line = ++m_matched == library.size() ? Line::Library : Line::Keyword;
+                }
+                else if (m_matched < weights.size() && keyword[0] == 'v' && *p == weights[m_matched])
+                {
+                    ++p;
+                    ++m_matched;
+                }
+                else
+                {
+                    if (m_matched == weights.size() && keyword[0] == 'v' && (*p == ' ' || *p == '\t'))
+                    {
+                        keyword[0] = '#';
+                    }
+                    m_line = Line::Other;
+                }
+                break;
+            case Line::Library:
+                if (*p == '\n' || *p == '\r')
+                {
+                    m_line = Line::Start;
+                }
+                else if (*p == '\\')
+                {
+                    *p = '/';
+                }
+                ++p;
+                break;
+            case Line::Other:
+                p = LineEnd(p, end);
+                if (p == nullptr)
+                {
+                    return end;
+                }
+                ++p;
+                m_line = Line::Start;
+                break;
+            }
+        }
+        if (m_line == Line::Keyword)
+        {
+            // Read again from the keyword's start with the next chunk.
+            m_line = Line::Start;
+            return keyword;
+        }
+        return end;
+    }
+
+    IReader& m_source;
+    std::array<char, 1 << 16> m_chunk{};
+    // The bytes at the end of the last chunk that the parser has not had.
+    char* m_held = nullptr;
+    std::size_t m_heldSize = 0;
+    Line m_line = Line::Start;
+    std::size_t m_matched = 0;
+};
+
+class LibraryReader final : public tinyobj::MaterialReader
+{
+public:
+    explicit LibraryReader(const MaterialLibraryReader& read) : m_read(read) {}
+
+    bool operator()(const std::string& name, std::vector<tinyobj::material_t>* materials,
+                    std::map<std::string, int>* names, std::string* warning, std::string* error) override
+    {
+        const std::optional<std::string> bytes = m_read ? m_read(name) : std::nullopt;
+        if (!bytes)
+        {
+            *warning += "Material file [ " + name + " ] not found.\n";
+            return false;
+        }
+        BytesBuffer buffer(*bytes);
+        std::istream stream(&buffer);
+        tinyobj::LoadMtl(names, materials, &stream, warning, error);
+        return true;
+    }
+
+private:
+    const MaterialLibraryReader& m_read;
+};
+
+std::array<float, 3> Colour(const tinyobj::real_t (&c)[3])
+{
+    return {c[0], c[1], c[2]};
+}
+
+ObjMaterial MaterialOf(const tinyobj::material_t& m)
+{
+    ObjMaterial material;
+    material.name = m.name;
+    material.ambient = Colour(m.ambient);
+    material.diffuse = Colour(m.diffuse);
+    material.specular = Colour(m.specular);
+    material.transmittance = Colour(m.transmittance);
+    material.emission = Colour(m.emission);
+    material.shininess = m.shininess;
+    material.ior = m.ior;
+    material.dissolve = m.dissolve;
+    material.illum = m.illum;
+    material.ambientTexture = m.ambient_texname;
+    material.diffuseTexture = m.diffuse_texname;
+    material.specularTexture = m.specular_texname;
+    material.shininessTexture = m.specular_highlight_texname;
+    return material;
+}
+
+ObjShape ShapeOf(tinyobj::shape_t& s)
+{
+    ObjShape shape;
+    shape.name = std::move(s.name);
+    shape.corners.resize(s.mesh.indices.size());
+    std::transform(s.mesh.indices.begin(), s.mesh.indices.end(), shape.corners.begin(),
+                   [](const tinyobj::index_t& i) {
+                       return ObjCorner{i.vertex_index, i.normal_index, i.texcoord_index};
+                   });
+    shape.materialIds = std::move(s.mesh.material_ids);
+    return shape;
+}
+
+} // namespace
+
+ObjContent ParseObj(IReader& source, const MaterialLibraryReader& readLibrary)
+{
+    tinyobj::attrib_t attributes;
+    std::vector<tinyobj::shape_t> shapes;
+    std::vector<tinyobj::material_t> materials;
+    ReaderBuffer buffer(source);
+    std::istream stream(&buffer);
+    LibraryReader reader(readLibrary);
+
+    ObjContent content;
+    content.parsed = tinyobj::LoadObj(&attributes, &shapes, &materials, &content.warning, &content.error, &stream,
+                                      &reader, true, false);
+    content.attributes.positions = std::move(attributes.vertices);
+    content.attributes.normals = std::move(attributes.normals);
+    content.attributes.texcoords = std::move(attributes.texcoords);
+    content.shapes.reserve(shapes.size());
+    for (tinyobj::shape_t& shape : shapes)
+    {
+        content.shapes.push_back(ShapeOf(shape));
+    }
+    content.materials.reserve(materials.size());
+    for (const tinyobj::material_t& material : materials)
+    {
+        content.materials.push_back(MaterialOf(material));
+    }
+    return content;
+}
+
+} // namespace sorv
