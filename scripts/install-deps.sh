@@ -38,6 +38,10 @@ packages=(
   # the media layer: FFmpeg 5.1, linked (libavcodec holds the MP3, AAC and
   # WMA encoders)
   libavformat-dev libavcodec-dev libswresample-dev libavutil-dev
+  # the first Kinect: libfreenect opened at run time (libfreenect-dev for
+  # its header only; libfreenect0.5 also holds the recording player the
+  # tests run it on)
+  libfreenect-dev libfreenect0.5
   # headless runs of the tests, and synthetic input for the window tests
   xvfb xauth xdotool
 )

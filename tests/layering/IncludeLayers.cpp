@@ -32,7 +32,7 @@ struct Folder
     int rank;
 };
 
-constexpr std::array<Folder, 22> Folders{{
+constexpr std::array<Folder, 23> Folders{{
     {"platform/system/", 0},
     {"platform/audio/", 1},
     {"platform/media/", 1},
@@ -52,6 +52,7 @@ constexpr std::array<Folder, 22> Folders{{
     {"engine/render3d/", 13},
     {"engine/assets/", 14},
     {"engine/gui/", 14},
+    {"engine/sensors/", 15},
     {"engine/startup/", 20},
     {"app/chart/", 30},
     {"app/editor/", 31},
@@ -118,6 +119,8 @@ const std::vector<FormatLibrary> FormatLibraries{
     {{"mpg123", {"mpg123.h"}}, {"engine/audio/CMP3.cpp"}},
     {{"tinyobjloader", {"tiny_obj_loader.h"}}, {}},
     {{"OpenCV", {"opencv2/"}}, {"engine/image/cv/ImageCvModule.cpp"}},
+    // A device library opened by its soname: its header in the one file that opens it.
+    {{"libfreenect", {"libfreenect"}}, {"platform/devices/FreenectKinectV1Runtime.cpp"}},
 };
 
 bool Matches(const Library& library, std::string_view header)
