@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
 
 using namespace sorv;
@@ -21,13 +23,14 @@ using dev::KinectV1Resolution;
 using dev::KinectV1Stream;
 
 // A B G R A frame of w x h whose pixel (x, y) is (b = x, g = y, r = x + y,
-// a = 0), rows padded to the pitch with 0xEE.
+// a = 0), rows padded to the pitch with 0xEE; a pitch shorter than a row
+// holds what fits.
 FakeKinectV1Runtime::Frame BGRAFrame(int32 width, int32 height, int32 pitch)
 {
     FakeKinectV1Runtime::Frame frame{width, height, pitch, std::vector<uint8>(std::size_t(pitch) * height, 0xEE)};
     for (int32 y = 0; y < height; ++y)
     {
-        for (int32 x = 0; x < width; ++x)
+        for (int32 x = 0; x < std::min(width, pitch / 4); ++x)
         {
             uint8* p = frame.bytes.data() + std::size_t(y) * pitch + std::size_t(x) * 4;
             p[0] = uint8(x);
