@@ -58,6 +58,10 @@ packages=(
   libavformat-dev libavcodec-dev libswresample-dev libavutil-dev
   # OBJ and MTL models: the parser is compiled from the packaged header
   libtinyobjloader-dev
+  # the first Kinect: libfreenect opened at run time (libfreenect-dev for
+  # its header only; libfreenect0.5 also holds the recording player the
+  # tests run it on)
+  libfreenect-dev libfreenect0.5
   # headless runs of the tests, and synthetic input for the window tests
   xvfb xauth xdotool
 )

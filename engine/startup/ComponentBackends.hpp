@@ -9,6 +9,9 @@
 #include "engine/graphics/CD3D11.hpp"
 #include "engine/text/CFont.hpp"
 #include "engine/window/CInput.hpp"
+#include "platform/devices/EyeXClient.hpp"
+#include "platform/devices/KinectV1Runtime.hpp"
+#include "platform/devices/KinectV2Runtime.hpp"
 #include "platform/dialogs/DialogBackend.hpp"
 #include "platform/midi/SequencerOutput.hpp"
 #include "platform/speech/EspeakEngine.hpp"
@@ -41,10 +44,15 @@ struct ComponentBackends
     // component is first used.
     CMidi::OutputMaker midiOutput = [] { return platform::midi::CreateSequencerOutput(); };
     CSpeech::EngineMaker speechEngine = [] { return platform::speech::CreateEspeakEngine(); };
+    // The sensors' runtimes and the eye tracker's client library; none
+    // when empty or when they make null.
+    std::function<std::unique_ptr<platform::devices::KinectV1Runtime>()> kinectV1;
+    std::function<std::unique_ptr<platform::devices::KinectV2Runtime>()> kinectV2;
+    std::function<std::unique_ptr<platform::devices::EyeXClient>()> eyeTracker;
 };
 
 // SDL windows, clipboard and devices, GTK dialogs, OpenGL on the engine's
-// window, FreeType and fontconfig.
+// window, FreeType and fontconfig, the first Kinect on libfreenect.
 ComponentBackends DesktopBackends();
 
 } // namespace sorv

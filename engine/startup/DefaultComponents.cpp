@@ -48,18 +48,18 @@
 #include "engine/assets/TextureAsset.hpp"
 #include "engine/text/CFont.hpp"
 #include "engine/gui/CGUI.hpp"
+#include "engine/sensors/CKinectV1.hpp"
+#include "engine/sensors/CKinectV2.hpp"
+#include "engine/sensors/CWebcam.hpp"
 #include "engine/window/CClipboard.hpp"
 #include "engine/window/CCursor.hpp"
 #include "engine/window/CDialog.hpp"
 #include "engine/window/CDragdrop.hpp"
 #include "engine/window/CIME.hpp"
 #include "engine/window/CInput.hpp"
-#include "engine/window/CKinectV1.hpp"
-#include "engine/window/CKinectV2.hpp"
 #include "engine/window/CMessageBox.hpp"
 #include "engine/window/CNotifier.hpp"
 #include "engine/window/CTobiiEyeX.hpp"
-#include "engine/window/CWebcam.hpp"
 #include "engine/window/CWindow.hpp"
 
 namespace sorv {
@@ -94,6 +94,13 @@ ModelTextureRegistry ModelTextureAssets()
     constexpr auto MippedSRGB = static_cast<int32>(TextureOption::MippedSRGB);
     return {[](const String& path) { return TextureAsset::Register(path, path, MippedSRGB); },
             [](const String& path) { TextureAsset::Unregister(path); }};
+}
+
+// What an optional maker makes; null when there is none.
+template <class Maker>
+auto MadeBy(const Maker& make) -> decltype(make())
+{
+    return make ? make() : nullptr;
 }
 
 } // namespace
@@ -133,9 +140,9 @@ ComponentFactories DefaultComponents(const ComponentBackends& backends)
                                   { return new CSpeech(make, CSpeech::EngineSoundVoice); });
     factories.set<ISorvantIME, CIME>();
     factories.set<ISorvantInput>([make = backends.inputDevices] { return new CInput(make); });
-    factories.set<ISorvantKinectV1, CKinectV1>();
-    factories.set<ISorvantKinectV2, CKinectV2>();
-    factories.set<ISorvantTobiiEyeX, CTobiiEyeX>();
+    factories.set<ISorvantKinectV1>([make = backends.kinectV1] { return new CKinectV1(MadeBy(make)); });
+    factories.set<ISorvantKinectV2>([make = backends.kinectV2] { return new CKinectV2(MadeBy(make)); });
+    factories.set<ISorvantTobiiEyeX>([make = backends.eyeTracker] { return new CTobiiEyeX(MadeBy(make)); });
     factories.set<ISorvantSound>(
         [has28 = backends.soundVersion28, platform = backends.sound]() -> ISorvantSound*
         {

@@ -1,7 +1,9 @@
 #include "engine/startup/ComponentBackends.hpp"
 
+#include "engine/core/Logger.hpp"
 #include "engine/core/SorvantEngine.hpp"
 #include "engine/window/ISorvantWindow.hpp"
+#include "platform/devices/FreenectKinectV1Runtime.hpp"
 #include "platform/devices/SDLDevices.hpp"
 #include "platform/gtk/DesktopDialogs.hpp"
 #include "platform/fonts/FontBackend.hpp"
@@ -34,6 +36,13 @@ GraphicsPlatform OpenGLOnEngineWindow()
     return {platform::gpu::MakeOpenGLBackend(native), native};
 }
 
+// libfreenect's own lines, from its event thread too.
+std::unique_ptr<platform::devices::KinectV1Runtime> FreenectRuntime()
+{
+    return platform::devices::CreateFreenectKinectV1Runtime(
+        [](const std::string& line) { Logger::Write(LogLevel::Debug, u"libfreenect: " + FromUTF8(line)); });
+}
+
 } // namespace
 
 ComponentBackends DesktopBackends()
@@ -45,6 +54,7 @@ ComponentBackends DesktopBackends()
     backends.graphics = OpenGLOnEngineWindow;
     backends.dialogs = platform::dialogs::DesktopDialogs;
     backends.fonts = [] { return platform::fonts::MakeFreeTypeBackend(); };
+    backends.kinectV1 = FreenectRuntime;
     return backends;
 }
 

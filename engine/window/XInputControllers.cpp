@@ -8,10 +8,10 @@ namespace {
 
 enum : uint32
 {
-    MessageUnavailable = 103,
-    MessageAvailable = 106,
-    MessageConnected = 108,
-    MessageDisconnected = 109,
+    XInputMessageUnavailable = 103,
+    XInputMessageAvailable = 106,
+    XInputMessageConnected = 108,
+    XInputMessageDisconnected = 109,
 };
 
 double Trigger(uint8 value, const DeadZone& zone)
@@ -31,11 +31,11 @@ void XInputControllers::init(int32 nowMs)
 {
     if (!m_runtime || !m_runtime->load())
     {
-        Logger::WriteMessage(LogLevel::Info, MessageUnavailable);
+        Logger::WriteMessage(LogLevel::Info, XInputMessageUnavailable);
         return;
     }
     m_state.available = true;
-    Logger::WriteMessage(LogLevel::Info, MessageAvailable);
+    Logger::WriteMessage(LogLevel::Info, XInputMessageAvailable);
     update(true, nowMs);
 }
 
@@ -67,7 +67,7 @@ void XInputControllers::poll(uint32 userIndex, int32 nowMs)
     {
         if (controller.connected)
         {
-            Logger::WriteMessage(LogLevel::Info, MessageDisconnected, userIndex);
+            Logger::WriteMessage(LogLevel::Info, XInputMessageDisconnected, userIndex);
             controller.connected = false;
         }
         for (KeyStopwatch& stopwatch : controller.buttonStopwatches)
@@ -79,7 +79,7 @@ void XInputControllers::poll(uint32 userIndex, int32 nowMs)
     }
     if (!controller.connected)
     {
-        Logger::WriteMessage(LogLevel::Info, MessageConnected, userIndex);
+        Logger::WriteMessage(LogLevel::Info, XInputMessageConnected, userIndex);
         controller.connected = true;
     }
     controller.state = pad;

@@ -32,7 +32,7 @@ struct Folder
     int rank;
 };
 
-constexpr std::array<Folder, 26> Folders{{
+constexpr std::array<Folder, 27> Folders{{
     {"platform/system/", 0},
     {"platform/alsa/", 0},
     {"platform/audio/", 1},
@@ -56,6 +56,7 @@ constexpr std::array<Folder, 26> Folders{{
     {"engine/render3d/", 13},
     {"engine/assets/", 14},
     {"engine/gui/", 14},
+    {"engine/sensors/", 15},
     {"engine/startup/", 20},
     {"app/chart/", 30},
     {"app/editor/", 31},
@@ -125,6 +126,8 @@ const std::vector<FormatLibrary> FormatLibraries{
     {{"libqrencode", {"qrencode.h"}}, {"platform/qr/QREncoderLibrary.cpp"}},
     {{"OpenCV", {"opencv2/"}},
      {"engine/image/cv/ImageCvModule.cpp", "engine/graphics/detect/FaceDetectionModule.cpp"}},
+    // A device library opened by its soname: its header in the one file that opens it.
+    {{"libfreenect", {"libfreenect"}}, {"platform/devices/FreenectKinectV1Runtime.cpp"}},
 };
 
 bool Matches(const Library& library, std::string_view header)

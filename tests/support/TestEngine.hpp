@@ -12,6 +12,8 @@
 #include "engine/audio/CFFT.hpp"
 #include "engine/audio/CMP3.hpp"
 #include "engine/core/System.hpp"
+#include "engine/sensors/CKinectV1.hpp"
+#include "engine/sensors/CKinectV2.hpp"
 #include "engine/startup/CSystem.hpp"
 #include "engine/startup/DefaultComponents.hpp"
 #include "engine/window/CClipboard.hpp"
@@ -20,8 +22,6 @@
 #include "engine/window/CDragdrop.hpp"
 #include "engine/window/CIME.hpp"
 #include "engine/window/CInput.hpp"
-#include "engine/window/CKinectV1.hpp"
-#include "engine/window/CKinectV2.hpp"
 #include "platform/dialogs/ScriptedDialogs.hpp"
 #include "platform/gpu/RecordingBackend.hpp"
 #include "platform/midi/RecordingMidiOutput.hpp"
@@ -64,6 +64,9 @@ public:
         current.sound = [this] { return backends.sound(); };
         current.midiOutput = [this] { return backends.midiOutput(); };
         current.speechEngine = [this] { return backends.speechEngine(); };
+        current.kinectV1 = [this] { return backends.kinectV1 ? backends.kinectV1() : nullptr; };
+        current.kinectV2 = [this] { return backends.kinectV2 ? backends.kinectV2() : nullptr; };
+        current.eyeTracker = [this] { return backends.eyeTracker ? backends.eyeTracker() : nullptr; };
         m_program = DefaultComponents(current);
         factories = m_program;
 

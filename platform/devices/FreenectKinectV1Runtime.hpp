@@ -1,0 +1,33 @@
+#pragma once
+// The first-generation sensor on libfreenect 0.5, opened by its soname and
+// never linked. load() opens the library, checks its entry points and
+// closes it again, so a start that never uses the sensor keeps neither
+// libfreenect nor libusb mapped; the first sensor count or creation opens
+// it for good and makes its context.
+//
+// What libfreenect serves: colour 640 x 480 (its RGB, widened to B G R A)
+// and depth 640 x 480 (its millimetres). It has no player index and no
+// skeleton tracking, so a sensor asked to deliver either does not
+// initialise, and the 80 x 60 and 320 x 240 streams do not open. Its
+// 1280 x 1024 colour mode matches none of the interface's sizes. A thread
+// pumps libfreenect's events while a stream is open; its callbacks leave
+// the newest frame of each stream for nextFrame.
+
+#include "platform/devices/KinectV1Runtime.hpp"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace sorv::platform::devices {
+
+// Receives libfreenect's own log lines (UTF-8, without the line end), from
+// any thread.
+using FreenectLog = std::function<void(const std::string& line)>;
+
+inline constexpr const char* FreenectSoname = "libfreenect.so.0.5";
+
+[[nodiscard]] std::unique_ptr<KinectV1Runtime> CreateFreenectKinectV1Runtime(FreenectLog log,
+                                                                             std::string soname = FreenectSoname);
+
+} // namespace sorv::platform::devices

@@ -1,0 +1,162 @@
+// libfreenect itself: found by its soname, it loads and counts no sensor on
+// a machine without one; its recording player, in place of the library in
+// a child process, plays a recording made here into the component.
+#include "engine/sensors/CKinectV1.hpp"
+#include "platform/devices/FreenectFrames.hpp"
+#include "platform/devices/FreenectKinectV1Runtime.hpp"
+
+#include "tests/support/LogCapture.hpp"
+#include "tests/support/ScratchFolders.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <spawn.h>
+#include <sstream>
+#include <sys/wait.h>
+
+extern char** environ;
+
+using namespace sorv;
+namespace dev = sorv::platform::devices;
+
+namespace {
+
+TEST(FreenectRuntime, TheLibraryIsFoundByItsSonameOnly)
+{
+    struct Case
+    {
+        const char* soname;
+        dev::RuntimeLoad load;
+    };
+    const Case cases[] = {
+        {"libfreenect.so.0.5", dev::RuntimeLoad::Loaded},
+        // A library without libfreenect's entry points.
+        {"libz.so.1", dev::RuntimeLoad::EntryPointsMissing},
+        {"libsorv-no-such-runtime.so.0", dev::RuntimeLoad::Absent},
+        {"/usr/lib/x86_64-linux-gnu/libfreenect.so.0.5", dev::RuntimeLoad::Absent},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(dev::CreateFreenectKinectV1Runtime({}, c.soname)->load(), c.load) << c.soname;
+    }
+}
+
+TEST(FreenectRuntime, WithoutASensorNothingOpensAndNothingIsSaidPastTheStart)
+{
+    test::LogCapture log;
+    CKinectV1 kinect(dev::CreateFreenectKinectV1Runtime({}));
+    ASSERT_TRUE(kinect.init());
+    EXPECT_FALSE(kinect.hasSensor());
+    EXPECT_FALSE(kinect.connect());
+    EXPECT_FALSE(kinect.start(KinectV1Option::Color640x480));
+    kinect.update();
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_EQ(log.lines()[0].text, u"Kinect v1 を使用できます。");
+}
+
+TEST(FreenectRuntime, FramesBecomeTheInterfacesPixels)
+{
+    const uint8 rgb[] = {10, 20, 30, 200, 100, 0};
+    uint8 bgra[8] = {};
+    dev::WidenRGBToBGRA(rgb, 2, bgra);
+    EXPECT_EQ((std::vector<uint8>(bgra, bgra + 8)), (std::vector<uint8>{30, 20, 10, 255, 0, 100, 200, 255}));
+
+    const uint16 millimetres[] = {0, 1, 800, 8191, 8192, 10000};
+    uint16 depth[6] = {};
+    dev::DepthMillimetresToPixels(millimetres, 6, depth);
+    EXPECT_EQ((std::vector<uint16>(depth, depth + 6)), (std::vector<uint16>{0, 8, 6400, 65528, 0, 0}))
+        << "beyond 8191 mm is no reading";
+}
+
+// A recording of one 640 x 480 colour frame whose pixel (x, y) is
+// (x & 255, y & 255, 7), after one accelerometer state of (819, 0, -819).
+void WriteRecording(const std::filesystem::path& folder)
+{
+    std::string ppm = "P6 640 480 255\n";
+    for (int y = 0; y < 480; ++y)
+    {
+        for (int x = 0; x < 640; ++x)
+        {
+            ppm += char(x & 255);
+            ppm += char(y & 255);
+            ppm += char(7);
+        }
+    }
+    test::WriteFileBytes(folder / "r-1.0-100-x.ppm", ppm);
+    char tilt[12] = {};
+    const int16 accelerometer[3] = {819, 0, -819};
+    std::memcpy(tilt, accelerometer, sizeof accelerometer);
+    test::WriteFileBytes(folder / "a-1.0-100-x.dump", std::string_view(tilt, sizeof tilt));
+    test::WriteFileBytes(folder / "INDEX.txt", "a-1.0-100-x.dump\nr-1.0-100-x.ppm\n");
+}
+
+// Runs the child to its end; its exit status.
+int RunChild(const std::filesystem::path& recording, const std::filesystem::path& report)
+{
+    std::vector<std::string> variables;
+    for (char** e = environ; *e; ++e)
+    {
+        const std::string_view v(*e);
+        if (v.rfind("FAKENECT_PATH=", 0) != 0 && v.rfind("LD_LIBRARY_PATH=", 0) != 0)
+        {
+            variables.emplace_back(v);
+        }
+    }
+    variables.push_back("FAKENECT_PATH=" + recording.string());
+    variables.push_back(std::string("LD_LIBRARY_PATH=") + FAKENECT_LIBRARY_DIR);
+    std::vector<char*> envp;
+    for (std::string& v : variables)
+    {
+        envp.push_back(v.data());
+    }
+    envp.push_back(nullptr);
+    std::string program = FAKENECT_CHILD;
+    std::string file = report.string();
+    char* argv[] = {program.data(), file.data(), nullptr};
+    pid_t child = 0;
+    if (posix_spawn(&child, program.c_str(), nullptr, nullptr, argv, envp.data()) != 0)
+    {
+        return -1;
+    }
+    int status = 0;
+    if (waitpid(child, &status, 0) != child)
+    {
+        return -1;
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(FreenectRuntime, OnTheRecordingPlayerTheColourFrameArrivesRGBAAndGravityInG)
+{
+    const std::filesystem::path folder = test::NewScratchFolder();
+    WriteRecording(folder / "recording");
+    const std::filesystem::path report = folder / "report.txt";
+    ASSERT_EQ(RunChild(folder / "recording", report), 0);
+    std::istringstream lines(test::ReadFileBytes(report));
+    std::vector<std::string> got;
+    for (std::string line; std::getline(lines, line);)
+    {
+        got.push_back(line);
+    }
+    ASSERT_GE(got.size(), 3u);
+    EXPECT_EQ(got[0], "init 1");
+    EXPECT_EQ(got[1], "sensor 1");
+    ASSERT_EQ(got[2], "start 1");
+    ASSERT_EQ(got.size(), 8u);
+    EXPECT_EQ(got[3], "size 640 480");
+    EXPECT_EQ(got[4], "pixel 0 0 7 255");
+    EXPECT_EQ(got[5], "pixel 127 223 7 255");
+    double x = 0.0;
+    double y = 0.0;
+    double z = 0.0;
+    std::string word;
+    std::istringstream(got[6]) >> word >> x >> y >> z;
+    EXPECT_EQ(word, "gravity");
+    EXPECT_NEAR(x, 1.0, 1e-6);
+    EXPECT_NEAR(y, 0.0, 1e-6);
+    EXPECT_NEAR(z, -1.0, 1e-6);
+    EXPECT_EQ(got[7], "end");
+}
+
+} // namespace
