@@ -3,15 +3,15 @@
 // names in a std::unordered_map<std::u16string, Font> with a copy of the
 // handle found, the two by turns in one run. Textures are made on the
 // recording device and fonts on FreeType, so no display is needed.
+#include "engine/assets/FontAsset.hpp"
+#include "engine/assets/TextureAsset.hpp"
 #include "engine/core/FileSystem.hpp"
 #include "engine/core/ISorvantConfig.hpp"
 #include "engine/core/SorvantEngine.hpp"
 #include "engine/graphics/ISorvantGraphics.hpp"
 #include "engine/image/Image.hpp"
 #include "engine/startup/DefaultComponents.hpp"
-#include "engine/assets/FontAsset.hpp"
 #include "engine/text/ISorvantFont.hpp"
-#include "engine/assets/TextureAsset.hpp"
 #include "platform/gpu/RecordingBackend.hpp"
 
 #include <benchmark/benchmark.h>
@@ -21,8 +21,7 @@
 #include <string>
 #include <unordered_map>
 
-namespace
-{
+namespace {
 
 using E = sorv::SorvantEngine;
 constexpr int FetchesPerFrame = 2000;

@@ -33,7 +33,8 @@ constexpr sorv::uint32 SongFrames = 180 * Rate;
 // Two voices and a little noise, so both codecs have something to code.
 const sorv::Wave& Song()
 {
-    static const sorv::Wave song = [] {
+    static const sorv::Wave song = []
+    {
         sorv::Wave wave(SongFrames, Rate);
         sorv::uint32 state = 1;
         for (sorv::uint32 i = 0; i < SongFrames; ++i)
@@ -52,7 +53,8 @@ const sorv::Wave& Song()
 
 const Bytes& VorbisBytes()
 {
-    static const Bytes bytes = [] {
+    static const Bytes bytes = []
+    {
         sorv::MemoryWriter writer;
         if (!sorv::EncodeOggVorbis(Song(), writer, 60, {}))
         {
@@ -66,7 +68,8 @@ const Bytes& VorbisBytes()
 
 const Bytes& MP3Bytes()
 {
-    static const Bytes bytes = [] {
+    static const Bytes bytes = []
+    {
         lame_global_flags* lame = lame_init();
         lame_set_in_samplerate(lame, Rate);
         lame_set_num_channels(lame, 2);
@@ -105,17 +108,20 @@ void DecodeVorbisDirect(benchmark::State& state)
 {
     const Bytes& input = VorbisBytes();
     const ov_callbacks callbacks{
-        [](void* dst, size_t size, size_t count, void* source) -> size_t {
+        [](void* dst, size_t size, size_t count, void* source) -> size_t
+        {
             auto* m = static_cast<Memory*>(source);
             const std::size_t n = std::min(size * count, m->bytes->size() - m->pos);
             std::memcpy(dst, m->bytes->data() + m->pos, n);
             m->pos += n;
             return n;
         },
-        [](void* source, ogg_int64_t offset, int whence) -> int {
+        [](void* source, ogg_int64_t offset, int whence) -> int
+        {
             auto* m = static_cast<Memory*>(source);
-            const ogg_int64_t base = whence == 0 ? 0 : whence == 1 ? static_cast<ogg_int64_t>(m->pos)
-                                                                  : static_cast<ogg_int64_t>(m->bytes->size());
+            const ogg_int64_t base = whence == 0   ? 0
+                                     : whence == 1 ? static_cast<ogg_int64_t>(m->pos)
+                                                   : static_cast<ogg_int64_t>(m->bytes->size());
             m->pos = static_cast<std::size_t>(std::clamp<ogg_int64_t>(base + offset, 0, m->bytes->size()));
             return 0;
         },
@@ -130,8 +136,8 @@ void DecodeVorbisDirect(benchmark::State& state)
         int link = 0;
         long got = 0;
         while (at < pcm.size() &&
-               (got = ov_read(&file, pcm.data() + at, static_cast<int>(std::min<std::size_t>(4096, pcm.size() - at)),
-                              0, 2, 1, &link)) > 0)
+               (got = ov_read(&file, pcm.data() + at, static_cast<int>(std::min<std::size_t>(4096, pcm.size() - at)), 0,
+                              2, 1, &link)) > 0)
         {
             at += static_cast<std::size_t>(got);
         }
@@ -170,17 +176,20 @@ void DecodeMP3Direct(benchmark::State& state)
         mpg123_format(h, Rate, MPG123_STEREO, MPG123_ENC_SIGNED_16);
         mpg123_replace_reader_handle(
             h,
-            [](void* source, void* dst, size_t count) -> ssize_t {
+            [](void* source, void* dst, size_t count) -> ssize_t
+            {
                 auto* m = static_cast<Memory*>(source);
                 const std::size_t n = std::min(count, m->bytes->size() - m->pos);
                 std::memcpy(dst, m->bytes->data() + m->pos, n);
                 m->pos += n;
                 return static_cast<ssize_t>(n);
             },
-            [](void* source, off_t offset, int whence) -> off_t {
+            [](void* source, off_t offset, int whence) -> off_t
+            {
                 auto* m = static_cast<Memory*>(source);
-                const off_t base = whence == 0 ? 0 : whence == 1 ? static_cast<off_t>(m->pos)
-                                                                : static_cast<off_t>(m->bytes->size());
+                const off_t base = whence == 0   ? 0
+                                   : whence == 1 ? static_cast<off_t>(m->pos)
+                                                 : static_cast<off_t>(m->bytes->size());
                 m->pos = static_cast<std::size_t>(std::clamp<off_t>(base + offset, 0, m->bytes->size()));
                 return static_cast<off_t>(m->pos);
             },

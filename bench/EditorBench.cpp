@@ -17,6 +17,8 @@
 #include "app/editor/EditorAssets.hpp"
 #include "app/editor/WidgetIds.hpp"
 #include "bench/BusyChart.hpp"
+#include "engine/assets/Overlay.hpp"
+#include "engine/assets/SoundAsset.hpp"
 #include "engine/audio/SoundPlatform.hpp"
 #include "engine/core/FileSystem.hpp"
 #include "engine/core/ISorvantLogger.hpp"
@@ -26,8 +28,6 @@
 #include "engine/graphics/ISorvantRenderer2D.hpp"
 #include "engine/gui/ISorvantGUI.hpp"
 #include "engine/startup/DefaultComponents.hpp"
-#include "engine/assets/Overlay.hpp"
-#include "engine/assets/SoundAsset.hpp"
 #include "engine/window/ISorvantWindow.hpp"
 #include "engine/window/Window.hpp"
 #include "platform/audio/NullSink.hpp"
@@ -41,8 +41,8 @@
 
 #include <array>
 #include <ctime>
-#include <functional>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 
@@ -280,8 +280,8 @@ void EditorFullFrame(benchmark::State& state)
     const fumenta::ChartView view = PausedView(scene, state);
     const std::size_t visible = scene.notesInWindow(view);
     scene.fullFrame();
-    const auto [full, core, rectangles] = TimeByTurns<3>(
-        state, {[&] { scene.fullFrame(); }, [&] { scene.frame(view); }, [&] { scene.anchor(visible); }});
+    const auto [full, core, rectangles] =
+        TimeByTurns<3>(state, {[&] { scene.fullFrame(); }, [&] { scene.frame(view); }, [&] { scene.anchor(visible); }});
     state.counters["notes_in_window"] = double(visible);
     state.counters["full_ms"] = benchmark::Counter(full * 1e3, benchmark::Counter::kAvgIterations);
     state.counters["core_ms"] = benchmark::Counter(core * 1e3, benchmark::Counter::kAvgIterations);

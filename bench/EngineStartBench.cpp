@@ -20,7 +20,8 @@ namespace {
 
 void InTemporaryFolder()
 {
-    static const bool moved = [] {
+    static const bool moved = []
+    {
         std::filesystem::current_path(sorv::FileSystem::TempFolder().narrow());
         // The debugger copy of every line goes to standard error.
         std::freopen("/dev/null", "w", stderr);

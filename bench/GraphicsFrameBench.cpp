@@ -21,8 +21,7 @@
 #include <filesystem>
 #include <memory>
 
-namespace
-{
+namespace {
 
 namespace gpu = sorv::platform::gpu;
 

@@ -125,8 +125,7 @@ GuiScene& Scene()
     return scene;
 }
 
-template <class Frame>
-void TimeFrames(benchmark::State& state, Frame&& frame)
+template <class Frame> void TimeFrames(benchmark::State& state, Frame&& frame)
 {
     GuiScene& scene = Scene();
     if (scene.error())

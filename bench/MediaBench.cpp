@@ -10,7 +10,8 @@
 
 #include <benchmark/benchmark.h>
 
-extern "C" {
+extern "C"
+{
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/audio_fifo.h>
@@ -33,7 +34,8 @@ constexpr int SongSeconds = 180;
 // A chord that moves, with a little noise, so the encoders have work.
 const sorv::Wave& Song()
 {
-    static const sorv::Wave song = [] {
+    static const sorv::Wave song = []
+    {
         sorv::Wave wave(static_cast<sorv::uint32>(SongSeconds * Rate), Rate);
         sorv::uint32 noise = 7;
         for (std::size_t i = 0; i < wave.size(); ++i)
@@ -41,7 +43,8 @@ const sorv::Wave& Song()
             const double t = static_cast<double>(i) / Rate;
             noise = noise * 1103515245u + 12345u;
             const double n = static_cast<double>(noise >> 9) / 4194304.0 - 1.0;
-            const double l = 0.25 * std::sin(2 * std::numbers::pi * 330 * t) + 0.1 * std::sin(2 * std::numbers::pi * 1200 * t);
+            const double l =
+                0.25 * std::sin(2 * std::numbers::pi * 330 * t) + 0.1 * std::sin(2 * std::numbers::pi * 1200 * t);
             const double r = 0.25 * std::sin(2 * std::numbers::pi * (495 + 30 * std::sin(0.5 * t)) * t) + 0.01 * n;
             wave.samples[i] = {static_cast<sorv::int16>(l * 32767), static_cast<sorv::int16>((r + 0.01 * n) * 32767)};
         }
@@ -72,7 +75,8 @@ std::string Folder()
 // The song as M4A, saved once by the component.
 const std::string& SongM4A()
 {
-    static const std::string path = [] {
+    static const std::string path = []
+    {
         const std::string file = Folder() + "media-bench-song.m4a";
         if (!Media().save(sorv::FromUTF8(file), Song(), sorv::AudioFormat::AAC, 2, 10))
         {
@@ -121,7 +125,8 @@ void DecodeM4APlainly(benchmark::State& state)
         std::vector<std::int16_t> chunk;
         AVPacket* packet = av_packet_alloc();
         AVFrame* frame = av_frame_alloc();
-        const auto drain = [&] {
+        const auto drain = [&]
+        {
             while (avcodec_receive_frame(decoder, frame) == 0)
             {
                 chunk.resize(static_cast<std::size_t>(swr_get_out_samples(swr, frame->nb_samples)) * 2);
@@ -201,7 +206,8 @@ void SaveMP3Plainly(benchmark::State& state)
         av_channel_layout_copy(&frame->ch_layout, &encoder->ch_layout);
         av_frame_get_buffer(frame, 0);
         AVPacket* packet = av_packet_alloc();
-        const auto write = [&] {
+        const auto write = [&]
+        {
             while (avcodec_receive_packet(encoder, packet) == 0)
             {
                 av_packet_rescale_ts(packet, encoder->time_base, stream->time_base);

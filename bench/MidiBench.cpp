@@ -13,8 +13,7 @@
 #include <memory_resource>
 #include <vector>
 
-namespace
-{
+namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 

@@ -29,8 +29,7 @@
 #include <mutex>
 #include <vector>
 
-namespace
-{
+namespace {
 
 using namespace sorv::platform::audio;
 

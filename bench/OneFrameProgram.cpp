@@ -1,9 +1,9 @@
 // The engine's side of the start-up benchmark: a program whose Main runs
 // one frame (the first presented frame), then prints the monotonic clock in
 // nanoseconds and lets the engine end.
-#include "engine/startup/EngineMain.hpp"
 #include "engine/core/System.hpp"
 #include "engine/startup/DefaultComponents.hpp"
+#include "engine/startup/EngineMain.hpp"
 
 #include <cstdio>
 #include <ctime>

@@ -24,8 +24,8 @@
 #include "engine/window/ISorvantWindow.hpp"
 #include "platform/gpu/Device.hpp"
 
-#include <SDL.h>
 #include "bench/BenchEngine.hpp"
+#include <SDL.h>
 
 #include <benchmark/benchmark.h>
 
@@ -36,8 +36,7 @@
 #include <string_view>
 #include <vector>
 
-namespace
-{
+namespace {
 
 constexpr int Width = 1024;
 constexpr int Height = 768;

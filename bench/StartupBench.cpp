@@ -18,8 +18,7 @@
 #include <filesystem>
 #include <string>
 
-namespace
-{
+namespace {
 
 long long MonotonicNanoseconds()
 {
@@ -31,8 +30,8 @@ long long MonotonicNanoseconds()
 struct Run
 {
     bool ok = false;
-    double seconds = 0;    // start to the first presented frame
-    double peakBytes = 0;  // maxrss
+    double seconds = 0;   // start to the first presented frame
+    double peakBytes = 0; // maxrss
 };
 
 Run RunChild(const char* program)

@@ -16,8 +16,8 @@
 #include "engine/text/Font.hpp"
 #include "engine/text/ISorvantFont.hpp"
 
-#include <SDL2/SDL_ttf.h>
 #include "bench/BenchEngine.hpp"
+#include <SDL2/SDL_ttf.h>
 
 #include <benchmark/benchmark.h>
 
@@ -45,8 +45,8 @@ double ThreadSeconds()
 // tempo marks, panel captions and its messages.
 sorv::String EditorLine(int i)
 {
-    return sorv::FormatWith(u"#{:03} BPM {}.5 レーン {} ch {} 譜面が変更されています Offset {}ms\n", i % 1000, 120 + i % 60,
-                            i % 5 + 1, i % 8, i * 7);
+    return sorv::FormatWith(u"#{:03} BPM {}.5 レーン {} ch {} 譜面が変更されています Offset {}ms\n", i % 1000,
+                            120 + i % 60, i % 5 + 1, i % 8, i * 7);
 }
 
 struct Placed
@@ -77,7 +77,8 @@ public:
             {
                 const sorv::String next = EditorLine(line);
                 int inLine = 0;
-                E::GetFont()->drawWithGlyphCallback(font.id(), next, {0, 0}, [&](sorv::GlyphDrawState&) { ++inLine; }, {});
+                E::GetFont()->drawWithGlyphCallback(font.id(), next, {0, 0}, [&](sorv::GlyphDrawState&) { ++inLine; },
+                                                    {});
                 if (glyphs + inLine > GlyphsPerFrame / 2)
                 {
                     break;
@@ -117,15 +118,18 @@ private:
     // The cells each glyph of the frame is drawn from, and where.
     void collectCells()
     {
-        for (const auto& [font, text, y] : {std::tuple{&gothic, &gothicText, 0.0}, std::tuple{&medium, &mediumText, 400.0}})
+        for (const auto& [font, text, y] :
+             {std::tuple{&gothic, &gothicText, 0.0}, std::tuple{&medium, &mediumText, 400.0}})
         {
             E::GetFont()->drawWithGlyphCallback(
                 font->id(), *text, {0, y},
-                [&, font = font](sorv::GlyphDrawState& state) {
+                [&, font = font](sorv::GlyphDrawState& state)
+                {
                     const sorv::TextureSlice slice = E::GetFont()->glyphSlice(font->id(), state.character);
                     const float x = float(state.position.x);
                     const float top = float(state.position.y);
-                    m_cells.push_back({slice.texture, {x, top, x + float(slice.width), top + float(slice.height)},
+                    m_cells.push_back({slice.texture,
+                                       {x, top, x + float(slice.width), top + float(slice.height)},
                                        {slice.uvLeft, slice.uvTop, slice.uvRight, slice.uvBottom}});
                 },
                 {});
@@ -144,8 +148,7 @@ TextScene& Scene()
     return scene;
 }
 
-template <class Frame>
-void TimeFrames(benchmark::State& state, Frame&& frame)
+template <class Frame> void TimeFrames(benchmark::State& state, Frame&& frame)
 {
     for (auto _ : state)
     {
@@ -157,8 +160,7 @@ void TimeFrames(benchmark::State& state, Frame&& frame)
 
 // Times frames that record the scene's glyphs one way, dropped by reset(),
 // and reports the time per glyph.
-template <class Draw>
-void TimeGlyphFrames(benchmark::State& state, Draw&& draw)
+template <class Draw> void TimeGlyphFrames(benchmark::State& state, Draw&& draw)
 {
     TextScene& scene = Scene();
     if (scene.error())
@@ -167,14 +169,15 @@ void TimeGlyphFrames(benchmark::State& state, Draw&& draw)
         return;
     }
     sorv::ISorvantRenderer2D& renderer = *E::GetRenderer2D();
-    TimeFrames(state, [&] {
-        draw(scene);
-        renderer.reset();
-    });
+    TimeFrames(state,
+               [&]
+               {
+                   draw(scene);
+                   renderer.reset();
+               });
     state.counters["glyphs"] = scene.glyphs();
-    state.counters["ns_per_glyph"] = benchmark::Counter(double(scene.glyphs()) * 1e-9,
-                                                        benchmark::Counter::kIsIterationInvariantRate |
-                                                            benchmark::Counter::kInvert);
+    state.counters["ns_per_glyph"] = benchmark::Counter(
+        double(scene.glyphs()) * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void FontDrawCached(benchmark::State& state)
@@ -198,11 +201,13 @@ void FontDrawUncached(benchmark::State& state)
         return;
     }
     sorv::ISorvantRenderer2D& renderer = *E::GetRenderer2D();
-    TimeFrames(state, [&] {
-        const sorv::Font fresh(16, u"UmePlus P Gothic");
-        fresh.draw(scene.gothicText, {0, 0}, White);
-        renderer.reset();
-    });
+    TimeFrames(state,
+               [&]
+               {
+                   const sorv::Font fresh(16, u"UmePlus P Gothic");
+                   fresh.draw(scene.gothicText, {0, 0}, White);
+                   renderer.reset();
+               });
 }
 BENCHMARK(FontDrawUncached)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -222,11 +227,14 @@ void TTFRenderWrapped(benchmark::State& state)
         return;
     }
     const std::string text = sorv::ToUTF8(scene.gothicText);
-    TimeFrames(state, [&] {
-        SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255}, 4096);
-        benchmark::DoNotOptimize(surface);
-        SDL_FreeSurface(surface);
-    });
+    TimeFrames(state,
+               [&]
+               {
+                   SDL_Surface* surface =
+                       TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255}, 4096);
+                   benchmark::DoNotOptimize(surface);
+                   SDL_FreeSurface(surface);
+               });
     TTF_CloseFont(font);
     TTF_Quit();
 }

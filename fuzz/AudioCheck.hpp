@@ -10,8 +10,7 @@ namespace sorv::fuzz {
 
 inline void CheckWave(const Wave& wave)
 {
-    if (!wave.isEmpty() &&
-        (wave.samplingRate < Wave::MinSamplingRate || wave.samplingRate > Wave::MaxSamplingRate))
+    if (!wave.isEmpty() && (wave.samplingRate < Wave::MinSamplingRate || wave.samplingRate > Wave::MaxSamplingRate))
     {
         std::abort();
     }

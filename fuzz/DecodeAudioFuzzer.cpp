@@ -11,7 +11,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const sorv::fuzz::QuietLogger quiet;
-    static sorv::SorvantEngine* engine = [] {
+    static sorv::SorvantEngine* engine = []
+    {
         sorv::ComponentFactories factories;
         factories.set<sorv::ISorvantMP3, sorv::CMP3>();
         auto* made = new sorv::SorvantEngine(factories);

@@ -56,7 +56,8 @@ void Probe(fonts::FontFace& face)
             }
         }
         fonts::GlyphMetrics box;
-        if (face.glyph(ch, fonts::GlyphFormat::Gray8, box, 0, nullptr) > 0 && box.blackBoxX < 512 && box.blackBoxY < 512)
+        if (face.glyph(ch, fonts::GlyphFormat::Gray8, box, 0, nullptr) > 0 && box.blackBoxX < 512 &&
+            box.blackBoxY < 512)
         {
             for (const std::int32_t pen : {0, 4})
             {

@@ -26,14 +26,13 @@ using sorv::test::RiffBuilder;
 void Save(const std::filesystem::path& path, const Bytes& bytes)
 {
     std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 // A seed that cannot be encoded ends the program: an empty file would pass
 // for one.
-template <class Encode>
-Bytes Encoded(Encode encode)
+template <class Encode> Bytes Encoded(Encode encode)
 {
     sorv::MemoryWriter writer;
     if (!encode(writer))
@@ -113,9 +112,9 @@ int main(int argc, char** argv)
     cut.resize(cut.size() / 2);
     Save(root / "mp3/cut.mp3", cut);
 
-    for (const auto& [name, bytes] : {std::pair{"audio/wav.wav", wav}, std::pair{"audio/vorbis.ogg", vorbis},
-                                      std::pair{"audio/opus.opus", opus}, std::pair{"audio/mp3.mp3", mp3},
-                                      std::pair{"audio/forged-granule.ogg", ForgeLastGranule(vorbis)}})
+    for (const auto& [name, bytes] :
+         {std::pair{"audio/wav.wav", wav}, std::pair{"audio/vorbis.ogg", vorbis}, std::pair{"audio/opus.opus", opus},
+          std::pair{"audio/mp3.mp3", mp3}, std::pair{"audio/forged-granule.ogg", ForgeLastGranule(vorbis)}})
     {
         Save(root / name, bytes);
     }

@@ -9,8 +9,7 @@
 #include <cstdlib>
 #include <memory_resource>
 
-namespace
-{
+namespace {
 
 void CheckContents(const sorv::MidiFileContents& contents)
 {

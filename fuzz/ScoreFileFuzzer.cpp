@@ -14,7 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     static sorv::fuzz::QuietLogger quiet;
     // A song and a picture the chart may name, so that lookups can succeed.
-    static const bool placed = [] {
+    static const bool placed = []
+    {
         std::ofstream(sorv::fuzz::ScratchFolder() / "song.ogg") << "x";
         std::ofstream(sorv::fuzz::ScratchFolder() / "back.png") << "x";
         return true;

@@ -41,8 +41,8 @@ inline const std::filesystem::path& ScratchFolder()
 inline String WriteInput(const std::string& name, const std::uint8_t* data, std::size_t size)
 {
     const std::filesystem::path file = ScratchFolder() / name;
-    std::ofstream(file, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data),
-                                                                   static_cast<std::streamsize>(size));
+    std::ofstream(file, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     return FromUTF8(file.string());
 }
 

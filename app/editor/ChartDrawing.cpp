@@ -41,11 +41,10 @@ struct Window
 
 // The range [first, last) of items in y order (falling) whose y lies in
 // the window.
-template <class Items>
-std::pair<std::size_t, std::size_t> InWindow(const Items& items, const Window& window)
+template <class Items> std::pair<std::size_t, std::size_t> InWindow(const Items& items, const Window& window)
 {
-    const auto first = std::partition_point(items.begin(), items.end(),
-                                            [&](const auto& item) { return item->pos.y > window.bottom; });
+    const auto first =
+        std::partition_point(items.begin(), items.end(), [&](const auto& item) { return item->pos.y > window.bottom; });
     const auto last =
         std::partition_point(first, items.end(), [&](const auto& item) { return item->pos.y >= window.top; });
     return {static_cast<std::size_t>(first - items.begin()), static_cast<std::size_t>(last - items.begin())};
@@ -89,8 +88,8 @@ void DrawGrid(const Editor& editor, const Line& gridLine, const Window& window, 
     }
 }
 
-void DrawMeasureLabels(const Editor& editor, const sorv::Font& font, const Window& window, bool cull,
-                       std::size_t first, std::size_t last)
+void DrawMeasureLabels(const Editor& editor, const sorv::Font& font, const Window& window, bool cull, std::size_t first,
+                       std::size_t last)
 {
     const ChartGeometry& geometry = editor.geometry;
     for (std::size_t k = first; k < last; ++k)
@@ -123,10 +122,10 @@ void DrawNotes(const Editor& editor, const ChartArt& art, const ChartView& view,
     {
         std::tie(first, last) = InWindow(notes, window);
         const auto& reach = editor.layout.linkReach;
-        crossingFrom = static_cast<std::size_t>(
-            std::partition_point(reach.begin(), reach.begin() + static_cast<std::ptrdiff_t>(first),
-                                 [&](sorv::int32 y) { return y > window.bottom; }) -
-            reach.begin());
+        crossingFrom = static_cast<std::size_t>(std::partition_point(reach.begin(),
+                                                                     reach.begin() + static_cast<std::ptrdiff_t>(first),
+                                                                     [&](sorv::int32 y) { return y > window.bottom; }) -
+                                                reach.begin());
         for (std::size_t i = crossingFrom; i < first; ++i)
         {
             if (notes[i]->next && notes[i]->next->pos.y <= window.bottom)
@@ -155,7 +154,8 @@ void DrawNotes(const Editor& editor, const ChartArt& art, const ChartView& view,
 void DrawTempos(const Editor& editor, const ChartArt& art, const ChartView& view, const Window& window)
 {
     const auto& tempos = editor.layout.tempoList;
-    const auto [first, last] = view.cull ? InWindow(tempos, window) : std::pair<std::size_t, std::size_t>{0, tempos.size()};
+    const auto [first, last] =
+        view.cull ? InWindow(tempos, window) : std::pair<std::size_t, std::size_t>{0, tempos.size()};
     for (std::size_t i = first; i < last; ++i)
     {
         DrawTempo(*tempos[i], art.font);

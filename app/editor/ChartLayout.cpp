@@ -45,7 +45,8 @@ int64 MeasureTickCount(double length)
 // far less than moving the notes' pointers about.
 void SortByTick(sorv::Array<std::shared_ptr<Note>>& notes, ChartLayout::Scratch& scratch)
 {
-    const auto byTick = [](const std::shared_ptr<Note>& a, const std::shared_ptr<Note>& b) { return a->tick < b->tick; };
+    const auto byTick = [](const std::shared_ptr<Note>& a, const std::shared_ptr<Note>& b)
+    { return a->tick < b->tick; };
     if (std::is_sorted(notes.begin(), notes.end(), byTick))
     {
         return;

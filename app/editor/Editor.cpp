@@ -17,8 +17,7 @@ using sorv::PlayableNote;
 
 namespace {
 
-template <class Kind, class Match>
-auto FindNote(sorv::Array<std::shared_ptr<Note>>& notes, Match match)
+template <class Kind, class Match> auto FindNote(sorv::Array<std::shared_ptr<Note>>& notes, Match match)
 {
     return std::find_if(notes.begin(), notes.end(),
                         [&](const std::shared_ptr<Note>& note)
@@ -27,7 +26,10 @@ auto FindNote(sorv::Array<std::shared_ptr<Note>>& notes, Match match)
 
 } // namespace
 
-Editor::Editor() : mainPanel(sorv::GUIAppearance{}), headerPanel(sorv::GUIAppearance{}) { buildPanels(); }
+Editor::Editor() : mainPanel(sorv::GUIAppearance{}), headerPanel(sorv::GUIAppearance{})
+{
+    buildPanels();
+}
 
 // Members go in reverse order: the simulator's path, the song and the
 // chart, then the panels, then the lists.

@@ -75,8 +75,7 @@ public:
     // or the tempo column it toggles at the grid point whose band holds the
     // cursor (the "tempo" text giving a new mark's tempo, read as its
     // leading decimal number), then lays the chart out again.
-    ChartEdit editChart(const ChartClick& click, int32 clientHeight, double songSeconds,
-                        const sorv::String& tempoText);
+    ChartEdit editChart(const ChartClick& click, int32 clientHeight, double songSeconds, const sorv::String& tempoText);
 
     // After a seek: the notes before the new position count as played, the
     // others sound again when the song passes them.

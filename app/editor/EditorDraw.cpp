@@ -1,10 +1,10 @@
 #include "app/editor/ChartDrawing.hpp"
 #include "app/editor/Editor.hpp"
 #include "app/editor/WidgetIds.hpp"
-#include "engine/core/Format.hpp"
 #include "engine/assets/FontAsset.hpp"
 #include "engine/assets/Overlay.hpp"
 #include "engine/assets/TextureAsset.hpp"
+#include "engine/core/Format.hpp"
 #include "engine/window/Window.hpp"
 
 namespace fumenta {

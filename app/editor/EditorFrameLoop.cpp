@@ -1,11 +1,11 @@
 #include "app/editor/EditorFrameLoop.hpp"
 
 #include "app/editor/Editor.hpp"
+#include "engine/assets/Overlay.hpp"
 #include "engine/core/ExitEvent.hpp"
 #include "engine/core/Format.hpp"
 #include "engine/core/Profiler.hpp"
 #include "engine/core/System.hpp"
-#include "engine/assets/Overlay.hpp"
 
 namespace fumenta {
 

@@ -3,13 +3,13 @@
 #include "app/editor/GUITextureButton.hpp"
 #include "app/editor/HeaderFields.hpp"
 #include "app/editor/WidgetIds.hpp"
+#include "engine/assets/TextureAsset.hpp"
 #include "engine/gui/GUIButton.hpp"
 #include "engine/gui/GUIHorizontalLine.hpp"
 #include "engine/gui/GUISlider.hpp"
 #include "engine/gui/GUIText.hpp"
 #include "engine/gui/GUITextField.hpp"
 #include "engine/gui/GUIToggleSwitch.hpp"
-#include "engine/assets/TextureAsset.hpp"
 #include "engine/window/Window.hpp"
 
 namespace fumenta {

@@ -39,7 +39,10 @@ MessageBoxResult Ask(Editor& editor, const sorv::String& text, MessageBoxButtons
     return ShowEditorBox(text, buttons);
 }
 
-void Tell(Editor& editor, const sorv::String& text) { Ask(editor, text, MessageBoxButtons::OK); }
+void Tell(Editor& editor, const sorv::String& text)
+{
+    Ask(editor, text, MessageBoxButtons::OK);
+}
 
 // A failed write leaves the file, the chart's path and `modified` as they
 // were, so nothing is taken for saved that is not.

@@ -31,6 +31,9 @@ void RunEditor(const FrameProbe& afterFrame)
     RunFrameLoop(editor, afterFrame);
 }
 
-void Main() { RunEditor({}); }
+void Main()
+{
+    RunEditor({});
+}
 
 } // namespace fumenta

@@ -128,7 +128,8 @@ MeasureRange MeasuresMeeting(const sorv::Array<MeasureSpan>& spans, double top, 
 {
     const auto first =
         std::partition_point(spans.begin(), spans.end(), [bottom](const MeasureSpan& s) { return s.topY > bottom; });
-    const auto last = std::partition_point(first, spans.end(), [top](const MeasureSpan& s) { return s.bottomY >= top; });
+    const auto last =
+        std::partition_point(first, spans.end(), [top](const MeasureSpan& s) { return s.bottomY >= top; });
     return {static_cast<std::size_t>(first - spans.begin()), static_cast<std::size_t>(last - spans.begin())};
 }
 

@@ -18,7 +18,10 @@ void ShowFace(const sorv::GUI& panel, double iconX)
 
 } // namespace
 
-void Editor::loadSong() { song = LoadSong(score); }
+void Editor::loadSong()
+{
+    song = LoadSong(score);
+}
 
 void Editor::playMusic()
 {

@@ -1,8 +1,8 @@
 #include "app/editor/SongLoading.hpp"
 
+#include "engine/assets/SoundAsset.hpp"
 #include "engine/core/Format.hpp"
 #include "engine/core/Logger.hpp"
-#include "engine/assets/SoundAsset.hpp"
 
 namespace fumenta {
 

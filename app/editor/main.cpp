@@ -4,4 +4,7 @@
 #include "engine/startup/DefaultComponents.hpp"
 #include "engine/startup/EngineMain.hpp"
 
-int main() { return sorv::RunEngine(sorv::DefaultComponents(), fumenta::Main); }
+int main()
+{
+    return sorv::RunEngine(sorv::DefaultComponents(), fumenta::Main);
+}

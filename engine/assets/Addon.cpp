@@ -1,13 +1,11 @@
 #include "engine/assets/Addon.hpp"
 
-#include "engine/core/SorvantEngine.hpp"
 #include "engine/assets/ISorvantAddon.hpp"
+#include "engine/core/SorvantEngine.hpp"
 
-namespace sorv::Addon
-{
+namespace sorv::Addon {
 
-namespace
-{
+namespace {
 
 ISorvantAddon* Addons()
 {

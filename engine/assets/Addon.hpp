@@ -1,13 +1,12 @@
 #pragma once
 // The program's way to its add-ons (application thread).
 
-#include "engine/core/String.hpp"
 #include "engine/assets/IAddonModule.hpp"
+#include "engine/core/String.hpp"
 
 #include <memory>
 
-namespace sorv::Addon
-{
+namespace sorv::Addon {
 
 // Takes the add-on when its name is new and its init() succeeds (false
 // otherwise, logged; the caller keeps it).

@@ -2,15 +2,14 @@
 // What the public asset handles share: registering a new asset of their
 // kind and fetching the registered one of their kind by name.
 
-#include "engine/core/SorvantEngine.hpp"
 #include "engine/assets/ISorvantAsset.hpp"
+#include "engine/core/SorvantEngine.hpp"
 
 #include <memory>
 #include <type_traits>
 #include <typeinfo>
 
-namespace sorv::AssetAccess
-{
+namespace sorv::AssetAccess {
 
 inline ISorvantAsset* Registry()
 {

@@ -2,14 +2,13 @@
 // What every asset kind's data holds besides how to make its object: its
 // tags, its AssetFlags and the program's hooks for its three steps.
 
-#include "engine/core/Types.hpp"
 #include "engine/assets/AssetHook.hpp"
 #include "engine/assets/IAsset.hpp"
+#include "engine/core/Types.hpp"
 
 #include <utility>
 
-namespace sorv
-{
+namespace sorv {
 
 template <class Data> class AssetData : public IAsset
 {

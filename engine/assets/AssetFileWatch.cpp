@@ -2,8 +2,7 @@
 
 #include "engine/core/FileSystem.hpp"
 
-namespace sorv::AssetFileWatch
-{
+namespace sorv::AssetFileWatch {
 
 void Start(FileMonitor& monitor, const FilePath& path)
 {

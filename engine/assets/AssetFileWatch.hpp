@@ -7,8 +7,7 @@
 #include "engine/core/FileMonitor.hpp"
 #include "engine/core/FilePath.hpp"
 
-namespace sorv::AssetFileWatch
-{
+namespace sorv::AssetFileWatch {
 
 // Watches the file unless it is an embedded resource.
 void Start(FileMonitor& monitor, const FilePath& path);

@@ -3,8 +3,7 @@
 
 #include "engine/core/Types.hpp"
 
-namespace sorv::AssetFlags
-{
+namespace sorv::AssetFlags {
 
 // The asset's update reloads it when its watched file is modified.
 inline constexpr uint32 ReloadOnChange = 1;

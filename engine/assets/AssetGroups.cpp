@@ -1,7 +1,6 @@
 #include "engine/assets/AssetGroups.hpp"
 
-namespace sorv::AssetGroup
-{
+namespace sorv::AssetGroup {
 
 const String& Font()
 {

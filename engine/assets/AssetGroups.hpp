@@ -4,8 +4,7 @@
 
 #include "engine/core/String.hpp"
 
-namespace sorv::AssetGroup
-{
+namespace sorv::AssetGroup {
 
 const String& Font();
 const String& Sound();

@@ -5,8 +5,7 @@
 
 #include <functional>
 
-namespace sorv
-{
+namespace sorv {
 
 template <class Data> using AssetHook = std::function<bool(Data&)>;
 

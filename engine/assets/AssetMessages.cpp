@@ -1,7 +1,6 @@
 #include "engine/assets/AssetMessages.hpp"
 
-namespace sorv::AssetMessages
-{
+namespace sorv::AssetMessages {
 
 String GroupMissing(const String& group, StringView action)
 {

@@ -4,8 +4,7 @@
 
 #include "engine/core/String.hpp"
 
-namespace sorv::AssetMessages
-{
+namespace sorv::AssetMessages {
 
 // What was attempted, as the texts name it.
 inline constexpr StringView Fetching = u"取得";

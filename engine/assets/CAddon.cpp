@@ -6,11 +6,9 @@
 #include <utility>
 #include <vector>
 
-namespace sorv
-{
+namespace sorv {
 
-namespace
-{
+namespace {
 
 // "アドオン: {name} {what}"
 String AddonLine(const String& name, StringView what)

@@ -9,8 +9,7 @@
 
 #include <unordered_map>
 
-namespace sorv
-{
+namespace sorv {
 
 class CAddon : public ISorvantAddon
 {

@@ -4,11 +4,9 @@
 
 #include <utility>
 
-namespace sorv
-{
+namespace sorv {
 
-namespace
-{
+namespace {
 
 const Color Shadow(0, 0, 0, 255);
 const Color Text(255, 255, 255, 255);

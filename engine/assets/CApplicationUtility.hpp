@@ -3,17 +3,16 @@
 // shadow one pixel down and right, at (10, 10), and the frame's labels. Its
 // font is made once, at the first draw that has something to show.
 
-#include "engine/core/Array.hpp"
-#include "engine/core/Size.hpp"
-#include "engine/text/Font.hpp"
 #include "engine/assets/ISorvantApplicationUtility.hpp"
 #include "engine/assets/OverlayLabel.hpp"
 #include "engine/assets/OverlayText.hpp"
+#include "engine/core/Array.hpp"
+#include "engine/core/Size.hpp"
+#include "engine/text/Font.hpp"
 
 #include <functional>
 
-namespace sorv
-{
+namespace sorv {
 
 class CApplicationUtility : public ISorvantApplicationUtility
 {

@@ -1,19 +1,17 @@
 #include "engine/assets/CAsset.hpp"
 
+#include "engine/assets/AssetMessages.hpp"
 #include "engine/core/LogOnceIds.hpp"
 #include "engine/core/Logger.hpp"
-#include "engine/assets/AssetMessages.hpp"
 
 #include <algorithm>
 #include <cstring>
 #include <utility>
 #include <vector>
 
-namespace sorv
-{
+namespace sorv {
 
-namespace
-{
+namespace {
 
 // Equal names, the lengths compared first (the library compares
 // char16_t texts unit by unit, lengths last).

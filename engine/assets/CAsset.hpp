@@ -11,8 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
-namespace sorv
-{
+namespace sorv {
 
 class CAsset : public ISorvantAsset
 {

@@ -7,8 +7,7 @@
 #include <memory>
 #include <vector>
 
-namespace sorv
-{
+namespace sorv {
 
 template <class T> class DeferredDestruction
 {

@@ -3,12 +3,11 @@
 // textures), which differ only in how their object is made: the data has
 // `path`, `monitor`, `flags` and its hooks, and `held` is its object.
 
-#include "engine/core/FileSystem.hpp"
 #include "engine/assets/AssetFileWatch.hpp"
 #include "engine/assets/AssetFlags.hpp"
+#include "engine/core/FileSystem.hpp"
 
-namespace sorv::FileAssetSteps
-{
+namespace sorv::FileAssetSteps {
 
 // make() gives the object made from the file.
 template <class Data, class Object, class Make> [[nodiscard]] bool Preload(Data& data, Object& held, Make make)

@@ -6,8 +6,7 @@
 
 #include <memory>
 
-namespace sorv
-{
+namespace sorv {
 
 FontAsset::FontAsset(const String& name) : Font(AssetAccess::FetchHeld(AssetGroup::Font(), name, &FontAssetData::font))
 {

@@ -2,11 +2,10 @@
 // The font registered under a name in the group "Font", loaded on first
 // use; the null font when there is none of that name that loads.
 
-#include "engine/text/Font.hpp"
 #include "engine/assets/FontAssetData.hpp"
+#include "engine/text/Font.hpp"
 
-namespace sorv
-{
+namespace sorv {
 
 class FontAsset : public Font
 {

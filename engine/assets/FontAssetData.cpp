@@ -4,8 +4,7 @@
 
 #include <utility>
 
-namespace sorv
-{
+namespace sorv {
 
 FontAssetData::FontAssetData(int32 size, const String& family, FontVariant variant, const Array<String>& tags,
                              uint32 flags, Hook preloadHook, Hook updateHook, Hook releaseHook)

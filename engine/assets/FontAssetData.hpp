@@ -4,12 +4,11 @@
 // affair. A font that could not be made is not made again on every fetch:
 // the failure holds until release() or an explicit preload().
 
-#include "engine/core/Types.hpp"
 #include "engine/assets/AssetData.hpp"
+#include "engine/core/Types.hpp"
 #include "engine/text/Font.hpp"
 
-namespace sorv
-{
+namespace sorv {
 
 class FontAssetData final : public AssetData<FontAssetData>
 {

@@ -4,8 +4,7 @@
 
 #include "engine/core/String.hpp"
 
-namespace sorv
-{
+namespace sorv {
 
 class IAddonModule
 {

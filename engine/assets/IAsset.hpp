@@ -6,8 +6,7 @@
 #include "engine/core/Array.hpp"
 #include "engine/core/String.hpp"
 
-namespace sorv
-{
+namespace sorv {
 
 class IAsset
 {

@@ -1,14 +1,13 @@
 #pragma once
 // The add-ons, owned by name. Application thread only.
 
+#include "engine/assets/IAddonModule.hpp"
 #include "engine/core/ISorvantComponent.hpp"
 #include "engine/core/String.hpp"
-#include "engine/assets/IAddonModule.hpp"
 
 #include <memory>
 
-namespace sorv
-{
+namespace sorv {
 
 class ISorvantAddon : public ISorvantComponent
 {

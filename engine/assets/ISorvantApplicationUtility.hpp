@@ -6,8 +6,7 @@
 #include "engine/core/String.hpp"
 #include "engine/core/Vec2.hpp"
 
-namespace sorv
-{
+namespace sorv {
 
 class ISorvantApplicationUtility : public ISorvantComponent
 {

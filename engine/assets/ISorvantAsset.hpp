@@ -5,14 +5,13 @@
 // registry does not interpret group names; each asset kind checks the class
 // of what it fetches. Application thread only.
 
+#include "engine/assets/IAsset.hpp"
 #include "engine/core/ISorvantComponent.hpp"
 #include "engine/core/String.hpp"
-#include "engine/assets/IAsset.hpp"
 
 #include <memory>
 
-namespace sorv
-{
+namespace sorv {
 
 class ISorvantAsset : public ISorvantComponent
 {

@@ -1,13 +1,11 @@
 #include "engine/assets/Overlay.hpp"
 
-#include "engine/core/SorvantEngine.hpp"
 #include "engine/assets/ISorvantApplicationUtility.hpp"
+#include "engine/core/SorvantEngine.hpp"
 
-namespace sorv
-{
+namespace sorv {
 
-namespace
-{
+namespace {
 
 ISorvantApplicationUtility* Utility()
 {

@@ -3,8 +3,7 @@
 
 #include "engine/core/String.hpp"
 
-namespace sorv
-{
+namespace sorv {
 
 // Empties the overlay's printed lines.
 void OverlayClear();

@@ -4,8 +4,7 @@
 #include "engine/core/String.hpp"
 #include "engine/core/Vec2.hpp"
 
-namespace sorv
-{
+namespace sorv {
 
 struct OverlayLabel
 {

@@ -2,8 +2,7 @@
 
 #include <algorithm>
 
-namespace sorv
-{
+namespace sorv {
 
 int32 OverlayText::LineLimit(int32 windowWidth)
 {

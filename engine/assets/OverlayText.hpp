@@ -8,8 +8,7 @@
 
 #include <deque>
 
-namespace sorv
-{
+namespace sorv {
 
 class OverlayText
 {

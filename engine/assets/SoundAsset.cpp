@@ -6,8 +6,7 @@
 
 #include <memory>
 
-namespace sorv
-{
+namespace sorv {
 
 SoundAsset::SoundAsset(const String& name)
     : Sound(AssetAccess::FetchHeld(AssetGroup::Sound(), name, &SoundAssetData::sound))

@@ -2,11 +2,10 @@
 // The sound registered under a name in the group "Sound", loaded on first
 // use; an empty sound when there is none of that name that loads.
 
-#include "engine/audio/Sound.hpp"
 #include "engine/assets/SoundAssetData.hpp"
+#include "engine/audio/Sound.hpp"
 
-namespace sorv
-{
+namespace sorv {
 
 class SoundAsset : public Sound
 {

@@ -4,11 +4,9 @@
 
 #include <utility>
 
-namespace sorv
-{
+namespace sorv {
 
-namespace
-{
+namespace {
 
 // What a reload carries from the old sound to the new one.
 struct PlayState
@@ -50,8 +48,8 @@ struct PlayState
 SoundAssetData::SoundAssetData(const FilePath& path, const LoopRange& loop, int32 kind, double maxSpeed,
                                const Array<String>& tags, uint32 flags, Hook preloadHook, Hook updateHook,
                                Hook releaseHook)
-    : AssetData(tags, flags, std::move(preloadHook), std::move(updateHook), std::move(releaseHook)),
-      maxSpeed(maxSpeed), path(path), loop(loop), kind(kind)
+    : AssetData(tags, flags, std::move(preloadHook), std::move(updateHook), std::move(releaseHook)), maxSpeed(maxSpeed),
+      path(path), loop(loop), kind(kind)
 {
 }
 

@@ -5,15 +5,14 @@
 // anew from the file when the file was modified, and a playing sound plays
 // on from where it was. Handles taken before a reload keep the old sound.
 
+#include "engine/assets/AssetData.hpp"
 #include "engine/audio/LoopRange.hpp"
 #include "engine/audio/Sound.hpp"
 #include "engine/core/FileMonitor.hpp"
 #include "engine/core/FilePath.hpp"
 #include "engine/core/Types.hpp"
-#include "engine/assets/AssetData.hpp"
 
-namespace sorv
-{
+namespace sorv {
 
 class SoundAssetData final : public AssetData<SoundAssetData>
 {

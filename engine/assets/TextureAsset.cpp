@@ -6,8 +6,7 @@
 
 #include <memory>
 
-namespace sorv
-{
+namespace sorv {
 
 TextureAsset::TextureAsset(const String& name)
     : Texture(AssetAccess::FetchHeld(AssetGroup::Texture(), name, &TextureAssetData::texture))

@@ -2,11 +2,10 @@
 // The texture registered under a name in the group "Texture", loaded on
 // first use; the null texture when there is none of that name that loads.
 
-#include "engine/graphics/Texture.hpp"
 #include "engine/assets/TextureAssetData.hpp"
+#include "engine/graphics/Texture.hpp"
 
-namespace sorv
-{
+namespace sorv {
 
 class TextureAsset : public Texture
 {

@@ -4,8 +4,7 @@
 
 #include <utility>
 
-namespace sorv
-{
+namespace sorv {
 
 TextureAssetData::TextureAssetData(const FilePath& path, int32 option, const Array<String>& tags, uint32 flags,
                                    Hook preloadHook, Hook updateHook, Hook releaseHook)

@@ -5,14 +5,13 @@
 // the file when the file was modified. Handles taken before a reload keep
 // the old texture.
 
+#include "engine/assets/AssetData.hpp"
 #include "engine/core/FileMonitor.hpp"
 #include "engine/core/FilePath.hpp"
 #include "engine/core/Types.hpp"
 #include "engine/graphics/Texture.hpp"
-#include "engine/assets/AssetData.hpp"
 
-namespace sorv
-{
+namespace sorv {
 
 class TextureAssetData final : public AssetData<TextureAssetData>
 {

@@ -49,10 +49,7 @@ class AsyncResult final : public RefCounted
 {
 public:
     // With one reference, the caller's.
-    static AsyncResult* Create(AsyncCallback& callback, RefCounted* state)
-    {
-        return new AsyncResult(callback, state);
-    }
+    static AsyncResult* Create(AsyncCallback& callback, RefCounted* state) { return new AsyncResult(callback, state); }
 
     StreamResult status() const { return m_status.load(std::memory_order_acquire); }
     void setStatus(StreamResult status) { m_status.store(status, std::memory_order_release); }

@@ -9,8 +9,7 @@ namespace {
 constexpr std::array<uint32, 4> AACKbps{96, 128, 160, 192};
 constexpr std::array<uint32, 14> MP3Kbps{32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320};
 
-template <std::size_t N>
-Optional<uint32> BitRateAt(const std::array<uint32, N>& kbps, int32 index)
+template <std::size_t N> Optional<uint32> BitRateAt(const std::array<uint32, N>& kbps, int32 index)
 {
     if (index < 0 || static_cast<std::size_t>(index) >= N)
     {
@@ -35,10 +34,14 @@ const char* MuxerOf(AudioFormat format)
 {
     switch (format)
     {
-    case AudioFormat::MP3: return "mp3";
-    case AudioFormat::AAC: return "ipod";
-    case AudioFormat::WMA: return "asf";
-    default: return "";
+    case AudioFormat::MP3:
+        return "mp3";
+    case AudioFormat::AAC:
+        return "ipod";
+    case AudioFormat::WMA:
+        return "asf";
+    default:
+        return "";
     }
 }
 
@@ -46,12 +49,16 @@ const char* EncoderOf(AudioFormat format)
 {
     switch (format)
     {
-    case AudioFormat::MP3: return "libmp3lame";
-    case AudioFormat::AAC: return "aac";
+    case AudioFormat::MP3:
+        return "libmp3lame";
+    case AudioFormat::AAC:
+        return "aac";
     // There is no encoder of the professional variant; the second
     // generation is what every player reads.
-    case AudioFormat::WMA: return "wmav2";
-    default: return "";
+    case AudioFormat::WMA:
+        return "wmav2";
+    default:
+        return "";
     }
 }
 

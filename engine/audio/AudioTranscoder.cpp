@@ -95,7 +95,8 @@ bool AudioTranscoder::transcode(const FilePath& input, const FilePath& output, A
             return false;
         }
         break;
-    default: return false;
+    default:
+        return false;
     }
     if (!configureContainer(format))
     {
@@ -127,8 +128,8 @@ bool AudioTranscoder::CreateMediaSource(const FilePath& path)
     return !m_source.isEmpty();
 }
 
-bool AudioTranscoder::configureFromEncoder(AudioFormat format, const char16_t* suffix,
-                                           const Optional<uint32>& bitRate, uint32 sampleRate)
+bool AudioTranscoder::configureFromEncoder(AudioFormat format, const char16_t* suffix, const Optional<uint32>& bitRate,
+                                           uint32 sampleRate)
 {
     const platform::media::EncoderInfo encoder = m_service.queryEncoder(EncoderOf(format));
     bool ok = Step(encoder.found, u"MFTranscodeGetAudioOutputAvailableTypes()", suffix);

@@ -37,7 +37,8 @@ platform::media::DecodeResult DecodeInto(const platform::media::MediaService& se
 {
     ReaderStream* stream = ReaderStream::Create(reader);
     ReaderStreamInput input(*stream);
-    const auto append = [&wave](const std::int16_t* stereo, std::size_t frames) {
+    const auto append = [&wave](const std::int16_t* stereo, std::size_t frames)
+    {
         if (frames > std::numeric_limits<uint32>::max() - wave.samples.size())
         {
             return false;
@@ -75,16 +76,22 @@ int FormatSlot(AudioFormat format)
 {
     switch (format)
     {
-    case AudioFormat::MP3: return 0;
-    case AudioFormat::AAC: return 1;
-    case AudioFormat::WMA: return 2;
-    default: return -1;
+    case AudioFormat::MP3:
+        return 0;
+    case AudioFormat::AAC:
+        return 1;
+    case AudioFormat::WMA:
+        return 2;
+    default:
+        return -1;
     }
 }
 
 } // namespace
 
-CMF::CMF() : CMF(platform::media::ModuleMediaService()) {}
+CMF::CMF() : CMF(platform::media::ModuleMediaService())
+{
+}
 
 CMF::CMF(const platform::media::MediaService& service) : m_service(service)
 {
@@ -140,11 +147,13 @@ bool CMF::isSupported(AudioFormat format)
         return false;
     }
     Answer& answer = m_supported[static_cast<std::size_t>(slot)];
-    std::call_once(answer.once, [&] {
-        const platform::media::EncoderInfo encoder = m_service.queryEncoder(EncoderOf(format));
-        answer.value = encoder.found && encoder.audio && encoder.sampleFormats > 0 &&
-                       m_service.hasMuxer(MuxerOf(format));
-    });
+    std::call_once(answer.once,
+                   [&]
+                   {
+                       const platform::media::EncoderInfo encoder = m_service.queryEncoder(EncoderOf(format));
+                       answer.value = encoder.found && encoder.audio && encoder.sampleFormats > 0 &&
+                                      m_service.hasMuxer(MuxerOf(format));
+                   });
     return answer.value;
 }
 
@@ -164,7 +173,8 @@ Wave CMF::decode(IReader& reader)
         Logger::Write(LogLevel::Fail, u"fail: configureAudioStream (対応していないオーディオフォーマットです)");
         break;
     case platform::media::DecodeStatus::Decoded:
-    case platform::media::DecodeStatus::ReadError: break;
+    case platform::media::DecodeStatus::ReadError:
+        break;
     }
     return wave;
 }

@@ -50,7 +50,9 @@ off_t SeekCallback(void* handle, off_t offset, int whence)
     return static_cast<off_t>(reader_callbacks::Seek(*static_cast<IReader*>(handle), offset, whence));
 }
 
-void CleanupCallback(void*) {}
+void CleanupCallback(void*)
+{
+}
 
 bool Resolve(const platform::DynamicLibrary& l, CMP3::Functions& f)
 {
@@ -62,8 +64,8 @@ bool Resolve(const platform::DynamicLibrary& l, CMP3::Functions& f)
            l.resolve("mpg123_decode_frame", f.decodeFrame) && l.resolve("mpg123_getformat", f.getFormat) &&
            l.resolve("mpg123_scan", f.scan) && l.resolve("mpg123_length", f.length) &&
            l.resolve("mpg123_open", f.open) && l.resolve("mpg123_open_handle", f.openHandle) &&
-           l.resolve("mpg123_replace_reader_handle", f.replaceReaderHandle) &&
-           l.resolve("mpg123_close", f.close) && l.resolve("mpg123_info", f.info);
+           l.resolve("mpg123_replace_reader_handle", f.replaceReaderHandle) && l.resolve("mpg123_close", f.close) &&
+           l.resolve("mpg123_info", f.info);
 }
 
 // Deletes the decoder on every path.
@@ -131,7 +133,9 @@ void Append(Wave& wave, std::size_t length, const unsigned char* audio, size_t b
 
 } // namespace
 
-CMP3::CMP3(std::string soname) : m_soname(std::move(soname)), m_functions(std::make_unique<Functions>()) {}
+CMP3::CMP3(std::string soname) : m_soname(std::move(soname)), m_functions(std::make_unique<Functions>())
+{
+}
 
 CMP3::~CMP3()
 {
@@ -172,8 +176,8 @@ Wave CMP3::decode(IReader& reader)
     const Functions& f = *m_functions;
     Decoder decoder(f);
     mpg123_handle* h = decoder.get();
-    if (!h || !Configure(f, h) ||
-        f.replaceReaderHandle(h, ReadCallback, SeekCallback, CleanupCallback) != MPG123_OK || !reader.isOpened())
+    if (!h || !Configure(f, h) || f.replaceReaderHandle(h, ReadCallback, SeekCallback, CleanupCallback) != MPG123_OK ||
+        !reader.isOpened())
     {
         return {};
     }

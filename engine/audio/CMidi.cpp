@@ -12,11 +12,9 @@
 #include <new>
 #include <system_error>
 
-namespace sorv
-{
+namespace sorv {
 
-namespace
-{
+namespace {
 
 namespace pm = platform::midi;
 

@@ -17,8 +17,7 @@
 #include <memory_resource>
 #include <thread>
 
-namespace sorv
-{
+namespace sorv {
 
 class CMidi final : public ISorvantMidi
 {

@@ -25,9 +25,13 @@ double PitchOrZero(double pitch)
 
 } // namespace
 
-CSoundTouch::CSoundTouch(std::string soname) : m_soname(std::move(soname)) {}
+CSoundTouch::CSoundTouch(std::string soname) : m_soname(std::move(soname))
+{
+}
 
-CSoundTouch::CSoundTouch(const SoundTouchFunctions& functions) : m_functions(functions), m_injected(true) {}
+CSoundTouch::CSoundTouch(const SoundTouchFunctions& functions) : m_functions(functions), m_injected(true)
+{
+}
 
 bool CSoundTouch::init()
 {
@@ -45,19 +49,17 @@ bool CSoundTouch::load()
     }
     SoundTouchFunctions& f = m_functions;
     const platform::DynamicLibrary& l = m_library;
-    const bool all = l.resolve("soundtouch_createInstance", f.createInstance) &&
-                     l.resolve("soundtouch_destroyInstance", f.destroyInstance) &&
-                     l.resolve("soundtouch_setRate", f.setRate) && l.resolve("soundtouch_setTempo", f.setTempo) &&
-                     l.resolve("soundtouch_setPitchSemiTones", f.setPitchSemiTones) &&
-                     l.resolve("soundtouch_setChannels", f.setChannels) &&
-                     l.resolve("soundtouch_setSampleRate", f.setSampleRate) &&
-                     l.resolve("soundtouch_putSamples", f.putSamples) &&
-                     l.resolve("soundtouch_setSetting", f.setSetting) &&
-                     l.resolve("soundtouch_getSetting", f.getSetting) &&
-                     l.resolve("soundtouch_numUnprocessedSamples", f.numUnprocessedSamples) &&
-                     l.resolve("soundtouch_receiveSamples", f.receiveSamples) &&
-                     l.resolve("soundtouch_numSamples", f.numSamples) && l.resolve("soundtouch_flush", f.flush) &&
-                     l.resolve("soundtouch_isEmpty", f.isEmpty);
+    const bool all =
+        l.resolve("soundtouch_createInstance", f.createInstance) &&
+        l.resolve("soundtouch_destroyInstance", f.destroyInstance) && l.resolve("soundtouch_setRate", f.setRate) &&
+        l.resolve("soundtouch_setTempo", f.setTempo) &&
+        l.resolve("soundtouch_setPitchSemiTones", f.setPitchSemiTones) &&
+        l.resolve("soundtouch_setChannels", f.setChannels) && l.resolve("soundtouch_setSampleRate", f.setSampleRate) &&
+        l.resolve("soundtouch_putSamples", f.putSamples) && l.resolve("soundtouch_setSetting", f.setSetting) &&
+        l.resolve("soundtouch_getSetting", f.getSetting) &&
+        l.resolve("soundtouch_numUnprocessedSamples", f.numUnprocessedSamples) &&
+        l.resolve("soundtouch_receiveSamples", f.receiveSamples) && l.resolve("soundtouch_numSamples", f.numSamples) &&
+        l.resolve("soundtouch_flush", f.flush) && l.resolve("soundtouch_isEmpty", f.isEmpty);
     if (!all)
     {
         Logger::Write(LogLevel::Fail, FromUTF8(m_soname + " 関数のロードに失敗しました。"));
@@ -93,9 +95,8 @@ void CSoundTouch::stretch(const Wave& sourceIn, Wave& destination, uint32 target
     f.setSampleRate(instance, source.samplingRate);
     f.setChannels(instance, 2);
     double length = 1.0;
-    const uint32 outputRate = targetRate >= Wave::MinSamplingRate && targetRate <= Wave::MaxSamplingRate
-                                  ? targetRate
-                                  : source.samplingRate;
+    const uint32 outputRate =
+        targetRate >= Wave::MinSamplingRate && targetRate <= Wave::MaxSamplingRate ? targetRate : source.samplingRate;
     if (outputRate != source.samplingRate)
     {
         f.setRate(instance, static_cast<float>(static_cast<double>(source.samplingRate) / outputRate));
@@ -123,7 +124,8 @@ void CSoundTouch::stretch(const Wave& sourceIn, Wave& destination, uint32 target
     destination.setSamplingRate(outputRate);
 
     Array<float> work(2 * ChunkFrames);
-    const auto drain = [&] {
+    const auto drain = [&]
+    {
         for (;;)
         {
             const uint32 got = f.receiveSamples(instance, work.data(), ChunkFrames);
@@ -228,16 +230,16 @@ uint32 Receive(const SoundTouchFunctions& f, WaveStretcher::CWaveStretcher& s, u
 
 uint32 CSoundTouch::receiveSamples(WaveStretcher& stretcher, float* interleaved, uint32 count)
 {
-    return Receive(m_functions, stretcher.impl(), count, [&](const float* work, uint32 got, uint32 at) {
-        std::copy(work, work + 2 * got, interleaved + 2 * at);
-    });
+    return Receive(m_functions, stretcher.impl(), count,
+                   [&](const float* work, uint32 got, uint32 at)
+                   { std::copy(work, work + 2 * got, interleaved + 2 * at); });
 }
 
 uint32 CSoundTouch::receiveSamples(WaveStretcher& stretcher, WaveSample* frames, uint32 count)
 {
-    return Receive(m_functions, stretcher.impl(), count, [&](const float* work, uint32 got, uint32 at) {
-        stretch_samples::FromLibrary(work, got, frames + at);
-    });
+    return Receive(m_functions, stretcher.impl(), count,
+                   [&](const float* work, uint32 got, uint32 at)
+                   { stretch_samples::FromLibrary(work, got, frames + at); });
 }
 
 } // namespace sorv

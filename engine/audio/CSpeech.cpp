@@ -14,13 +14,11 @@
 #include <limits>
 #include <utility>
 
-namespace sorv
-{
+namespace sorv {
 
 namespace ps = platform::speech;
 
-namespace
-{
+namespace {
 
 // The categories asked for a voice, in order, with the line each logs when
 // it has one.

@@ -22,8 +22,7 @@
 #include <string>
 #include <unordered_map>
 
-namespace sorv
-{
+namespace sorv {
 
 class CSpeech final : public ISorvantSpeech
 {

@@ -9,8 +9,7 @@
 
 namespace sorv {
 
-template <class Version>
-class CXAudio : public SoundComponent
+template <class Version> class CXAudio : public SoundComponent
 {
 public:
     explicit CXAudio(SoundPlatform platform = DefaultSoundPlatform(), AlertBox alert = {})

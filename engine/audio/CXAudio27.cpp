@@ -10,7 +10,8 @@ namespace {
 
 void ReportMissingRuntime(const AlertBox& alert)
 {
-    const String text = u"XAudio2 の初期化に失敗しました。最新の DirectX ランタイムをインストールすることで解決する場合があります。";
+    const String text =
+        u"XAudio2 の初期化に失敗しました。最新の DirectX ランタイムをインストールすることで解決する場合があります。";
     Logger::Write(LogLevel::Fail, text);
     alert(u"初期化エラー", text);
     (void)System::OpenURL(XAudio27::DownloadAddress);

@@ -151,8 +151,8 @@ bool ExtraVoices::startNewest()
 bool ExtraVoices::play(pa::AudioEngine& engine, const Wave& wave, const pa::WaveFormat& format, std::uint32_t flags,
                        std::pair<double, double> volume, double speed)
 {
-    const double maxRatio = std::clamp(std::isnan(speed) ? 1.0 : std::max(speed, 1.0), 1.0,
-                                       static_cast<double>(pa::MaxFrequencyRatio));
+    const double maxRatio =
+        std::clamp(std::isnan(speed) ? 1.0 : std::max(speed, 1.0), 1.0, static_cast<double>(pa::MaxFrequencyRatio));
     ExtraVoice* voice = add(engine, wave, format, flags, maxRatio);
     if (!voice)
     {

@@ -11,8 +11,7 @@
 #include "engine/core/ISorvantComponent.hpp"
 #include "engine/core/Optional.hpp"
 
-namespace sorv
-{
+namespace sorv {
 
 class ISorvantMidi : public ISorvantComponent
 {

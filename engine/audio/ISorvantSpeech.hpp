@@ -7,8 +7,7 @@
 #include "engine/core/ISorvantComponent.hpp"
 #include "engine/core/String.hpp"
 
-namespace sorv
-{
+namespace sorv {
 
 class ISorvantSpeech : public ISorvantComponent
 {

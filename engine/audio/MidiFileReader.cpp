@@ -11,11 +11,9 @@
 #include <queue>
 #include <vector>
 
-namespace sorv
-{
+namespace sorv {
 
-namespace
-{
+namespace {
 
 constexpr uint8 SysexStatus = 0xF0;
 constexpr uint8 EscapeStatus = 0xF7;

@@ -12,8 +12,7 @@
 #include <optional>
 #include <span>
 
-namespace sorv
-{
+namespace sorv {
 
 struct MidiFileContents
 {

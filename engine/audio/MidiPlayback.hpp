@@ -16,8 +16,7 @@
 #include <condition_variable>
 #include <mutex>
 
-namespace sorv
-{
+namespace sorv {
 
 // What the thread does when it passes the end of the song or is woken.
 enum SequencerCommand : int32

@@ -3,11 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-namespace sorv
-{
+namespace sorv {
 
-namespace
-{
+namespace {
 
 constexpr uint8 NoteOff = 0x80;
 constexpr uint8 NoteOn = 0x90;
@@ -29,8 +27,7 @@ uint16 MidiSequencer::TransposedBend(uint16 bend, double semitones)
     return static_cast<uint16>(std::clamp(value, 0.0, static_cast<double>(HighestBend)));
 }
 
-namespace
-{
+namespace {
 
 uint32 ShortMessage(uint8 status, uint8 data1, uint8 data2)
 {

@@ -11,8 +11,7 @@
 
 #include <array>
 
-namespace sorv
-{
+namespace sorv {
 
 class MidiSequencer
 {

@@ -1,10 +1,8 @@
 #include "engine/audio/MidiTiming.hpp"
 
-namespace sorv::MidiTiming
-{
+namespace sorv::MidiTiming {
 
-namespace
-{
+namespace {
 
 constexpr uint16 SmpteBit = 0x8000;
 

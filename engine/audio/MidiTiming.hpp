@@ -3,8 +3,7 @@
 
 #include "engine/core/Types.hpp"
 
-namespace sorv::MidiTiming
-{
+namespace sorv::MidiTiming {
 
 // Microseconds per quarter note until a tempo event says otherwise.
 inline constexpr uint32 DefaultTempo = 500000;

@@ -102,7 +102,8 @@ Wave DecodeOggVorbis(IReader& reader)
             // Mono links arrive as one value a frame; they fill both channels.
             int link = 0;
             const int channels = ov_info(&file, -1) ? ov_info(&file, -1)->channels : 0;
-            char* target = channels == 2 ? reinterpret_cast<char*>(store.room(ReadFrames)) : reinterpret_cast<char*>(mono);
+            char* target =
+                channels == 2 ? reinterpret_cast<char*>(store.room(ReadFrames)) : reinterpret_cast<char*>(mono);
             const long got = ov_read(&file, target, ReadBytes, 0, 2, 1, &link);
             if (got == 0)
             {
@@ -206,8 +207,8 @@ bool EncodeOggVorbis(const Wave& wave, IWriter& writer, int32 quality, const Opt
         return false;
     }
     const uint64 frames = wave.samples.size();
-    if (loop.hasValue() && (loop.value().loopStart > frames ||
-                            uint64(loop.value().loopStart) + loop.value().loopLength > frames))
+    if (loop.hasValue() &&
+        (loop.value().loopStart > frames || uint64(loop.value().loopStart) + loop.value().loopLength > frames))
     {
         return false;
     }

@@ -114,10 +114,7 @@ public:
     FrameSource(const Wave& wave, WaveStretcher* stretcher) : m_wave(wave), m_stretcher(stretcher) {}
 
     // Up to count frames into out (interleaved floats); returns how many.
-    uint32 take(float* out, uint32 count)
-    {
-        return m_stretcher ? takeStretched(out, count) : takeDirect(out, count);
-    }
+    uint32 take(float* out, uint32 count) { return m_stretcher ? takeStretched(out, count) : takeDirect(out, count); }
 
 private:
     uint32 takeDirect(float* out, uint32 count)
@@ -311,7 +308,8 @@ bool EncodeOpus(const Wave& wave, IWriter& writer, int32 kbps)
     bool readAhead = false;
     bool endFlag = false;
 
-    const auto writePage = [&] {
+    const auto writePage = [&]
+    {
         if (ogg_page_packets(&page) != 0)
         {
             lastPageGranule = ogg_page_granulepos(&page);

@@ -16,10 +16,17 @@ int64 Seek(IReader& reader, int64 offset, int whence)
     int64 base = 0;
     switch (whence)
     {
-    case 0: base = 0; break;
-    case 1: base = reader.getPos(); break;
-    case 2: base = reader.size(); break;
-    default: return -1;
+    case 0:
+        base = 0;
+        break;
+    case 1:
+        base = reader.getPos();
+        break;
+    case 2:
+        base = reader.size();
+        break;
+    default:
+        return -1;
     }
     // Saturating, so a forged offset cannot overflow.
     const int64 target = offset > 0 && base > INT64_MAX - offset ? INT64_MAX : base + offset;

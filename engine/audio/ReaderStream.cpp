@@ -160,9 +160,14 @@ StreamResult ReaderStream::seek(SeekOrigin origin, int64 offset, uint32, uint64*
     int64 base = 0;
     switch (origin)
     {
-    case SeekOrigin::Begin: base = 0; break;
-    case SeekOrigin::Current: base = static_cast<int64>(std::min<uint64>(m_position, INT64_MAX)); break;
-    default: return StreamResult::InvalidArgument;
+    case SeekOrigin::Begin:
+        base = 0;
+        break;
+    case SeekOrigin::Current:
+        base = static_cast<int64>(std::min<uint64>(m_position, INT64_MAX));
+        break;
+    default:
+        return StreamResult::InvalidArgument;
     }
     const int64 size = static_cast<int64>(std::min<uint64>(m_size, INT64_MAX));
     int64 target = 0;

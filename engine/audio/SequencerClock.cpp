@@ -2,8 +2,7 @@
 
 #include <cmath>
 
-namespace sorv
-{
+namespace sorv {
 
 void SequencerClock::start(double speed, int64 now)
 {

@@ -9,8 +9,7 @@
 
 #include <mutex>
 
-namespace sorv
-{
+namespace sorv {
 
 class SequencerClock
 {

@@ -10,8 +10,7 @@
 #include <limits>
 #include <memory>
 
-namespace sorv
-{
+namespace sorv {
 
 class SequencerTimer
 {

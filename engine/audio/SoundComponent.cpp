@@ -229,8 +229,7 @@ void SoundComponent::release(uint32 id)
     }
 }
 
-template <class Op>
-auto SoundComponent::withSound(uint32 id, Op op)
+template <class Op> auto SoundComponent::withSound(uint32 id, Op op)
 {
     std::lock_guard lock(m_mutex);
     const std::shared_ptr<SoundData> sound = m_sounds.find(id);
@@ -373,8 +372,8 @@ std::optional<pa::DspSettings3D> SoundComponent::calculate3D(const SoundData& so
     e.dopplerScaler = static_cast<float>(emitter.dopplerScaler);
     pa::DspSettings3D settings;
     settings.destinationChannels = static_cast<uint32>(std::popcount(m_channelMask));
-    constexpr uint32 Flags = pa::CalculateMatrix | pa::CalculateDelay | pa::CalculateLowPassDirect |
-                             pa::CalculateDoppler;
+    constexpr uint32 Flags =
+        pa::CalculateMatrix | pa::CalculateDelay | pa::CalculateLowPassDirect | pa::CalculateDoppler;
     if (!m_spatializer->calculate(l, e, Flags, settings))
     {
         return std::nullopt;

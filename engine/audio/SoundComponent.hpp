@@ -90,10 +90,8 @@ protected:
     uint32 outputRate() const;
 
 private:
-    template <class Op>
-    auto withSound(uint32 id, Op op);
-    std::optional<platform::audio::DspSettings3D> calculate3D(const SoundData& sound,
-                                                              const SoundEmitter3D& emitter,
+    template <class Op> auto withSound(uint32 id, Op op);
+    std::optional<platform::audio::DspSettings3D> calculate3D(const SoundData& sound, const SoundEmitter3D& emitter,
                                                               const SoundListener3D& listener) const;
     void runUpdates();
 

@@ -24,8 +24,7 @@ pa::WaveFormat VoiceFormat(const Wave& wave, bool mono3D)
 
 } // namespace
 
-SoundData::SoundData(Wave&& wave, pa::AudioEngine& engine, const SoundSettings& settings,
-                     const SoundPlatform& platform)
+SoundData::SoundData(Wave&& wave, pa::AudioEngine& engine, const SoundSettings& settings, const SoundPlatform& platform)
     : m_engine(engine), m_wave(std::move(wave)), m_mono3D(settings.mono3D),
       m_maxSpeed(std::isnan(settings.maxSpeed) ? 1.0 : std::clamp(settings.maxSpeed, MinSpeed, 1024.0)),
       m_format(VoiceFormat(m_wave, settings.mono3D)),

@@ -189,4 +189,3 @@ void SoundFade::rewound()
 }
 
 } // namespace sorv
-

@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
-namespace sorv
-{
+namespace sorv {
 
 uint32 ChooseLanguage(StringView text, uint32 defaultLanguage)
 {

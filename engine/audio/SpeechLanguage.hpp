@@ -6,8 +6,7 @@
 
 #include <string>
 
-namespace sorv
-{
+namespace sorv {
 
 inline constexpr uint32 JapaneseLcid = 1041;
 inline constexpr uint32 EnglishUsLcid = 1033;

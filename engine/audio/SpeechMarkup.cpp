@@ -3,11 +3,9 @@
 #include <array>
 #include <utility>
 
-namespace sorv
-{
+namespace sorv {
 
-namespace
-{
+namespace {
 
 // Markup that runs from its opening to its closing text; a tag ends at a
 // ">" outside its quoted attribute values.

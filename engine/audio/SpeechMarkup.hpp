@@ -9,8 +9,7 @@
 
 #include <string>
 
-namespace sorv
-{
+namespace sorv {
 
 inline constexpr StringView SpeechPause = u"<break time=\"200ms\"/>";
 

@@ -1,7 +1,6 @@
 #include "engine/audio/SpeechStream.hpp"
 
-namespace sorv
-{
+namespace sorv {
 
 void SpeechStream::push(std::span<const int16> samples)
 {

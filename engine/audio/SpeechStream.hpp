@@ -13,8 +13,7 @@
 #include <mutex>
 #include <span>
 
-namespace sorv
-{
+namespace sorv {
 
 class SpeechStream final : public StreamVoiceSource
 {

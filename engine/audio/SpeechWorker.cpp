@@ -1,7 +1,6 @@
 #include "engine/audio/SpeechWorker.hpp"
 
-namespace sorv
-{
+namespace sorv {
 
 SpeechWorker::SpeechWorker() : m_thread([this] { run(); })
 {

@@ -9,8 +9,7 @@
 #include <mutex>
 #include <thread>
 
-namespace sorv
-{
+namespace sorv {
 
 class SpeechWorker
 {

@@ -6,11 +6,9 @@
 #include <condition_variable>
 #include <mutex>
 
-namespace sorv
-{
+namespace sorv {
 
-namespace
-{
+namespace {
 
 class SteadySequencerTimer final : public SequencerTimer
 {

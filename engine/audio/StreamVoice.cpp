@@ -1,7 +1,6 @@
 #include "engine/audio/StreamVoice.hpp"
 
-namespace sorv
-{
+namespace sorv {
 
 namespace pa = platform::audio;
 

@@ -12,8 +12,7 @@
 #include <memory>
 #include <mutex>
 
-namespace sorv
-{
+namespace sorv {
 
 // What feeds a lent voice, called on the mixer thread. It may call any
 // operation of the voice it is given, but must not take a lock under which

@@ -130,9 +130,15 @@ void ConvertFrames(const uint8* bytes, std::size_t frames, const Layout& layout,
             const uint8* p = bytes + (i * layout.channels + c) * bytesPerValue;
             switch (layout.bits)
             {
-            case 8: values[c] = wave_samples::FromUnsigned8(*p); break;
-            case 16: values[c] = static_cast<int16>(U16(p)); break;
-            case 24: values[c] = wave_samples::FromSigned24(p); break;
+            case 8:
+                values[c] = wave_samples::FromUnsigned8(*p);
+                break;
+            case 16:
+                values[c] = static_cast<int16>(U16(p));
+                break;
+            case 24:
+                values[c] = wave_samples::FromSigned24(p);
+                break;
             default:
             {
                 float f;

@@ -91,7 +91,9 @@ Wave::Wave(double seconds, const std::function<double(double)>& generator, uint3
 {
 }
 
-Wave::Wave(const FilePath& path) : Wave(Load(path)) {}
+Wave::Wave(const FilePath& path) : Wave(Load(path))
+{
+}
 
 void Wave::clear()
 {

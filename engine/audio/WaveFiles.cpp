@@ -35,8 +35,7 @@ Wave DecodeThroughMedia(BinaryReader& reader, const FilePath& path)
     return media ? media->decodeFile(path) : Wave();
 }
 
-template <class Encode>
-bool SaveThroughWriter(const FilePath& path, Encode encode)
+template <class Encode> bool SaveThroughWriter(const FilePath& path, Encode encode)
 {
     BinaryWriter writer(path, OpenMode::Replace);
     if (!encode(writer))
@@ -63,9 +62,12 @@ Wave DecodeAudio(IReader& reader, AudioFormat format)
 {
     switch (format)
     {
-    case AudioFormat::WAVE: return DecodeWAVE(reader);
-    case AudioFormat::OggVorbis: return DecodeOggVorbis(reader);
-    case AudioFormat::Opus: return DecodeOpus(reader);
+    case AudioFormat::WAVE:
+        return DecodeWAVE(reader);
+    case AudioFormat::OggVorbis:
+        return DecodeOggVorbis(reader);
+    case AudioFormat::Opus:
+        return DecodeOpus(reader);
     case AudioFormat::MP3:
     {
         ISorvantMP3* mp3 = SorvantEngine::GetMP3();
@@ -73,7 +75,8 @@ Wave DecodeAudio(IReader& reader, AudioFormat format)
     }
     case AudioFormat::AAC:
     case AudioFormat::WMA:
-    case AudioFormat::Unspecified: break;
+    case AudioFormat::Unspecified:
+        break;
     }
     return {};
 }
@@ -115,7 +118,8 @@ bool Wave::save(const FilePath& path, AudioFormat format) const
         ISorvantMF* media = SorvantEngine::GetMF();
         return media && media->save(path, *this, format, SaveAACQuality, SaveMP3BitRateIndex);
     }
-    case AudioFormat::Unspecified: break;
+    case AudioFormat::Unspecified:
+        break;
     }
     return false;
 }

@@ -44,9 +44,13 @@ void WaveStretcher::CWaveStretcher::reset(uint32 rate)
     }
 }
 
-WaveStretcher::WaveStretcher() : m_impl(std::make_shared<CWaveStretcher>()) {}
+WaveStretcher::WaveStretcher() : m_impl(std::make_shared<CWaveStretcher>())
+{
+}
 
-WaveStretcher::WaveStretcher(uint32 sampleRate) : WaveStretcher(sampleRate, SorvantEngine::GetSoundTouch()) {}
+WaveStretcher::WaveStretcher(uint32 sampleRate) : WaveStretcher(sampleRate, SorvantEngine::GetSoundTouch())
+{
+}
 
 WaveStretcher::WaveStretcher(uint32 sampleRate, ISorvantSoundTouch* component)
     : m_impl(std::make_shared<CWaveStretcher>(sampleRate, component))

@@ -7,8 +7,7 @@
 
 #include <functional>
 
-namespace sorv
-{
+namespace sorv {
 
 using AlertBox = std::function<void(const String& caption, const String& text)>;
 

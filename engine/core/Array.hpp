@@ -5,7 +5,6 @@
 
 namespace sorv {
 
-template <class T>
-using Array = std::vector<T>;
+template <class T> using Array = std::vector<T>;
 
 } // namespace sorv

@@ -22,11 +22,20 @@ String CConfig::get(const String& key) const
     return found == m_settings.end() ? String() : found->second.value;
 }
 
-bool CConfig::setInt(const String& key, int32 value) { return set(key, Format(value)); }
+bool CConfig::setInt(const String& key, int32 value)
+{
+    return set(key, Format(value));
+}
 
-bool CConfig::setDouble(const String& key, double value) { return set(key, ToString(value, 3)); }
+bool CConfig::setDouble(const String& key, double value)
+{
+    return set(key, ToString(value, 3));
+}
 
-bool CConfig::setBool(const String& key, bool value) { return set(key, value ? u"true" : u"false"); }
+bool CConfig::setBool(const String& key, bool value)
+{
+    return set(key, value ? u"true" : u"false");
+}
 
 bool CConfig::set(const String& key, const String& value)
 {

@@ -18,7 +18,10 @@ namespace {
 
 // Levels outside Error..Debug are written as Debug rather than read past
 // the level tables.
-LogLevel ValidLevel(LogLevel level) { return LogPage::IsValidLevel(level) ? level : LogLevel::Debug; }
+LogLevel ValidLevel(LogLevel level)
+{
+    return LogPage::IsValidLevel(level) ? level : LogLevel::Debug;
+}
 
 void CopyToDebugger(LogLevel level, const String& text)
 {
@@ -61,8 +64,9 @@ bool CLogger::init()
         // The copy on standard error is then all there is of the log: say
         // there once why the page is missing.
         const int reason = errno;
-        CopyToDebugger(LogLevel::Fail, FormatWith(u"ログファイル {} を作成できません ({})。ログは標準エラー出力にのみ書かれます。",
-                                                  title + u"_log.html", FromUTF8(std::strerror(reason))));
+        CopyToDebugger(LogLevel::Fail,
+                       FormatWith(u"ログファイル {} を作成できません ({})。ログは標準エラー出力にのみ書かれます。",
+                                  title + u"_log.html", FromUTF8(std::strerror(reason))));
     }
     writePiece(LogPage::Header(title));
 

@@ -21,8 +21,7 @@ struct MadeComponent
 class ComponentFactories
 {
 public:
-    template <class Interface>
-    void set(std::function<Interface*()> make)
+    template <class Interface> void set(std::function<Interface*()> make)
     {
         m_make[Index<Interface>()] = [make = std::move(make)]() -> MadeComponent
         {
@@ -32,8 +31,7 @@ public:
     }
 
     // The class is created with its constructor, which takes no argument.
-    template <class Interface, class Implementation>
-    void set()
+    template <class Interface, class Implementation> void set()
     {
         set<Interface>([] { return new Implementation; });
     }
@@ -53,8 +51,7 @@ public:
     }
 
 private:
-    template <class Interface>
-    static constexpr std::size_t Index()
+    template <class Interface> static constexpr std::size_t Index()
     {
         return static_cast<std::size_t>(SlotOf<Interface>::value);
     }

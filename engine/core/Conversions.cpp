@@ -39,9 +39,12 @@ bool IsSpace(char16_t unit)
 
 int DigitValue(char16_t unit)
 {
-    if (unit >= u'0' && unit <= u'9') return unit - u'0';
-    if (unit >= u'a' && unit <= u'z') return unit - u'a' + 10;
-    if (unit >= u'A' && unit <= u'Z') return unit - u'A' + 10;
+    if (unit >= u'0' && unit <= u'9')
+        return unit - u'0';
+    if (unit >= u'a' && unit <= u'z')
+        return unit - u'a' + 10;
+    if (unit >= u'A' && unit <= u'Z')
+        return unit - u'A' + 10;
     return 99;
 }
 

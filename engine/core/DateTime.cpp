@@ -41,28 +41,50 @@ bool IsAsciiLetter(char16_t unit)
 
 String ExpandToken(const DateTime& t, StringView token)
 {
-    if (token == u"yyyy") return Pad(t.year, Four);
-    if (token == u"yy") return Pad(t.year % 100, Two);
-    if (token == u"y") return Format(t.year);
-    if (token == u"MMMM") return MonthName(t.month);
-    if (token == u"MMM") return MonthName(t.month).substr(0, 3);
-    if (token == u"MM") return Pad(t.month, Two);
-    if (token == u"M") return Format(t.month);
-    if (token == u"dd") return Pad(t.day, Two);
-    if (token == u"d") return Format(t.day);
-    if (token == u"EEEE") return t.dayOfWeekName();
-    if (token == u"EEE") return t.dayOfWeekName().substr(0, 3);
-    if (token == u"E") return t.dayOfWeekNameJapanese();
-    if (token == u"a") return t.hour <= 11 ? u"AM" : u"PM";
-    if (token == u"HH") return Pad(t.hour, Two);
-    if (token == u"H") return Format(t.hour);
-    if (token == u"hh") return Pad(t.hour % 12, Two);
-    if (token == u"h") return Format(t.hour % 12);
-    if (token == u"mm") return Pad(t.minute, Two);
-    if (token == u"ss") return Pad(t.second, Two);
-    if (token == u"S") return Format(t.milliseconds / 100);
-    if (token == u"SS") return Pad(t.milliseconds / 10, Two);
-    if (token == u"SSS") return Pad(t.milliseconds, Three);
+    if (token == u"yyyy")
+        return Pad(t.year, Four);
+    if (token == u"yy")
+        return Pad(t.year % 100, Two);
+    if (token == u"y")
+        return Format(t.year);
+    if (token == u"MMMM")
+        return MonthName(t.month);
+    if (token == u"MMM")
+        return MonthName(t.month).substr(0, 3);
+    if (token == u"MM")
+        return Pad(t.month, Two);
+    if (token == u"M")
+        return Format(t.month);
+    if (token == u"dd")
+        return Pad(t.day, Two);
+    if (token == u"d")
+        return Format(t.day);
+    if (token == u"EEEE")
+        return t.dayOfWeekName();
+    if (token == u"EEE")
+        return t.dayOfWeekName().substr(0, 3);
+    if (token == u"E")
+        return t.dayOfWeekNameJapanese();
+    if (token == u"a")
+        return t.hour <= 11 ? u"AM" : u"PM";
+    if (token == u"HH")
+        return Pad(t.hour, Two);
+    if (token == u"H")
+        return Format(t.hour);
+    if (token == u"hh")
+        return Pad(t.hour % 12, Two);
+    if (token == u"h")
+        return Format(t.hour % 12);
+    if (token == u"mm")
+        return Pad(t.minute, Two);
+    if (token == u"ss")
+        return Pad(t.second, Two);
+    if (token == u"S")
+        return Format(t.milliseconds / 100);
+    if (token == u"SS")
+        return Pad(t.milliseconds / 10, Two);
+    if (token == u"SSS")
+        return Pad(t.milliseconds, Three);
     return String();
 }
 

@@ -81,14 +81,12 @@ inline constexpr int32 ComponentCount = 0 SORV_ENGINE_COMPONENTS(SORV_COUNT_SLOT
 #undef SORV_COUNT_SLOT
 
 // The slot of each interface.
-template <class Interface>
-struct SlotOf;
+template <class Interface> struct SlotOf;
 
 #define SORV_SLOT_OF(facility, Interface)                                                                              \
-    template <>                                                                                                        \
-    struct SlotOf<Interface>                                                                                           \
+    template <> struct SlotOf<Interface>                                                                               \
     {                                                                                                                  \
-        static constexpr ComponentSlot value = ComponentSlot::facility;                                               \
+        static constexpr ComponentSlot value = ComponentSlot::facility;                                                \
     };
 SORV_ENGINE_COMPONENTS(SORV_SLOT_OF)
 #undef SORV_SLOT_OF

@@ -12,7 +12,10 @@ void ExitEventWord::report(int32 events)
     }
 }
 
-void ExitEventWord::requestExit() { report(ExitEvent::ExitRequest); }
+void ExitEventWord::requestExit()
+{
+    report(ExitEvent::ExitRequest);
+}
 
 ExitEventCheck ExitEventWord::check(int32 mask)
 {

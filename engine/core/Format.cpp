@@ -41,7 +41,8 @@ String ToString(double value, int32 decimals)
     }
     // 309 integer digits, a point and the decimals fit comfortably.
     char digits[400];
-    const auto result = std::to_chars(digits, digits + sizeof(digits), std::fabs(value), std::chars_format::fixed, decimals);
+    const auto result =
+        std::to_chars(digits, digits + sizeof(digits), std::fabs(value), std::chars_format::fixed, decimals);
     std::string_view text(digits, static_cast<std::size_t>(result.ptr - digits));
     if (text.find('.') != std::string_view::npos)
     {
@@ -62,15 +63,39 @@ String ToString(double value, int32 decimals)
     return out;
 }
 
-String Format() { return String(); }
-String Format(const String& value) { return value; }
-String Format(int32 value) { return ToString(value, 10); }
-String Format(uint32 value) { return FormatWith(u"{}", value); }
-String Format(double value) { return ToString(value, 5); }
-String Format(const char16_t* a, const char16_t* b) { return String(a) + b; }
+String Format()
+{
+    return String();
+}
+String Format(const String& value)
+{
+    return value;
+}
+String Format(int32 value)
+{
+    return ToString(value, 10);
+}
+String Format(uint32 value)
+{
+    return FormatWith(u"{}", value);
+}
+String Format(double value)
+{
+    return ToString(value, 5);
+}
+String Format(const char16_t* a, const char16_t* b)
+{
+    return String(a) + b;
+}
 
-String Pad(int32 value, PadFormat pad) { return Format(value).paddedLeft(pad.width, pad.fill); }
-String Pad(uint32 value, PadFormat pad) { return Format(value).paddedLeft(pad.width, pad.fill); }
+String Pad(int32 value, PadFormat pad)
+{
+    return Format(value).paddedLeft(pad.width, pad.fill);
+}
+String Pad(uint32 value, PadFormat pad)
+{
+    return Format(value).paddedLeft(pad.width, pad.fill);
+}
 
 String FormatByteSize(int64 bytes)
 {
@@ -78,9 +103,12 @@ String FormatByteSize(int64 bytes)
     double x = static_cast<double>(bytes);
     for (const char16_t* unit : units)
     {
-        if (x < 10) return ToString(x, 2) + unit;
-        if (x < 100) return ToString(x, 1) + unit;
-        if (x < 1024) return ToString(x, 0) + unit;
+        if (x < 10)
+            return ToString(x, 2) + unit;
+        if (x < 100)
+            return ToString(x, 1) + unit;
+        if (x < 1024)
+            return ToString(x, 0) + unit;
         x /= 1024;
     }
     return String();

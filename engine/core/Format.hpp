@@ -23,14 +23,28 @@ struct GeneralDouble
 
 using FormatContext = fmt::buffer_context<char16_t>;
 
-inline StringView FormatArg(const String& v) { return v; }
-inline StringView FormatArg(const char16_t* v) { return StringView(v); }
-inline StringView FormatArg(StringView v) { return v; }
-inline GeneralDouble FormatArg(double v) { return {v}; }
-inline GeneralDouble FormatArg(float v) { return {v}; }
+inline StringView FormatArg(const String& v)
+{
+    return v;
+}
+inline StringView FormatArg(const char16_t* v)
+{
+    return StringView(v);
+}
+inline StringView FormatArg(StringView v)
+{
+    return v;
+}
+inline GeneralDouble FormatArg(double v)
+{
+    return {v};
+}
+inline GeneralDouble FormatArg(float v)
+{
+    return {v};
+}
 template <class T>
-    requires std::is_integral_v<T>
-T FormatArg(T v)
+requires std::is_integral_v<T> T FormatArg(T v)
 {
     return v;
 }
@@ -50,16 +64,14 @@ String FormatFailure(StringView format, const char* reason);
 // Fills the placeholders of a system literal or message-table line. A
 // malformed format raises fmt::format_error: use FormatWithSafely for
 // format texts that may not be well formed.
-template <class... Args>
-String FormatWith(StringView format, const Args&... args)
+template <class... Args> String FormatWith(StringView format, const Args&... args)
 {
     return detail::VFormat(format, fmt::make_format_args<detail::FormatContext>(detail::FormatArg(args)...));
 }
 
 // Like FormatWith, but a malformed format gives the format text itself
 // followed by the library's reason in brackets, never an exception.
-template <class... Args>
-String FormatWithSafely(StringView format, const Args&... args) noexcept
+template <class... Args> String FormatWithSafely(StringView format, const Args&... args) noexcept
 {
     try
     {
@@ -100,8 +112,7 @@ String FormatByteSize(int64 bytes);
 
 } // namespace sorv
 
-template <>
-struct fmt::formatter<sorv::detail::GeneralDouble, char16_t>
+template <> struct fmt::formatter<sorv::detail::GeneralDouble, char16_t>
 {
     std::u16string specifier;
 

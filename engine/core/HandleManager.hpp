@@ -14,8 +14,7 @@
 
 namespace sorv {
 
-template <class Data>
-class HandleManager
+template <class Data> class HandleManager
 {
 public:
     using Map = std::unordered_map<uint32, std::shared_ptr<Data>>;

@@ -7,8 +7,8 @@ namespace sorv::LogPage {
 namespace {
 
 constexpr StringView Openings[] = {
-    u"<p class=\"error\">",  u"<p class=\"fail\">", u"<p class=\"warning\">", u"<p class=\"script\">",
-    u"<p class=\"app\">",    u"<p class=\"info\">", u"<p class=\"debug\">",
+    u"<p class=\"error\">", u"<p class=\"fail\">", u"<p class=\"warning\">", u"<p class=\"script\">",
+    u"<p class=\"app\">",   u"<p class=\"info\">", u"<p class=\"debug\">",
 };
 
 constexpr StringView Tags[] = {u"[error]", u"[fail]", u"[warning]", u"[script]", u"[app]", u"[info]", u"[debug]"};
@@ -57,7 +57,10 @@ constexpr StringView Credits =
     u"</body>\n"
     u"</html>";
 
-std::size_t IndexOf(LogLevel level) { return static_cast<std::size_t>(level); }
+std::size_t IndexOf(LogLevel level)
+{
+    return static_cast<std::size_t>(level);
+}
 
 } // namespace
 
@@ -99,9 +102,15 @@ String ImageParagraph(LogLevel level, StringView type, StringView base64, int32 
     return paragraph;
 }
 
-StringView Footer() { return Credits; }
+StringView Footer()
+{
+    return Credits;
+}
 
-StringView DebuggerTag(LogLevel level) { return Tags[IndexOf(level)]; }
+StringView DebuggerTag(LogLevel level)
+{
+    return Tags[IndexOf(level)];
+}
 
 bool PassesFilter(int32 outputLevel, LogLevel level)
 {

@@ -109,11 +109,26 @@ ISorvantLogger* SetActiveLogger(ISorvantLogger* logger)
 
 namespace Logger {
 
-void Write(LogLevel level, const String& text) { detail::ActiveLogger().write(level, text); }
-void Write(LogLevel level, const char16_t* text) { Write(level, String(text)); }
-void WriteRaw(const String& line) { detail::ActiveLogger().writeRaw(line); }
-void WriteOnce(LogLevel level, uint32 id, const String& text) { detail::ActiveLogger().writeOnce(level, text, id); }
-const char16_t* GetMessage(uint32 index) { return detail::ActiveLogger().getMessage(index); }
+void Write(LogLevel level, const String& text)
+{
+    detail::ActiveLogger().write(level, text);
+}
+void Write(LogLevel level, const char16_t* text)
+{
+    Write(level, String(text));
+}
+void WriteRaw(const String& line)
+{
+    detail::ActiveLogger().writeRaw(line);
+}
+void WriteOnce(LogLevel level, uint32 id, const String& text)
+{
+    detail::ActiveLogger().writeOnce(level, text, id);
+}
+const char16_t* GetMessage(uint32 index)
+{
+    return detail::ActiveLogger().getMessage(index);
+}
 
 } // namespace Logger
 

@@ -20,8 +20,7 @@ const char16_t* GetMessage(uint32 index);
 // A message-table line with its arguments. The line is a format text, so a
 // line without placeholders still turns "{{" into "{"; a line that does not
 // match its arguments is written as it stands, never thrown.
-template <class... Args>
-void WriteMessage(LogLevel level, uint32 index, const Args&... args)
+template <class... Args> void WriteMessage(LogLevel level, uint32 index, const Args&... args)
 {
     Write(level, FormatWithSafely(GetMessage(index), args...));
 }

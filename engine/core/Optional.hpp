@@ -18,8 +18,7 @@ public:
     bad_optional_access() : std::logic_error("bad Optional access") {}
 };
 
-template <class T>
-class Optional
+template <class T> class Optional
 {
 public:
     Optional() noexcept {}
@@ -148,8 +147,7 @@ private:
 };
 
 // "Optional " and the text of the value, or "none".
-template <class T>
-String Format(const Optional<T>& value)
+template <class T> String Format(const Optional<T>& value)
 {
     if (!value.hasValue())
     {

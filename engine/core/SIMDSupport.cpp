@@ -7,7 +7,10 @@ namespace sorv {
 
 namespace {
 
-constexpr uint32 Bit(int n) { return uint32(1) << n; }
+constexpr uint32 Bit(int n)
+{
+    return uint32(1) << n;
+}
 
 } // namespace
 

@@ -6,7 +6,10 @@ namespace sorv {
 
 namespace {
 
-bool IsAsciiSpace(char16_t c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); }
+bool IsAsciiSpace(char16_t c)
+{
+    return c == u' ' || (c >= u'\t' && c <= u'\r');
+}
 
 } // namespace
 
@@ -33,7 +36,8 @@ bool ReadSettingInt(StringView text, int32& value)
 
 SettingValidator UnsignedSettingInRange(uint32 min, uint32 max, int32& field)
 {
-    return [min, max, &field](const String& text) {
+    return [min, max, &field](const String& text)
+    {
         int32 value = 0;
         if (!ReadSettingInt(text, value))
         {
@@ -51,7 +55,8 @@ SettingValidator UnsignedSettingInRange(uint32 min, uint32 max, int32& field)
 
 SettingValidator BoolSetting(bool& field)
 {
-    return [&field](const String& text) {
+    return [&field](const String& text)
+    {
         const Optional<bool> value = ParseBool(text);
         if (!value.hasValue())
         {

@@ -18,10 +18,12 @@ namespace sorv {
 // components' release(id) report and the creations that the creating
 // constructors of the public classes report.
 template <class Tag>
-concept HandleTag = requires(uint32 id) { Tag::Release(id); };
+concept HandleTag = requires(uint32 id)
+{
+    Tag::Release(id);
+};
 
-template <HandleTag Tag>
-class SorvantHandle
+template <HandleTag Tag> class SorvantHandle
 {
 public:
     explicit SorvantHandle(uint32 id) noexcept : m_id(id) {}
@@ -38,8 +40,7 @@ private:
 // What a public resource class holds: a shared pointer to the block of its
 // id. Assignment takes the new block before it lets go of the old one, so
 // assigning a handle to itself keeps the resource.
-template <HandleTag Tag>
-class SharedHandle
+template <HandleTag Tag> class SharedHandle
 {
 public:
     // The component's null object.

@@ -152,12 +152,24 @@ String String::xmlEscaped() const
     {
         switch (unit)
         {
-        case u'"': result.append(u"&quot;"); break;
-        case u'&': result.append(u"&amp;"); break;
-        case u'\'': result.append(u"&apos;"); break;
-        case u'<': result.append(u"&lt;"); break;
-        case u'>': result.append(u"&gt;"); break;
-        default: result.push_back(unit); break;
+        case u'"':
+            result.append(u"&quot;");
+            break;
+        case u'&':
+            result.append(u"&amp;");
+            break;
+        case u'\'':
+            result.append(u"&apos;");
+            break;
+        case u'<':
+            result.append(u"&lt;");
+            break;
+        case u'>':
+            result.append(u"&gt;");
+            break;
+        default:
+            result.push_back(unit);
+            break;
         }
     }
     return result;
@@ -179,12 +191,30 @@ std::string String::narrow() const
     return ToUTF8(m_text);
 }
 
-String operator+(const String& a, const String& b) { return Concatenated(a, b); }
-String operator+(const String& a, const char16_t* b) { return Concatenated(a, StringView(b)); }
-String operator+(const char16_t* a, const String& b) { return Concatenated(StringView(a), b); }
-String operator+(const String& a, char16_t b) { return Concatenated(a, StringView(&b, 1)); }
-String operator+(char16_t a, const String& b) { return Concatenated(StringView(&a, 1), b); }
-String operator+(const String& a, StringView b) { return Concatenated(a, b); }
+String operator+(const String& a, const String& b)
+{
+    return Concatenated(a, b);
+}
+String operator+(const String& a, const char16_t* b)
+{
+    return Concatenated(a, StringView(b));
+}
+String operator+(const char16_t* a, const String& b)
+{
+    return Concatenated(StringView(a), b);
+}
+String operator+(const String& a, char16_t b)
+{
+    return Concatenated(a, StringView(&b, 1));
+}
+String operator+(char16_t a, const String& b)
+{
+    return Concatenated(StringView(&a, 1), b);
+}
+String operator+(const String& a, StringView b)
+{
+    return Concatenated(a, b);
+}
 
 std::wostream& operator<<(std::wostream& os, const String& text)
 {

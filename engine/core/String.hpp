@@ -60,12 +60,36 @@ public:
     void clear() noexcept { m_text.clear(); }
     void push_back(char16_t unit) { m_text.push_back(unit); }
     void pop_back() { m_text.pop_back(); }
-    String& append(StringView text) { m_text.append(text); return *this; }
-    String& append(size_type count, char16_t unit) { m_text.append(count, unit); return *this; }
-    String& operator+=(const String& text) { m_text += text.m_text; return *this; }
-    String& operator+=(StringView text) { m_text += text; return *this; }
-    String& operator+=(const char16_t* text) { m_text += text; return *this; }
-    String& operator+=(char16_t unit) { m_text += unit; return *this; }
+    String& append(StringView text)
+    {
+        m_text.append(text);
+        return *this;
+    }
+    String& append(size_type count, char16_t unit)
+    {
+        m_text.append(count, unit);
+        return *this;
+    }
+    String& operator+=(const String& text)
+    {
+        m_text += text.m_text;
+        return *this;
+    }
+    String& operator+=(StringView text)
+    {
+        m_text += text;
+        return *this;
+    }
+    String& operator+=(const char16_t* text)
+    {
+        m_text += text;
+        return *this;
+    }
+    String& operator+=(char16_t unit)
+    {
+        m_text += unit;
+        return *this;
+    }
 
     size_type indexOf(StringView text, size_type from = 0) const noexcept { return m_text.find(text, from); }
     size_type indexOf(char16_t unit, size_type from = 0) const noexcept { return m_text.find(unit, from); }
@@ -98,7 +122,10 @@ public:
 
     friend bool operator==(const String& a, const String& b) noexcept { return a.m_text == b.m_text; }
     friend bool operator==(const String& a, StringView b) noexcept { return StringView(a.m_text) == b; }
-    friend bool operator==(const String& a, const char16_t* b) noexcept { return StringView(a.m_text) == StringView(b); }
+    friend bool operator==(const String& a, const char16_t* b) noexcept
+    {
+        return StringView(a.m_text) == StringView(b);
+    }
     friend std::strong_ordering operator<=>(const String& a, const String& b) noexcept
     {
         return a.m_text.compare(b.m_text) <=> 0;
@@ -141,11 +168,7 @@ int32 ParseInt(StringView text);
 
 } // namespace sorv
 
-template <>
-struct std::hash<sorv::String>
+template <> struct std::hash<sorv::String>
 {
-    std::size_t operator()(const sorv::String& text) const noexcept
-    {
-        return std::hash<std::u16string>{}(text.str());
-    }
+    std::size_t operator()(const sorv::String& text) const noexcept { return std::hash<std::u16string>{}(text.str()); }
 };

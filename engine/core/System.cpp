@@ -4,9 +4,9 @@
 #include "engine/core/ISorvantInternet.hpp"
 #include "engine/core/ISorvantSystem.hpp"
 #include "engine/core/Logger.hpp"
+#include "engine/core/SorvantEngine.hpp"
 #include "engine/core/WindowsCommandLine.hpp"
 #include "platform/system/Process.hpp"
-#include "engine/core/SorvantEngine.hpp"
 
 #include <algorithm>
 #include <chrono>

@@ -3,7 +3,6 @@
 #include "engine/core/BinaryReader.hpp"
 #include "engine/core/TextRuns.hpp"
 
-
 namespace sorv {
 
 namespace {

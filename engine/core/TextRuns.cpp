@@ -155,9 +155,8 @@ std::size_t PlainUnits(const uint8* units, std::size_t count, bool bigEndian)
         {
             v = _mm_or_si128(_mm_slli_epi16(v, 8), _mm_srli_epi16(v, 8));
         }
-        const __m128i stops =
-            _mm_or_si128(_mm_cmpeq_epi16(v, zero),
-                         _mm_or_si128(_mm_cmpeq_epi16(v, lineFeed), _mm_cmpeq_epi16(v, carriageReturn)));
+        const __m128i stops = _mm_or_si128(
+            _mm_cmpeq_epi16(v, zero), _mm_or_si128(_mm_cmpeq_epi16(v, lineFeed), _mm_cmpeq_epi16(v, carriageReturn)));
         const int bits = _mm_movemask_epi8(stops);
         if (bits != 0)
         {

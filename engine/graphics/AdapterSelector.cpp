@@ -5,8 +5,7 @@
 
 #include <algorithm>
 
-namespace sorv
-{
+namespace sorv {
 
 namespace gpu = platform::gpu;
 

@@ -8,8 +8,7 @@
 #include <memory>
 #include <vector>
 
-namespace sorv
-{
+namespace sorv {
 
 class AdapterSelector
 {

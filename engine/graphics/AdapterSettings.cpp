@@ -5,8 +5,7 @@
 
 #include <limits>
 
-namespace sorv
-{
+namespace sorv {
 
 std::optional<uint32> ParseUnsignedSetting(StringView text)
 {

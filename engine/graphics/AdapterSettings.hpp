@@ -7,8 +7,7 @@
 
 #include <optional>
 
-namespace sorv
-{
+namespace sorv {
 
 class INIReader;
 

@@ -12,8 +12,7 @@
 
 #include "engine/core/Types.hpp"
 
-namespace sorv
-{
+namespace sorv {
 
 struct BlendState
 {

@@ -10,13 +10,11 @@
 #include "engine/graphics/ISorvantShader.hpp"
 #include "engine/graphics/ISorvantTexture.hpp"
 
-namespace sorv
-{
+namespace sorv {
 
 namespace gpu = platform::gpu;
 
-namespace
-{
+namespace {
 
 using E = SorvantEngine;
 
@@ -35,8 +33,7 @@ bool Start(const std::function<bool()>& start, const char16_t* failure)
 
 } // namespace
 
-CD3D11::CD3D11(GraphicsPlatformMaker makePlatform, ScreenshotKeyDown screenshotKeyDown,
-               Render3DStarts render3DStarts)
+CD3D11::CD3D11(GraphicsPlatformMaker makePlatform, ScreenshotKeyDown screenshotKeyDown, Render3DStarts render3DStarts)
     : m_makePlatform(std::move(makePlatform)), m_screenshotKeyDown(std::move(screenshotKeyDown)),
       m_render3DStarts(std::move(render3DStarts))
 {

@@ -19,8 +19,7 @@
 #include <functional>
 #include <memory>
 
-namespace sorv
-{
+namespace sorv {
 
 // What the component draws with and where it presents.
 struct GraphicsPlatform

@@ -7,11 +7,9 @@
 #include "engine/graphics/ISorvantGraphics.hpp"
 #include "engine/graphics/VertexShader.hpp"
 
-namespace sorv
-{
+namespace sorv {
 
-namespace
-{
+namespace {
 
 using E = SorvantEngine;
 

@@ -7,8 +7,7 @@
 #include "engine/graphics/ISorvantInputLayout.hpp"
 #include "engine/graphics/InputLayout.hpp"
 
-namespace sorv
-{
+namespace sorv {
 
 class D3D11Device;
 

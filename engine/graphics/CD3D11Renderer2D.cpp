@@ -14,13 +14,11 @@
 #include "engine/graphics/ShaderConstants.hpp"
 #include "engine/image/Image.hpp"
 
-namespace sorv
-{
+namespace sorv {
 
 namespace gpu = platform::gpu;
 
-namespace
-{
+namespace {
 
 using E = SorvantEngine;
 

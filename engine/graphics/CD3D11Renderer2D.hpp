@@ -19,8 +19,7 @@
 #include <optional>
 #include <vector>
 
-namespace sorv
-{
+namespace sorv {
 
 class CD3D11Renderer2D : public ISorvantRenderer2D
 {

@@ -11,11 +11,9 @@
 #include <cmath>
 #include <initializer_list>
 
-namespace sorv
-{
+namespace sorv {
 
-namespace
-{
+namespace {
 
 // Radius in target pixels up to which an Auto circle takes the texture.
 constexpr float TexturedCircleLimit = 64.0f;

@@ -1,8 +1,7 @@
 // The 2D renderer's quads of custom vertex shaders and shader constants.
 #include "engine/graphics/CD3D11Renderer2D.hpp"
 
-namespace sorv
-{
+namespace sorv {
 
 static_assert(Renderer2DCommandList::MaxQuads == Renderer2DBatch::QuadCount,
               "every recorded quad has its indices in the prebuilt buffer");

@@ -4,8 +4,7 @@
 
 #include "engine/graphics/StraightTessellation.hpp"
 
-namespace sorv
-{
+namespace sorv {
 
 void CD3D11Renderer2D::drawTriangle(const Vec2& p0, const Vec2& p1, const Vec2& p2, const std::array<Color, 3>& colors)
 {

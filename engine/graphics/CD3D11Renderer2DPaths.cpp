@@ -10,11 +10,9 @@
 
 #include <algorithm>
 
-namespace sorv
-{
+namespace sorv {
 
-namespace
-{
+namespace {
 
 bool IndicesFit(std::span<const uint32> indices, std::size_t vertexCount)
 {

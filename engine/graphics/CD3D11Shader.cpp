@@ -10,13 +10,11 @@
 #include "engine/graphics/ISorvantGraphics.hpp"
 #include "platform/gpu/ShaderCompiler.hpp"
 
-namespace sorv
-{
+namespace sorv {
 
 namespace gpu = platform::gpu;
 
-namespace
-{
+namespace {
 
 using E = SorvantEngine;
 

@@ -9,8 +9,7 @@
 
 #include <vector>
 
-namespace sorv
-{
+namespace sorv {
 
 class CD3D11Shader : public ISorvantShader
 {

@@ -11,8 +11,7 @@
 
 #include <functional>
 
-namespace sorv
-{
+namespace sorv {
 
 class D3D11Device;
 

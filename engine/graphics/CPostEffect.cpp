@@ -6,11 +6,9 @@
 #include <cstdint>
 #include <cstring>
 
-namespace sorv
-{
+namespace sorv {
 
-namespace
-{
+namespace {
 
 constexpr int32 PostPixelStage = 1;
 

@@ -6,8 +6,7 @@
 #include "engine/graphics/ConstantBufferBase.hpp"
 #include "engine/graphics/ISorvantPostEffect.hpp"
 
-namespace sorv
-{
+namespace sorv {
 
 class CPostEffect : public ISorvantPostEffect
 {

@@ -10,13 +10,11 @@
 #include "engine/graphics/TextureStorageChanges.hpp"
 #include "engine/image/Image.hpp"
 
-namespace sorv
-{
+namespace sorv {
 
 namespace gpu = platform::gpu;
 
-namespace
-{
+namespace {
 
 using E = SorvantEngine;
 

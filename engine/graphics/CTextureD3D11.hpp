@@ -6,8 +6,7 @@
 #include "engine/graphics/ISorvantTexture.hpp"
 #include "engine/graphics/TextureData11.hpp"
 
-namespace sorv
-{
+namespace sorv {
 
 class CTextureD3D11 : public ISorvantTexture
 {
@@ -17,16 +16,18 @@ public:
 
     [[nodiscard]] bool init() override;
     [[nodiscard]] uint32 createBackBuffer() override;
-    [[nodiscard]] uint32 createRenderTexture(const Size& size, TextureFormat format, const D3D11MultiSample& samples) override;
-    [[nodiscard]] uint32 createDepthStencil(const Size& size, TextureFormat format, const D3D11MultiSample& samples) override;
-    [[nodiscard]] uint32 createDepthTexture(const Size& size, TextureFormat textureFormat, TextureFormat depthViewFormat,
-                              TextureFormat shaderViewFormat) override;
-    [[nodiscard]] uint32 createFromRaw(uint32 width, uint32 height, const void* data, std::size_t dataSize, uint32 pitch,
-                         TextureFormat format) override;
+    [[nodiscard]] uint32 createRenderTexture(const Size& size, TextureFormat format,
+                                             const D3D11MultiSample& samples) override;
+    [[nodiscard]] uint32 createDepthStencil(const Size& size, TextureFormat format,
+                                            const D3D11MultiSample& samples) override;
+    [[nodiscard]] uint32 createDepthTexture(const Size& size, TextureFormat textureFormat,
+                                            TextureFormat depthViewFormat, TextureFormat shaderViewFormat) override;
+    [[nodiscard]] uint32 createFromRaw(uint32 width, uint32 height, const void* data, std::size_t dataSize,
+                                       uint32 pitch, TextureFormat format) override;
     [[nodiscard]] uint32 createFromImages(const Array<Image>& levels, TextureOption option) override;
     [[nodiscard]] uint32 createFromImage(const Image& image, TextureOption option) override;
-    [[nodiscard]] uint32 createDynamic(uint32 width, uint32 height, const void* data, std::size_t dataSize, uint32 pitch,
-                         TextureFormat format) override;
+    [[nodiscard]] uint32 createDynamic(uint32 width, uint32 height, const void* data, std::size_t dataSize,
+                                       uint32 pitch, TextureFormat format) override;
     void release(uint32 id) override;
     Size getSize(uint32 id) override;
     bool hasMipmaps(uint32 id) override;
@@ -55,7 +56,7 @@ public:
                                     const Rect& rect, bool wait) override;
     [[nodiscard]] bool fillRegion(uint32 id, const void* value, uint32 pixelSize, const Rect& rect, bool wait) override;
     [[nodiscard]] bool mapFont(const Texture& texture, const Rect& rect, const uint8* bits, int32 sourcePitch,
-                 int32 glyphFormat) override;
+                               int32 glyphFormat) override;
     [[nodiscard]] bool mapOutlineFont(const Texture& texture, const Rect& rect, const Image& image) override;
     [[nodiscard]] bool saveDDS(uint32 id, const FilePath& path) override;
 

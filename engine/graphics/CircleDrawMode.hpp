@@ -6,8 +6,7 @@
 
 #include "engine/core/Types.hpp"
 
-namespace sorv
-{
+namespace sorv {
 
 enum class CircleDrawMode : uint8
 {

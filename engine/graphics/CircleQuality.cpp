@@ -3,11 +3,9 @@
 #include <cmath>
 #include <numbers>
 
-namespace sorv
-{
+namespace sorv {
 
-namespace
-{
+namespace {
 
 constexpr float MaxSegments = 255.0f;
 

@@ -6,8 +6,7 @@
 
 #include "engine/core/Types.hpp"
 
-namespace sorv
-{
+namespace sorv {
 
 // Filled circles and ellipses: 18 segments plus one for every 4.44 pixels
 // of radius, at most 255.

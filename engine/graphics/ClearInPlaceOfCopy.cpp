@@ -2,8 +2,7 @@
 
 #include <cmath>
 
-namespace sorv
-{
+namespace sorv {
 
 std::optional<std::array<float, 4>> ClearInPlaceOfCopy(const platform::gpu::Texture2DDesc& scene,
                                                        const platform::gpu::Texture2DDesc& backBuffer,

@@ -12,8 +12,7 @@
 #include <array>
 #include <optional>
 
-namespace sorv
-{
+namespace sorv {
 
 // The colour to clear the back buffer to, or nothing when only the copy
 // gives the right pixels.

@@ -6,13 +6,11 @@
 
 #include <cstring>
 
-namespace sorv
-{
+namespace sorv {
 
 namespace gpu = platform::gpu;
 
-namespace
-{
+namespace {
 
 D3D11Device* Device()
 {

@@ -8,11 +8,9 @@
 
 #include <memory>
 
-namespace sorv
-{
+namespace sorv {
 
-namespace platform::gpu
-{
+namespace platform::gpu {
 class Buffer;
 }
 

@@ -4,11 +4,9 @@
 #include <cmath>
 #include <numbers>
 
-namespace sorv::CurveTessellation
-{
+namespace sorv::CurveTessellation {
 
-namespace
-{
+namespace {
 
 constexpr float Pi = std::numbers::pi_v<float>;
 constexpr float TwoPi = 2.0f * Pi;

@@ -10,8 +10,7 @@
 #include "engine/graphics/Float2.hpp"
 #include "engine/graphics/MeshSpan2D.hpp"
 
-namespace sorv::CurveTessellation
-{
+namespace sorv::CurveTessellation {
 
 // A fan around the centre: the centre, then one vertex per segment.
 constexpr MeshSize2D FanSize(uint32 segments)

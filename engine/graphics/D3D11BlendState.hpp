@@ -7,8 +7,7 @@
 #include "engine/graphics/BlendState.hpp"
 #include "engine/graphics/D3D11StateManager.hpp"
 
-namespace sorv
-{
+namespace sorv {
 
 class D3D11BlendState : public D3D11StateManager<BlendState, platform::gpu::BlendState>
 {

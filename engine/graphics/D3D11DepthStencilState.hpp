@@ -6,8 +6,7 @@
 #include "engine/graphics/D3D11StateManager.hpp"
 #include "engine/graphics/DepthStencilState.hpp"
 
-namespace sorv
-{
+namespace sorv {
 
 class D3D11DepthStencilState : public D3D11StateManager<DepthStencilState, platform::gpu::DepthStencilState>
 {

@@ -15,13 +15,11 @@ extern "C"
     [[gnu::visibility("default"), gnu::used]] sorv::uint32 AmdPowerXpressRequestHighPerformance = 1;
 }
 
-namespace sorv
-{
+namespace sorv {
 
 namespace gpu = platform::gpu;
 
-namespace
-{
+namespace {
 
 constexpr gpu::FeatureLevel RequestedLevels[] = {gpu::FeatureLevel::Level_11_0, gpu::FeatureLevel::Level_10_1,
                                                  gpu::FeatureLevel::Level_10_0};

@@ -16,8 +16,7 @@
 
 #include <memory>
 
-namespace sorv
-{
+namespace sorv {
 
 class INIReader;
 

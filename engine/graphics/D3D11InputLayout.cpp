@@ -2,8 +2,7 @@
 
 #include "engine/core/Logger.hpp"
 
-namespace sorv
-{
+namespace sorv {
 
 std::shared_ptr<D3D11InputLayout> D3D11InputLayout::Make(platform::gpu::Device& device,
                                                          std::span<const InputElementDesc> elements,

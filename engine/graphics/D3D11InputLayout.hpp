@@ -10,8 +10,7 @@
 #include <memory>
 #include <span>
 
-namespace sorv
-{
+namespace sorv {
 
 class D3D11InputLayout
 {

@@ -5,13 +5,11 @@
 #include <algorithm>
 #include <array>
 
-namespace sorv
-{
+namespace sorv {
 
 namespace gpu = platform::gpu;
 
-namespace
-{
+namespace {
 
 constexpr uint32 MaxQueriedCount = 32;
 

@@ -4,11 +4,9 @@
 
 #include "engine/core/Types.hpp"
 
-namespace sorv
-{
+namespace sorv {
 
-namespace platform::gpu
-{
+namespace platform::gpu {
 class Device;
 }
 

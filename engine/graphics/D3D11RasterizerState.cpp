@@ -2,8 +2,7 @@
 
 #include "engine/graphics/StateDescriptions.hpp"
 
-namespace sorv
-{
+namespace sorv {
 
 void D3D11RasterizerState::set(RasterizerState state)
 {

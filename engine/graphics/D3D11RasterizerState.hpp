@@ -7,8 +7,7 @@
 #include "engine/graphics/D3D11StateManager.hpp"
 #include "engine/graphics/RasterizerState.hpp"
 
-namespace sorv
-{
+namespace sorv {
 
 class D3D11RasterizerState : public D3D11StateManager<RasterizerState, platform::gpu::RasterizerState>
 {

@@ -9,13 +9,11 @@
 #include <algorithm>
 #include <cmath>
 
-namespace sorv
-{
+namespace sorv {
 
 namespace gpu = platform::gpu;
 
-namespace
-{
+namespace {
 
 using E = SorvantEngine;
 

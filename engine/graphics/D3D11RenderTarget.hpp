@@ -18,11 +18,9 @@
 #include <memory>
 #include <utility>
 
-namespace sorv
-{
+namespace sorv {
 
-namespace platform::gpu
-{
+namespace platform::gpu {
 class RenderTargetView;
 }
 

@@ -2,8 +2,7 @@
 
 #include "engine/graphics/StateDescriptions.hpp"
 
-namespace sorv
-{
+namespace sorv {
 
 D3D11SamplerState::D3D11SamplerState() : m_cache(StateCacheCap)
 {

@@ -9,8 +9,7 @@
 
 #include <memory>
 
-namespace sorv
-{
+namespace sorv {
 
 template <class Object> struct D3D11ShaderData
 {

@@ -8,8 +8,7 @@
 #include "engine/graphics/D3D11Device.hpp"
 #include "engine/graphics/StateObjectCache.hpp"
 
-namespace sorv
-{
+namespace sorv {
 
 template <class Key, class Object> class D3D11StateManager
 {

@@ -14,13 +14,11 @@
 
 #include <cstring>
 
-namespace sorv
-{
+namespace sorv {
 
 namespace gpu = platform::gpu;
 
-namespace
-{
+namespace {
 
 using E = SorvantEngine;
 

@@ -20,8 +20,7 @@
 #include <memory>
 #include <vector>
 
-namespace sorv
-{
+namespace sorv {
 
 class D3D11SwapChain
 {

@@ -12,8 +12,7 @@
 #include "engine/core/Types.hpp"
 #include "engine/graphics/StencilState.hpp"
 
-namespace sorv
-{
+namespace sorv {
 
 struct DepthStencilState
 {

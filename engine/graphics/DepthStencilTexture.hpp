@@ -4,8 +4,7 @@
 #include "engine/graphics/D3D11MultiSample.hpp"
 #include "engine/graphics/Texture.hpp"
 
-namespace sorv
-{
+namespace sorv {
 
 class DepthStencilTexture : public Texture
 {

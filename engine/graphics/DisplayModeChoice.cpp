@@ -2,8 +2,7 @@
 
 #include <cmath>
 
-namespace sorv
-{
+namespace sorv {
 
 namespace gpu = platform::gpu;
 

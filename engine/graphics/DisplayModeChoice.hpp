@@ -6,8 +6,7 @@
 #include <optional>
 #include <span>
 
-namespace sorv
-{
+namespace sorv {
 
 // Among the modes of exactly that size, the one nearest 60 Hz, where a
 // stretched mode costs nothing extra, an unspecified one 0.0001 and any

@@ -5,11 +5,9 @@
 #include "engine/graphics/ISorvantTexture.hpp"
 #include "engine/image/Image.hpp"
 
-namespace sorv
-{
+namespace sorv {
 
-namespace
-{
+namespace {
 
 using E = SorvantEngine;
 

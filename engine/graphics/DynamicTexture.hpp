@@ -6,8 +6,7 @@
 
 #include <cstddef>
 
-namespace sorv
-{
+namespace sorv {
 
 class DynamicTexture : public Texture
 {

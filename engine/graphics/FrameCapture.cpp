@@ -5,8 +5,7 @@
 #include "engine/graphics/D3D11SwapChain.hpp"
 #include "engine/graphics/ISorvantGraphics.hpp"
 
-namespace sorv::FrameCapture
-{
+namespace sorv::FrameCapture {
 
 FilePath DefaultPath(const DateTime& time, StringView extension)
 {

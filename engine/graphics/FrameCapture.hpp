@@ -8,8 +8,7 @@
 #include "engine/core/DateTime.hpp"
 #include "engine/core/FilePath.hpp"
 
-namespace sorv::FrameCapture
-{
+namespace sorv::FrameCapture {
 
 // Asks for a screenshot at the default path; an empty path also means it.
 void SaveScreenshot();

@@ -2,11 +2,9 @@
 
 #include <algorithm>
 
-namespace sorv
-{
+namespace sorv {
 
-namespace
-{
+namespace {
 
 uint32 TopGreyLevel(int32 glyphFormat)
 {

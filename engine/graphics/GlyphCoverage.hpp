@@ -6,12 +6,10 @@
 
 #include <cstddef>
 
-namespace sorv
-{
+namespace sorv {
 
 // The glyph formats, numbered as the font code numbers them.
-namespace GlyphFormat
-{
+namespace GlyphFormat {
 inline constexpr int32 OneBit = 1; // one bit a pixel, most significant first
 inline constexpr int32 Grey4 = 4;  // one byte a pixel, levels 0 to 4
 inline constexpr int32 Grey16 = 5; // levels 0 to 16

@@ -4,8 +4,7 @@
 #include "engine/graphics/D3D11SwapChain.hpp"
 #include "engine/graphics/ISorvantGraphics.hpp"
 
-namespace sorv::Graphics
-{
+namespace sorv::Graphics {
 
 void SetVerticalSync(bool enabled)
 {

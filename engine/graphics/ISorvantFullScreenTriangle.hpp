@@ -6,8 +6,7 @@
 
 #include "engine/core/ISorvantComponent.hpp"
 
-namespace sorv
-{
+namespace sorv {
 
 class ISorvantFullScreenTriangle : public ISorvantComponent
 {

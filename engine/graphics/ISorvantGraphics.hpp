@@ -7,8 +7,7 @@
 #include "engine/core/ISorvantComponent.hpp"
 #include "engine/core/Size.hpp"
 
-namespace sorv
-{
+namespace sorv {
 
 class D3D11BlendState;
 class D3D11DepthStencilState;

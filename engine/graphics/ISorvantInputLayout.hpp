@@ -7,8 +7,7 @@
 #include "engine/core/ISorvantComponent.hpp"
 #include "engine/graphics/InputElementDesc.hpp"
 
-namespace sorv
-{
+namespace sorv {
 
 class InputLayout;
 class VertexShader;

@@ -8,8 +8,7 @@
 #include "engine/graphics/PixelShader.hpp"
 #include "engine/graphics/ShaderConstants.hpp"
 
-namespace sorv
-{
+namespace sorv {
 
 class ConstantBufferBase;
 

@@ -26,8 +26,7 @@
 #include <array>
 #include <span>
 
-namespace sorv
-{
+namespace sorv {
 
 class ConstantBufferBase;
 class PixelShader;

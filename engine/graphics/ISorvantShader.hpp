@@ -11,8 +11,7 @@
 #include "engine/graphics/PixelShader.hpp"
 #include "engine/graphics/VertexShader.hpp"
 
-namespace sorv
-{
+namespace sorv {
 
 class ConstantBufferBase;
 

@@ -17,14 +17,12 @@
 #include <cstddef>
 #include <memory>
 
-namespace sorv
-{
+namespace sorv {
 
 class Image;
 class Texture;
 
-namespace platform::gpu
-{
+namespace platform::gpu {
 class Texture2D;
 class RenderTargetView;
 class DepthStencilView;
@@ -38,19 +36,21 @@ public:
     [[nodiscard]] virtual bool init() = 0;
     // The create operations give the new id, or 0 (logged).
     [[nodiscard]] virtual uint32 createBackBuffer() = 0;
-    [[nodiscard]] virtual uint32 createRenderTexture(const Size& size, TextureFormat format, const D3D11MultiSample& samples) = 0;
-    [[nodiscard]] virtual uint32 createDepthStencil(const Size& size, TextureFormat format, const D3D11MultiSample& samples) = 0;
-    [[nodiscard]] virtual uint32 createDepthTexture(const Size& size, TextureFormat textureFormat, TextureFormat depthViewFormat,
-                                      TextureFormat shaderViewFormat) = 0;
+    [[nodiscard]] virtual uint32 createRenderTexture(const Size& size, TextureFormat format,
+                                                     const D3D11MultiSample& samples) = 0;
+    [[nodiscard]] virtual uint32 createDepthStencil(const Size& size, TextureFormat format,
+                                                    const D3D11MultiSample& samples) = 0;
+    [[nodiscard]] virtual uint32 createDepthTexture(const Size& size, TextureFormat textureFormat,
+                                                    TextureFormat depthViewFormat, TextureFormat shaderViewFormat) = 0;
     // An immutable texture; data holds height rows of pitch bytes.
-    [[nodiscard]] virtual uint32 createFromRaw(uint32 width, uint32 height, const void* data, std::size_t dataSize, uint32 pitch,
-                                 TextureFormat format) = 0;
+    [[nodiscard]] virtual uint32 createFromRaw(uint32 width, uint32 height, const void* data, std::size_t dataSize,
+                                               uint32 pitch, TextureFormat format) = 0;
     // One image a mip level, level 0 first.
     [[nodiscard]] virtual uint32 createFromImages(const Array<Image>& levels, TextureOption option) = 0;
     [[nodiscard]] virtual uint32 createFromImage(const Image& image, TextureOption option) = 0;
     // A texture the CPU rewrites; data may be null (no initial contents).
-    [[nodiscard]] virtual uint32 createDynamic(uint32 width, uint32 height, const void* data, std::size_t dataSize, uint32 pitch,
-                                 TextureFormat format) = 0;
+    [[nodiscard]] virtual uint32 createDynamic(uint32 width, uint32 height, const void* data, std::size_t dataSize,
+                                               uint32 pitch, TextureFormat format) = 0;
     // Id 0 is ignored.
     virtual void release(uint32 id) = 0;
     virtual Size getSize(uint32 id) = 0;
@@ -93,7 +93,7 @@ public:
     // GlyphCoverage.hpp), and an outlined glyph into an R8G8B8A8_Unorm one;
     // other textures are refused with a log line.
     [[nodiscard]] virtual bool mapFont(const Texture& texture, const Rect& rect, const uint8* bits, int32 sourcePitch,
-                         int32 glyphFormat) = 0;
+                                       int32 glyphFormat) = 0;
     [[nodiscard]] virtual bool mapOutlineFont(const Texture& texture, const Rect& rect, const Image& image) = 0;
     // Level 0 as a DDS file at the path.
     [[nodiscard]] virtual bool saveDDS(uint32 id, const FilePath& path) = 0;

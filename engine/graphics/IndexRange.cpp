@@ -2,8 +2,7 @@
 
 #include <algorithm>
 
-namespace sorv
-{
+namespace sorv {
 
 IndexRange IndexRange::Within(std::size_t total, uint32 start, uint32 count)
 {

@@ -9,8 +9,7 @@
 #include <cstddef>
 #include <span>
 
-namespace sorv
-{
+namespace sorv {
 
 struct IndexRange
 {

@@ -6,8 +6,7 @@
 
 #include "platform/gpu/InputElementDesc.hpp"
 
-namespace sorv
-{
+namespace sorv {
 
 using InputElementDesc = platform::gpu::InputElementDesc;
 

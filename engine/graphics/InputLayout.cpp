@@ -3,11 +3,9 @@
 #include "engine/core/SorvantEngine.hpp"
 #include "engine/graphics/ISorvantInputLayout.hpp"
 
-namespace sorv
-{
+namespace sorv {
 
-namespace
-{
+namespace {
 
 // Null once the engine or its input-layout component is gone.
 ISorvantInputLayout* Layouts()

@@ -7,8 +7,7 @@
 #include "engine/core/SorvantHandle.hpp"
 #include "engine/graphics/InputElementDesc.hpp"
 
-namespace sorv
-{
+namespace sorv {
 
 class VertexShader;
 

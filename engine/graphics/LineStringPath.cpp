@@ -3,11 +3,9 @@
 #include <cmath>
 #include <optional>
 
-namespace sorv::LineStringPath
-{
+namespace sorv::LineStringPath {
 
-namespace
-{
+namespace {
 
 // Corners whose two neighbours lie closer together than this (the cosine
 // of the angle between them, seen from the corner) get an extra join point.

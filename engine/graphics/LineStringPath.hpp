@@ -11,8 +11,7 @@
 #include "engine/graphics/Float2.hpp"
 #include "engine/graphics/Vertex2D.hpp"
 
-namespace sorv::LineStringPath
-{
+namespace sorv::LineStringPath {
 
 // The points as floats, each kept only when its squared distance to the
 // last kept point is at least minSquaredDistance, so that a dense path of

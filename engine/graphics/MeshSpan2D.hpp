@@ -9,8 +9,7 @@
 
 #include <span>
 
-namespace sorv
-{
+namespace sorv {
 
 struct MeshSize2D
 {

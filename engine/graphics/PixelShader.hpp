@@ -3,8 +3,7 @@
 
 #include "engine/graphics/ShaderHandle.hpp"
 
-namespace sorv
-{
+namespace sorv {
 
 class PixelShader : public ShaderHandle<ShaderKind::Pixel>
 {

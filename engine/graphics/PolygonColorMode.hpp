@@ -4,8 +4,7 @@
 
 #include "engine/core/Types.hpp"
 
-namespace sorv
-{
+namespace sorv {
 
 enum class PolygonColorMode : uint8
 {

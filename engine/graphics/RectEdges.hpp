@@ -5,8 +5,7 @@
 
 #include "engine/core/Rect.hpp"
 
-namespace sorv
-{
+namespace sorv {
 
 struct RectEdges
 {

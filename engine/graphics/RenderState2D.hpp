@@ -9,8 +9,7 @@
 #include "engine/graphics/RasterizerState.hpp"
 #include "engine/graphics/SamplerStateArray.hpp"
 
-namespace sorv
-{
+namespace sorv {
 
 struct RenderState2D
 {

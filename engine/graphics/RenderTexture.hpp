@@ -5,8 +5,7 @@
 #include "engine/graphics/D3D11MultiSample.hpp"
 #include "engine/graphics/Texture.hpp"
 
-namespace sorv
-{
+namespace sorv {
 
 class RenderTexture : public Texture
 {

@@ -3,8 +3,7 @@
 #include "engine/core/SorvantEngine.hpp"
 #include "engine/graphics/ISorvantRenderer2D.hpp"
 
-namespace sorv::Renderer2D
-{
+namespace sorv::Renderer2D {
 
 void DrawVertices(const VertexList2D& list, const Texture& texture)
 {

@@ -12,8 +12,7 @@
 #include "engine/graphics/Texture.hpp"
 #include "engine/graphics/VertexList2D.hpp"
 
-namespace sorv::Renderer2D
-{
+namespace sorv::Renderer2D {
 
 // The whole list with the texture, its vertices as they are. Nothing when
 // no engine is running.

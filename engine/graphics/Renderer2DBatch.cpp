@@ -7,13 +7,11 @@
 
 #include <algorithm>
 
-namespace sorv
-{
+namespace sorv {
 
 namespace gpu = platform::gpu;
 
-namespace
-{
+namespace {
 
 constexpr std::size_t InitialVertices = 4096;
 constexpr std::size_t InitialIndices = 8192;

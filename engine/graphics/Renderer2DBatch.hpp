@@ -17,11 +17,9 @@
 #include <span>
 #include <vector>
 
-namespace sorv
-{
+namespace sorv {
 
-namespace platform::gpu
-{
+namespace platform::gpu {
 class Buffer;
 } // namespace platform::gpu
 

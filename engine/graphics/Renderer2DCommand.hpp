@@ -8,8 +8,7 @@
 #include <array>
 #include <bit>
 
-namespace sorv
-{
+namespace sorv {
 
 enum class Renderer2DCommandKind : uint32
 {

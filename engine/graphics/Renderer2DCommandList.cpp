@@ -2,11 +2,9 @@
 
 #include <cmath>
 
-namespace sorv
-{
+namespace sorv {
 
-namespace
-{
+namespace {
 
 using Kind = Renderer2DCommandKind;
 

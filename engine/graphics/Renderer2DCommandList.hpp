@@ -19,8 +19,7 @@
 #include <initializer_list>
 #include <vector>
 
-namespace sorv
-{
+namespace sorv {
 
 class Renderer2DCommandList
 {

@@ -4,11 +4,9 @@
 #include <cstdint>
 #include <cstring>
 
-namespace sorv
-{
+namespace sorv {
 
-namespace
-{
+namespace {
 
 using Kind = Renderer2DCommandKind;
 

@@ -17,13 +17,11 @@
 #include "engine/graphics/SpriteConstants.hpp"
 #include "platform/gpu/DeviceContext.hpp"
 
-namespace sorv
-{
+namespace sorv {
 
 namespace gpu = platform::gpu;
 
-namespace
-{
+namespace {
 
 using E = SorvantEngine;
 using Kind = Renderer2DCommandKind;

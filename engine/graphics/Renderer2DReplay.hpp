@@ -8,11 +8,9 @@
 #include "engine/graphics/InputLayout.hpp"
 #include "engine/graphics/Renderer2DCommand.hpp"
 
-namespace sorv
-{
+namespace sorv {
 
-namespace platform::gpu
-{
+namespace platform::gpu {
 class DeviceContext;
 }
 

@@ -6,8 +6,7 @@
 
 #include <array>
 
-namespace sorv
-{
+namespace sorv {
 
 struct SamplerStateArray
 {

@@ -8,8 +8,7 @@
 
 #include <cstddef>
 
-namespace sorv::ShaderConstants
-{
+namespace sorv::ShaderConstants {
 
 using Float4 = float[4];
 using Matrix = float[4][4];

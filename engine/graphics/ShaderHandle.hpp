@@ -7,8 +7,7 @@
 #include "engine/core/FilePath.hpp"
 #include "engine/core/SorvantHandle.hpp"
 
-namespace sorv
-{
+namespace sorv {
 
 enum class ShaderKind
 {
@@ -16,8 +15,7 @@ enum class ShaderKind
     Pixel,
 };
 
-template <ShaderKind Kind>
-class ShaderHandle
+template <ShaderKind Kind> class ShaderHandle
 {
 public:
     struct Handle

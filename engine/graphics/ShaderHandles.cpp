@@ -3,11 +3,9 @@
 #include "engine/graphics/ShaderHandle.hpp"
 #include "engine/graphics/ShaderSource.hpp"
 
-namespace sorv
-{
+namespace sorv {
 
-namespace
-{
+namespace {
 
 // Null once the engine or its shader component is gone.
 ISorvantShader* Shaders()
@@ -32,8 +30,7 @@ uint32 CreateFromFile(const FilePath& path, bool pixel, bool preload)
 
 } // namespace
 
-template <ShaderKind Kind>
-void ShaderHandle<Kind>::Handle::Release(uint32 id)
+template <ShaderKind Kind> void ShaderHandle<Kind>::Handle::Release(uint32 id)
 {
     if (ISorvantShader* shaders = Shaders())
     {
@@ -47,8 +44,7 @@ ShaderHandle<Kind>::ShaderHandle(const FilePath& path, bool preload)
 {
 }
 
-template <ShaderKind Kind>
-ByteArray ShaderHandle<Kind>::bytecode() const
+template <ShaderKind Kind> ByteArray ShaderHandle<Kind>::bytecode() const
 {
     ISorvantShader* shaders = Shaders();
     if (shaders == nullptr)

@@ -7,8 +7,7 @@
 
 #include <array>
 
-namespace sorv
-{
+namespace sorv {
 
 ByteArray ReadShaderFile(const FilePath& path, bool pixel)
 {

@@ -5,8 +5,7 @@
 #include "engine/core/ByteArray.hpp"
 #include "engine/core/FilePath.hpp"
 
-namespace sorv
-{
+namespace sorv {
 
 // Strict, most optimised, warnings as errors (which GLSL does not switch).
 inline constexpr uint32 DefaultShaderCompileFlags = 0x48800;

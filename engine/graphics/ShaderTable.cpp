@@ -2,11 +2,9 @@
 
 #include "engine/core/Logger.hpp"
 
-namespace sorv
-{
+namespace sorv {
 
-namespace
-{
+namespace {
 
 // Every byte of the reader from its start; false when there is none or
 // the reader gives fewer than it has.

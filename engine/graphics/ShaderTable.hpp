@@ -9,8 +9,7 @@
 #include "engine/graphics/D3D11Device.hpp"
 #include "engine/graphics/D3D11ShaderData.hpp"
 
-namespace sorv
-{
+namespace sorv {
 
 struct VertexShaderStage
 {

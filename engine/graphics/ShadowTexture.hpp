@@ -3,8 +3,7 @@
 
 #include "engine/graphics/Texture.hpp"
 
-namespace sorv
-{
+namespace sorv {
 
 class ShadowTexture : public Texture
 {

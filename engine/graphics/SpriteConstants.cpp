@@ -1,7 +1,6 @@
 #include "engine/graphics/SpriteConstants.hpp"
 
-namespace sorv
-{
+namespace sorv {
 
 ShaderConstants::Sprite SpriteConstants(const Mat3x2& m, uint16 depth, const Size& targetSize)
 {

@@ -7,8 +7,7 @@
 #include "engine/core/Size.hpp"
 #include "engine/graphics/ShaderConstants.hpp"
 
-namespace sorv
-{
+namespace sorv {
 
 ShaderConstants::Sprite SpriteConstants(const Mat3x2& transform, uint16 depth, const Size& targetSize);
 

@@ -2,13 +2,11 @@
 
 #include <limits>
 
-namespace sorv
-{
+namespace sorv {
 
 namespace gpu = platform::gpu;
 
-namespace
-{
+namespace {
 
 gpu::DepthStencilOpDesc Face(uint32 func, uint32 passOp, uint32 failOp)
 {

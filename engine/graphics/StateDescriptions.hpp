@@ -10,8 +10,7 @@
 #include "engine/graphics/SamplerState.hpp"
 #include "platform/gpu/StateDesc.hpp"
 
-namespace sorv
-{
+namespace sorv {
 
 platform::gpu::BlendDesc DescribeState(BlendState state);
 platform::gpu::RasterizerDesc DescribeState(RasterizerState state);

@@ -9,8 +9,7 @@
 #include <memory>
 #include <unordered_map>
 
-namespace sorv
-{
+namespace sorv {
 
 // Rasterizer, depth-stencil and sampler caches are emptied at this size.
 inline constexpr std::size_t StateCacheCap = 1024;

@@ -12,8 +12,7 @@
 
 #include "engine/core/Types.hpp"
 
-namespace sorv
-{
+namespace sorv {
 
 enum class StencilPreset : uint8
 {

@@ -2,8 +2,7 @@
 
 #include <cmath>
 
-namespace sorv::StraightTessellation
-{
+namespace sorv::StraightTessellation {
 
 std::optional<std::array<Float2, 4>> LineCorners(Float2 begin, Float2 end, float thickness)
 {

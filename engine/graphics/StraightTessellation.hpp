@@ -10,8 +10,7 @@
 #include <array>
 #include <optional>
 
-namespace sorv::StraightTessellation
-{
+namespace sorv::StraightTessellation {
 
 // A line as a quad with square ends, reaching half the thickness beyond
 // both end points: two corners at the begin, then two at the end, in the

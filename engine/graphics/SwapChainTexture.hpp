@@ -3,8 +3,7 @@
 
 #include "engine/graphics/RenderTexture.hpp"
 
-namespace sorv
-{
+namespace sorv {
 
 class SwapChainTexture : public RenderTexture
 {

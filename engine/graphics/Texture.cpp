@@ -9,11 +9,9 @@
 #include "engine/graphics/SwapChainTexture.hpp"
 #include "engine/image/Image.hpp"
 
-namespace sorv
-{
+namespace sorv {
 
-namespace
-{
+namespace {
 
 // Null once the engine or its texture component is gone.
 ISorvantTexture* Textures()

@@ -13,8 +13,7 @@
 #include "engine/graphics/TextureFormat.hpp"
 #include "engine/graphics/TextureOption.hpp"
 
-namespace sorv
-{
+namespace sorv {
 
 class Image;
 struct TextureSlice;

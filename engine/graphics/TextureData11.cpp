@@ -8,13 +8,11 @@
 #include <algorithm>
 #include <span>
 
-namespace sorv
-{
+namespace sorv {
 
 namespace gpu = platform::gpu;
 
-namespace
-{
+namespace {
 
 gpu::Format Layer(TextureFormat format)
 {

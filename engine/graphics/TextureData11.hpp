@@ -21,8 +21,7 @@
 #include <cstddef>
 #include <memory>
 
-namespace sorv
-{
+namespace sorv {
 
 class Image;
 class IWriter;
@@ -94,8 +93,8 @@ public:
     // Glyph transfers into an atlas page; they always wait. The rectangle
     // must lie inside the texture. A glyph of glyphFormat (GlyphCoverage.hpp)
     // into an A8 texture, source rows sourcePitch bytes apart.
-    [[nodiscard]] bool mapFont(platform::gpu::DeviceContext& context, const Rect& rect, const uint8* bits, int32 sourcePitch,
-                 int32 glyphFormat);
+    [[nodiscard]] bool mapFont(platform::gpu::DeviceContext& context, const Rect& rect, const uint8* bits,
+                               int32 sourcePitch, int32 glyphFormat);
     // Row i of the rectangle from row i of the image, into an R8G8B8A8
     // texture; the image must be at least the rectangle's size.
     [[nodiscard]] bool mapOutlineFont(platform::gpu::DeviceContext& context, const Rect& rect, const Image& image);
@@ -103,7 +102,8 @@ public:
     // Level 0 as a DDS file of the format's own layout, written whole or not
     // at all. False when there is no texture, the format or a multisampled
     // texture cannot be saved (logged), or the file cannot be written.
-    [[nodiscard]] bool saveDDS(platform::gpu::Device& device, platform::gpu::DeviceContext& context, const FilePath& path) const;
+    [[nodiscard]] bool saveDDS(platform::gpu::Device& device, platform::gpu::DeviceContext& context,
+                               const FilePath& path) const;
 
     std::shared_ptr<platform::gpu::Texture2D> texture;
     std::shared_ptr<platform::gpu::Texture2D> staging;

@@ -11,13 +11,11 @@
 #include <array>
 #include <cstring>
 
-namespace sorv
-{
+namespace sorv {
 
 namespace gpu = platform::gpu;
 
-namespace
-{
+namespace {
 
 // Level 0 as read back: rows top first, packed.
 struct ReadTexels

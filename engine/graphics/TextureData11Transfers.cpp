@@ -9,13 +9,11 @@
 
 #include <cstring>
 
-namespace sorv
-{
+namespace sorv {
 
 namespace gpu = platform::gpu;
 
-namespace
-{
+namespace {
 
 gpu::Box BoxOf(const TextureRegion& region)
 {

@@ -6,8 +6,7 @@
 #include "engine/graphics/Texture.hpp"
 #include "engine/graphics/TextureStorageChanges.hpp"
 
-namespace sorv
-{
+namespace sorv {
 
 inline Renderer2DPixelMode PixelModeFor(const Texture& texture)
 {

@@ -2,8 +2,7 @@
 
 #include <algorithm>
 
-namespace sorv
-{
+namespace sorv {
 
 std::optional<TextureRegion> ClampRegion(const Rect& rect, uint32 width, uint32 height)
 {

@@ -8,8 +8,7 @@
 #include "engine/core/Vec2.hpp"
 #include "engine/graphics/Texture.hpp"
 
-namespace sorv
-{
+namespace sorv {
 
 struct TextureSlice
 {

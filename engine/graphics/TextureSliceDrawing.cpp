@@ -2,8 +2,7 @@
 #include "engine/graphics/ISorvantRenderer2D.hpp"
 #include "engine/graphics/TextureSlice.hpp"
 
-namespace sorv
-{
+namespace sorv {
 
 RectF TextureSlice::draw(const Vec2& position, const Color& color) const
 {

@@ -7,8 +7,7 @@
 
 #include <atomic>
 
-namespace sorv
-{
+namespace sorv {
 
 class TextureStorageChanges
 {

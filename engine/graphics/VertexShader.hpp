@@ -3,8 +3,7 @@
 
 #include "engine/graphics/ShaderHandle.hpp"
 
-namespace sorv
-{
+namespace sorv {
 
 class VertexShader : public ShaderHandle<ShaderKind::Vertex>
 {

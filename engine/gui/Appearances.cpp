@@ -4,8 +4,12 @@
 
 namespace sorv {
 
-GUIAppearance::GUIAppearance() : font(GUI::DefaultFont()) {}
+GUIAppearance::GUIAppearance() : font(GUI::DefaultFont())
+{
+}
 
-WidgetAppearance::WidgetAppearance() : font(GUI::DefaultFont()) {}
+WidgetAppearance::WidgetAppearance() : font(GUI::DefaultFont())
+{
+}
 
 } // namespace sorv

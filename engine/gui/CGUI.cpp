@@ -114,7 +114,8 @@ GUIData* CGUI::live(uint32 id) const
 std::vector<std::shared_ptr<GUIData>> CGUI::inPassOrder() const
 {
     std::vector<std::pair<uint32, std::shared_ptr<GUIData>>> entries(m_guis.begin(), m_guis.end());
-    std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b)
+    std::sort(entries.begin(), entries.end(),
+              [](const auto& a, const auto& b)
               {
                   const int32 ka = a.second->appearance.orderKey;
                   const int32 kb = b.second->appearance.orderKey;

@@ -57,8 +57,7 @@ public:
     // The typed lookup for any widget class W that gives W::TypeName() and
     // W::Detached(), the engine's and those defined elsewhere. A widget
     // that carries the type name but is not a W counts as no match.
-    template <class W>
-    std::shared_ptr<W> findOrDetached(const String& name) const
+    template <class W> std::shared_ptr<W> findOrDetached(const String& name) const
     {
         if (std::shared_ptr<W> found = std::dynamic_pointer_cast<W>(findWidget(W::TypeName(), name)))
         {

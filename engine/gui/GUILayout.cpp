@@ -28,9 +28,8 @@ Size WidgetArea(const GUIData& gui)
         return {};
     }
     const GUIAppearance& a = gui.appearance;
-    const int32 w = a.width.hasValue()
-                        ? a.width.value() - std::max(0, a.padding.right) - std::max(0, a.padding.left)
-                        : gui.contentSize.x;
+    const int32 w = a.width.hasValue() ? a.width.value() - std::max(0, a.padding.right) - std::max(0, a.padding.left)
+                                       : gui.contentSize.x;
     return {w, gui.contentSize.y};
 }
 

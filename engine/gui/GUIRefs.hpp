@@ -15,7 +15,10 @@ namespace sorv {
 
 struct GUITextRef
 {
-    explicit GUITextRef(std::shared_ptr<GUIText> w) : widget(std::move(w)), text(widget->text), appearance(widget->appearance) {}
+    explicit GUITextRef(std::shared_ptr<GUIText> w)
+        : widget(std::move(w)), text(widget->text), appearance(widget->appearance)
+    {
+    }
 
     std::shared_ptr<GUIText> widget;
     String& text;

@@ -26,8 +26,7 @@ Geometry GeometryOf(const Rect& c, int32 length, double knobPos)
     Geometry g;
     g.trackLeft = c.x + (c.w - length) / 2;
     g.knobWidth = c.h / 2;
-    g.knob = {g.trackLeft + knobPos - g.knobWidth * 0.5, c.y + c.h / 2 - c.h * 0.5, double(g.knobWidth),
-              double(c.h)};
+    g.knob = {g.trackLeft + knobPos - g.knobWidth * 0.5, c.y + c.h / 2 - c.h * 0.5, double(g.knobWidth), double(c.h)};
     return g;
 }
 
@@ -120,8 +119,8 @@ void GUISlider::update(const WidgetContext& context)
                 const Geometry g = GeometryOf(c, length, knobPos);
                 // A press beside the knob anchors at the knob's centre, so the
                 // knob jumps under the cursor in the next update.
-                const int32 from = g.knob.leftDownInside() ? Mouse::Pos().x
-                                                            : static_cast<int32>(g.knob.x + g.knobWidth * 0.5);
+                const int32 from =
+                    g.knob.leftDownInside() ? Mouse::Pos().x : static_cast<int32>(g.knob.x + g.knobWidth * 0.5);
                 dragAnchor = Point{static_cast<int32>(knobPos), from};
             }
             else if (!MouseL.isHeld())

@@ -13,8 +13,7 @@ class GUISlider : public IWidget
 {
 public:
     // The track is 5 font heights long.
-    static std::shared_ptr<GUISlider> make(double min, double max, double initial,
-                                           const WidgetAppearance& appearance);
+    static std::shared_ptr<GUISlider> make(double min, double max, double initial, const WidgetAppearance& appearance);
     // A length below 1 is taken as 1, so the mapping never divides by 0.
     static std::shared_ptr<GUISlider> make(int32 length, double min, double max, double initial,
                                            const WidgetAppearance& appearance);

@@ -149,7 +149,7 @@ void GUITextField::draw(const WidgetContext& context)
     }
     list.rectOutline(c, 1.0, 0.0, border);
 
-    const Color ink = !enabled ? WidgetColors::DisabledText
+    const Color ink = !enabled                          ? WidgetColors::DisabledText
                       : appearance.textColor.hasValue() ? appearance.textColor.value()
                                                         : WidgetColors::DefaultText;
     const Rect region = appearance.font.region(text);

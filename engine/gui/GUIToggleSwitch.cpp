@@ -90,11 +90,10 @@ void GUIToggleSwitch::draw(const WidgetContext& context)
     const double h = c.h;
     const double tx = c.x + c.w - 2.5 * fH;
 
-    const Color text = !enabled ? WidgetColors::DisabledText
+    const Color text = !enabled                          ? WidgetColors::DisabledText
                        : appearance.textColor.hasValue() ? appearance.textColor.value()
                                                          : WidgetColors::DefaultText;
-    list.text(appearance.font, on ? labelOn : labelOff, {double(c.x), double(c.y + (c.h - labelSize().y) / 2)},
-              text);
+    list.text(appearance.font, on ? labelOn : labelOff, {double(c.x), double(c.y + (c.h - labelSize().y) / 2)}, text);
 
     const Color track = on ? (enabled ? Color(WidgetColors::OnTrack) : Color(WidgetColors::DisabledOnTrack))
                            : (enabled ? Color(WidgetColors::OffTrack) : WidgetColors::DisabledOffTrack);

@@ -174,7 +174,8 @@ void CFileMonitor::update()
     const bool complete = m_notifier.read(events);
     // A watch id is kept per folder; the map is small (folders with
     // monitored files), so a walk per event is cheaper than a second index.
-    const auto watcherOf = [this](int watch) -> std::pair<const String, Watcher>* {
+    const auto watcherOf = [this](int watch) -> std::pair<const String, Watcher>*
+    {
         for (auto& entry : m_watchers)
         {
             if (entry.second.watch == watch)

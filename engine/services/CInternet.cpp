@@ -18,9 +18,13 @@ uint64 SteadyMilliseconds()
 
 } // namespace
 
-CInternet::CInternet() : CInternet(SteadyMilliseconds) {}
+CInternet::CInternet() : CInternet(SteadyMilliseconds)
+{
+}
 
-CInternet::CInternet(Clock clock) : m_clock(std::move(clock)) {}
+CInternet::CInternet(Clock clock) : m_clock(std::move(clock))
+{
+}
 
 bool CInternet::isConnected()
 {

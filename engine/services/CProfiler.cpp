@@ -23,26 +23,33 @@ constexpr const char16_t* ChurnText =
 
 } // namespace
 
-CProfiler::CProfiler(AlertBox alert) : m_clock(MillisecondsNow), m_alert(std::move(alert)) {}
+CProfiler::CProfiler(AlertBox alert) : m_clock(MillisecondsNow), m_alert(std::move(alert))
+{
+}
 
 bool CProfiler::init()
 {
     if (ISorvantConfig* config = SorvantEngine::GetConfig())
     {
-        config->registerKey(u"Profiler.bWarning", u"true", [this](const String& text) {
-            const Optional<bool> warning = ParseBool(text);
-            if (!warning.hasValue())
-            {
-                return false;
-            }
-            m_warning = warning.value();
-            return true;
-        });
+        config->registerKey(u"Profiler.bWarning", u"true",
+                            [this](const String& text)
+                            {
+                                const Optional<bool> warning = ParseBool(text);
+                                if (!warning.hasValue())
+                                {
+                                    return false;
+                                }
+                                m_warning = warning.value();
+                                return true;
+                            });
     }
     return true;
 }
 
-void CProfiler::updateFrameRate() { m_frameRate.countFrame(m_clock()); }
+void CProfiler::updateFrameRate()
+{
+    m_frameRate.countFrame(m_clock());
+}
 
 void CProfiler::endFrameDrawCalls()
 {

@@ -1,7 +1,7 @@
 #include "engine/services/CSIMD.hpp"
 
-#include "engine/core/ISorvantConfig.hpp"
 #include "engine/core/Format.hpp"
+#include "engine/core/ISorvantConfig.hpp"
 #include "engine/core/SIMDSupport.hpp"
 #include "engine/core/SettingValue.hpp"
 #include "engine/core/SorvantEngine.hpp"
@@ -15,7 +15,8 @@ namespace {
 // supported one.
 SettingValidator LevelAtMost(const int32& supported, int32& current)
 {
-    return [&supported, &current](const String& text) {
+    return [&supported, &current](const String& text)
+    {
         int32 level = 0;
         if (!ReadSettingInt(text, level) || level > supported)
         {

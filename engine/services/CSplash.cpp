@@ -7,11 +7,9 @@
 
 #include <system_error>
 
-namespace sorv
-{
+namespace sorv {
 
-namespace
-{
+namespace {
 
 constexpr const char16_t* SplashImage = u"/101";
 

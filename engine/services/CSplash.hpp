@@ -8,8 +8,7 @@
 #include <atomic>
 #include <thread>
 
-namespace sorv
-{
+namespace sorv {
 
 class CSplash : public ISorvantSplash
 {

@@ -5,8 +5,7 @@
 #include "engine/core/Array.hpp"
 #include "engine/core/Types.hpp"
 
-namespace sorv
-{
+namespace sorv {
 
 class ISplashSurface
 {

@@ -3,8 +3,7 @@
 #include <chrono>
 #include <thread>
 
-namespace sorv
-{
+namespace sorv {
 
 Array<uint8> PremultipliedBGRA(const uint8* rgba, std::size_t pixelCount)
 {

@@ -8,8 +8,7 @@
 #include <atomic>
 #include <functional>
 
-namespace sorv
-{
+namespace sorv {
 
 // Premultiplied BGRA from RGBA: each colour channel times alpha / 255,
 // truncated, so a pixel with alpha 0 is fully transparent.

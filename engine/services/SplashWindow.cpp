@@ -2,11 +2,9 @@
 
 #include "engine/core/Logger.hpp"
 
-namespace sorv
-{
+namespace sorv {
 
-namespace
-{
+namespace {
 
 constexpr const char16_t* ClassName = u"Sorvant App Splash Window";
 

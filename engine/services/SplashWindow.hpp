@@ -7,8 +7,7 @@
 #include "engine/services/ISplashSurface.hpp"
 #include "platform/window/layered/LayeredWindow.hpp"
 
-namespace sorv
-{
+namespace sorv {
 
 class SplashWindow final : public ISplashSurface
 {

@@ -1,5 +1,8 @@
 #include "engine/startup/CSystem.hpp"
 
+#include "engine/assets/ISorvantAddon.hpp"
+#include "engine/assets/ISorvantApplicationUtility.hpp"
+#include "engine/assets/ISorvantAsset.hpp"
 #include "engine/audio/ISorvantFFT.hpp"
 #include "engine/audio/ISorvantMF.hpp"
 #include "engine/audio/ISorvantMP3.hpp"
@@ -19,11 +22,8 @@
 #include "engine/graphics/ISorvantGDIPlus.hpp"
 #include "engine/graphics/ISorvantGraphics.hpp"
 #include "engine/graphics/Renderer2D.hpp"
-#include "engine/assets/ISorvantAddon.hpp"
-#include "engine/assets/ISorvantApplicationUtility.hpp"
-#include "engine/assets/ISorvantAsset.hpp"
-#include "engine/text/ISorvantFont.hpp"
 #include "engine/gui/ISorvantGUI.hpp"
+#include "engine/text/ISorvantFont.hpp"
 #include "engine/window/ISorvantClipboard.hpp"
 #include "engine/window/ISorvantCursor.hpp"
 #include "engine/window/ISorvantDialog.hpp"
@@ -42,7 +42,10 @@ namespace {
 
 using E = SorvantEngine;
 
-String LocalTimeText() { return DateTime::Now().format(u"yyyy/M/d HH:mm:ss"); }
+String LocalTimeText()
+{
+    return DateTime::Now().format(u"yyyy/M/d HH:mm:ss");
+}
 
 // A boolean of "Engine/config.ini"; absent, or not "true" or "false", gives
 // the fallback.
@@ -83,7 +86,8 @@ bool CSystem::init()
     }
     if (!E::GetMF()->init())
     {
-        Logger::Write(LogLevel::Warning, u"Media Foundation に対応していないため AAC / WMA オーディオファイルを読み込めません。");
+        Logger::Write(LogLevel::Warning,
+                      u"Media Foundation に対応していないため AAC / WMA オーディオファイルを読み込めません。");
         return false;
     }
     E::GetMP3()->init();
@@ -129,7 +133,10 @@ bool CSystem::startDevicesAndRenderers()
            E::GetEffect()->init();
 }
 
-void CSystem::exit() { m_exitEvents.requestExit(); }
+void CSystem::exit()
+{
+    m_exitEvents.requestExit();
+}
 
 bool CSystem::update()
 {
@@ -233,11 +240,20 @@ bool CSystem::pollFrameSteps()
     return true;
 }
 
-void CSystem::reportEvent(int32 events) { m_exitEvents.report(events); }
+void CSystem::reportEvent(int32 events)
+{
+    m_exitEvents.report(events);
+}
 
-void CSystem::setExitEventMask(int32 mask) { m_exitEventMask = mask; }
+void CSystem::setExitEventMask(int32 mask)
+{
+    m_exitEventMask = mask;
+}
 
-int32 CSystem::previousEvents() const { return m_previousEvents; }
+int32 CSystem::previousEvents() const
+{
+    return m_previousEvents;
+}
 
 void CSystem::beginShutdown()
 {
@@ -245,8 +261,14 @@ void CSystem::beginShutdown()
     E::GetWindow()->destroy();
 }
 
-int32 CSystem::getFrameCount() const { return m_frameCount; }
+int32 CSystem::getFrameCount() const
+{
+    return m_frameCount;
+}
 
-void CSystem::resetFrameCount() { m_frameCount = 0; }
+void CSystem::resetFrameCount()
+{
+    m_frameCount = 0;
+}
 
 } // namespace sorv

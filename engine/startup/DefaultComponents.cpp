@@ -1,5 +1,9 @@
 #include "engine/startup/DefaultComponents.hpp"
 
+#include "engine/assets/CAddon.hpp"
+#include "engine/assets/CApplicationUtility.hpp"
+#include "engine/assets/CAsset.hpp"
+#include "engine/assets/TextureAsset.hpp"
 #include "engine/audio/CFFT.hpp"
 #include "engine/audio/CMF.hpp"
 #include "engine/audio/CMP3.hpp"
@@ -11,14 +15,8 @@
 #include "engine/audio/CXAudio28.hpp"
 #include "engine/core/CCommandLine.hpp"
 #include "engine/core/CConfig.hpp"
-#include "engine/core/ResourceFile.hpp"
-#include "engine/services/CFileMonitor.hpp"
-#include "engine/services/CInternet.hpp"
 #include "engine/core/CLogger.hpp"
-#include "engine/services/CNetwork.hpp"
-#include "engine/services/CProfiler.hpp"
-#include "engine/services/CSIMD.hpp"
-#include "engine/services/CSplash.hpp"
+#include "engine/core/ResourceFile.hpp"
 #include "engine/core/SorvantEngine.hpp"
 #include "engine/graphics/CD3D11.hpp"
 #include "engine/graphics/CD3D11InputLayout.hpp"
@@ -32,6 +30,7 @@
 #include "engine/graphics/CQR.hpp"
 #include "engine/graphics/CTextureD3D11.hpp"
 #include "engine/graphics/ISorvantGraphics.hpp"
+#include "engine/gui/CGUI.hpp"
 #include "engine/image/LogImage.hpp"
 #include "engine/render3d/CD3D11DeferredRenderer.hpp"
 #include "engine/render3d/CD3D11ForwardRenderer.hpp"
@@ -39,18 +38,19 @@
 #include "engine/render3d/CMeshD3D11.hpp"
 #include "engine/render3d/CModel.hpp"
 #include "engine/render3d/CPrimitive.hpp"
-#include "engine/startup/CSystem.hpp"
-#include "engine/startup/EngineBox.hpp"
-#include "engine/startup/ScreenshotKey.hpp"
-#include "engine/assets/CAddon.hpp"
-#include "engine/assets/CApplicationUtility.hpp"
-#include "engine/assets/CAsset.hpp"
-#include "engine/assets/TextureAsset.hpp"
-#include "engine/text/CFont.hpp"
-#include "engine/gui/CGUI.hpp"
 #include "engine/sensors/CKinectV1.hpp"
 #include "engine/sensors/CKinectV2.hpp"
 #include "engine/sensors/CWebcam.hpp"
+#include "engine/services/CFileMonitor.hpp"
+#include "engine/services/CInternet.hpp"
+#include "engine/services/CNetwork.hpp"
+#include "engine/services/CProfiler.hpp"
+#include "engine/services/CSIMD.hpp"
+#include "engine/services/CSplash.hpp"
+#include "engine/startup/CSystem.hpp"
+#include "engine/startup/EngineBox.hpp"
+#include "engine/startup/ScreenshotKey.hpp"
+#include "engine/text/CFont.hpp"
 #include "engine/window/CClipboard.hpp"
 #include "engine/window/CCursor.hpp"
 #include "engine/window/CDialog.hpp"
@@ -97,8 +97,7 @@ ModelTextureRegistry ModelTextureAssets()
 }
 
 // What an optional maker makes; null when there is none.
-template <class Maker>
-auto MadeBy(const Maker& make) -> decltype(make())
+template <class Maker> auto MadeBy(const Maker& make) -> decltype(make())
 {
     return make ? make() : nullptr;
 }
@@ -110,11 +109,13 @@ ComponentFactories DefaultComponents(const ComponentBackends& backends)
     ComponentFactories factories;
     factories.set<ISorvantCommandLine, CCommandLine>();
     factories.set<ISorvantConfig, CConfig>();
-    factories.set<ISorvantLogger>([] {
-        auto* logger = new CLogger;
-        logger->setImageRenderer(RenderLogImage);
-        return logger;
-    });
+    factories.set<ISorvantLogger>(
+        []
+        {
+            auto* logger = new CLogger;
+            logger->setImageRenderer(RenderLogImage);
+            return logger;
+        });
     factories.set<ISorvantSystem, CSystem>();
     factories.set<ISorvantSplash, CSplash>();
     factories.set<ISorvantFileMonitor, CFileMonitor>();
@@ -153,8 +154,8 @@ ComponentFactories DefaultComponents(const ComponentBackends& backends)
             return new CXAudio27(platform(), ShowEngineBox);
         });
     factories.set<ISorvantMediaPlayer, CMediaPlayer>();
-    factories.set<ISorvantGraphics>(
-        [make = backends.graphics] { return new CD3D11(make, PrintScreenWentDown, Render3DComponentStarts()); });
+    factories.set<ISorvantGraphics>([make = backends.graphics]
+                                    { return new CD3D11(make, PrintScreenWentDown, Render3DComponentStarts()); });
     factories.set<ISorvantTexture, CTextureD3D11>();
     factories.set<ISorvantShader, CD3D11Shader>();
     factories.set<ISorvantInputLayout, CD3D11InputLayout>();

@@ -5,10 +5,10 @@
 #include "engine/window/ISorvantWindow.hpp"
 #include "platform/devices/FreenectKinectV1Runtime.hpp"
 #include "platform/devices/SDLDevices.hpp"
-#include "platform/gtk/DesktopDialogs.hpp"
 #include "platform/fonts/FontBackend.hpp"
 #include "platform/gpu/gl/OpenGLBackend.hpp"
 #include "platform/gtk/DesktopClipboard.hpp"
+#include "platform/gtk/DesktopDialogs.hpp"
 #include "platform/window/NativeWindow.hpp"
 #include "platform/window/SDLWindowBackend.hpp"
 

@@ -144,12 +144,14 @@ int RunEngine(const ComponentFactories& factories, std::function<void()> main)
     std::thread application;
     try
     {
-        application = std::thread([&] {
-            Logger::WriteMessage(LogLevel::Info, 2);
-            Logger::WriteRaw(Rule);
-            mainSucceeded = RunMainLoggingExceptions(main);
-            applicationEnded = true;
-        });
+        application = std::thread(
+            [&]
+            {
+                Logger::WriteMessage(LogLevel::Info, 2);
+                Logger::WriteRaw(Rule);
+                mainSucceeded = RunMainLoggingExceptions(main);
+                applicationEnded = true;
+            });
     }
     catch (const std::system_error&)
     {

@@ -2,9 +2,11 @@
 
 #include "engine/window/KeyCodes.hpp"
 
-namespace sorv
-{
+namespace sorv {
 
-bool PrintScreenWentDown() { return KeyPrintScreen.wentDown() && !KeyControl.isHeld(); }
+bool PrintScreenWentDown()
+{
+    return KeyPrintScreen.wentDown() && !KeyControl.isHeld();
+}
 
 } // namespace sorv

@@ -5,8 +5,8 @@
 namespace sorv {
 
 const std::array<const char16_t*, BuiltinFontCount> BuiltinFontFiles{
-    u"umeplus-p-gothic", u"mplus-1p-thin",   u"mplus-1p-light", u"mplus-1p-regular",
-    u"mplus-1p-medium",  u"mplus-1p-bold",   u"mplus-1p-heavy", u"mplus-1p-black",
+    u"umeplus-p-gothic", u"mplus-1p-thin", u"mplus-1p-light", u"mplus-1p-regular",
+    u"mplus-1p-medium",  u"mplus-1p-bold", u"mplus-1p-heavy", u"mplus-1p-black",
 };
 
 const std::array<const char16_t*, BuiltinFontCount> BuiltinFontFamilies{

@@ -6,7 +6,9 @@
 
 namespace sorv {
 
-CFont::CFont(BackendFactory makeBackend) : m_makeBackend(std::move(makeBackend)) {}
+CFont::CFont(BackendFactory makeBackend) : m_makeBackend(std::move(makeBackend))
+{
+}
 
 CFont::~CFont()
 {
@@ -27,7 +29,8 @@ std::shared_ptr<FontData> CFont::makeFont(const String& family, int32 size, int3
     }
     if (!data->substitute.isEmpty() && m_loggedSubstitutes.insert(family).second)
     {
-        Logger::Write(LogLevel::Info, u"フォント \"" + family + u"\" の代わりに \"" + data->substitute + u"\" を使います。");
+        Logger::Write(LogLevel::Info,
+                      u"フォント \"" + family + u"\" の代わりに \"" + data->substitute + u"\" を使います。");
     }
     return data;
 }

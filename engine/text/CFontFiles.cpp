@@ -1,10 +1,10 @@
 // Font files: the built-in typefaces installed into the data folder, files
 // and bytes registered for this process only, and the null font.
 
+#include "engine/core/BinaryReader.hpp"
 #include "engine/core/FileSystem.hpp"
 #include "engine/core/Format.hpp"
 #include "engine/core/Logger.hpp"
-#include "engine/core/BinaryReader.hpp"
 #include "engine/core/ZIPReader.hpp"
 #include "engine/text/BuiltinFonts.hpp"
 #include "engine/text/CFont.hpp"
@@ -59,7 +59,8 @@ void CFont::installBuiltin(std::size_t index)
     }
     else if (!reinstall)
     {
-        Logger::Write(LogLevel::Fail, u"フォント " + String(BuiltinFontFiles[index]) + u": インストールに失敗しました。");
+        Logger::Write(LogLevel::Fail,
+                      u"フォント " + String(BuiltinFontFiles[index]) + u": インストールに失敗しました。");
     }
 }
 

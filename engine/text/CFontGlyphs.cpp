@@ -93,37 +93,41 @@ bool CFont::cacheGlyphs(FontData& font, const String& text)
     ensureAtlas(font);
     const int32 format = font.aliased ? fonts::GlyphFormat::Bitmap : fonts::GlyphFormat::Gray8;
     const int32 ascent = font.metrics.tmAscent;
-    return FillAtlas(font, text, [&] { growAtlas(font); }, [&](char16_t ch) {
-        fonts::GlyphMetrics gm;
-        const uint32 size = font.face->glyph(ch, format, gm, 0, nullptr);
-        const int32 w = int32(gm.blackBoxX);
-        const int32 h = int32(gm.blackBoxY);
-        const GlyphInfo blank{font.penX, font.penY, w, h, ascent - gm.originY, 0, gm.cellIncX, gm.originX, {}};
-        if (IsControlUnit(ch) || size == 0 || size == fonts::GlyphError || int64(w) * h > MaxGlyphCellArea ||
-            w > font.atlasWidth || h > AtlasMaxHeight)
+    return FillAtlas(
+        font, text, [&] { growAtlas(font); },
+        [&](char16_t ch)
         {
-            font.glyphs.emplace(ch, blank);
-            return UnitCaching::Cached;
-        }
-        if (m_glyphBuffer.size() < size)
-        {
-            m_glyphBuffer.resize(size + size / 2);
-        }
-        if (font.face->glyph(ch, format, gm, uint32(m_glyphBuffer.size()), m_glyphBuffer.data()) == fonts::GlyphError)
-        {
-            font.glyphs.emplace(ch, blank);
-            return UnitCaching::Cached;
-        }
-        Point cell;
-        if (!placeCell(font, w, h, ascent - gm.originY, cell))
-        {
-            return UnitCaching::NoRoom;
-        }
-        const Rect placed{cell.x, cell.y, w, h};
-        font.glyphs.emplace(ch, GlyphInfo{cell.x, cell.y, w, h, ascent - gm.originY, int32(size), gm.cellIncX, gm.originX,
-                                          AtlasUV(font, placed)});
-        return uploadGlyph(font, placed, format) ? UnitCaching::Cached : UnitCaching::UploadFailed;
-    });
+            fonts::GlyphMetrics gm;
+            const uint32 size = font.face->glyph(ch, format, gm, 0, nullptr);
+            const int32 w = int32(gm.blackBoxX);
+            const int32 h = int32(gm.blackBoxY);
+            const GlyphInfo blank{font.penX, font.penY, w, h, ascent - gm.originY, 0, gm.cellIncX, gm.originX, {}};
+            if (IsControlUnit(ch) || size == 0 || size == fonts::GlyphError || int64(w) * h > MaxGlyphCellArea ||
+                w > font.atlasWidth || h > AtlasMaxHeight)
+            {
+                font.glyphs.emplace(ch, blank);
+                return UnitCaching::Cached;
+            }
+            if (m_glyphBuffer.size() < size)
+            {
+                m_glyphBuffer.resize(size + size / 2);
+            }
+            if (font.face->glyph(ch, format, gm, uint32(m_glyphBuffer.size()), m_glyphBuffer.data()) ==
+                fonts::GlyphError)
+            {
+                font.glyphs.emplace(ch, blank);
+                return UnitCaching::Cached;
+            }
+            Point cell;
+            if (!placeCell(font, w, h, ascent - gm.originY, cell))
+            {
+                return UnitCaching::NoRoom;
+            }
+            const Rect placed{cell.x, cell.y, w, h};
+            font.glyphs.emplace(ch, GlyphInfo{cell.x, cell.y, w, h, ascent - gm.originY, int32(size), gm.cellIncX,
+                                              gm.originX, AtlasUV(font, placed)});
+            return uploadGlyph(font, placed, format) ? UnitCaching::Cached : UnitCaching::UploadFailed;
+        });
 }
 
 TextureSlice CFont::glyphSlice(uint32 id, char16_t ch)

@@ -32,8 +32,7 @@ uint32 Sample(const uint8* bits, int32 pitch, int32 format, int32 x, int32 y)
 
 // Calls fn(pixel, i, j) for every pixel of the w x h box at (x0, y0) that
 // lies inside the image, (i, j) being its place in the box.
-template <class Fn>
-void ForBoxInImage(Image& image, int64 x0, int64 y0, int32 w, int32 h, Fn&& fn)
+template <class Fn> void ForBoxInImage(Image& image, int64 x0, int64 y0, int32 w, int32 h, Fn&& fn)
 {
     const int64 left = std::max<int64>(0, x0);
     const int64 top = std::max<int64>(0, y0);
@@ -63,8 +62,8 @@ Rect CFont::writeTextIntoImage(uint32 id, Image& image, const String& text, cons
     return textIntoImage(id, image, text, pos, options, false);
 }
 
-Rect CFont::textIntoImage(uint32 id, Image& image, const String& text, const Point& pos,
-                          const TextDrawOptions& options, bool blend)
+Rect CFont::textIntoImage(uint32 id, Image& image, const String& text, const Point& pos, const TextDrawOptions& options,
+                          bool blend)
 {
     const auto data = font(id);
     if (!data)
@@ -74,7 +73,7 @@ Rect CFont::textIntoImage(uint32 id, Image& image, const String& text, const Poi
     FontData& f = *data;
     TextPen<int32> pen(pos.x, pos.y, LineHeight(f, options.lineSpacing));
     const Color c = options.color;
-    const int32 format = f.outlined ? fonts::GlyphFormat::Gray8
+    const int32 format = f.outlined  ? fonts::GlyphFormat::Gray8
                          : f.aliased ? fonts::GlyphFormat::Bitmap
                                      : fonts::GlyphFormat::Gray8;
     const int32 penWidth = OutlinePenWidth(f.outline);

@@ -21,11 +21,26 @@ enum class FontVariant : int32
 
 namespace fontVariant {
 
-inline bool IsListed(int32 v) { return v >= 0 && v <= 8; }
-inline bool IsBold(int32 v) { return IsListed(v) && v != 8 && (v & 1); }
-inline bool IsItalic(int32 v) { return IsListed(v) && v != 8 && (v & 2); }
-inline bool IsAliased(int32 v) { return v >= 4 && v <= 7; }
-inline bool IsOutlined(int32 v) { return v == 8; }
+inline bool IsListed(int32 v)
+{
+    return v >= 0 && v <= 8;
+}
+inline bool IsBold(int32 v)
+{
+    return IsListed(v) && v != 8 && (v & 1);
+}
+inline bool IsItalic(int32 v)
+{
+    return IsListed(v) && v != 8 && (v & 2);
+}
+inline bool IsAliased(int32 v)
+{
+    return v >= 4 && v <= 7;
+}
+inline bool IsOutlined(int32 v)
+{
+    return v == 8;
+}
 
 } // namespace fontVariant
 

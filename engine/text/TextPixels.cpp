@@ -43,9 +43,15 @@ Color OutlinedCell(const OutlineMark* marks, int32 pw, int32 i, int32 j, const F
         {
             switch (marks[std::size_t(y) * std::size_t(pw) + std::size_t(x)])
             {
-            case OutlineMark::Background: blue += 255; break;
-            case OutlineMark::Stroke: green += 255; break;
-            case OutlineMark::Fill: red += 255; break;
+            case OutlineMark::Background:
+                blue += 255;
+                break;
+            case OutlineMark::Stroke:
+                green += 255;
+                break;
+            case OutlineMark::Fill:
+                red += 255;
+                break;
             }
         }
     }

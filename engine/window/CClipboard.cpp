@@ -17,8 +17,7 @@ namespace pw = platform::window;
 // Pixels are copied as they lie: red, green, blue, alpha.
 static_assert(sizeof(Color) == 4);
 
-namespace
-{
+namespace {
 
 // The backend is served on the UI thread. A call it could not run (the UI
 // thread no longer serves requests) is logged by the notifier; the answers

@@ -195,7 +195,8 @@ Optional<int32> CNotifier::sendAndWait(int32 kind, const std::function<void()>& 
 
 bool CNotifier::call(const std::function<void()>& call)
 {
-    const Optional<int32> result = send(UIRequestKind::Call, [&] { m_call = &call; }, [this] { m_call = nullptr; });
+    const Optional<int32> result = send(
+        UIRequestKind::Call, [&] { m_call = &call; }, [this] { m_call = nullptr; });
     return result.hasValue();
 }
 

@@ -12,8 +12,7 @@ namespace {
 using E = SorvantEngine;
 
 // The component's get operation for the filter text, or nothing.
-template <class Get>
-Optional<FilePath> Choose(const Array<FileFilter>& filters, Get get)
+template <class Get> Optional<FilePath> Choose(const Array<FileFilter>& filters, Get get)
 {
     ISorvantDialog* dialog = E::GetDialog();
     if (filters.empty() || !dialog)

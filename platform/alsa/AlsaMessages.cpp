@@ -4,11 +4,9 @@
 
 #include <mutex>
 
-namespace sorv::platform::alsa
-{
+namespace sorv::platform::alsa {
 
-namespace
-{
+namespace {
 
 void IgnoreAlsaMessage(const char*, int, const char*, int, const char*, ...)
 {

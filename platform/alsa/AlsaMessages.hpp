@@ -4,8 +4,7 @@
 // library's handler is turned off once for the process, before the first
 // call into it.
 
-namespace sorv::platform::alsa
-{
+namespace sorv::platform::alsa {
 
 void SilenceAlsa();
 

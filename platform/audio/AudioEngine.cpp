@@ -2,11 +2,9 @@
 
 #include "platform/audio/Mixer.hpp"
 
-namespace sorv::platform::audio
-{
+namespace sorv::platform::audio {
 
-namespace
-{
+namespace {
 
 constexpr std::uint32_t MinSourceRate = 1000;
 constexpr std::uint32_t MaxSourceRate = 200000;

@@ -36,8 +36,7 @@
 
 #include <memory>
 
-namespace sorv::platform::audio
-{
+namespace sorv::platform::audio {
 
 class AudioEngine
 {

@@ -5,8 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace sorv::platform::audio
-{
+namespace sorv::platform::audio {
 
 enum class SampleType : std::uint16_t
 {

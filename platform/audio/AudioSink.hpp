@@ -6,8 +6,7 @@
 
 #include <cstdint>
 
-namespace sorv::platform::audio
-{
+namespace sorv::platform::audio {
 
 // What a sink pulls from: the mixer.
 class PassSource

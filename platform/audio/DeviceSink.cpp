@@ -9,11 +9,9 @@
 #include <cstring>
 #include <mutex>
 
-namespace sorv::platform::audio
-{
+namespace sorv::platform::audio {
 
-namespace
-{
+namespace {
 
 class SDLDeviceSink final : public AudioSink
 {

@@ -11,8 +11,7 @@
 #include <memory>
 #include <string>
 
-namespace sorv::platform::audio
-{
+namespace sorv::platform::audio {
 
 constexpr std::uint32_t PreferredDeviceRate = 48000;
 constexpr std::uint32_t DeviceBufferFrames = 512;

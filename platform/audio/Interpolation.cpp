@@ -4,11 +4,9 @@
 #include <cmath>
 #include <cstring>
 
-namespace sorv::platform::audio
-{
+namespace sorv::platform::audio {
 
-namespace
-{
+namespace {
 
 using Float4 = float __attribute__((vector_size(16)));
 

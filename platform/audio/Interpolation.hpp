@@ -4,8 +4,7 @@
 
 #include <cstdint>
 
-namespace sorv::platform::audio
-{
+namespace sorv::platform::audio {
 
 // The curve through p1 at t = 0 and p2 at t = 1, shaped by the neighbours
 // p0 and p3; t = 0 gives p1 exactly.

@@ -1,7 +1,6 @@
 #include "platform/audio/ManualSink.hpp"
 
-namespace sorv::platform::audio
-{
+namespace sorv::platform::audio {
 
 void ManualSink::start(PassSource& source)
 {

@@ -8,8 +8,7 @@
 #include <mutex>
 #include <vector>
 
-namespace sorv::platform::audio
-{
+namespace sorv::platform::audio {
 
 class ManualSink final : public AudioSink
 {

@@ -2,8 +2,7 @@
 
 #include <algorithm>
 
-namespace sorv::platform::audio
-{
+namespace sorv::platform::audio {
 
 std::uint32_t Mixer::PassFrames(std::uint32_t outputRate)
 {

@@ -12,8 +12,7 @@
 #include <mutex>
 #include <vector>
 
-namespace sorv::platform::audio
-{
+namespace sorv::platform::audio {
 
 class Mixer final : public PassSource
 {

@@ -7,11 +7,9 @@
 #include <cstring>
 #include <limits>
 
-namespace sorv::platform::audio
-{
+namespace sorv::platform::audio {
 
-namespace
-{
+namespace {
 
 constexpr float Pcm16Scale = 1.0f / 32768.0f;
 constexpr float MaxOneOverQ = 1.5f;
@@ -257,8 +255,7 @@ MixerVoice::Gains MixerVoice::gains() const
     return g;
 }
 
-namespace
-{
+namespace {
 
 // Adds frames of one buffer (or of the resampled scratch) into the bus.
 template <class Sample, std::uint32_t Channels>

@@ -14,8 +14,7 @@
 #include <span>
 #include <vector>
 
-namespace sorv::platform::audio
-{
+namespace sorv::platform::audio {
 
 // Working memory of the mixer thread, shared by the voices in turn.
 struct MixScratch

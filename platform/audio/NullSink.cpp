@@ -2,8 +2,7 @@
 
 #include "platform/audio/Mixer.hpp"
 
-namespace sorv::platform::audio
-{
+namespace sorv::platform::audio {
 
 NullSink::NullSink(std::uint32_t sampleRate, std::shared_ptr<SinkClock> clock)
     : m_rate(sampleRate), m_clock(std::move(clock))

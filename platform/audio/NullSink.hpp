@@ -13,8 +13,7 @@
 #include <thread>
 #include <vector>
 
-namespace sorv::platform::audio
-{
+namespace sorv::platform::audio {
 
 class NullSink final : public AudioSink
 {

@@ -6,8 +6,7 @@
 #include <condition_variable>
 #include <mutex>
 
-namespace sorv::platform::audio
-{
+namespace sorv::platform::audio {
 
 class SinkClock
 {

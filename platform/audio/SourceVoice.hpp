@@ -7,8 +7,7 @@
 #include <cstdint>
 #include <span>
 
-namespace sorv::platform::audio
-{
+namespace sorv::platform::audio {
 
 class SourceVoice
 {

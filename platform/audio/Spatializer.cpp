@@ -5,11 +5,9 @@
 #include <cmath>
 #include <numbers>
 
-namespace sorv::platform::audio
-{
+namespace sorv::platform::audio {
 
-namespace
-{
+namespace {
 
 Vector3 Minus(const Vector3& a, const Vector3& b)
 {

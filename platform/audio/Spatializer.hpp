@@ -18,8 +18,7 @@
 #include <array>
 #include <cstdint>
 
-namespace sorv::platform::audio
-{
+namespace sorv::platform::audio {
 
 constexpr float SpeedOfSound = 343.5f;
 

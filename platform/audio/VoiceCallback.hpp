@@ -4,8 +4,7 @@
 
 #include <cstdint>
 
-namespace sorv::platform::audio
-{
+namespace sorv::platform::audio {
 
 class VoiceCallback
 {

@@ -18,7 +18,8 @@ CellScale ScaleToCell(const FaceUnits& units, std::int32_t cellHeight, bool bold
     m.tmHeight = cellHeight;
     m.tmAscent = std::int32_t(std::lround(units.ascent * cell.pixelsPerUnit));
     m.tmDescent = m.tmHeight - m.tmAscent;
-    m.tmInternalLeading = std::max<std::int32_t>(0, cellHeight - std::int32_t(std::lround(units.unitsPerEm * cell.pixelsPerUnit)));
+    m.tmInternalLeading =
+        std::max<std::int32_t>(0, cellHeight - std::int32_t(std::lround(units.unitsPerEm * cell.pixelsPerUnit)));
     m.tmAveCharWidth = std::int32_t(std::lround(units.averageWidth * cell.pixelsPerUnit));
     m.tmMaxCharWidth = std::int32_t(std::lround(units.maxWidth * cell.pixelsPerUnit));
     m.tmWeight = bold ? 700 : 400;

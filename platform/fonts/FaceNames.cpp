@@ -76,8 +76,8 @@ RegisteredFace DescribeFace(FT_Face face)
     }
     const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
     entry.weight = os2 && os2->version != 0xFFFF && os2->usWeightClass ? os2->usWeightClass
-                   : (face->style_flags & FT_STYLE_FLAG_BOLD)       ? 700
-                                                                     : 400;
+                   : (face->style_flags & FT_STYLE_FLAG_BOLD)          ? 700
+                                                                       : 400;
     entry.italic = (face->style_flags & FT_STYLE_FLAG_ITALIC) != 0;
     return entry;
 }

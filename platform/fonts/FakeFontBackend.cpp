@@ -66,7 +66,8 @@ public:
             return false;
         }
         const std::int32_t shift = penWidth / 2;
-        const auto inside = [&](std::int32_t x, std::int32_t y) {
+        const auto inside = [&](std::int32_t x, std::int32_t y)
+        {
             const std::int32_t gx = x - shift;
             const std::int32_t gy = y - shift;
             return gx >= 0 && gy >= 0 && gx < std::int32_t(glyph.metrics.blackBoxX) &&
@@ -88,8 +89,9 @@ public:
                         edge = inside(x + dx, y + dy) != in;
                     }
                 }
-                marks[std::size_t(y) * std::size_t(width) + std::size_t(x)] =
-                    edge ? OutlineMark::Stroke : in ? OutlineMark::Fill : OutlineMark::Background;
+                marks[std::size_t(y) * std::size_t(width) + std::size_t(x)] = edge ? OutlineMark::Stroke
+                                                                              : in ? OutlineMark::Fill
+                                                                                   : OutlineMark::Background;
             }
         }
         return true;

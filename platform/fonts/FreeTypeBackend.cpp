@@ -26,8 +26,7 @@ struct Substitute
     std::string_view family;
 };
 constexpr std::array<Substitute, 2> Substitutes{{
-    {"Meiryo", BuiltinFamily},
-    {"\xE3\x83\xA1\xE3\x82\xA4\xE3\x83\xAA\xE3\x82\xAA", BuiltinFamily}, // メイリオ
+    {"Meiryo", BuiltinFamily}, {"\xE3\x83\xA1\xE3\x82\xA4\xE3\x83\xAA\xE3\x82\xAA", BuiltinFamily}, // メイリオ
 }};
 
 struct Found

@@ -124,8 +124,8 @@ public:
             const unsigned char* row = bitmap.buffer + std::ptrdiff_t(y) * bitmap.pitch;
             for (unsigned x = 0; x < bitmap.width; ++x)
             {
-                coverage[x] = bitmap.pixel_mode == FT_PIXEL_MODE_MONO ? ((row[x / 8] >> (7 - x % 8)) & 1 ? 255 : 0)
-                                                                      : row[x];
+                coverage[x] =
+                    bitmap.pixel_mode == FT_PIXEL_MODE_MONO ? ((row[x / 8] >> (7 - x % 8)) & 1 ? 255 : 0) : row[x];
             }
             WriteGlyphRow(format, coverage.data(), bitmap.width, buffer + std::size_t(y) * pitch);
         }
@@ -250,9 +250,9 @@ private:
 FT_Face OpenFace(FT_Library library, const FaceSource& source)
 {
     FT_Face face = nullptr;
-    const FT_Error error =
-        source.bytes ? FT_New_Memory_Face(library, source.bytes->data(), FT_Long(source.bytes->size()), source.index, &face)
-                     : FT_New_Face(library, source.path.c_str(), source.index, &face);
+    const FT_Error error = source.bytes ? FT_New_Memory_Face(library, source.bytes->data(),
+                                                             FT_Long(source.bytes->size()), source.index, &face)
+                                        : FT_New_Face(library, source.path.c_str(), source.index, &face);
     return error == 0 ? face : nullptr;
 }
 

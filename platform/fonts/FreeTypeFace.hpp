@@ -26,8 +26,8 @@ using SharedLibrary = std::shared_ptr<FT_LibraryRec_>;
 SharedLibrary MakeLibrary();
 
 // Opens the face and scales it to the cell; null when it cannot.
-std::unique_ptr<FontFace> OpenFreeTypeFace(const SharedLibrary& library, const FaceSource& source, std::int32_t cellHeight,
-                                           const FaceStyle& style);
+std::unique_ptr<FontFace> OpenFreeTypeFace(const SharedLibrary& library, const FaceSource& source,
+                                           std::int32_t cellHeight, const FaceStyle& style);
 
 // Opens a face for reading its names and style; null when it cannot.
 FT_Face OpenFace(FT_Library library, const FaceSource& source);

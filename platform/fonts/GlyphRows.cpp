@@ -10,10 +10,14 @@ std::uint32_t GlyphLevels(std::int32_t format)
 {
     switch (format)
     {
-    case GlyphFormat::Gray2: return 4;
-    case GlyphFormat::Gray4: return 16;
-    case GlyphFormat::Gray8: return 64;
-    default: return 0;
+    case GlyphFormat::Gray2:
+        return 4;
+    case GlyphFormat::Gray4:
+        return 16;
+    case GlyphFormat::Gray8:
+        return 64;
+    default:
+        return 0;
     }
 }
 

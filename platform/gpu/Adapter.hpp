@@ -11,14 +11,12 @@
 #include <string>
 #include <vector>
 
-namespace sorv::platform::gpu
-{
+namespace sorv::platform::gpu {
 
 class Device;
 class Factory;
 
-namespace AdapterFlag
-{
+namespace AdapterFlag {
 inline constexpr std::uint32_t Software = 0x2;
 } // namespace AdapterFlag
 
@@ -58,7 +56,8 @@ public:
     virtual ~Factory() = default;
     // Result::NotFound past the last adapter.
     virtual Created<Adapter> enumAdapter(std::uint32_t index) = 0;
-    [[nodiscard]] virtual Created<SwapChain> createSwapChain(const std::shared_ptr<Device>& device, const SwapChainDesc& desc) = 0;
+    [[nodiscard]] virtual Created<SwapChain> createSwapChain(const std::shared_ptr<Device>& device,
+                                                             const SwapChainDesc& desc) = 0;
 };
 
 } // namespace sorv::platform::gpu

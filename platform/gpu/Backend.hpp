@@ -12,8 +12,7 @@
 #include <memory>
 #include <span>
 
-namespace sorv::platform::gpu
-{
+namespace sorv::platform::gpu {
 
 enum class LoadStatus
 {
@@ -35,7 +34,8 @@ public:
     // the driver type is DriverType::Unknown. The device gets the first of
     // the feature levels it supports.
     [[nodiscard]] virtual Created<Device> createDevice(const std::shared_ptr<Adapter>& adapter, DriverType driverType,
-                                         std::uint32_t flags, std::span<const FeatureLevel> featureLevels) = 0;
+                                                       std::uint32_t flags,
+                                                       std::span<const FeatureLevel> featureLevels) = 0;
 };
 
 } // namespace sorv::platform::gpu

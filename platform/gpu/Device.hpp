@@ -19,8 +19,7 @@
 #include <string>
 #include <string_view>
 
-namespace sorv::platform::gpu
-{
+namespace sorv::platform::gpu {
 
 class Device
 {
@@ -38,14 +37,14 @@ public:
     // initialData: null, or one entry per mip level. Immutable resources need it.
     [[nodiscard]] virtual Created<Buffer> createBuffer(const BufferDesc& desc, const SubresourceData* initialData) = 0;
     [[nodiscard]] virtual Created<Texture2D> createTexture2D(const Texture2DDesc& desc,
-                                               std::span<const SubresourceData> initialData) = 0;
+                                                             std::span<const SubresourceData> initialData) = 0;
     // desc null: a view of the whole texture in its own format.
-    [[nodiscard]] virtual Created<ShaderResourceView> createShaderResourceView(const std::shared_ptr<Texture2D>& texture,
-                                                                 const ShaderResourceViewDesc* desc) = 0;
+    [[nodiscard]] virtual Created<ShaderResourceView>
+    createShaderResourceView(const std::shared_ptr<Texture2D>& texture, const ShaderResourceViewDesc* desc) = 0;
     [[nodiscard]] virtual Created<RenderTargetView> createRenderTargetView(const std::shared_ptr<Texture2D>& texture,
-                                                             const RenderTargetViewDesc* desc) = 0;
+                                                                           const RenderTargetViewDesc* desc) = 0;
     [[nodiscard]] virtual Created<DepthStencilView> createDepthStencilView(const std::shared_ptr<Texture2D>& texture,
-                                                             const DepthStencilViewDesc* desc) = 0;
+                                                                           const DepthStencilViewDesc* desc) = 0;
 
     [[nodiscard]] virtual Created<BlendState> createBlendState(const BlendDesc& desc) = 0;
     [[nodiscard]] virtual Created<RasterizerState> createRasterizerState(const RasterizerDesc& desc) = 0;
@@ -56,7 +55,7 @@ public:
     // the code of the vertex shader it feeds: every input of that shader
     // needs an element.
     [[nodiscard]] virtual Created<InputLayout> createInputLayout(std::span<const InputElementDesc> elements,
-                                                   std::span<const std::uint8_t> vertexShaderCode) = 0;
+                                                                 std::span<const std::uint8_t> vertexShaderCode) = 0;
     [[nodiscard]] virtual Created<VertexShader> createVertexShader(std::span<const std::uint8_t> code) = 0;
     [[nodiscard]] virtual Created<PixelShader> createPixelShader(std::span<const std::uint8_t> code) = 0;
     // Compiles the code of the stage and links it alone into a program, as

@@ -2,10 +2,8 @@
 
 #include <atomic>
 
-namespace sorv::platform::gpu
-{
-namespace
-{
+namespace sorv::platform::gpu {
+namespace {
 
 std::atomic<std::uint64_t> nextSerial{1};
 

@@ -2,10 +2,8 @@
 
 #include <algorithm>
 
-namespace sorv::platform::gpu
-{
-namespace
-{
+namespace sorv::platform::gpu {
+namespace {
 
 // Copies items into slots from startSlot, dropping what falls past the end.
 template <class T, std::size_t N>

@@ -11,8 +11,7 @@
 #include <optional>
 #include <span>
 
-namespace sorv::platform::gpu
-{
+namespace sorv::platform::gpu {
 
 // The setter groups, each one call of the interface below.
 enum class StateGroup
@@ -95,8 +94,8 @@ public:
 
     // Dynamic buffers map for writing, staging resources for what their CPU
     // access allows. Rows of a mapped texture are rowPitch bytes apart.
-    [[nodiscard]] virtual Result map(Resource& resource, std::uint32_t subresource, MapType type, std::uint32_t mapFlags,
-                       MappedSubresource* mapped) = 0;
+    [[nodiscard]] virtual Result map(Resource& resource, std::uint32_t subresource, MapType type,
+                                     std::uint32_t mapFlags, MappedSubresource* mapped) = 0;
     virtual void unmap(Resource& resource, std::uint32_t subresource) = 0;
     // Writes into a default-usage resource; box null means the whole subresource.
     virtual void updateSubresource(Resource& resource, std::uint32_t subresource, const Box* box, const void* data,

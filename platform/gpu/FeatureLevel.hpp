@@ -3,8 +3,7 @@
 
 #include <cstdint>
 
-namespace sorv::platform::gpu
-{
+namespace sorv::platform::gpu {
 
 enum class FeatureLevel : std::uint32_t
 {
@@ -23,8 +22,7 @@ enum class DriverType : std::uint32_t
     Warp = 5, // the fast software renderer
 };
 
-namespace CreateDeviceFlag
-{
+namespace CreateDeviceFlag {
 inline constexpr std::uint32_t SingleThreaded = 0x1;
 inline constexpr std::uint32_t Debug = 0x2;
 inline constexpr std::uint32_t PreventInternalThreadingOptimizations = 0x8;

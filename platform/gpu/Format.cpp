@@ -1,7 +1,6 @@
 #include "platform/gpu/Format.hpp"
 
-namespace sorv::platform::gpu
-{
+namespace sorv::platform::gpu {
 
 FormatInfo DescribeFormat(Format format)
 {

@@ -5,8 +5,7 @@
 
 #include <cstdint>
 
-namespace sorv::platform::gpu
-{
+namespace sorv::platform::gpu {
 
 enum class Format : std::uint32_t
 {

@@ -1,7 +1,6 @@
 #include "platform/gpu/FramePacer.hpp"
 
-namespace sorv::platform::gpu
-{
+namespace sorv::platform::gpu {
 
 void FramePacer::setRefreshRate(double hertz)
 {

@@ -8,8 +8,7 @@
 #include <chrono>
 #include <cstdint>
 
-namespace sorv::platform::gpu
-{
+namespace sorv::platform::gpu {
 
 class FramePacer
 {

@@ -6,8 +6,7 @@
 #include <cstdint>
 #include <string>
 
-namespace sorv::platform::gpu
-{
+namespace sorv::platform::gpu {
 
 enum class InputClassification : std::uint32_t
 {

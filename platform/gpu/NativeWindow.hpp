@@ -3,8 +3,7 @@
 // as the window layer hands it over (an SDL window there). Opaque here so
 // that callers need no windowing headers.
 
-namespace sorv::platform::gpu
-{
+namespace sorv::platform::gpu {
 
 struct NativeWindow
 {

@@ -13,8 +13,7 @@
 #include <memory>
 #include <vector>
 
-namespace sorv::platform::gpu
-{
+namespace sorv::platform::gpu {
 
 class DeviceChild
 {

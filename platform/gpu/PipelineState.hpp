@@ -9,8 +9,7 @@
 #include <memory>
 #include <vector>
 
-namespace sorv::platform::gpu
-{
+namespace sorv::platform::gpu {
 
 inline constexpr std::uint32_t MaxViewports = 16;
 

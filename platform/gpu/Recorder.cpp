@@ -1,7 +1,6 @@
 #include "platform/gpu/RecordingBackend.hpp"
 
-namespace sorv::platform::gpu
-{
+namespace sorv::platform::gpu {
 
 Call CallOf(StateGroup group)
 {

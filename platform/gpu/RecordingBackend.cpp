@@ -6,10 +6,8 @@
 #include <atomic>
 #include <cstring>
 
-namespace sorv::platform::gpu
-{
-namespace
-{
+namespace sorv::platform::gpu {
+namespace {
 
 double Number(auto value)
 {

@@ -11,8 +11,7 @@
 #include <utility>
 #include <vector>
 
-namespace sorv::platform::gpu
-{
+namespace sorv::platform::gpu {
 
 enum class Call
 {
@@ -158,8 +157,9 @@ public:
     LoadStatus loadDeviceLibrary() override { return m_setup.deviceLibrary; }
     LoadStatus loadFactoryLibrary() override { return m_setup.factoryLibrary; }
     [[nodiscard]] Created<Factory> createFactory() override;
-    [[nodiscard]] Created<Device> createDevice(const std::shared_ptr<Adapter>& adapter, DriverType driverType, std::uint32_t flags,
-                                 std::span<const FeatureLevel> featureLevels) override;
+    [[nodiscard]] Created<Device> createDevice(const std::shared_ptr<Adapter>& adapter, DriverType driverType,
+                                               std::uint32_t flags,
+                                               std::span<const FeatureLevel> featureLevels) override;
 
 private:
     RecordingSetup m_setup;

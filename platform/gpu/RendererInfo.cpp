@@ -3,10 +3,8 @@
 #include <algorithm>
 #include <string>
 
-namespace sorv::platform::gpu
-{
-namespace
-{
+namespace sorv::platform::gpu {
+namespace {
 
 std::string Lower(std::string_view text)
 {

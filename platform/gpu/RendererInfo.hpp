@@ -4,11 +4,9 @@
 #include <cstdint>
 #include <string_view>
 
-namespace sorv::platform::gpu
-{
+namespace sorv::platform::gpu {
 
-namespace VendorId
-{
+namespace VendorId {
 inline constexpr std::uint32_t Nvidia = 0x10DE;
 inline constexpr std::uint32_t Amd = 0x1002;
 inline constexpr std::uint32_t Intel = 0x8086;

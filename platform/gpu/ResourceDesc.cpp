@@ -2,8 +2,7 @@
 
 #include <algorithm>
 
-namespace sorv::platform::gpu
-{
+namespace sorv::platform::gpu {
 
 std::uint32_t FullMipChainLength(std::uint32_t width, std::uint32_t height)
 {

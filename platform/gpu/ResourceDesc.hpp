@@ -6,8 +6,7 @@
 
 #include <cstdint>
 
-namespace sorv::platform::gpu
-{
+namespace sorv::platform::gpu {
 
 enum class Usage : std::uint32_t
 {
@@ -17,8 +16,7 @@ enum class Usage : std::uint32_t
     Staging = 3,   // CPU memory that copies move to and from the GPU
 };
 
-namespace BindFlag
-{
+namespace BindFlag {
 inline constexpr std::uint32_t VertexBuffer = 0x1;
 inline constexpr std::uint32_t IndexBuffer = 0x2;
 inline constexpr std::uint32_t ConstantBuffer = 0x4;
@@ -27,8 +25,7 @@ inline constexpr std::uint32_t RenderTarget = 0x20;
 inline constexpr std::uint32_t DepthStencil = 0x40;
 } // namespace BindFlag
 
-namespace CpuAccess
-{
+namespace CpuAccess {
 inline constexpr std::uint32_t Write = 0x10000;
 inline constexpr std::uint32_t Read = 0x20000;
 } // namespace CpuAccess
@@ -80,8 +77,7 @@ enum class MapType : std::uint32_t
     WriteNoOverwrite = 5,
 };
 
-namespace MapFlag
-{
+namespace MapFlag {
 // Fail with Result::WasStillDrawing instead of waiting for the GPU.
 inline constexpr std::uint32_t DoNotWait = 0x100000;
 } // namespace MapFlag
@@ -104,8 +100,7 @@ struct Box
     std::uint32_t back = 1;
 };
 
-namespace ClearFlag
-{
+namespace ClearFlag {
 inline constexpr std::uint32_t Depth = 0x1;
 inline constexpr std::uint32_t Stencil = 0x2;
 } // namespace ClearFlag

@@ -6,8 +6,7 @@
 #include <cstdint>
 #include <memory>
 
-namespace sorv::platform::gpu
-{
+namespace sorv::platform::gpu {
 
 enum class Result : std::uint32_t
 {

@@ -3,10 +3,8 @@
 #include <algorithm>
 #include <charconv>
 
-namespace sorv::platform::gpu
-{
-namespace
-{
+namespace sorv::platform::gpu {
+namespace {
 
 constexpr std::size_t MaxNameLength = 64;
 constexpr std::string_view Marker = "//!";

@@ -25,8 +25,7 @@
 #include <string_view>
 #include <vector>
 
-namespace sorv::platform::gpu
-{
+namespace sorv::platform::gpu {
 
 enum class ShaderStage
 {

@@ -1,10 +1,8 @@
 #include "platform/gpu/ShaderCompiler.hpp"
 
-namespace sorv::platform::gpu
-{
+namespace sorv::platform::gpu {
 
-namespace
-{
+namespace {
 
 constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 

@@ -11,8 +11,7 @@
 #include <span>
 #include <string>
 
-namespace sorv::platform::gpu
-{
+namespace sorv::platform::gpu {
 
 struct CompiledShader
 {

@@ -1,9 +1,7 @@
 #include "platform/gpu/StateDesc.hpp"
 
-namespace sorv::platform::gpu
-{
-namespace
-{
+namespace sorv::platform::gpu {
+namespace {
 
 bool InRange(Blend blend)
 {

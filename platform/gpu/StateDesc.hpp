@@ -7,8 +7,7 @@
 #include <array>
 #include <cstdint>
 
-namespace sorv::platform::gpu
-{
+namespace sorv::platform::gpu {
 
 enum class Blend : std::uint32_t
 {
@@ -40,8 +39,7 @@ enum class BlendOp : std::uint32_t
     Max = 5,
 };
 
-namespace ColorWrite
-{
+namespace ColorWrite {
 inline constexpr std::uint8_t Red = 1;
 inline constexpr std::uint8_t Green = 2;
 inline constexpr std::uint8_t Blue = 4;
@@ -149,8 +147,7 @@ struct DepthStencilDesc
 
 // Filter numbers: bit 0 linear mip filtering, bit 2 linear magnification,
 // bit 4 linear minification, 0x40 anisotropic (with 0x15), 0x80 comparison.
-namespace Filter
-{
+namespace Filter {
 inline constexpr std::uint32_t MinMagMipPoint = 0x00;
 inline constexpr std::uint32_t MinMagMipLinear = 0x15;
 inline constexpr std::uint32_t Anisotropic = 0x55;

@@ -8,8 +8,7 @@
 
 #include <cstdint>
 
-namespace sorv::platform::gpu
-{
+namespace sorv::platform::gpu {
 
 struct Rational
 {
@@ -34,14 +33,12 @@ struct ModeDesc
     ModeScaling scaling = ModeScaling::Unspecified;
 };
 
-namespace BufferUsage
-{
+namespace BufferUsage {
 inline constexpr std::uint32_t ShaderInput = 0x10;
 inline constexpr std::uint32_t RenderTargetOutput = 0x20;
 } // namespace BufferUsage
 
-namespace SwapChainFlag
-{
+namespace SwapChainFlag {
 inline constexpr std::uint32_t AllowModeSwitch = 0x2;
 } // namespace SwapChainFlag
 
@@ -50,8 +47,7 @@ enum class SwapEffect : std::uint32_t
     Discard = 0,
 };
 
-namespace PresentFlag
-{
+namespace PresentFlag {
 // Only tells whether the window can be seen; presents nothing.
 inline constexpr std::uint32_t Test = 0x1;
 } // namespace PresentFlag

@@ -2,10 +2,8 @@
 
 #include <algorithm>
 
-namespace sorv::platform::gpu
-{
-namespace
-{
+namespace sorv::platform::gpu {
+namespace {
 
 bool IsDepthFormat(Format format)
 {

@@ -9,8 +9,7 @@
 #include <span>
 #include <vector>
 
-namespace sorv::platform::gpu
-{
+namespace sorv::platform::gpu {
 
 inline constexpr std::uint32_t MaxTextureSide = 16384;
 inline constexpr std::uint32_t MaxConstantBufferBytes = 65536;

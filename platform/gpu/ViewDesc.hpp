@@ -6,8 +6,7 @@
 
 #include <cstdint>
 
-namespace sorv::platform::gpu
-{
+namespace sorv::platform::gpu {
 
 enum class SrvDimension : std::uint32_t
 {

@@ -73,8 +73,8 @@ void AddFilters(GtkWidget* chooser, const std::vector<FileFilterEntry>& filters)
         GtkFileFilter* filter = gtk_file_filter_new();
         gtk_file_filter_set_name(filter, entry.description.c_str());
         // GTK's own patterns tell case apart; ours do not.
-        gtk_file_filter_add_custom(filter, GTK_FILE_FILTER_DISPLAY_NAME, MatchesFilter, g_strdup(entry.patterns.c_str()),
-                                   g_free);
+        gtk_file_filter_add_custom(filter, GTK_FILE_FILTER_DISPLAY_NAME, MatchesFilter,
+                                   g_strdup(entry.patterns.c_str()), g_free);
         gtk_file_chooser_add_filter(GTK_FILE_CHOOSER(chooser), filter);
     }
 }

@@ -2,8 +2,7 @@
 
 #include <cstdio>
 
-namespace sorv::platform::gtk
-{
+namespace sorv::platform::gtk {
 
 GtkModuleLink::Opened ReportUnopenedGtk()
 {

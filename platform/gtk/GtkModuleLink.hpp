@@ -6,8 +6,7 @@
 
 #include <string>
 
-namespace sorv::platform::gtk
-{
+namespace sorv::platform::gtk {
 
 struct ModuleTable;
 

@@ -51,10 +51,7 @@ public:
         }
     }
 
-    bool finish()
-    {
-        return !m_converter || (m_converter->drain(m_stereo) && give());
-    }
+    bool finish() { return !m_converter || (m_converter->drain(m_stereo) && give()); }
 
 private:
     bool hand(const AVFrame& frame)

@@ -2,7 +2,8 @@
 
 #include "platform/media/ByteIO.hpp"
 
-extern "C" {
+extern "C"
+{
 #include <libavutil/samplefmt.h>
 }
 
@@ -259,8 +260,8 @@ EncodeStatus EncodeAudio(const PcmInput& input, const EncodeSettings& settings, 
     }
     encoder->sample_fmt = codec->sample_fmts[0];
     encoder->sample_rate = rate;
-    av_channel_layout_default(&encoder->ch_layout, settings.outputChannels > 0 ? settings.outputChannels
-                                                                               : input.channels);
+    av_channel_layout_default(&encoder->ch_layout,
+                              settings.outputChannels > 0 ? settings.outputChannels : input.channels);
     encoder->bit_rate = settings.bitRate;
     encoder->time_base = AVRational{1, rate};
     encoder->thread_count = 1;

@@ -1,6 +1,7 @@
 #include "platform/media/ByteIO.hpp"
 
-extern "C" {
+extern "C"
+{
 #include <libavutil/avstring.h>
 #include <libavutil/mem.h>
 }
@@ -31,8 +32,7 @@ int WriteOutput(void* opaque, uint8_t* buffer, int size)
 }
 
 // A target from whence and offset, or -1 when it is outside the stream.
-template <class Stream>
-int64_t Seek(Stream& stream, int64_t offset, int whence)
+template <class Stream> int64_t Seek(Stream& stream, int64_t offset, int whence)
 {
     whence &= ~AVSEEK_FORCE;
     const std::int64_t size = stream.size();
@@ -43,10 +43,17 @@ int64_t Seek(Stream& stream, int64_t offset, int whence)
     std::int64_t base = 0;
     switch (whence)
     {
-    case SEEK_SET: base = 0; break;
-    case SEEK_CUR: base = stream.position(); break;
-    case SEEK_END: base = size; break;
-    default: return AVERROR(EINVAL);
+    case SEEK_SET:
+        base = 0;
+        break;
+    case SEEK_CUR:
+        base = stream.position();
+        break;
+    case SEEK_END:
+        base = size;
+        break;
+    default:
+        return AVERROR(EINVAL);
     }
     if (base < 0 || (offset > 0 && base > std::numeric_limits<std::int64_t>::max() - offset))
     {
@@ -66,8 +73,8 @@ int64_t SeekOutput(void* opaque, int64_t offset, int whence)
     return Seek(*static_cast<ByteOutput*>(opaque), offset, whence);
 }
 
-IOContextPtr MakeIO(void* opaque, int writable, int (*read)(void*, uint8_t*, int),
-                    int (*write)(void*, uint8_t*, int), int64_t (*seek)(void*, int64_t, int))
+IOContextPtr MakeIO(void* opaque, int writable, int (*read)(void*, uint8_t*, int), int (*write)(void*, uint8_t*, int),
+                    int64_t (*seek)(void*, int64_t, int))
 {
     auto* buffer = static_cast<unsigned char*>(av_malloc(IOBufferSize));
     if (!buffer)

@@ -2,7 +2,8 @@
 
 #include "platform/media/ByteIO.hpp"
 
-extern "C" {
+extern "C"
+{
 #include <libavutil/avstring.h>
 }
 

@@ -5,14 +5,16 @@ namespace sorv::platform::media {
 namespace {
 
 // The linked library is there from the start.
-void NeverFailsToLoad(LogSink) {}
+void NeverFailsToLoad(LogSink)
+{
+}
 
 } // namespace
 
 const MediaService& LinkedMediaService()
 {
-    static const MediaService service{RouteLog, DecodeAudio, ReadTags, QueryEncoder, HasMuxer, EncodeAudio,
-                                      NeverFailsToLoad};
+    static const MediaService service{RouteLog, DecodeAudio, ReadTags,        QueryEncoder,
+                                      HasMuxer, EncodeAudio, NeverFailsToLoad};
     return service;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/media/MediaLog.hpp"
 
-extern "C" {
+extern "C"
+{
 #include <libavutil/log.h>
 }
 

@@ -2,7 +2,8 @@
 // Owners of the library's objects, each freed by its own function on every
 // path.
 
-extern "C" {
+extern "C"
+{
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/audio_fifo.h>

@@ -1,7 +1,6 @@
 #include "platform/media/OnDemandMediaService.hpp"
 
-namespace sorv::platform::media
-{
+namespace sorv::platform::media {
 
 MediaModule::MediaModule(const char* fileName)
     : m_module(fileName, [this](const MediaService* service, const std::string& error) { opened(service, error); })

@@ -9,8 +9,7 @@
 #include <mutex>
 #include <string>
 
-namespace sorv::platform::media
-{
+namespace sorv::platform::media {
 
 // The module that holds the library's code (platform/media/CMakeLists.txt).
 inline constexpr char MediaModuleFile[] = "libsorv_media.so";

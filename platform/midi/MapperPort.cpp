@@ -1,7 +1,6 @@
 #include "platform/midi/MapperPort.hpp"
 
-namespace sorv::platform::midi
-{
+namespace sorv::platform::midi {
 
 std::optional<SequencerAddress> ChooseMapperPort(std::span<const SequencerPort> ports, int ownClient)
 {

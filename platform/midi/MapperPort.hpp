@@ -5,8 +5,7 @@
 #include <span>
 #include <string>
 
-namespace sorv::platform::midi
-{
+namespace sorv::platform::midi {
 
 struct SequencerPort
 {

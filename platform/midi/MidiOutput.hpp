@@ -6,8 +6,7 @@
 #include <cstdint>
 #include <span>
 
-namespace sorv::platform::midi
-{
+namespace sorv::platform::midi {
 
 // What stood in the way of opening, in the terms of the component's log
 // lines.

@@ -2,8 +2,7 @@
 
 #include <cerrno>
 
-namespace sorv::platform::midi
-{
+namespace sorv::platform::midi {
 
 MidiOpenResult OpenResultOf(int error)
 {

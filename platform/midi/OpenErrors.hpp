@@ -3,8 +3,7 @@
 
 #include "platform/midi/MidiOutput.hpp"
 
-namespace sorv::platform::midi
-{
+namespace sorv::platform::midi {
 
 // An error of opening the sequencer or making our port (a positive errno).
 MidiOpenResult OpenResultOf(int error);

@@ -1,7 +1,6 @@
 #include "platform/midi/RecordingMidiOutput.hpp"
 
-namespace sorv::platform::midi
-{
+namespace sorv::platform::midi {
 
 MidiOpenResult RecordingMidiOutput::open()
 {

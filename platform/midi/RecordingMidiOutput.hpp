@@ -10,8 +10,7 @@
 #include <mutex>
 #include <vector>
 
-namespace sorv::platform::midi
-{
+namespace sorv::platform::midi {
 
 struct SentMidi
 {

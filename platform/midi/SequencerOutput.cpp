@@ -8,11 +8,9 @@
 
 #include <vector>
 
-namespace sorv::platform::midi
-{
+namespace sorv::platform::midi {
 
-namespace
-{
+namespace {
 
 constexpr unsigned WritableCapability = SND_SEQ_PORT_CAP_WRITE | SND_SEQ_PORT_CAP_SUBS_WRITE;
 

@@ -12,8 +12,7 @@
 // of ALSA's.
 typedef struct _snd_seq snd_seq_t;
 
-namespace sorv::platform::midi
-{
+namespace sorv::platform::midi {
 
 // Opens the sequencer for output: 0 and the handle, or a negative errno.
 using SequencerOpen = std::function<int(snd_seq_t** handle)>;

@@ -5,11 +5,9 @@
 #include <algorithm>
 #include <limits>
 
-namespace sorv::platform::speech
-{
+namespace sorv::platform::speech {
 
-namespace
-{
+namespace {
 
 std::string_view BaseLanguage(std::string_view language)
 {

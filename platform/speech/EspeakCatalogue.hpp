@@ -10,8 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace sorv::platform::speech
-{
+namespace sorv::platform::speech {
 
 struct SynthesiserLanguage
 {

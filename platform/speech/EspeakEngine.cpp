@@ -9,11 +9,9 @@
 #include <cstring>
 #include <mutex>
 
-namespace sorv::platform::speech
-{
+namespace sorv::platform::speech {
 
-namespace
-{
+namespace {
 
 // The entry points, typed from the library's own declarations.
 struct EspeakFunctions

@@ -10,8 +10,7 @@
 #include <memory>
 #include <string>
 
-namespace sorv::platform::speech
-{
+namespace sorv::platform::speech {
 
 inline constexpr const char* EspeakLibraryName = "libespeak-ng.so.1";
 

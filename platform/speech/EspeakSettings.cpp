@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace sorv::platform::speech
-{
+namespace sorv::platform::speech {
 
 int WordsPerMinute(int rate)
 {

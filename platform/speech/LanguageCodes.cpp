@@ -5,11 +5,9 @@
 #include <charconv>
 #include <utility>
 
-namespace sorv::platform::speech
-{
+namespace sorv::platform::speech {
 
-namespace
-{
+namespace {
 
 constexpr std::array<std::pair<std::uint32_t, std::string_view>, 34> LcidLanguages{{
     {1025, "ar"}, {1026, "bg"},    {1027, "ca"},  {1028, "cmn"},   {1029, "cs"}, {1030, "da"},    {1031, "de"},

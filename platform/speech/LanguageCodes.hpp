@@ -6,8 +6,7 @@
 #include <optional>
 #include <string_view>
 
-namespace sorv::platform::speech
-{
+namespace sorv::platform::speech {
 
 // "ja" for 1041, "en-us" for 1033, ...; empty for an LCID without a voice
 // language here.

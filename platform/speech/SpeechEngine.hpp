@@ -15,8 +15,7 @@
 #include <string>
 #include <string_view>
 
-namespace sorv::platform::speech
-{
+namespace sorv::platform::speech {
 
 // One chunk of samples; answering false stops the speaking at once.
 using SampleSink = std::function<bool(std::span<const std::int16_t> samples)>;

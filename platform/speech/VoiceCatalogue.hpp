@@ -8,8 +8,7 @@
 #include <string_view>
 #include <vector>
 
-namespace sorv::platform::speech
-{
+namespace sorv::platform::speech {
 
 // The three categories, in the order they are asked.
 inline constexpr std::string_view DesktopVoices = "HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Speech\\Voices";

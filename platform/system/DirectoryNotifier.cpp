@@ -27,7 +27,9 @@ FileStamp ReadFileStamp(const std::string& path)
             static_cast<unsigned long long>(status.st_ino)};
 }
 
-DirectoryNotifier::DirectoryNotifier() : m_fd(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {}
+DirectoryNotifier::DirectoryNotifier() : m_fd(inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+{
+}
 
 DirectoryNotifier::~DirectoryNotifier()
 {

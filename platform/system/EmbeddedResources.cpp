@@ -1,10 +1,8 @@
 #include "platform/system/EmbeddedResources.hpp"
 
-namespace sorv::platform
-{
+namespace sorv::platform {
 
-namespace
-{
+namespace {
 
 const EmbeddedResource* FindIn(std::span<const EmbeddedResource> table, std::uint32_t number)
 {

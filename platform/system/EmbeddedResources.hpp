@@ -6,8 +6,7 @@
 #include <cstdint>
 #include <span>
 
-namespace sorv::platform
-{
+namespace sorv::platform {
 
 struct EmbeddedResource
 {

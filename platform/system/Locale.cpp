@@ -9,7 +9,10 @@ namespace sorv::platform {
 
 namespace {
 
-bool IsUTF8CodeSet() { return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0; }
+bool IsUTF8CodeSet()
+{
+    return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+}
 
 } // namespace
 

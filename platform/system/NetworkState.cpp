@@ -17,8 +17,7 @@ bool IsUsable(const ifaddrs& entry)
 
 // Walks the interface list once, handing each usable entry to `visit`
 // until it returns true.
-template <class Visit>
-bool AnyUsableInterface(Visit visit)
+template <class Visit> bool AnyUsableInterface(Visit visit)
 {
     ifaddrs* list = nullptr;
     if (getifaddrs(&list) != 0)
@@ -44,15 +43,17 @@ bool HasNonLoopbackInterface()
 std::optional<std::array<std::uint8_t, 4>> FirstNonLoopbackIPv4()
 {
     std::array<std::uint8_t, 4> address{};
-    const bool found = AnyUsableInterface([&](const ifaddrs& entry) {
-        if (entry.ifa_addr->sa_family != AF_INET)
+    const bool found = AnyUsableInterface(
+        [&](const ifaddrs& entry)
         {
-            return false;
-        }
-        const auto* inet = reinterpret_cast<const sockaddr_in*>(entry.ifa_addr);
-        std::memcpy(address.data(), &inet->sin_addr.s_addr, 4);
-        return true;
-    });
+            if (entry.ifa_addr->sa_family != AF_INET)
+            {
+                return false;
+            }
+            const auto* inet = reinterpret_cast<const sockaddr_in*>(entry.ifa_addr);
+            std::memcpy(address.data(), &inet->sin_addr.s_addr, 4);
+            return true;
+        });
     if (!found)
     {
         return std::nullopt;

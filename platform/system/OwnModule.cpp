@@ -2,11 +2,9 @@
 
 #include <dlfcn.h>
 
-namespace sorv::platform
-{
+namespace sorv::platform {
 
-namespace
-{
+namespace {
 
 using ModuleEntry = const void* (*)();
 

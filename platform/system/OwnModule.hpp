@@ -8,8 +8,7 @@
 
 #include <string>
 
-namespace sorv::platform
-{
+namespace sorv::platform {
 
 // The table that the entry of the module fileName ("libsorv_media.so")
 // returns, the module opened from the build's module folder; null, with the

@@ -10,8 +10,7 @@
 #include <mutex>
 #include <string>
 
-namespace sorv::platform
-{
+namespace sorv::platform {
 
 template <class Table> class OwnModuleLink
 {

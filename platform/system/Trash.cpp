@@ -5,11 +5,9 @@
 
 #include <cstdio>
 
-namespace sorv::platform
-{
+namespace sorv::platform {
 
-namespace
-{
+namespace {
 
 void ReportUnopened(const TrashTable* table, const std::string& error)
 {

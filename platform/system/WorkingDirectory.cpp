@@ -4,6 +4,9 @@
 
 namespace sorv::platform {
 
-bool SetWorkingDirectory(const std::string& path) { return chdir(path.c_str()) == 0; }
+bool SetWorkingDirectory(const std::string& path)
+{
+    return chdir(path.c_str()) == 0;
+}
 
 } // namespace sorv::platform

@@ -1,7 +1,7 @@
 #include "platform/window/MessageTranslator.hpp"
 
-#include "platform/window/KeyMapping.hpp"
 #include "platform/system/Utf8Decoder.hpp"
+#include "platform/window/KeyMapping.hpp"
 #include "platform/window/VirtualKey.hpp"
 
 #include <algorithm>

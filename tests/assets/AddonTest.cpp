@@ -1,7 +1,7 @@
 // The add-on component on its own, and its result as the frame's.
 #include "engine/assets/Addon.hpp"
-#include "engine/core/System.hpp"
 #include "engine/assets/CAddon.hpp"
+#include "engine/core/System.hpp"
 #include "tests/support/LogCapture.hpp"
 #include "tests/support/TestEngine.hpp"
 
@@ -12,8 +12,7 @@
 
 using namespace sorv;
 
-namespace
-{
+namespace {
 
 struct ProbeAddonCounts
 {

@@ -4,11 +4,11 @@
 // device, fonts on the fake face, and a 2D renderer that captures what text
 // draws. Image files are written into a folder of the test's own.
 
-#include "engine/services/CFileMonitor.hpp"
+#include "engine/assets/ISorvantAsset.hpp"
 #include "engine/core/ISorvantConfig.hpp"
 #include "engine/core/SorvantEngine.hpp"
 #include "engine/image/Image.hpp"
-#include "engine/assets/ISorvantAsset.hpp"
+#include "engine/services/CFileMonitor.hpp"
 #include "engine/text/ISorvantFont.hpp"
 #include "tests/support/CapturingRenderer2D.hpp"
 #include "tests/support/ScratchFolders.hpp"
@@ -22,8 +22,7 @@
 #include <memory>
 #include <string>
 
-namespace sorv::test
-{
+namespace sorv::test {
 
 class AssetEngine
 {

@@ -15,8 +15,7 @@ using test::MakeProbe;
 using test::ProbeAsset;
 using test::ProbeCounts;
 
-namespace
-{
+namespace {
 
 struct Logged
 {

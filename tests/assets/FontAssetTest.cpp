@@ -13,8 +13,7 @@
 
 using namespace sorv;
 
-namespace
-{
+namespace {
 
 class FontAssetTest : public testing::Test
 {

@@ -9,8 +9,7 @@
 using namespace sorv;
 using platform::fonts::FakeFontState;
 
-namespace
-{
+namespace {
 
 using Rgb = std::array<uint8, 3>;
 

@@ -11,8 +11,7 @@
 
 using namespace sorv;
 
-namespace
-{
+namespace {
 
 std::vector<size_t> LineLengths(const OverlayText& text)
 {
@@ -97,8 +96,7 @@ TEST(OverlayTextTest, TheJoinedTextIsTheNewestLinesThenTheUnfinishedOne)
     EXPECT_EQ(joined, u"");
 }
 
-namespace
-{
+namespace {
 
 class OverlayTest : public testing::Test
 {

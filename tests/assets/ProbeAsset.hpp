@@ -9,8 +9,7 @@
 #include <functional>
 #include <memory>
 
-namespace sorv::test
-{
+namespace sorv::test {
 
 struct ProbeCounts
 {

@@ -1,9 +1,9 @@
 // Sound assets on real file watches in a folder of the test's own, and the
 // program's sound component on our mixer with a manual sink the test steps.
 #include "engine/assets/SoundAsset.hpp"
+#include "engine/assets/AssetFlags.hpp"
 #include "engine/audio/ISorvantSound.hpp"
 #include "engine/audio/Wave.hpp"
-#include "engine/assets/AssetFlags.hpp"
 #include "platform/audio/ManualSink.hpp"
 #include "platform/audio/Mixer.hpp"
 #include "tests/assets/AssetEngine.hpp"
@@ -18,8 +18,7 @@
 namespace fs = std::filesystem;
 using namespace sorv;
 
-namespace
-{
+namespace {
 
 namespace pa = platform::audio;
 
@@ -227,8 +226,7 @@ TEST_F(SoundAssetTest, HooksReplaceTheStepsOnTheFile)
             d.sound = Sound(engine.path("b.wav"), d.loop);
             return true;
         },
-        [&](SoundAssetData&) { return ++updates > 0; },
-        [&](SoundAssetData&) { return ++releases > 0; });
+        [&](SoundAssetData&) { return ++updates > 0; }, [&](SoundAssetData&) { return ++releases > 0; });
     ASSERT_TRUE(engine.registry().registerAsset(u"Sound", u"a", data, false));
     const SoundAsset first(u"a");
     EXPECT_EQ(first.wave().size(), 2000u);

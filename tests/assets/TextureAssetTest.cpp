@@ -12,8 +12,7 @@
 namespace fs = std::filesystem;
 using namespace sorv;
 
-namespace
-{
+namespace {
 
 class TextureAssetTest : public testing::Test
 {

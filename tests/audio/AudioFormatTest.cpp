@@ -15,8 +15,7 @@ ByteArray Head(std::vector<uint8> bytes, std::size_t size = 48)
     return ByteArray(bytes.data(), static_cast<int64>(bytes.size()));
 }
 
-template <std::size_t N>
-std::vector<uint8> Text(const char (&text)[N])
+template <std::size_t N> std::vector<uint8> Text(const char (&text)[N])
 {
     return {text, text + N - 1};
 }
@@ -77,10 +76,10 @@ TEST(AudioFormat, Extensions)
         const char16_t* path;
         AudioFormat format;
     };
-    for (const Case c : {Case{u"a.WAV", AudioFormat::WAVE}, Case{u"a.ogg", AudioFormat::OggVorbis},
-                         Case{u"a.opus", AudioFormat::Opus}, Case{u"a.mp3", AudioFormat::MP3},
-                         Case{u"a.m4a", AudioFormat::AAC}, Case{u"a.wma", AudioFormat::WMA},
-                         Case{u"a.flac", AudioFormat::Unspecified}, Case{u"/3000", AudioFormat::Unspecified}})
+    for (const Case c :
+         {Case{u"a.WAV", AudioFormat::WAVE}, Case{u"a.ogg", AudioFormat::OggVorbis}, Case{u"a.opus", AudioFormat::Opus},
+          Case{u"a.mp3", AudioFormat::MP3}, Case{u"a.m4a", AudioFormat::AAC}, Case{u"a.wma", AudioFormat::WMA},
+          Case{u"a.flac", AudioFormat::Unspecified}, Case{u"/3000", AudioFormat::Unspecified}})
     {
         EXPECT_EQ(AudioFormatFromExtension(c.path), c.format) << String(c.path).narrow();
     }

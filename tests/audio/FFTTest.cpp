@@ -81,7 +81,8 @@ TEST_F(FFT, SineAndConstantScale)
 
 TEST_F(FFT, ThousandHertzAtTheSmallestSize)
 {
-    const Wave wave(1000u, [](double t) { return 0.5 * std::sin(2 * std::numbers::pi * 1000 * t); }, 44100);
+    const Wave wave(
+        1000u, [](double t) { return 0.5 * std::sin(2 * std::numbers::pi * 1000 * t); }, 44100);
     const FFTSpectrum spectrum = fft.analyze(wave, 300, 0);
     EXPECT_EQ(spectrum.binCount, 128u);
     EXPECT_DOUBLE_EQ(spectrum.binWidth, 172.265625);

@@ -94,8 +94,8 @@ TEST(MP3, AbsentLibraryHandsFilesToTheMediaComponent)
 
     const std::filesystem::path path = test::NewScratchFolder() / "song.mp3";
     const Bytes file = test::MP3File(1, 1152, 22050, 440);
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.data()),
-                                                static_cast<std::streamsize>(file.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
     const String name = FromUTF8(path.string());
     EXPECT_EQ(Wave::Load(name).size(), 7u);
     EXPECT_EQ(media->paths, std::vector<FilePath>{name});

@@ -61,8 +61,8 @@ TEST(OggVorbis, RoundTripKeepsTheLengthAndWritesItsComments)
 TEST(OggVorbis, LoopTagsPastTheEndWriteNothing)
 {
     const Wave wave(1000);
-    for (const VorbisLoopTags loop : {VorbisLoopTags{100, 901}, VorbisLoopTags{1001, 0},
-                                      VorbisLoopTags{0xFFFFFFFFu, 2}, VorbisLoopTags{2, 0xFFFFFFFFu}})
+    for (const VorbisLoopTags loop : {VorbisLoopTags{100, 901}, VorbisLoopTags{1001, 0}, VorbisLoopTags{0xFFFFFFFFu, 2},
+                                      VorbisLoopTags{2, 0xFFFFFFFFu}})
     {
         EXPECT_TRUE(Encode(wave, 60, loop, false).empty()) << loop.loopStart << "+" << loop.loopLength;
     }

@@ -45,9 +45,9 @@ TEST(Opus, CodingRates)
     {
         uint32 rate, coding;
     };
-    for (const Case c : {Case{44100, 48000}, Case{48000, 48000}, Case{24001, 48000}, Case{24000, 24000},
-                         Case{22050, 24000}, Case{16000, 16000}, Case{12000, 12000}, Case{8001, 12000},
-                         Case{8000, 8000}, Case{4000, 8000}})
+    for (const Case c :
+         {Case{44100, 48000}, Case{48000, 48000}, Case{24001, 48000}, Case{24000, 24000}, Case{22050, 24000},
+          Case{16000, 16000}, Case{12000, 12000}, Case{8001, 12000}, Case{8000, 8000}, Case{4000, 8000}})
     {
         EXPECT_EQ(OpusCodingRate(c.rate), c.coding) << c.rate;
     }

@@ -1,5 +1,5 @@
-#include "engine/audio/DecodeCapacity.hpp"
 #include "engine/audio/ReaderCallbacks.hpp"
+#include "engine/audio/DecodeCapacity.hpp"
 #include "engine/core/ByteArray.hpp"
 
 #include <gtest/gtest.h>
@@ -18,9 +18,9 @@ TEST(ReaderCallbacks, SeeksClampToTheData)
         int64 result, position;
     };
     const Case cases[] = {
-        {40, 10, 0, 10, 10},   {40, -5, 0, -1, 0},   {40, 5, 1, 45, 45},       {40, 100, 1, -1, 100},
-        {40, 0, 2, 100, 100},  {40, -10, 2, 90, 90}, {40, 1, 2, -1, 100},      {40, 5, 3, -1, 40},
-        {40, INT64_MAX, 1, -1, 100},
+        {40, 10, 0, 10, 10},   {40, -5, 0, -1, 0},   {40, 5, 1, 45, 45},
+        {40, 100, 1, -1, 100}, {40, 0, 2, 100, 100}, {40, -10, 2, 90, 90},
+        {40, 1, 2, -1, 100},   {40, 5, 3, -1, 40},   {40, INT64_MAX, 1, -1, 100},
     };
     const std::vector<uint8> bytes(100);
     for (const Case& c : cases)

@@ -28,19 +28,25 @@ std::string Call(const char* name, double value)
 SoundTouchFunctions RecordingFunctions()
 {
     SoundTouchFunctions f;
-    f.createInstance = []() -> SoundTouchHandle { g_recorder.calls.push_back("create"); return &g_recorder; };
+    f.createInstance = []() -> SoundTouchHandle
+    {
+        g_recorder.calls.push_back("create");
+        return &g_recorder;
+    };
     f.destroyInstance = [](SoundTouchHandle) { g_recorder.calls.push_back("destroy"); };
     f.setRate = [](SoundTouchHandle, float v) { g_recorder.calls.push_back(Call("rate", v)); };
     f.setTempo = [](SoundTouchHandle, float v) { g_recorder.calls.push_back(Call("tempo", v)); };
     f.setPitchSemiTones = [](SoundTouchHandle, float v) { g_recorder.calls.push_back(Call("pitch", v)); };
     f.setChannels = [](SoundTouchHandle, uint32 v) { g_recorder.calls.push_back("channels " + std::to_string(v)); };
     f.setSampleRate = [](SoundTouchHandle, uint32 v) { g_recorder.calls.push_back("sampleRate " + std::to_string(v)); };
-    f.putSamples = [](SoundTouchHandle, const float* values, uint32 n) {
+    f.putSamples = [](SoundTouchHandle, const float* values, uint32 n)
+    {
         g_recorder.calls.push_back("put " + std::to_string(n));
         g_recorder.put.insert(g_recorder.put.end(), values, values + 2 * n);
     };
     f.numSamples = [](SoundTouchHandle) { return static_cast<uint32>(g_recorder.ready.size() / 2); };
-    f.receiveSamples = [](SoundTouchHandle, float* out, uint32 max) {
+    f.receiveSamples = [](SoundTouchHandle, float* out, uint32 max)
+    {
         const uint32 n = std::min<uint32>(max, static_cast<uint32>(g_recorder.ready.size() / 2));
         for (uint32 i = 0; i < 2 * n; ++i)
         {

@@ -41,7 +41,11 @@ TEST(WAVEDecode, SampleLayoutsMapToFrames)
         {"8-bit mono", 1, 1, 8, {0, 128, 255}, {{-32768, -32768}, {0, 0}, {32512, 32512}}},
         {"16-bit mono", 1, 1, 16, {0x34, 0x12}, {{0x1234, 0x1234}}},
         {"16-bit stereo", 1, 2, 16, {1, 0, 0xFF, 0xFF}, {{1, -1}}},
-        {"24-bit mono", 1, 1, 24, {0xFF, 0xFF, 0xFF, 0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F},
+        {"24-bit mono",
+         1,
+         1,
+         24,
+         {0xFF, 0xFF, 0xFF, 0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F},
          {{0, 0}, {-1, -1}, {32767, 32767}}},
         {"float stereo", 3, 2, 32, FloatBytes({0.5f, -0.5f}), {{16383, -16383}}},
         {"float beyond full scale", 3, 1, 32, FloatBytes({1.5f, -3.0f}), {{32767, 32767}, {-32768, -32768}}},
@@ -57,8 +61,8 @@ TEST(WAVEDecode, SampleLayoutsMapToFrames)
             ext.u16(22).u16(c.bits).u32(3).u16(3).u16(0).u32(0x00100000).u32(0xAA000080).u32(0x719B3800);
             extra = ext.bytes();
         }
-        const Wave wave = DecodeWaveBytes(RiffBuilder().header().fmt(c.tag, c.channels, 48000, c.bits, extra)
-                                     .chunk("data", c.data).bytes());
+        const Wave wave = DecodeWaveBytes(
+            RiffBuilder().header().fmt(c.tag, c.channels, 48000, c.bits, extra).chunk("data", c.data).bytes());
         EXPECT_EQ(wave.samples, c.frames) << c.name;
         EXPECT_EQ(wave.samplingRate, 48000u) << c.name;
     }
@@ -101,17 +105,23 @@ TEST(WAVEDecode, RefusalsAndTheirLines)
         {"no fmt", RiffBuilder().header().chunk("data", data).bytes(), {u"fmt チャンクが見つかりません。"}},
         {"fmt under 16 bytes", RiffBuilder().header().chunk("fmt ", {1, 0, 2, 0}).chunk("data", data).bytes(), {}},
         {"no data", RiffBuilder().header().fmt(1, 2, 44100, 16).bytes(), {u"data チャンクが見つかりません。"}},
-        {"data before fmt", RiffBuilder().header().chunk("data", data).fmt(1, 2, 44100, 16).bytes(),
+        {"data before fmt",
+         RiffBuilder().header().chunk("data", data).fmt(1, 2, 44100, 16).bytes(),
          {u"data チャンクが見つかりません。"}},
-        {"32-bit integers", RiffBuilder().header().fmt(1, 2, 44100, 32).chunk("data", data).bytes(),
+        {"32-bit integers",
+         RiffBuilder().header().fmt(1, 2, 44100, 32).chunk("data", data).bytes(),
          {u"対応していない WAVE ファイルの形式です。", u"Format ID: 1, Channels: 2, bitsWidth: 32"}},
-        {"six channels", RiffBuilder().header().fmt(1, 6, 44100, 16).chunk("data", data).bytes(),
+        {"six channels",
+         RiffBuilder().header().fmt(1, 6, 44100, 16).chunk("data", data).bytes(),
          {u"対応していない WAVE ファイルの形式です。", u"Format ID: 1, Channels: 6, bitsWidth: 16"}},
-        {"mu-law", RiffBuilder().header().fmt(7, 1, 8000, 8).chunk("data", data).bytes(),
+        {"mu-law",
+         RiffBuilder().header().fmt(7, 1, 8000, 8).chunk("data", data).bytes(),
          {u"対応していない WAVE ファイルの形式です。", u"Format ID: 7, Channels: 1, bitsWidth: 8"}},
-        {"A-law", RiffBuilder().header().fmt(6, 2, 8000, 8).chunk("data", data).bytes(),
+        {"A-law",
+         RiffBuilder().header().fmt(6, 2, 8000, 8).chunk("data", data).bytes(),
          {u"対応していない WAVE ファイルの形式です。", u"Format ID: 6, Channels: 2, bitsWidth: 8"}},
-        {"no channels", RiffBuilder().header().fmt(1, 0, 44100, 16).chunk("data", data).bytes(),
+        {"no channels",
+         RiffBuilder().header().fmt(1, 0, 44100, 16).chunk("data", data).bytes(),
          {u"対応していない WAVE ファイルの形式です。", u"Format ID: 1, Channels: 0, bitsWidth: 16"}},
     };
     for (const Case& c : cases)

@@ -18,8 +18,8 @@ namespace fs = std::filesystem;
 
 void WriteFile(const fs::path& path, const std::vector<uint8>& bytes)
 {
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 std::vector<uint8> ReadFile(const fs::path& path)

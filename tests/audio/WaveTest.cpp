@@ -30,11 +30,19 @@ TEST(Wave, RatesAreClampedEverywhere)
 
 TEST(Wave, GeneratorDurationAtTheClampedRate)
 {
-    const Wave at44100(0.5, [](double) { return 0.0; }, 44100);
+    const Wave at44100(
+        0.5, [](double) { return 0.0; }, 44100);
     EXPECT_EQ(at44100.size(), 22050u);
 
     std::vector<double> times;
-    const Wave at1000(0.5, [&](double t) { times.push_back(t); return 0.0; }, 1000);
+    const Wave at1000(
+        0.5,
+        [&](double t)
+        {
+            times.push_back(t);
+            return 0.0;
+        },
+        1000);
     EXPECT_EQ(at1000.size(), 2000u);
     EXPECT_EQ(at1000.samplingRate, 4000u);
     ASSERT_EQ(times.size(), 2000u);
@@ -52,7 +60,8 @@ TEST(Wave, GeneratorValuesAreTruncatedAndSaturated)
     for (const Case c : {Case{1.0, 32767}, Case{-1.0, -32767}, Case{0.5, 16383}, Case{-0.00001, 0}, Case{2.0, 32767},
                          Case{-2.0, -32768}, Case{std::nan(""), 0}, Case{1e300, 32767}})
     {
-        const Wave wave(3u, [&](double) { return c.value; }, 44100);
+        const Wave wave(
+            3u, [&](double) { return c.value; }, 44100);
         ASSERT_EQ(wave.size(), 3u);
         EXPECT_EQ(wave.samples[2], (WaveSample{c.sample, c.sample})) << c.value;
     }

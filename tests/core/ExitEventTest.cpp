@@ -38,20 +38,55 @@ TEST(ExitEvent, OneFrameAgainstTheMask)
         {"click is forgotten", {LeftClick}, Exit::Never, DefaultMask, false, nullptr, 0},
         {"ordinary key is forgotten", {AnyKey}, Exit::Never, DefaultMask, false, nullptr, 0},
         {"escape ends", {EscapeKey | AnyKey}, Exit::Never, DefaultMask, true, u"EscapeKey", EscapeKey | AnyKey},
-        {"close and escape name close", {EscapeKey | AnyKey, CloseButton}, Exit::Never, DefaultMask, true,
-         u"CloseButton", CloseButton | EscapeKey | AnyKey},
-        {"two closes keep one bit", {CloseButton, CloseButton}, Exit::Never, DefaultMask, true, u"CloseButton",
+        {"close and escape name close",
+         {EscapeKey | AnyKey, CloseButton},
+         Exit::Never,
+         DefaultMask,
+         true,
+         u"CloseButton",
+         CloseButton | EscapeKey | AnyKey},
+        {"two closes keep one bit",
+         {CloseButton, CloseButton},
+         Exit::Never,
+         DefaultMask,
+         true,
+         u"CloseButton",
          CloseButton},
         {"exit alone", {}, Exit::BeforeTheEvents, DefaultMask, true, u"System::Exit() called", ExitRequest},
-        {"events after exit are ignored", {CloseButton}, Exit::BeforeTheEvents, DefaultMask, true,
-         u"System::Exit() called", ExitRequest},
-        {"masked event before exit names it", {CloseButton}, Exit::AfterTheEvents, DefaultMask, true, u"CloseButton",
+        {"events after exit are ignored",
+         {CloseButton},
+         Exit::BeforeTheEvents,
+         DefaultMask,
+         true,
+         u"System::Exit() called",
+         ExitRequest},
+        {"masked event before exit names it",
+         {CloseButton},
+         Exit::AfterTheEvents,
+         DefaultMask,
+         true,
+         u"CloseButton",
          CloseButton | ExitRequest},
-        {"click in the mask", {LeftClick, AnyKey}, Exit::Never, LeftClick | RightClick, true, u"LeftClick",
+        {"click in the mask",
+         {LeftClick, AnyKey},
+         Exit::Never,
+         LeftClick | RightClick,
+         true,
+         u"LeftClick",
          LeftClick | AnyKey},
-        {"unfocus before any key", {AnyKey, Unfocus}, Exit::Never, AnyKey | Unfocus, true, u"Unfocus",
+        {"unfocus before any key",
+         {AnyKey, Unfocus},
+         Exit::Never,
+         AnyKey | Unfocus,
+         true,
+         u"Unfocus",
          AnyKey | Unfocus},
-        {"empty mask still honours exit", {CloseButton}, Exit::BeforeTheEvents, 0, true, u"System::Exit() called",
+        {"empty mask still honours exit",
+         {CloseButton},
+         Exit::BeforeTheEvents,
+         0,
+         true,
+         u"System::Exit() called",
          ExitRequest},
     };
     for (const FrameCase& c : cases)
@@ -104,15 +139,17 @@ TEST(ExitEvent, AnEventReportedDuringTheCheckIsNotLost)
         ExitEventWord word;
         std::atomic<bool> started{false};
         std::atomic<bool> finished{false};
-        std::thread reporter([&] {
-            started = true;
-            for (int i = 0; i < 200; ++i)
+        std::thread reporter(
+            [&]
             {
-                word.report(AnyKey);
-            }
-            word.report(CloseButton);
-            finished = true;
-        });
+                started = true;
+                for (int i = 0; i < 200; ++i)
+                {
+                    word.report(AnyKey);
+                }
+                word.report(CloseButton);
+                finished = true;
+            });
         while (!started)
         {
         }

@@ -9,7 +9,11 @@ using namespace sorv;
 
 TEST(FormatWith, DoublesUseSixSignificantDigitsByDefault)
 {
-    const struct { double value; const char16_t* expected; } cases[] = {
+    const struct
+    {
+        double value;
+        const char16_t* expected;
+    } cases[] = {
         {120.0, u"120"},
         {3.5, u"3.5"},
         {1.0 / 3.0, u"0.333333"},
@@ -52,7 +56,12 @@ TEST(FormatWith, StopsAtNulAndReportsMalformedFormats)
 
 TEST(Format, DoubleToStringWithDecimals)
 {
-    const struct { double value; int32 decimals; const char16_t* expected; } cases[] = {
+    const struct
+    {
+        double value;
+        int32 decimals;
+        const char16_t* expected;
+    } cases[] = {
         {3.14159265, 5, u"3.14159"},
         {2.5, 5, u"2.5"},
         {100.0, 5, u"100"},
@@ -91,7 +100,11 @@ TEST(Format, PadAndByteSize)
     EXPECT_EQ(Pad(int32(7), {2, u'0'}), u"07");
     EXPECT_EQ(Pad(int32(123), {2, u'0'}), u"123");
     EXPECT_EQ(Pad(int32(-5), {3, u'0'}), u"0-5");
-    const struct { int64 bytes; const char16_t* expected; } cases[] = {
+    const struct
+    {
+        int64 bytes;
+        const char16_t* expected;
+    } cases[] = {
         {0, u"0B"},
         {999, u"999B"},
         {1023, u"1023B"},

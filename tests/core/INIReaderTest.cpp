@@ -1,5 +1,5 @@
-#include "engine/core/INIParser.hpp"
 #include "engine/core/INIReader.hpp"
+#include "engine/core/INIParser.hpp"
 
 #include "tests/support/LogCapture.hpp"
 #include "tests/support/ScratchFolders.hpp"

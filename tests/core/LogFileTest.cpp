@@ -161,12 +161,14 @@ TEST_F(LogFile, LinesFromSeveralThreadsStayWhole)
     std::vector<std::thread> writers;
     for (int t = 0; t < threads; ++t)
     {
-        writers.emplace_back([t] {
-            for (int i = 0; i < linesPerThread; ++i)
+        writers.emplace_back(
+            [t]
             {
-                Logger::Write(LogLevel::Warning, FormatWith(u"thread {} line {}", t, i));
-            }
-        });
+                for (int i = 0; i < linesPerThread; ++i)
+                {
+                    Logger::Write(LogLevel::Warning, FormatWith(u"thread {} line {}", t, i));
+                }
+            });
     }
     for (std::thread& writer : writers)
     {

@@ -34,11 +34,11 @@ String FormatWithArguments(StringView line, std::size_t count)
 TEST(MessageTable, EveryLineFormatsWithItsArguments)
 {
     const std::u16string_view sections[] = {
-        u"-Engine",      u"-FileSystem", u"-ByteArray",  u"-BinaryReader", u"-BinaryWriter",   u"-TextReader",
-        u"-TextWriter",  u"-MD5",        u"-FileArchive", u"-INIReader",   u"-XMLReader",      u"-Polygon",
-        u"-SIMD",        u"-ObjectDetection", u"-AudioFormat", u"-Config", u"-GDIPlus",        u"-HandleManager",
-        u"-Image",       u"-ImageFormat", u"-Pentablet",  u"-XInput",      u"-Gamepad",        u"-Input",
-        u"-Internet",
+        u"-Engine",     u"-FileSystem", u"-ByteArray",     u"-BinaryReader",    u"-BinaryWriter",
+        u"-TextReader", u"-TextWriter", u"-MD5",           u"-FileArchive",     u"-INIReader",
+        u"-XMLReader",  u"-Polygon",    u"-SIMD",          u"-ObjectDetection", u"-AudioFormat",
+        u"-Config",     u"-GDIPlus",    u"-HandleManager", u"-Image",           u"-ImageFormat",
+        u"-Pentablet",  u"-XInput",     u"-Gamepad",       u"-Input",           u"-Internet",
     };
     std::size_t sectionLines = 0;
     for (uint32 index = 0; index < 154; ++index)

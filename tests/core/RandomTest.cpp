@@ -79,8 +79,7 @@ TEST(Random, FullRangeIsOneOutput)
 
 // Seeds the thread's generator with the first seed whose first two outputs
 // satisfy the test, and returns those outputs.
-template <class Test>
-static std::pair<uint32, uint32> SeedWhereFirstOutputs(Test test)
+template <class Test> static std::pair<uint32, uint32> SeedWhereFirstOutputs(Test test)
 {
     for (uint32 seed = 1;; ++seed)
     {

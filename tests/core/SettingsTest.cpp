@@ -13,8 +13,8 @@ TEST(Settings, ParseBoolTakesOnlyTrueAndFalse)
         const char16_t* text;
         int expected; // -1: no value
     };
-    const Case cases[] = {{u"true", 1},     {u"false", 0},  {u"False ", 0}, {u" TRUE\t", 1}, {u"0", -1},
-                          {u"1", -1},       {u"", -1},      {u"yes", -1},   {u"truex", -1}, {u"t rue", -1}};
+    const Case cases[] = {{u"true", 1}, {u"false", 0}, {u"False ", 0}, {u" TRUE\t", 1}, {u"0", -1},
+                          {u"1", -1},   {u"", -1},     {u"yes", -1},   {u"truex", -1},  {u"t rue", -1}};
     for (const Case& c : cases)
     {
         const Optional<bool> value = ParseBool(c.text);
@@ -37,9 +37,9 @@ TEST(Settings, IntegerValidatorsReadAsTheCLibraryDidAndCheckTheRange)
         int32 level; // in force afterwards
     };
     const Case cases[] = {
-        {u"0x2", true, 2},         {u"2abc", true, 2},   {u"08", true, 0},  {u" +1", true, 1},
-        {u"4294967297", false, 1}, {u"3", false, 1},     {u"-1", false, 1}, {u"abc", false, 1},
-        {u"", false, 1},           {u"0x", true, 0},     {u"010", false, 1}, {u"\t2", true, 2},
+        {u"0x2", true, 2},         {u"2abc", true, 2}, {u"08", true, 0},   {u" +1", true, 1},
+        {u"4294967297", false, 1}, {u"3", false, 1},   {u"-1", false, 1},  {u"abc", false, 1},
+        {u"", false, 1},           {u"0x", true, 0},   {u"010", false, 1}, {u"\t2", true, 2},
     };
     for (const Case& c : cases)
     {

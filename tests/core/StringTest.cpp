@@ -8,13 +8,13 @@ using namespace sorv;
 
 TEST(String, SplitKeepsEveryEmptyElement)
 {
-    const struct { const char16_t* text; Array<String> parts; } cases[] = {
-        {u"", {}},
-        {u"abc", {u"abc"}},
-        {u",a,", {u"", u"a", u""}},
-        {u"a,,b", {u"a", u"", u"b"}},
-        {u",", {u"", u""}},
-        {u"a,", {u"a", u""}},
+    const struct
+    {
+        const char16_t* text;
+        Array<String> parts;
+    } cases[] = {
+        {u"", {}},          {u"abc", {u"abc"}},   {u",a,", {u"", u"a", u""}}, {u"a,,b", {u"a", u"", u"b"}},
+        {u",", {u"", u""}}, {u"a,", {u"a", u""}},
     };
     for (const auto& c : cases)
     {
@@ -24,13 +24,13 @@ TEST(String, SplitKeepsEveryEmptyElement)
 
 TEST(String, TrimmedDropsOnlyTheBlankClass)
 {
-    const struct { const char16_t* text; const char16_t* expected; } cases[] = {
-        {u" \t\r\nabc d \r\n", u"abc d"},
-        {u"\u3000x", u"\u3000x"},
-        {u"\u00A0x", u"\u00A0x"},
-        {u"\u0085x\u007F", u"x"},
-        {u" \t ", u""},
-        {u"", u""},
+    const struct
+    {
+        const char16_t* text;
+        const char16_t* expected;
+    } cases[] = {
+        {u" \t\r\nabc d \r\n", u"abc d"}, {u"\u3000x", u"\u3000x"}, {u"\u00A0x", u"\u00A0x"},
+        {u"\u0085x\u007F", u"x"},         {u" \t ", u""},           {u"", u""},
     };
     for (const auto& c : cases)
     {
@@ -74,14 +74,24 @@ TEST(String, EmbeddedNulIsKept)
 
 TEST(String, Utf8DecodingReplacesEachBadSequence)
 {
-    const struct { std::string bytes; std::u16string expected; } cases[] = {
-        {"\x80" "A", u"\uFFFD" "A"},
+    const struct
+    {
+        std::string bytes;
+        std::u16string expected;
+    } cases[] = {
+        {"\x80"
+         "A",
+         u"\uFFFD"
+         "A"},
         {"\xC3\xA4", u"\u00E4"},
-        {"\xC0\xAF", u"\uFFFD\uFFFD"},                 // overlong
-        {"\xE0\x80\xAF", u"\uFFFD\uFFFD\uFFFD"},       // overlong three-byte
-        {"\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},       // encoded surrogate
-        {"\xE3\x81", u"\uFFFD"},                        // truncated at the end
-        {"\xE3\x81" "A", u"\uFFFD" "A"},                // truncated before ASCII
+        {"\xC0\xAF", u"\uFFFD\uFFFD"},           // overlong
+        {"\xE0\x80\xAF", u"\uFFFD\uFFFD\uFFFD"}, // overlong three-byte
+        {"\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"}, // encoded surrogate
+        {"\xE3\x81", u"\uFFFD"},                 // truncated at the end
+        {"\xE3\x81"
+         "A",
+         u"\uFFFD"
+         "A"}, // truncated before ASCII
         {"\xF0\x9F\x8E\xB5", u"\U0001F3B5"},
         {"\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"}, // beyond U+10FFFF
         {"\xFF\xFE", u"\uFFFD\uFFFD"},
@@ -108,7 +118,10 @@ TEST(String, AnsiCodePageIsCp932)
     EXPECT_EQ(bytes.substr(0, 4), "\x95\x88\x96\xca");
     EXPECT_EQ(Widen(bytes), text);
     EXPECT_EQ(ToANSI(String(u"a\u00E4\U0001F3B5b")), "a??b");
-    EXPECT_EQ(Widen("\x82" "A"), u"\uFFFD" "A");
+    EXPECT_EQ(Widen("\x82"
+                    "A"),
+              u"\uFFFD"
+              "A");
     EXPECT_EQ(Widen("\xb1"), u"\uFF71"); // half-width katakana
 }
 
@@ -132,7 +145,11 @@ TEST(String, ToStringInRadix)
 
 TEST(String, ParseIntFollowsStrtolBaseZeroClampedToInt32)
 {
-    const struct { const char16_t* text; int32 expected; } cases[] = {
+    const struct
+    {
+        const char16_t* text;
+        int32 expected;
+    } cases[] = {
         {u"0x1F", 31},
         {u"010", 8},
         {u"12abc", 12},

@@ -1,9 +1,9 @@
 // The many-at-a-time paths of text decoding against the byte-at-a-time rule
 // they replace: lines of every length up to 64 starting at every offset from
 // a 16-byte boundary, with a byte that ends the fast run placed throughout.
+#include "engine/core/TextRuns.hpp"
 #include "engine/core/ByteArray.hpp"
 #include "engine/core/TextLineDecoder.hpp"
-#include "engine/core/TextRuns.hpp"
 
 #include "tests/support/StringPrinter.hpp"
 
@@ -50,8 +50,7 @@ Array<String> LinesOneByOne(std::string_view bytes, TextEncoding encoding, std::
         const uint32 first = byteAt(pos);
         const uint32 second = byteAt(pos + 1);
         pos = std::min(size, pos + 2);
-        return static_cast<char16_t>(encoding == TextEncoding::UTF16BE ? (first << 8) | second
-                                                                        : first | (second << 8));
+        return static_cast<char16_t>(encoding == TextEncoding::UTF16BE ? (first << 8) | second : first | (second << 8));
     };
     Array<String> lines;
     while (pos < size)
@@ -126,8 +125,17 @@ Array<std::size_t> BreakPlaces(std::size_t length)
 
 // Bytes that end a run of plain ASCII, malformed and well-formed alike.
 const std::array<std::string, 11> UTF8Breaks = {
-    "\r"s,           "\0"s,           "\x80"s,   "\xBF"s, "\xE9"s, "\xC3\xA9"s, "\xE3\x81\x82"s,
-    "\xF0\x9F\x98\x80"s, "\xE3\n"s, "\xC0\x8A"s, "\xFC\x80\x80\x80\x80\x80"s,
+    "\r"s,
+    "\0"s,
+    "\x80"s,
+    "\xBF"s,
+    "\xE9"s,
+    "\xC3\xA9"s,
+    "\xE3\x81\x82"s,
+    "\xF0\x9F\x98\x80"s,
+    "\xE3\n"s,
+    "\xC0\x8A"s,
+    "\xFC\x80\x80\x80\x80\x80"s,
 };
 
 const std::array<std::u16string, 6> UTF16Breaks = {

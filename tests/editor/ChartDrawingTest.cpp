@@ -2,8 +2,8 @@
 // pixels: the default chart's lanes, grid, labels and marker, notes with
 // their links, details and tempo marks, and culling that submits exactly
 // what lies in the window.
-#include "app/chart/NoteType.hpp"
 #include "app/editor/ChartDrawing.hpp"
+#include "app/chart/NoteType.hpp"
 #include "app/editor/Editor.hpp"
 #include "tests/editor/ChartFixtures.hpp"
 #include "tests/editor/DrawingEngine.hpp"
@@ -35,7 +35,8 @@ struct HorizontalLine
     friend bool operator==(const HorizontalLine&, const HorizontalLine&) = default;
     friend std::ostream& operator<<(std::ostream& out, const HorizontalLine& line)
     {
-        return out << line.y << " (" << int(line.color.r) << "," << int(line.color.g) << "," << int(line.color.b) << ")";
+        return out << line.y << " (" << int(line.color.r) << "," << int(line.color.g) << "," << int(line.color.b)
+                   << ")";
     }
 };
 
@@ -147,17 +148,17 @@ TEST_F(ChartDrawingTest, TheDefaultChartDrawsLanesGridJudgementLineAndMarker)
         }
     }
     EXPECT_EQ(lanes, (std::vector<std::pair<float, Color>>{{124.5f, White},
-                                                            {194.5f, White},
-                                                            {264.5f, White},
-                                                            {334.5f, White},
-                                                            {404.5f, White},
-                                                            {474.5f, Color(50, 50, 50, 255)}}));
+                                                           {194.5f, White},
+                                                           {264.5f, White},
+                                                           {334.5f, White},
+                                                           {404.5f, White},
+                                                           {474.5f, Color(50, 50, 50, 255)}}));
 
     const std::vector<HorizontalLine> expected = {
-        {707.5f, Green}, {667.5f, Grey},  {627.5f, White}, {587.5f, Grey}, {547.5f, White}, {507.5f, Grey},
-        {467.5f, White}, {427.5f, Grey},  {387.5f, Green}, {347.5f, Grey}, {307.5f, White}, {267.5f, Grey},
-        {227.5f, White}, {187.5f, Grey},  {147.5f, White}, {107.5f, Grey}, {67.5f, Green},  {27.5f, Grey},
-        {707.5f, Red},
+        {707.5f, Green}, {667.5f, Grey},  {627.5f, White}, {587.5f, Grey},  {547.5f, White},
+        {507.5f, Grey},  {467.5f, White}, {427.5f, Grey},  {387.5f, Green}, {347.5f, Grey},
+        {307.5f, White}, {267.5f, Grey},  {227.5f, White}, {187.5f, Grey},  {147.5f, White},
+        {107.5f, Grey},  {67.5f, Green},  {27.5f, Grey},   {707.5f, Red},
     };
     EXPECT_EQ(gridLines(drawn), expected);
 
@@ -194,12 +195,21 @@ TEST_F(ChartDrawingTest, GridLinesFollowTheDivisionRhythmAndZoom)
         bool fiveEighths;
         std::vector<HorizontalLine> first;
     } cases[] = {
-        {"division 12: every third line a beat", 5, 1.0, false,
+        {"division 12: every third line a beat",
+         5,
+         1.0,
+         false,
          {{707.5f, Green}, {681.5f, Grey}, {654.5f, Grey}, {627.5f, White}, {601.5f, Grey}}},
-        {"division 4: every line a beat", 0, 1.0, false,
+        {"division 4: every line a beat",
+         0,
+         1.0,
+         false,
          {{707.5f, Green}, {627.5f, White}, {547.5f, White}, {467.5f, White}, {387.5f, Green}}},
         {"division 48", 7, 1.0, false, {{707.5f, Green}, {701.5f, Grey}, {694.5f, Grey}, {687.5f, Grey}}},
-        {"5/8 with division 4", 0, 1.0, true,
+        {"5/8 with division 4",
+         0,
+         1.0,
+         true,
          {{707.5f, Green}, {627.5f, White}, {547.5f, White}, {507.5f, Green}, {427.5f, White}}},
         {"zoom 2", 1, 2.0, false, {{707.5f, Green}, {627.5f, Grey}, {547.5f, White}, {467.5f, Grey}}},
     };
@@ -289,9 +299,9 @@ TEST_F(ChartDrawingTest, NotesDrawTheirSpriteLinkDetailsAndTempo)
     bool rhythmShown = false;
     for (const DrawnText& text : texts(drawn))
     {
-        rhythmShown = rhythmShown || (text.color == White && text.glyphs == 3 &&
-                                      std::abs((text.left + text.right) / 2 - 550) < 3 &&
-                                      std::abs((text.top + text.bottom) / 2 - 388) < 16);
+        rhythmShown = rhythmShown ||
+                      (text.color == White && text.glyphs == 3 && std::abs((text.left + text.right) / 2 - 550) < 3 &&
+                       std::abs((text.top + text.bottom) / 2 - 388) < 16);
     }
     EXPECT_TRUE(rhythmShown);
 
@@ -320,7 +330,7 @@ TEST_F(ChartDrawingTest, CullingSubmitsWhatDrawingEverythingShowsInTheWindow)
         for (int32 tick = 0; tick < 768; tick += 48)
         {
             fumenta::test::AddNote(editor, m, tick, static_cast<int32>(random() % 5), static_cast<int32>(random() % 3),
-                          1 + static_cast<int32>(random() % 5));
+                                   1 + static_cast<int32>(random() % 5));
         }
         if (m % 4 == 0)
         {

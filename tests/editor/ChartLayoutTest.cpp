@@ -183,8 +183,8 @@ void FillRandomChart(Editor& e, std::mt19937& random)
         measure = std::make_shared<sorv::Measure>();
         if (random() % 4 == 0)
         {
-            measure->rhythm = std::make_shared<sorv::Rhythm>(1 + static_cast<int32>(random() % 17),
-                                                             denominators[random() % 5]);
+            measure->rhythm =
+                std::make_shared<sorv::Rhythm>(1 + static_cast<int32>(random() % 17), denominators[random() % 5]);
         }
     }
     e.score.updateMeasureLengths();

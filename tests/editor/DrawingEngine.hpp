@@ -25,7 +25,9 @@ public:
           m_backend(std::make_shared<platform::gpu::RecordingBackend>(platform::gpu::RecordingSetup{}))
     {
         test.factories.set<ISorvantGraphics>(
-            [this] { return new CD3D11([this] { return GraphicsPlatform{m_backend, platform::gpu::NativeWindow{}}; }); });
+            [this] {
+                return new CD3D11([this] { return GraphicsPlatform{m_backend, platform::gpu::NativeWindow{}}; });
+            });
         test.create();
         SorvantEngine::GetConfig()->init();
         started = SorvantEngine::GetGraphics()->init() && SorvantEngine::GetFont()->init();

@@ -169,12 +169,8 @@ TEST_F(EditorCommandTest, InsertingPutsAnEmptyMeasureAtTheSelectionUpToTheLimit)
         bool refused;
     };
     const Case cases[] = {
-        {"first", 200, 0, false},
-        {"fourth", 200, 3, false},
-        {"last", 200, 199, false},
-        {"998 measures", 998, 5, false},
-        {"999 measures", 999, 5, true},
-        {"1000 measures", 1000, 5, true},
+        {"first", 200, 0, false},        {"fourth", 200, 3, false},      {"last", 200, 199, false},
+        {"998 measures", 998, 5, false}, {"999 measures", 999, 5, true}, {"1000 measures", 1000, 5, true},
     };
     for (const Case& c : cases)
     {
@@ -224,7 +220,7 @@ TEST_F(EditorCommandTest, DeletingRemovesTheSelectedMeasureAskingOnlyWhenItHolds
         const char* what;
         std::size_t count;
         int32 selected;
-        int notes; // 0 none, 1 a tap, 2 a tempo mark
+        int notes;  // 0 none, 1 a tap, 2 a tempo mark
         int answer; // the box's button, 0 for none asked
         bool removed;
         int32 selectedAfter;
@@ -309,8 +305,8 @@ TEST_F(EditorCommandTest, TheZoomFollowsTheSliderAndShowsAWholePercentage)
         double value;
         const char16_t* ratio;
     } cases[] = {
-        {1.0, u"100%"}, {0.994, u"99%"}, {0.9, u"90%"},     {1.0 - 0.05 - 0.05, u"90%"},
-        {0.2, u"20%"},  {0.1, u"20%"},   {5.0, u"500%"},   {7.0, u"500%"},
+        {1.0, u"100%"},  {0.994, u"99%"}, {0.9, u"90%"},  {1.0 - 0.05 - 0.05, u"90%"},
+        {0.2, u"20%"},   {0.1, u"20%"},   {5.0, u"500%"}, {7.0, u"500%"},
         {1.15, u"115%"}, {2.5, u"250%"},
     };
     addTap(1, 0);
@@ -323,7 +319,8 @@ TEST_F(EditorCommandTest, TheZoomFollowsTheSliderAndShowsAWholePercentage)
         EXPECT_EQ(editor().zoom, zoom) << c.value;
         EXPECT_EQ(editor().mainPanel.getText(WidgetId::ZoomRatio).text, c.ratio) << c.value;
         ASSERT_EQ(editor().layout.noteList.size(), 1u);
-        EXPECT_EQ(editor().layout.noteList[0]->pos.y, int32(80 * zoom * (768 / -192.0))) << c.value << ": laid out at the zoom";
+        EXPECT_EQ(editor().layout.noteList[0]->pos.y, int32(80 * zoom * (768 / -192.0)))
+            << c.value << ": laid out at the zoom";
         EXPECT_TRUE(editor().modified) << c.value;
     }
 }
@@ -337,13 +334,13 @@ TEST_F(EditorCommandTest, ChannelAndDivisionStepWithinTheirBoundsAndShowTheirVal
         int32 channel;
         const char16_t* division;
     } steps[] = {
-        {&fumenta::Editor::channelDown, 0, u"8"},    {&fumenta::Editor::channelUp, 1, u"8"},
-        {&fumenta::Editor::channelUp, 2, u"8"},      {&fumenta::Editor::channelDown, 1, u"8"},
-        {&fumenta::Editor::divisionDown, 1, u"4"},   {&fumenta::Editor::divisionDown, 1, u"4"},
-        {&fumenta::Editor::divisionUp, 1, u"8"},     {&fumenta::Editor::divisionUp, 1, u"16"},
-        {&fumenta::Editor::divisionUp, 1, u"32"},    {&fumenta::Editor::divisionUp, 1, u"64"},
-        {&fumenta::Editor::divisionUp, 1, u"12"},    {&fumenta::Editor::divisionUp, 1, u"24"},
-        {&fumenta::Editor::divisionUp, 1, u"48"},    {&fumenta::Editor::divisionUp, 1, u"48"},
+        {&fumenta::Editor::channelDown, 0, u"8"},   {&fumenta::Editor::channelUp, 1, u"8"},
+        {&fumenta::Editor::channelUp, 2, u"8"},     {&fumenta::Editor::channelDown, 1, u"8"},
+        {&fumenta::Editor::divisionDown, 1, u"4"},  {&fumenta::Editor::divisionDown, 1, u"4"},
+        {&fumenta::Editor::divisionUp, 1, u"8"},    {&fumenta::Editor::divisionUp, 1, u"16"},
+        {&fumenta::Editor::divisionUp, 1, u"32"},   {&fumenta::Editor::divisionUp, 1, u"64"},
+        {&fumenta::Editor::divisionUp, 1, u"12"},   {&fumenta::Editor::divisionUp, 1, u"24"},
+        {&fumenta::Editor::divisionUp, 1, u"48"},   {&fumenta::Editor::divisionUp, 1, u"48"},
         {&fumenta::Editor::divisionDown, 1, u"24"},
     };
     for (int i = 0; i < 1000; ++i)

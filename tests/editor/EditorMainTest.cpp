@@ -46,7 +46,8 @@ protected:
     void SetUp() override
     {
         m_engine.factories.set<ISorvantMessageBox>([this] { return new CMessageBox(m_engine.dialogs); });
-        m_engine.factories.set<ISorvantApplicationUtility>([this] { return new sorv::test::PrintedOverlay(m_printed); });
+        m_engine.factories.set<ISorvantApplicationUtility>([this]
+                                                           { return new sorv::test::PrintedOverlay(m_printed); });
         ASSERT_TRUE(m_engine.startWithWindow());
     }
 

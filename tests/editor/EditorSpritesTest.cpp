@@ -62,7 +62,8 @@ TEST(EditorSpritesTest, TheNoteSheetHoldsFiveOpaqueMarksInTheirRegions)
     {
         for (sorv::uint32 x = 0; x < sheet.width(); ++x)
         {
-            const bool inside = std::any_of(regions.begin(), regions.end(), [&](const Rect& r) { return InRect(r, x, y); });
+            const bool inside =
+                std::any_of(regions.begin(), regions.end(), [&](const Rect& r) { return InRect(r, x, y); });
             if (!inside)
             {
                 ASSERT_EQ(sheet[y][x].a, 0) << x << ", " << y;

@@ -190,7 +190,8 @@ TEST_F(EditorUpdateTest, OfThePanelEventsOfOneFrameOnlyTheFirstInOrderActs)
              editor().headerPanel.getButton(WidgetId::HeaderCancel).widget->clicked = true;
          },
          [&] { editor().headerPanel.getButton(WidgetId::HeaderSave).widget->clicked = true; },
-         [&] { return ToUTF8(editor().score.header.title) + (editor().editingEnabled ? ", editing" : ", header open"); },
+         [&]
+         { return ToUTF8(editor().score.header.title) + (editor().editingEnabled ? ", editing" : ", header open"); },
          ", editing"},
         {"play, then seek", [&] { fumenta::GetTextureButton(tool, WidgetId::PlayMusic).widget->clicked = true; },
          [&]
@@ -369,8 +370,8 @@ TEST_F(EditorUpdateTest, TheWheelSeeksAPausedSongWithinItAndMarksThePassedNotes)
         double to;
     };
     const Case cases[] = {
-        {5.0, 1, 4.9}, {5.0, -3, 5.3}, {1.2, 2, 1.0}, {1.0, -1, 1.1},
-        {0.05, 1, 0.0}, {0.3, 9, 0.0}, {9.95, -1, 10.0}, {9.0, -40, 10.0},
+        {5.0, 1, 4.9},  {5.0, -3, 5.3}, {1.2, 2, 1.0},    {1.0, -1, 1.1},
+        {0.05, 1, 0.0}, {0.3, 9, 0.0},  {9.95, -1, 10.0}, {9.0, -40, 10.0},
     };
     for (const Case& c : cases)
     {
@@ -383,8 +384,8 @@ TEST_F(EditorUpdateTest, TheWheelSeeksAPausedSongWithinItAndMarksThePassedNotes)
         EXPECT_NEAR(editor().song.positionSeconds(), c.to, 1e-3) << c.from << " " << c.towardUser;
         for (const auto& note : editor().layout.noteList)
         {
-            EXPECT_EQ(note->played, note->time < c.to - 1e-6) << c.from << " " << c.towardUser << ", note at "
-                                                               << note->time;
+            EXPECT_EQ(note->played, note->time < c.to - 1e-6)
+                << c.from << " " << c.towardUser << ", note at " << note->time;
         }
     }
 
@@ -405,8 +406,8 @@ TEST_F(EditorUpdateTest, ShiftAndTheWheelZoomWithinTheSlidersRangeAlsoWhilePlayi
         const char16_t* ratio;
     };
     const Case cases[] = {
-        {1.0, 1, 0.95, u"95%"},  {1.0, 2, 0.9, u"90%"},   {1.0, -1, 1.05, u"105%"}, {0.25, 1, 0.2, u"20%"},
-        {0.2, 1, 0.2, u"20%"},   {0.3, 10, 0.2, u"20%"},  {4.95, -1, 5.0, u"500%"}, {5.0, -3, 5.0, u"500%"},
+        {1.0, 1, 0.95, u"95%"}, {1.0, 2, 0.9, u"90%"},  {1.0, -1, 1.05, u"105%"}, {0.25, 1, 0.2, u"20%"},
+        {0.2, 1, 0.2, u"20%"},  {0.3, 10, 0.2, u"20%"}, {4.95, -1, 5.0, u"500%"}, {5.0, -3, 5.0, u"500%"},
     };
     editor().song.setPositionSeconds(5.0);
     for (const bool playing : {false, true})

@@ -17,7 +17,10 @@ const std::string Question = "box 譜面が変更されています。保存し�
 const std::string SaveDialog = "save 名前をつけて保存";
 const std::string OpenDialog = "open 開く";
 
-std::string SaveFailedBox(const fs::path& path) { return "box 譜面を保存できませんでした。\n" + path.string(); }
+std::string SaveFailedBox(const fs::path& path)
+{
+    return "box 譜面を保存できませんでした。\n" + path.string();
+}
 
 class FileCommandTest : public FileCommandFixture
 {
@@ -246,7 +249,9 @@ TEST_F(FileCommandTest, SaveWritesWhereItShouldAndAFailureKeepsEverything)
         restart();
         const fs::path own = folder / "own.txt";
         const fs::path unwritable = unwritablePath();
-        const auto pathOf = [&](ChartPath p) { return p == ChartPath::Writable ? own : p == ChartPath::Unwritable ? unwritable : fs::path(); };
+        const auto pathOf = [&](ChartPath p) {
+            return p == ChartPath::Writable ? own : p == ChartPath::Unwritable ? unwritable : fs::path();
+        };
         editChart();
         editor->score.path = PathText(pathOf(c.path));
         editor->score.songPath = u"kept.ogg";

@@ -68,10 +68,14 @@ TEST_F(HitSoundTest, EachTypeSoundsItsAssetAndOtherTypesAreMarkedSilently)
         sorv::int32 type;
         Voices voices;
     } cases[] = {
-        {sorv::NoteType::FlickLeft, {0, 1, 0}}, {sorv::NoteType::Tap, {1, 0, 0}},
-        {sorv::NoteType::FlickRight, {0, 1, 0}}, {sorv::NoteType::Long, {1, 0, 0}},
-        {sorv::NoteType::Slide, {0, 0, 1}},     {0, {0, 0, 0}},
-        {6, {0, 0, 0}},                          {-1, {0, 0, 0}},
+        {sorv::NoteType::FlickLeft, {0, 1, 0}},
+        {sorv::NoteType::Tap, {1, 0, 0}},
+        {sorv::NoteType::FlickRight, {0, 1, 0}},
+        {sorv::NoteType::Long, {1, 0, 0}},
+        {sorv::NoteType::Slide, {0, 0, 1}},
+        {0, {0, 0, 0}},
+        {6, {0, 0, 0}},
+        {-1, {0, 0, 0}},
     };
     sorv::int32 tick = 192;
     for (const auto& c : cases)
@@ -90,9 +94,9 @@ TEST_F(HitSoundTest, EachTypeSoundsItsAssetAndOtherTypesAreMarkedSilently)
 
 TEST_F(HitSoundTest, NotesWithinOneFrameSoundTogetherAndOnlyOnce)
 {
-    place(384, sorv::NoteType::Tap);        // 1.00 s
-    place(388, sorv::NoteType::Slide, 2);   // 1.01 s
-    place(768, sorv::NoteType::Tap);        // 2 s, later
+    place(384, sorv::NoteType::Tap);      // 1.00 s
+    place(388, sorv::NoteType::Slide, 2); // 1.01 s
+    place(768, sorv::NoteType::Tap);      // 2 s, later
     editor->relayout();
     frameAt(0.99);
     EXPECT_EQ(voices(), (Voices{0, 0, 0}));

@@ -1,7 +1,7 @@
 // The snap grid: every y of the chart meets one grid line of one measure,
 // in order, and the columns under a chart x.
-#include "app/editor/ChartClick.hpp"
 #include "app/editor/MeasureGrid.hpp"
+#include "app/editor/ChartClick.hpp"
 
 #include <gtest/gtest.h>
 
@@ -126,9 +126,15 @@ TEST(MeasureGridTest, ColumnsAreHalfOpen)
         double x;
         ChartColumn column;
     } cases[] = {
-        {89.9, {ChartColumn::Measures, 0}}, {90, {ChartColumn::Lane, 0}},   {159.9, {ChartColumn::Lane, 0}},
-        {160, {ChartColumn::Lane, 1}},      {439.9, {ChartColumn::Lane, 4}}, {440, {ChartColumn::Tempo, 0}},
-        {509.9, {ChartColumn::Tempo, 0}},   {510, {}},                       {-1, {}},
+        {89.9, {ChartColumn::Measures, 0}},
+        {90, {ChartColumn::Lane, 0}},
+        {159.9, {ChartColumn::Lane, 0}},
+        {160, {ChartColumn::Lane, 1}},
+        {439.9, {ChartColumn::Lane, 4}},
+        {440, {ChartColumn::Tempo, 0}},
+        {509.9, {ChartColumn::Tempo, 0}},
+        {510, {}},
+        {-1, {}},
         {0, {ChartColumn::Measures, 0}},
     };
     for (const auto& c : cases)

@@ -9,10 +9,10 @@
 
 #include "app/editor/Editor.hpp"
 #include "app/editor/EditorAssets.hpp"
+#include "engine/assets/TextureAsset.hpp"
 #include "engine/core/MillisecondClock.hpp"
 #include "engine/gui/CGUI.hpp"
 #include "engine/gui/GUIData.hpp"
-#include "engine/assets/TextureAsset.hpp"
 #include "engine/window/Window.hpp"
 #include "platform/fonts/FontBackend.hpp"
 #include "tests/support/ManualSoundPlatform.hpp"
@@ -107,8 +107,8 @@ public:
     void button(platform::window::MouseButton which, bool down)
     {
         platform::window::InputEvent event;
-        event.kind = down ? platform::window::InputEventKind::MouseButtonDown
-                          : platform::window::InputEventKind::MouseButtonUp;
+        event.kind =
+            down ? platform::window::InputEventKind::MouseButtonDown : platform::window::InputEventKind::MouseButtonUp;
         event.button = which;
         test.script->queue(event);
     }

@@ -8,6 +8,8 @@
 
 #include "app/editor/EditorAssets.hpp"
 #include "app/editor/GUITextureButton.hpp"
+#include "engine/assets/ISorvantApplicationUtility.hpp"
+#include "engine/assets/SoundAsset.hpp"
 #include "engine/audio/SoundComponent.hpp"
 #include "engine/audio/Wave.hpp"
 #include "engine/core/SorvantEngine.hpp"
@@ -15,8 +17,6 @@
 #include "engine/gui/GUISlider.hpp"
 #include "engine/gui/GUIText.hpp"
 #include "engine/gui/GUIToggleSwitch.hpp"
-#include "engine/assets/ISorvantApplicationUtility.hpp"
-#include "engine/assets/SoundAsset.hpp"
 #include "platform/audio/ManualSink.hpp"
 #include "platform/audio/Mixer.hpp"
 #include "tests/support/ManualSoundPlatform.hpp"

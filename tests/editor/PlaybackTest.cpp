@@ -153,10 +153,10 @@ TEST_F(PlaybackTest, PlayAndPauseSwitchTheFaceAndTheSong)
 TEST_F(PlaybackTest, ASeekMovesThePositionMarksPassedNotesAndKeepsThePlayState)
 {
     useSong(engine.writeSong("song.wav", 12.0));
-    placeTap(0, 0);    // 0 s
-    placeTap(2, 768);  // 6 s: not before the new position
-    placeTap(3, 0);    // 6 s as well
-    placeTap(4, 384);  // 9 s
+    placeTap(0, 0);   // 0 s
+    placeTap(2, 768); // 6 s: not before the new position
+    placeTap(3, 0);   // 6 s as well
+    placeTap(4, 384); // 9 s
     editor->relayout();
     for (const bool playing : {false, true})
     {
@@ -237,7 +237,8 @@ TEST_F(PlaybackTest, TheFrameDrawsTheChartWithTheRegisteredAssetsAndPrintsTheNot
     const auto expected = sorv::test::ScreenPrimitives(renderer);
     EXPECT_FALSE(expected.empty());
     EXPECT_EQ(drawn, expected);
-    const auto sprites = std::count_if(drawn.begin(), drawn.end(), [](const sorv::test::ScreenPrimitive& p)
+    const auto sprites = std::count_if(drawn.begin(), drawn.end(),
+                                       [](const sorv::test::ScreenPrimitive& p)
                                        { return p.texture == sorv::TextureAsset(u"notes").id(); });
     EXPECT_EQ(sprites, 2);
 

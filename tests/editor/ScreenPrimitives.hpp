@@ -20,14 +20,29 @@ struct ScreenPrimitive
     bool textured = false;
     uint32 texture = 0;
 
-    float left() const { return std::min_element(vertices.begin(), vertices.end(), [](auto& a, auto& b) { return a.x < b.x; })->x; }
-    float right() const { return std::max_element(vertices.begin(), vertices.end(), [](auto& a, auto& b) { return a.x < b.x; })->x; }
-    float top() const { return std::min_element(vertices.begin(), vertices.end(), [](auto& a, auto& b) { return a.y < b.y; })->y; }
-    float bottom() const { return std::max_element(vertices.begin(), vertices.end(), [](auto& a, auto& b) { return a.y < b.y; })->y; }
+    float left() const
+    {
+        return std::min_element(vertices.begin(), vertices.end(), [](auto& a, auto& b) { return a.x < b.x; })->x;
+    }
+    float right() const
+    {
+        return std::max_element(vertices.begin(), vertices.end(), [](auto& a, auto& b) { return a.x < b.x; })->x;
+    }
+    float top() const
+    {
+        return std::min_element(vertices.begin(), vertices.end(), [](auto& a, auto& b) { return a.y < b.y; })->y;
+    }
+    float bottom() const
+    {
+        return std::max_element(vertices.begin(), vertices.end(), [](auto& a, auto& b) { return a.y < b.y; })->y;
+    }
     float centreX() const { return (left() + right()) / 2; }
     float centreY() const { return (top() + bottom()) / 2; }
     Color color() const { return vertices.front().color; }
-    bool meets(float l, float t, float r, float b) const { return right() >= l && left() <= r && bottom() >= t && top() <= b; }
+    bool meets(float l, float t, float r, float b) const
+    {
+        return right() >= l && left() <= r && bottom() >= t && top() <= b;
+    }
 
     friend bool operator==(const ScreenPrimitive&, const ScreenPrimitive&) = default;
 };

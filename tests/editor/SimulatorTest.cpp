@@ -99,13 +99,13 @@ TEST_F(SimulatorTest, NoProgramToStartShowsTheMessageAndSavesNothing)
     const Case cases[] = {
         {"empty", [] { return sorv::String(); }},
         {"missing", [this] { return PathText(folder / "sim dir" / "run.sh"); }},
-        {"a folder", [this]
+        {"a folder",
+         [this]
          {
              fs::create_directories(folder / "sim dir");
              return PathText(folder / "sim dir");
          }},
-        {"not executable",
-         [this] { return PathText(writeSimulator(fs::perms::owner_read | fs::perms::owner_write)); }},
+        {"not executable", [this] { return PathText(writeSimulator(fs::perms::owner_read | fs::perms::owner_write)); }},
         {"an embedded resource", [] { return sorv::String(u"/2000"); }},
     };
     for (const Case& c : cases)

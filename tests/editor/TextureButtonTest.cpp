@@ -222,8 +222,8 @@ TEST_F(TextureButtonTest, TheLookupFindsOnlyATextureButtonOfExactlyThatName)
         const char16_t* name;
         bool found;
     };
-    const Case cases[] = {{u"play-music", true}, {u"Play-Music", false}, {u"ok", false}, {u"fake", false},
-                          {u"missing", false}};
+    const Case cases[] = {
+        {u"play-music", true}, {u"Play-Music", false}, {u"ok", false}, {u"fake", false}, {u"missing", false}};
     for (const Case& c : cases)
     {
         const GUITextureButtonRef ref = GetTextureButton(gui, c.name);

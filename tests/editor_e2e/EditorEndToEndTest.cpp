@@ -59,10 +59,16 @@ constexpr NoteClick FiveKinds[] = {
     {2, "1", ""}, {4, "3", ""}, {1, "1", "shift"}, {3, "3", "shift"}, {5, "1", "ctrl"},
 };
 
-int LaneX(int lane) { return 125 + 70 * lane; }
+int LaneX(int lane)
+{
+    return 125 + 70 * lane;
+}
 // The screen y of grid line k of the default division while the song is
 // at its start.
-int LineY(int k) { return 708 - 40 * k; }
+int LineY(int k)
+{
+    return 708 - 40 * k;
+}
 
 // What the chart writer makes of a new chart holding those five notes.
 std::string WrittenFiveKinds(const std::filesystem::path& folder)
@@ -80,8 +86,9 @@ std::string WrittenFiveKinds(const std::filesystem::path& folder)
 // "m:ss / m:ss" of the transport display.
 String TransportText(int position, int length)
 {
-    const auto part = [](int seconds)
-    { return FromUTF8(std::to_string(seconds / 60) + (seconds % 60 < 10 ? ":0" : ":") + std::to_string(seconds % 60)); };
+    const auto part = [](int seconds) {
+        return FromUTF8(std::to_string(seconds / 60) + (seconds % 60 < 10 ? ":0" : ":") + std::to_string(seconds % 60));
+    };
     return part(position) + u" / " + part(length);
 }
 
@@ -148,7 +155,8 @@ protected:
                 const bool asked = UIThread::Run(
                     [&]
                     {
-                        const platform::window::WindowBackend& window = SorvantEngine::GetWindow()->getHWND()->backend();
+                        const platform::window::WindowBackend& window =
+                            SorvantEngine::GetWindow()->getHWND()->backend();
                         m_window = window.systemWindowId();
                         m_native = window.nativeHandle();
                     });
@@ -230,8 +238,8 @@ protected:
         {
             return false;
         }
-        Xdotool({"mousemove", "--window", std::to_string(m_window), std::to_string(center.x),
-                 std::to_string(center.y), "mousedown", "1"});
+        Xdotool({"mousemove", "--window", std::to_string(m_window), std::to_string(center.x), std::to_string(center.y),
+                 "mousedown", "1"});
         const bool held = m_gate.until([](Editor&) { return MouseL.isHeld(); });
         Xdotool({"mouseup", "1"});
         return held;
@@ -298,7 +306,8 @@ TEST_F(EditorEndToEnd, PlacedNotesAreSavedAndASavedChartOpensAndSavesByteForByte
             Xdotool({"keydown", "ctrl", "keydown", "s"});
             EXPECT_EQ(answer("名前をつけて保存", TypeSavePath, chart.string()), Answered::Closed);
             Xdotool({"keyup", "s", "keyup", "ctrl"});
-            ASSERT_TRUE(m_gate.until([&](Editor& editor) { return !editor.modified && std::filesystem::exists(chart); }))
+            ASSERT_TRUE(
+                m_gate.until([&](Editor& editor) { return !editor.modified && std::filesystem::exists(chart); }))
                 << "the chart was not saved";
             EXPECT_EQ(test::ReadFileBytes(chart), expected);
             m_gate.onFrame([&](Editor& editor) { EXPECT_EQ(ToUTF8(editor.score.path), chart.string()); });

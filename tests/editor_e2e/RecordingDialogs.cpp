@@ -43,7 +43,10 @@ void RecordingDialogs::end(std::size_t index, int button, std::optional<std::str
     m_shown[index].path = std::move(path);
 }
 
-bool RecordingDialogs::available() { return pd::DesktopDialogs().available(); }
+bool RecordingDialogs::available()
+{
+    return pd::DesktopDialogs().available();
+}
 
 int RecordingDialogs::messageBox(const pd::MessageBoxRequest& request)
 {

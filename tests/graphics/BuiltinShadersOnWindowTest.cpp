@@ -17,10 +17,8 @@
 #include <cmath>
 #include <set>
 
-namespace sorv
-{
-namespace
-{
+namespace sorv {
+namespace {
 
 namespace gpu = platform::gpu;
 using test::Pixel;

@@ -12,8 +12,7 @@
 #include <cstring>
 #include <vector>
 
-namespace sorv::test
-{
+namespace sorv::test {
 
 struct CapturedFrame
 {

@@ -8,10 +8,8 @@
 #include <limits>
 #include <numbers>
 
-namespace sorv
-{
-namespace
-{
+namespace sorv {
+namespace {
 
 // A half turn, in radians.
 constexpr float HalfTurn = std::numbers::pi_v<float>;
@@ -53,9 +51,15 @@ TEST(CircleQualityTest, PiesLoseSegmentsWithTheSweepBelowHalfATurnButKeepThree)
         float radius;
         float sweep;
         uint32 segments;
-    } cases[] = {{100.0f, HalfTurn / 4.0f, 10}, {100.0f, -HalfTurn / 2.0f, 20}, {100.0f, HalfTurn, 40},
-                 {100.0f, 10.0f, 40},     {100.0f, 0.0f, 3},        {5.0f, 0.1f, 3},
-                 {100.0f, NaN, 40},       {NaN, HalfTurn, 255},           {Infinity, Infinity, 255}};
+    } cases[] = {{100.0f, HalfTurn / 4.0f, 10},
+                 {100.0f, -HalfTurn / 2.0f, 20},
+                 {100.0f, HalfTurn, 40},
+                 {100.0f, 10.0f, 40},
+                 {100.0f, 0.0f, 3},
+                 {5.0f, 0.1f, 3},
+                 {100.0f, NaN, 40},
+                 {NaN, HalfTurn, 255},
+                 {Infinity, Infinity, 255}};
     for (const auto& c : cases)
     {
         EXPECT_EQ(CircleQuality(c.radius, c.sweep), c.segments) << c.radius << ", " << c.sweep;

@@ -10,10 +10,8 @@
 #include <array>
 #include <numeric>
 
-namespace sorv
-{
-namespace
-{
+namespace sorv {
+namespace {
 
 namespace gpu = platform::gpu;
 

@@ -9,10 +9,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-namespace sorv
-{
-namespace
-{
+namespace sorv {
+namespace {
 
 namespace gpu = platform::gpu;
 using ::testing::ElementsAre;

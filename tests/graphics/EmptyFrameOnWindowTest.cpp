@@ -13,10 +13,8 @@
 #include <cstddef>
 #include <vector>
 
-namespace sorv
-{
-namespace
-{
+namespace sorv {
+namespace {
 
 namespace gpu = platform::gpu;
 
@@ -94,9 +92,9 @@ TEST_F(EmptyFrameOnWindowTest, AFrameThatDrewNothingPresentsWhatTheCopyWould)
     // copy down different paths.
     const std::array<float, 4> colors[] = {
         {11 / 255.0f, 22 / 255.0f, 33 / 255.0f, 1.0f},
-        {0.3f, 0.5f, 0.7f, 1.0f},          // halfway between two 8-bit values
-        {0.2f, 0.4f, 0.6f, 0.5f},          // the copy stores an opaque alpha
-        {1.5f, -0.25f, 0.0f, 0.0f},        // outside the stored range
+        {0.3f, 0.5f, 0.7f, 1.0f},   // halfway between two 8-bit values
+        {0.2f, 0.4f, 0.6f, 0.5f},   // the copy stores an opaque alpha
+        {1.5f, -0.25f, 0.0f, 0.0f}, // outside the stored range
     };
     for (const std::array<float, 4>& color : colors)
     {

@@ -14,10 +14,8 @@
 #include <functional>
 #include <optional>
 
-namespace sorv
-{
-namespace
-{
+namespace sorv {
+namespace {
 
 namespace gpu = platform::gpu;
 using ::testing::ElementsAre;

@@ -14,10 +14,8 @@
 
 #include <regex>
 
-namespace sorv
-{
-namespace
-{
+namespace sorv {
+namespace {
 
 namespace gpu = platform::gpu;
 namespace vk = platform::window::VirtualKey;

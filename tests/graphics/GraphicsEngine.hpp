@@ -20,8 +20,7 @@
 #include <string>
 #include <vector>
 
-namespace sorv::test
-{
+namespace sorv::test {
 
 class ScriptedInput final : public CInput
 {

@@ -15,8 +15,7 @@
 #include <span>
 #include <vector>
 
-namespace sorv::test
-{
+namespace sorv::test {
 
 // The software rasteriser here makes only the software (WARP) device, on
 // which the engine does not multisample; this back end hands it out as the

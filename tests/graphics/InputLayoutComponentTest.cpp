@@ -7,10 +7,8 @@
 #include "engine/graphics/ISorvantShader.hpp"
 #include "engine/graphics/InputLayout.hpp"
 
-namespace sorv
-{
-namespace
-{
+namespace sorv {
+namespace {
 
 namespace gpu = platform::gpu;
 using gpu::Format;

@@ -11,10 +11,8 @@
 #include <limits>
 #include <vector>
 
-namespace sorv
-{
-namespace
-{
+namespace sorv {
+namespace {
 
 using test::Black;
 constexpr float Tolerance = 0.01f;

@@ -11,10 +11,8 @@
 #include <cstring>
 #include <vector>
 
-namespace sorv
-{
-namespace
-{
+namespace sorv {
+namespace {
 
 namespace gpu = platform::gpu;
 using ::testing::ElementsAre;

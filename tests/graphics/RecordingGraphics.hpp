@@ -12,8 +12,7 @@
 #include <memory>
 #include <string>
 
-namespace sorv::test
-{
+namespace sorv::test {
 
 class RecordingGraphics : public ::testing::Test
 {

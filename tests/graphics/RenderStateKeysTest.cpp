@@ -7,10 +7,8 @@
 
 #include <limits>
 
-namespace sorv
-{
-namespace
-{
+namespace sorv {
+namespace {
 
 namespace gpu = platform::gpu;
 using gpu::Blend;

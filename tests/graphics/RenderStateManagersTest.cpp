@@ -10,10 +10,8 @@
 
 #include <gmock/gmock.h>
 
-namespace sorv
-{
-namespace
-{
+namespace sorv {
+namespace {
 
 namespace gpu = platform::gpu;
 using ::testing::ElementsAre;

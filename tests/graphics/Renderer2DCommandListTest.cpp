@@ -14,10 +14,8 @@
 #include <string>
 #include <vector>
 
-namespace sorv
-{
-namespace
-{
+namespace sorv {
+namespace {
 
 using Kind = Renderer2DCommandKind;
 

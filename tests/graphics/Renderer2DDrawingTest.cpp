@@ -14,10 +14,8 @@
 #include <numbers>
 #include <string>
 
-namespace sorv
-{
-namespace
-{
+namespace sorv {
+namespace {
 
 using test::CapturedMesh;
 using Kind = Renderer2DCommandKind;

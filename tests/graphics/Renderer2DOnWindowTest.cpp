@@ -19,18 +19,16 @@
 
 #include <fstream>
 
-namespace sorv
-{
-namespace
-{
+namespace sorv {
+namespace {
 
 using ::testing::AllOf;
 using ::testing::ElementsAre;
 using ::testing::Ge;
 using ::testing::Le;
 
-using test::Red;
 using test::Green;
+using test::Red;
 
 // Each channel within 2 of the expected value (blending rounds).
 auto NearRgb(int r, int g, int b)
@@ -238,8 +236,9 @@ TEST_F(Renderer2DOnWindowTest, AStencilOnlyRectWritesNoColourButMarksTheStencil)
 TEST_F(Renderer2DOnWindowTest, EveryRectOfAFrameOfManyBatchesShowsItsOwnColour)
 {
     constexpr int Side = 200;
-    const auto colourOf = [](int frame, int i)
-    { return Color{static_cast<uint8>(i & 255), static_cast<uint8>((i >> 8) & 255), static_cast<uint8>(frame * 40)}; };
+    const auto colourOf = [](int frame, int i) {
+        return Color{static_cast<uint8>(i & 255), static_cast<uint8>((i >> 8) & 255), static_cast<uint8>(frame * 40)};
+    };
     int frame = 0;
     for (const int count : {40000, 1000, 16000, 1000, 1000})
     {

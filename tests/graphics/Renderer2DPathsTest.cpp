@@ -14,16 +14,14 @@
 #include <cmath>
 #include <vector>
 
-namespace sorv
-{
-namespace
-{
+namespace sorv {
+namespace {
 
 using Kind = Renderer2DCommandKind;
 
-using test::Red;
-using test::Green;
 using test::Blue;
+using test::Green;
+using test::Red;
 
 class Renderer2DPathsTest : public test::RecordingGraphics
 {

@@ -20,10 +20,8 @@
 #include <cstring>
 #include <vector>
 
-namespace sorv
-{
-namespace
-{
+namespace sorv {
+namespace {
 
 namespace gpu = platform::gpu;
 

@@ -10,10 +10,8 @@
 
 #include <vector>
 
-namespace sorv
-{
-namespace
-{
+namespace sorv {
+namespace {
 
 using Kind = Renderer2DCommandKind;
 

@@ -12,10 +12,8 @@
 #include <filesystem>
 #include <set>
 
-namespace sorv
-{
-namespace
-{
+namespace sorv {
+namespace {
 
 namespace gpu = platform::gpu;
 

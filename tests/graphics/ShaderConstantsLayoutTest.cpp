@@ -12,10 +12,8 @@
 #include <string>
 #include <vector>
 
-namespace sorv
-{
-namespace
-{
+namespace sorv {
+namespace {
 
 namespace sc = ShaderConstants;
 

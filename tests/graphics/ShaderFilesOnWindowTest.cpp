@@ -16,10 +16,8 @@
 
 #include <filesystem>
 
-namespace sorv
-{
-namespace
-{
+namespace sorv {
+namespace {
 
 namespace gpu = platform::gpu;
 namespace fs = std::filesystem;

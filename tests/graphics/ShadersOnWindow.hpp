@@ -17,8 +17,7 @@
 #include <memory>
 #include <vector>
 
-namespace sorv::test
-{
+namespace sorv::test {
 
 using Pixel = std::array<uint8, 4>;
 

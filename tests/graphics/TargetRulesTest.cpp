@@ -4,10 +4,8 @@
 
 #include <gtest/gtest.h>
 
-namespace sorv
-{
-namespace
-{
+namespace sorv {
+namespace {
 
 TEST(TargetRulesTest, RenderScaleSizeShrinksBySquareRootAndStaysAtLeastFour)
 {

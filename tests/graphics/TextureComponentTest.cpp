@@ -17,10 +17,8 @@
 #include <cstring>
 #include <functional>
 
-namespace sorv
-{
-namespace
-{
+namespace sorv {
+namespace {
 
 namespace gpu = platform::gpu;
 using ::testing::ElementsAre;

@@ -9,10 +9,8 @@
 #include <limits>
 #include <vector>
 
-namespace sorv
-{
-namespace
-{
+namespace sorv {
+namespace {
 
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;

@@ -26,10 +26,7 @@ class ButtonSwitchTest : public ::testing::Test
 protected:
     void SetUp() override { ASSERT_TRUE(m_engine.start()); }
 
-    void queue(const Input& in)
-    {
-        m_engine.input(in.cursor, in.button);
-    }
+    void queue(const Input& in) { m_engine.input(in.cursor, in.button); }
 
     test::GuiEngine m_engine;
 };

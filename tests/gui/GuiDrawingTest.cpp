@@ -2,9 +2,9 @@
 // order, the title's shortening, the background texture's modes, the plain
 // widgets and the debug outlines.
 #include "engine/graphics/Texture.hpp"
-#include "engine/image/Image.hpp"
 #include "engine/gui/GUIHorizontalLine.hpp"
 #include "engine/gui/GUIText.hpp"
+#include "engine/image/Image.hpp"
 #include "tests/gui/FixedWidget.hpp"
 #include "tests/gui/GuiEngine.hpp"
 
@@ -72,9 +72,10 @@ TEST_F(GuiDrawingTest, TheFramePartsComeInOrderRoundedOrSquare)
     appearance.hasTitle = true;
     GUI gui = makeGUI(appearance); // (40, 30, 120, 78), title 28 high
     const auto& rounded = frame();
-    const std::vector<GUIShape> roundedShapes{GUIShape::BoxShadow,      GUIShape::RoundRect,   GUIShape::RoundRectOutline,
-                                              GUIShape::TopRoundedRect, GUIShape::GradientRect, GUIShape::Text,
-                                              GUIShape::Line,           GUIShape::FillRect};
+    const std::vector<GUIShape> roundedShapes{
+        GUIShape::BoxShadow,      GUIShape::RoundRect,    GUIShape::RoundRectOutline,
+        GUIShape::TopRoundedRect, GUIShape::GradientRect, GUIShape::Text,
+        GUIShape::Line,           GUIShape::FillRect};
     ASSERT_EQ(ShapesOf(rounded), roundedShapes);
     EXPECT_EQ(rounded[0].rect, (RectF{40, 32, 121, 77})) << "shadow";
     EXPECT_EQ(rounded[0].offset, (Vec2{0, 5}));
@@ -90,15 +91,15 @@ TEST_F(GuiDrawingTest, TheFramePartsComeInOrderRoundedOrSquare)
     EXPECT_EQ(rounded[3].rect, (RectF{40, 30, 120, 28}));
     EXPECT_EQ(rounded[3].color, Color(226, 226, 226, 255));
     EXPECT_EQ(rounded[4].rect, (RectF{40, 37, 120, 21}));
-    EXPECT_EQ(rounded[4].corners, (std::array<Color, 4>{Color(0, 0, 0, 0), Color(0, 0, 0, 0), Color(0, 0, 0, 16),
-                                                        Color(0, 0, 0, 16)}));
+    EXPECT_EQ(rounded[4].corners,
+              (std::array<Color, 4>{Color(0, 0, 0, 0), Color(0, 0, 0, 0), Color(0, 0, 0, 16), Color(0, 0, 0, 16)}));
     EXPECT_EQ(rounded[6].line, (Line{159.5, 57.5, 40.5, 57.5})) << "along the title bar's lowest row";
     EXPECT_EQ(rounded[6].color, Color(160, 160, 160, 255));
 
     for (const double radius : {0.0, -1.0})
     {
         gui.appearance().cornerRadius = radius;
-        const std::vector<GUIShape> square{GUIShape::BoxShadow, GUIShape::FillRect, GUIShape::RectOutline,
+        const std::vector<GUIShape> square{GUIShape::BoxShadow, GUIShape::FillRect,     GUIShape::RectOutline,
                                            GUIShape::FillRect,  GUIShape::GradientRect, GUIShape::Text,
                                            GUIShape::Line,      GUIShape::FillRect};
         const auto& drawn = frame();
@@ -113,8 +114,9 @@ TEST_F(GuiDrawingTest, ATransparentBackgroundSkipsOnlyTheFill)
     appearance.background = Color(10, 20, 30, 0);
     appearance.hasTitle = true;
     GUI gui = makeGUI(appearance);
-    const std::vector<GUIShape> shapes{GUIShape::BoxShadow,    GUIShape::RoundRectOutline, GUIShape::TopRoundedRect,
-                                       GUIShape::GradientRect, GUIShape::Text,             GUIShape::Line,
+    const std::vector<GUIShape> shapes{GUIShape::BoxShadow,      GUIShape::RoundRectOutline,
+                                       GUIShape::TopRoundedRect, GUIShape::GradientRect,
+                                       GUIShape::Text,           GUIShape::Line,
                                        GUIShape::FillRect};
     EXPECT_EQ(ShapesOf(frame()), shapes);
 }
@@ -158,11 +160,16 @@ TEST_F(GuiDrawingTest, TheBackgroundTextureCoversTheGUIByItsMode)
         double w, h;
     };
     const Case cases[] = {
-        {0, true, 1.0f, 0.78125f, 64, 200},      {1, true, 1.0f, 0.78125f, 300, 200},
-        {2, true, 1.0f, 1.0f, 64, 200},          {3, true, 1.0f, 1.0f, 300, 200},
-        {4, true, 4.6875f, 0.78125f, 300, 200},  {5, true, 1.0f, 0.78125f, 64, 200},
-        {6, true, 4.6875f, 0.78125f, 300, 200},  {{}, true, 4.6875f, 0.78125f, 300, 200},
-        {7, false, 0, 0, 0, 0},                  {-1, false, 0, 0, 0, 0},
+        {0, true, 1.0f, 0.78125f, 64, 200},
+        {1, true, 1.0f, 0.78125f, 300, 200},
+        {2, true, 1.0f, 1.0f, 64, 200},
+        {3, true, 1.0f, 1.0f, 300, 200},
+        {4, true, 4.6875f, 0.78125f, 300, 200},
+        {5, true, 1.0f, 0.78125f, 64, 200},
+        {6, true, 4.6875f, 0.78125f, 300, 200},
+        {{}, true, 4.6875f, 0.78125f, 300, 200},
+        {7, false, 0, 0, 0, 0},
+        {-1, false, 0, 0, 0, 0},
     };
     for (const Case& c : cases)
     {
@@ -250,7 +257,8 @@ TEST_F(GuiDrawingTest, DebugOutlinesFollowTheWidgetInMarginPaddingContentOrder)
     {
         Rect box;
         Color color;
-    } boxes[] = {{{10, 10, 27, 38}, Color(255, 0, 0)}, {{7, 15, 25, 28}, Color(0, 127, 0)},
+    } boxes[] = {{{10, 10, 27, 38}, Color(255, 0, 0)},
+                 {{7, 15, 25, 28}, Color(0, 127, 0)},
                  {{13, 17, 19, 22}, Color(0, 0, 127)}};
     for (std::size_t i = 0; i < 3; ++i)
     {

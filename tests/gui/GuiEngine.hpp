@@ -53,8 +53,8 @@ public:
     void left(bool down)
     {
         platform::window::InputEvent event;
-        event.kind = down ? platform::window::InputEventKind::MouseButtonDown
-                          : platform::window::InputEventKind::MouseButtonUp;
+        event.kind =
+            down ? platform::window::InputEventKind::MouseButtonDown : platform::window::InputEventKind::MouseButtonUp;
         event.button = platform::window::MouseButton::Left;
         test.script->queue(event);
     }
@@ -124,10 +124,10 @@ public:
             }
         }
     }
-    template <class Steps, class Queue, class Check>
-    void run(const Steps& steps, Queue queue, Check check)
+    template <class Steps, class Queue, class Check> void run(const Steps& steps, Queue queue, Check check)
     {
-        run(steps, queue, [](const auto&) {}, check);
+        run(
+            steps, queue, [](const auto&) {}, check);
     }
 
     const std::vector<GUIDrawRecord>& drawn() const { return SorvantEngine::GetGUI()->drawList().records(); }

@@ -1,8 +1,8 @@
 // One GUI's geometry: rows, rectangle, widget area, title; the title filter,
 // centring, and dragging by the title bar with the clamp into the window.
+#include "engine/gui/GUILayout.hpp"
 #include "engine/gui/GUIDrag.hpp"
 #include "engine/gui/GUIHorizontalLine.hpp"
-#include "engine/gui/GUILayout.hpp"
 #include "tests/gui/FixedWidget.hpp"
 #include "tests/gui/GuiEngine.hpp"
 
@@ -45,22 +45,42 @@ TEST_F(GuiLayoutTest, RowsRectangleAndWidgetAreaFollowTheWidgetsAndTheAppearance
     };
     const auto none = [](GUIAppearance&) {};
     const Case cases[] = {
-        {"one widget", none, [](GUI& g, auto& w) { g.add(w.emplace_back(Fixed(100, 30))); },
-         {40, 30, 120, 50}, {100, 30}, {{50, 40}}},
-        {"with a title: 22 x 1.3 = 28 on top", [](GUIAppearance& a) { a.hasTitle = true; },
-         [](GUI& g, auto& w) { g.add(w.emplace_back(Fixed(100, 30))); }, {40, 30, 120, 78}, {100, 30}, {{50, 68}}},
-        {"fixed width", [](GUIAppearance& a) { a.width = 400; },
-         [](GUI& g, auto& w) { g.add(w.emplace_back(Fixed(100, 30))); }, {40, 30, 400, 50}, {380, 30}, {{50, 40}}},
+        {"one widget",
+         none,
+         [](GUI& g, auto& w) { g.add(w.emplace_back(Fixed(100, 30))); },
+         {40, 30, 120, 50},
+         {100, 30},
+         {{50, 40}}},
+        {"with a title: 22 x 1.3 = 28 on top",
+         [](GUIAppearance& a) { a.hasTitle = true; },
+         [](GUI& g, auto& w) { g.add(w.emplace_back(Fixed(100, 30))); },
+         {40, 30, 120, 78},
+         {100, 30},
+         {{50, 68}}},
+        {"fixed width",
+         [](GUIAppearance& a) { a.width = 400; },
+         [](GUI& g, auto& w) { g.add(w.emplace_back(Fixed(100, 30))); },
+         {40, 30, 400, 50},
+         {380, 30},
+         {{50, 40}}},
         {"fixed width, left padding -5",
          [](GUIAppearance& a)
          {
              a.width = 400;
              a.padding.left = -5;
          },
-         [](GUI& g, auto& w) { g.add(w.emplace_back(Fixed(100, 30))); }, {40, 30, 400, 50}, {390, 30}, {{35, 40}}},
+         [](GUI& g, auto& w) { g.add(w.emplace_back(Fixed(100, 30))); },
+         {40, 30, 400, 50},
+         {390, 30},
+         {{35, 40}}},
         {"negative paddings are added as they are",
-         [](GUIAppearance& a) { a.padding = {-2, -3, -4, -5}; },
-         [](GUI& g, auto& w) { g.add(w.emplace_back(Fixed(100, 30))); }, {40, 30, 92, 24}, {100, 30}, {{35, 28}}},
+         [](GUIAppearance& a) {
+             a.padding = {-2, -3, -4, -5};
+         },
+         [](GUI& g, auto& w) { g.add(w.emplace_back(Fixed(100, 30))); },
+         {40, 30, 92, 24},
+         {100, 30},
+         {{35, 28}}},
         {"add, addAndBreakRow, add",
          none,
          [](GUI& g, auto& w)
@@ -69,7 +89,9 @@ TEST_F(GuiLayoutTest, RowsRectangleAndWidgetAreaFollowTheWidgetsAndTheAppearance
              g.addAndBreakRow(w.emplace_back(Fixed(60, 30)));
              g.add(w.emplace_back(Fixed(70, 5)));
          },
-         {40, 30, 130, 55}, {110, 35}, {{50, 40}, {100, 40}, {50, 70}}},
+         {40, 30, 130, 55},
+         {110, 35},
+         {{50, 40}, {100, 40}, {50, 70}}},
         {"a break row is at least one font height high",
          none,
          [](GUI& g, auto& w)
@@ -77,7 +99,9 @@ TEST_F(GuiLayoutTest, RowsRectangleAndWidgetAreaFollowTheWidgetsAndTheAppearance
              g.addAndBreakRow(w.emplace_back(Fixed(50, 20)));
              g.add(w.emplace_back(Fixed(10, 10)));
          },
-         {40, 30, 70, 52}, {50, 32}, {{50, 40}, {50, 62}}},
+         {40, 30, 70, 52},
+         {50, 32},
+         {{50, 40}, {50, 62}}},
         {"a line stands alone in its row between two adds",
          none,
          [](GUI& g, auto& w)
@@ -86,7 +110,9 @@ TEST_F(GuiLayoutTest, RowsRectangleAndWidgetAreaFollowTheWidgetsAndTheAppearance
              g.add(GUIHorizontalLine::make(WidgetAppearance()));
              g.add(w.emplace_back(Fixed(70, 5)));
          },
-         {40, 30, 90, 46}, {70, 26}, {{50, 40}, {50, 61}}},
+         {40, 30, 90, 46},
+         {70, 26},
+         {{50, 40}, {50, 61}}},
     };
     for (const Case& c : cases)
     {
@@ -186,8 +212,7 @@ TEST_F(GuiLayoutTest, TheTitleBarDragsFromTheFrameAfterThePressAndStopsAtTheRele
         {"moved", {170, 170}, 0, {140, 110}},
     };
     m_engine.run(
-        steps,
-        [&](const Step& s) { m_engine.input(s.cursor, s.button); },
+        steps, [&](const Step& s) { m_engine.input(s.cursor, s.button); },
         [&](const Step& s, std::size_t) { EXPECT_EQ(gui.position(), s.position) << s.what; });
 }
 

@@ -6,12 +6,12 @@
 #include "engine/core/MillisecondClock.hpp"
 #include "engine/core/System.hpp"
 #include "engine/graphics/FrameCapture.hpp"
-#include "engine/image/Image.hpp"
 #include "engine/gui/GUI.hpp"
 #include "engine/gui/GUIDrawList.hpp"
 #include "engine/gui/GUIHorizontalLine.hpp"
 #include "engine/gui/ISorvantGUI.hpp"
 #include "engine/gui/WidgetColors.hpp"
+#include "engine/image/Image.hpp"
 #include "platform/gpu/gl/OpenGLBackend.hpp"
 #include "platform/gpu/testing/TestWindow.hpp"
 #include "tests/support/ScratchFolders.hpp"
@@ -135,8 +135,9 @@ TEST(GuiOnWindowTest, EveryWidgetKindShowsItsColoursInTheScreenshot)
     Probes probes;
     {
         test::TestEngine engine;
-        engine.backends.graphics = [&]
-        { return GraphicsPlatform{platform::gpu::MakeOpenGLBackend(window.native()), window.native()}; };
+        engine.backends.graphics = [&] {
+            return GraphicsPlatform{platform::gpu::MakeOpenGLBackend(window.native()), window.native()};
+        };
         engine.backends.fonts = DesktopBackends().fonts;
         engine.useReal<ISorvantInput>();
         engine.useReal<ISorvantGraphics>();
@@ -168,8 +169,7 @@ TEST(GuiOnWindowTest, EveryWidgetKindShowsItsColoursInTheScreenshot)
     const Color onColor = at(probes.onTrack.x + 3, probes.onTrack.y + probes.onTrack.h / 2);
     EXPECT_NEAR(onColor.b, 242, 12) << "the on track";
     EXPECT_GT(onColor.b, onColor.r + 80);
-    const Color offColor =
-        at(probes.offTrack.x + probes.offTrack.w - 4, probes.offTrack.y + probes.offTrack.h / 2);
+    const Color offColor = at(probes.offTrack.x + probes.offTrack.w - 4, probes.offTrack.y + probes.offTrack.h / 2);
     EXPECT_NEAR(offColor.r, 166, 12) << "the off track";
     EXPECT_NEAR(offColor.b, offColor.r, 4);
     const Color fill = at(probes.sliderFill.x + 3, probes.sliderFill.y + probes.sliderFill.h / 2);

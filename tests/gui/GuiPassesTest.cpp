@@ -78,10 +78,7 @@ TEST_F(GuiPassesTest, AHandleDroppedAfterShutdownDoesNothing)
 class FailingGUI final : public CGUI
 {
 protected:
-    std::shared_ptr<GUIData> makeData() override
-    {
-        return m_made++ == 0 ? CGUI::makeData() : nullptr;
-    }
+    std::shared_ptr<GUIData> makeData() override { return m_made++ == 0 ? CGUI::makeData() : nullptr; }
 
 private:
     int m_made = 0;

@@ -46,9 +46,9 @@ TEST_F(SliderTest, TheKnobMapsLinearlyOntoTheRangeAndNeverOntoNaN)
     };
     for (const Case& c : cases)
     {
-        const auto slider = c.length == 0 ? GUISlider::make(c.min, c.max, c.initial, WidgetAppearance())
-                                          : GUISlider::make(c.length == -1 ? 0 : c.length, c.min, c.max, c.initial,
-                                                            WidgetAppearance());
+        const auto slider =
+            c.length == 0 ? GUISlider::make(c.min, c.max, c.initial, WidgetAppearance())
+                          : GUISlider::make(c.length == -1 ? 0 : c.length, c.min, c.max, c.initial, WidgetAppearance());
         EXPECT_EQ(slider->length, c.trackLength) << c.what;
         EXPECT_DOUBLE_EQ(slider->knobPos, c.knob) << c.what;
         EXPECT_DOUBLE_EQ(slider->value(), c.value) << c.what;
@@ -97,8 +97,7 @@ protected:
         auto slider = GUISlider::make(0, 100, 50, WidgetAppearance());
         gui.add(slider);
         m_engine.run(
-            steps,
-            [&](const Step& s) { m_engine.input(s.cursor, s.button); },
+            steps, [&](const Step& s) { m_engine.input(s.cursor, s.button); },
             [&](const Step& s, std::size_t)
             {
                 EXPECT_DOUBLE_EQ(slider->knobPos, s.knob) << s.what;
@@ -154,12 +153,11 @@ TEST_F(SliderTest, AHighlightClimbsWhileDraggedOutsideAndADisabledSliderIgnoresP
         bool dragging;
     };
     const HStep steps[] = {
-        {{75, 28}, 1, true, 0.25, true}, {{75, 100}, 0, true, 0.29, true}, {{75, 100}, 0, true, 0.33, true},
+        {{75, 28}, 1, true, 0.25, true},    {{75, 100}, 0, true, 0.29, true}, {{75, 100}, 0, true, 0.33, true},
         {{75, 100}, -1, true, 0.25, false}, {{75, 28}, 1, false, 0.0, false}, {{90, 28}, 0, false, 0.0, false},
     };
     m_engine.run(
-        steps,
-        [&](const HStep& s) { m_engine.input(s.cursor, s.button); },
+        steps, [&](const HStep& s) { m_engine.input(s.cursor, s.button); },
         [&](const HStep& s) { slider->enabled = s.enabled; },
         [&](const HStep& s, std::size_t i)
         {

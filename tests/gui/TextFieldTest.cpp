@@ -68,7 +68,9 @@ TEST_F(TextFieldTest, AFramesCharactersAreAppliedInOrderAndTheLimitHoldsWholeCha
         };
     };
     const Case cases[] = {
-        {"three, Backspace, a fourth", {}, u"",
+        {"three, Backspace, a fourth",
+         {},
+         u"",
          [](test::GuiEngine& e)
          {
              e.type("abc");
@@ -76,26 +78,33 @@ TEST_F(TextFieldTest, AFramesCharactersAreAppliedInOrderAndTheLimitHoldsWholeCha
              e.key(false, Backspace);
              e.type("d");
          },
-         u"abd", true, true},
-        {"Backspace on an empty text", {}, u"", pressed(Backspace),
-         u"", false, true},
-        {"controls other than 8 and 13 are ignored", {}, u"x", pressed(0x2B), // Tab
-         u"x", false, true},
-        {"Enter ends the entry", {}, u"ab", pressed(Enter),
-         u"ab", true, false},
-        {"a paste drops line breaks and stays active", {}, u"x", pasted("a\r\nb\tc"),
-         u"xabc", true, true},
+         u"abd",
+         true,
+         true},
+        {"Backspace on an empty text", {}, u"", pressed(Backspace), u"", false, true},
+        {"controls other than 8 and 13 are ignored",
+         {},
+         u"x",
+         pressed(0x2B), // Tab
+         u"x",
+         false,
+         true},
+        {"Enter ends the entry", {}, u"ab", pressed(Enter), u"ab", true, false},
+        {"a paste drops line breaks and stays active", {}, u"x", pasted("a\r\nb\tc"), u"xabc", true, true},
         {"a fourth character in 3", 3, u"", typed("abcd"), u"abc", true, true},
-        {"a paste longer than the limit is cut", 3, u"", pasted("wxyz"),
-         u"wxy", true, true},
-        {"Backspace takes a whole surrogate pair", {}, u"a",
+        {"a paste longer than the limit is cut", 3, u"", pasted("wxyz"), u"wxy", true, true},
+        {"Backspace takes a whole surrogate pair",
+         {},
+         u"a",
          [](test::GuiEngine& e)
          {
              e.type("\xF0\x9F\x98\x80");
              e.key(true, Backspace);
              e.key(false, Backspace);
          },
-         u"a", true, true},
+         u"a",
+         true,
+         true},
         {"the limit never ends on a high surrogate", 2, u"a", typed("\xF0\x9F\x98\x80"), u"a", true, true},
     };
     for (const Case& c : cases)
@@ -148,15 +157,14 @@ TEST_F(TextFieldTest, AClickGivesOneFieldTheKeyboardAndAClickElsewhereOrADisable
         bool aActive, bActive;
     };
     const Step steps[] = {
-        {"press on A", OnA, 1, true, true, false},   {"release", OnA, -1, true, true, false},
-        {"press on B", OnB, 1, true, false, true},   {"release", OnB, -1, true, false, true},
+        {"press on A", OnA, 1, true, true, false},         {"release", OnA, -1, true, true, false},
+        {"press on B", OnB, 1, true, false, true},         {"release", OnB, -1, true, false, true},
         {"press outside", Outside, 1, true, false, false}, {"release", Outside, -1, true, false, false},
-        {"press on A", OnA, 1, true, true, false},   {"GUI disabled", OnA, -1, false, false, false},
+        {"press on A", OnA, 1, true, true, false},         {"GUI disabled", OnA, -1, false, false, false},
         {"GUI enabled again", OnA, 0, true, false, false},
     };
     m_engine.run(
-        steps,
-        [&](const Step& s) { m_engine.input(s.cursor, s.button); },
+        steps, [&](const Step& s) { m_engine.input(s.cursor, s.button); },
         [&](const Step& s) { gui.appearance().enabled = s.guiEnabled; },
         [&](const Step& s, std::size_t)
         {

@@ -40,16 +40,11 @@ TEST(ImageCvModule, EachInterpolationGivesItsPixels)
     const std::vector<uint8> two{0, 200};
     const std::vector<uint8> nine{0, 90, 30, 60, 150, 240, 10, 20, 90};
     const Case cases[] = {
-        {Interpolation::Nearest, two, {0, 0, 200, 200}},
-        {Interpolation::Linear, two, {0, 50, 150, 200}},
-        {Interpolation::Cubic, two, {0, 45, 155, 221}},
-        {Interpolation::Area, two, {0, 0, 200, 200}},
-        {Interpolation::Lanczos4, two, {0, 44, 156, 222}},
-        {Interpolation::Nearest, nine, {0, 60, 10}},
-        {Interpolation::Linear, nine, {90, 150, 20}},
-        {Interpolation::Cubic, nine, {90, 150, 20}},
-        {Interpolation::Area, nine, {40, 150, 40}},
-        {Interpolation::Lanczos4, nine, {90, 150, 20}},
+        {Interpolation::Nearest, two, {0, 0, 200, 200}},   {Interpolation::Linear, two, {0, 50, 150, 200}},
+        {Interpolation::Cubic, two, {0, 45, 155, 221}},    {Interpolation::Area, two, {0, 0, 200, 200}},
+        {Interpolation::Lanczos4, two, {0, 44, 156, 222}}, {Interpolation::Nearest, nine, {0, 60, 10}},
+        {Interpolation::Linear, nine, {90, 150, 20}},      {Interpolation::Cubic, nine, {90, 150, 20}},
+        {Interpolation::Area, nine, {40, 150, 40}},        {Interpolation::Lanczos4, nine, {90, 150, 20}},
     };
     for (const Case& c : cases)
     {

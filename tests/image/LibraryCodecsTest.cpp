@@ -124,7 +124,8 @@ TEST(CompressedDataBound, FollowsTheFormatsBestCompression)
     EXPECT_TRUE(imageImpl::JPEGDataCanHold(jpeg.data(), jpeg.size(), 2048, 2048));
     EXPECT_FALSE(imageImpl::JPEGDataCanHold(jpeg.data(), 194, 8192, 8192));
     // The same file's start, declaring 8192 x 8192.
-    const Bytes small = [] {
+    const Bytes small = []
+    {
         MemoryWriter writer;
         EXPECT_TRUE(EncodeJPEG(test::Gradient(16, 16), writer, 90));
         return TakeBytes(writer);

@@ -1,7 +1,7 @@
+#include "engine/image/LogImage.hpp"
 #include "engine/core/CConfig.hpp"
 #include "engine/core/CLogger.hpp"
 #include "engine/core/SorvantEngine.hpp"
-#include "engine/image/LogImage.hpp"
 #include "tests/support/ScratchFolders.hpp"
 #include "tests/support/WorkingDirectory.hpp"
 
@@ -35,8 +35,8 @@ TEST(LogImage, AsciiArtSizeKeepsAtLeastOneCharacterEachWay)
         Point size;
     };
     const Case cases[] = {
-        {1024, 512, {160, 36}}, {10, 5, {10, 2}},  {8192, 1, {160, 1}}, {1, 8192, {1, 40}},
-        {160, 87, {159, 40}},   {1, 1, {1, 1}},    {0, 5, {0, 0}},
+        {1024, 512, {160, 36}}, {10, 5, {10, 2}}, {8192, 1, {160, 1}}, {1, 8192, {1, 40}},
+        {160, 87, {159, 40}},   {1, 1, {1, 1}},   {0, 5, {0, 0}},
     };
     for (const Case& c : cases)
     {
@@ -88,11 +88,13 @@ protected:
     {
         ComponentFactories factories;
         factories.set<ISorvantConfig, CConfig>();
-        factories.set<ISorvantLogger>([] {
-            auto* logger = new CLogger;
-            logger->setImageRenderer(RenderLogImage);
-            return logger;
-        });
+        factories.set<ISorvantLogger>(
+            []
+            {
+                auto* logger = new CLogger;
+                logger->setImageRenderer(RenderLogImage);
+                return logger;
+            });
         engine = std::make_unique<SorvantEngine>(factories);
         ASSERT_TRUE(SorvantEngine::GetLogger()->init());
     }

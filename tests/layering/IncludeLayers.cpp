@@ -33,38 +33,19 @@ struct Folder
 };
 
 constexpr std::array<Folder, 27> Folders{{
-    {"platform/system/", 0},
-    {"platform/alsa/", 0},
-    {"platform/audio/", 1},
-    {"platform/media/", 1},
-    {"platform/fonts/", 1},
-    {"platform/gpu/", 1},
-    {"platform/devices/", 1},
-    {"platform/dialogs/", 1},
-    {"platform/window/", 1},
-    {"platform/midi/", 1},
-    {"platform/speech/", 1},
-    {"platform/qr/", 1},
-    {"platform/gtk/", 2},
-    {"engine/core/", 10},
-    {"engine/image/", 11},
-    {"engine/audio/", 11},
-    {"engine/window/", 12},
-    {"engine/graphics/", 12},
-    {"engine/text/", 13},
-    {"engine/services/", 13},
-    {"engine/render3d/", 13},
-    {"engine/assets/", 14},
-    {"engine/gui/", 14},
-    {"engine/sensors/", 15},
-    {"engine/startup/", 20},
-    {"app/chart/", 30},
-    {"app/editor/", 31},
+    {"platform/system/", 0},  {"platform/alsa/", 0},    {"platform/audio/", 1},   {"platform/media/", 1},
+    {"platform/fonts/", 1},   {"platform/gpu/", 1},     {"platform/devices/", 1}, {"platform/dialogs/", 1},
+    {"platform/window/", 1},  {"platform/midi/", 1},    {"platform/speech/", 1},  {"platform/qr/", 1},
+    {"platform/gtk/", 2},     {"engine/core/", 10},     {"engine/image/", 11},    {"engine/audio/", 11},
+    {"engine/window/", 12},   {"engine/graphics/", 12}, {"engine/text/", 13},     {"engine/services/", 13},
+    {"engine/render3d/", 13}, {"engine/assets/", 14},   {"engine/gui/", 14},      {"engine/sensors/", 15},
+    {"engine/startup/", 20},  {"app/chart/", 30},       {"app/editor/", 31},
 }};
 
 bool InATop(std::string_view path)
 {
-    return std::any_of(Tops.begin(), Tops.end(), [&](std::string_view top)
+    return std::any_of(Tops.begin(), Tops.end(),
+                       [&](std::string_view top)
                        { return path.substr(0, top.size()) == top && path.substr(top.size(), 1) == "/"; });
 }
 
@@ -95,8 +76,8 @@ const std::vector<Library> DeviceLibraries{
     {"GTK/GLib", {"gtk/", "gdk/", "gdk-pixbuf/", "glib.h", "glib/", "glib-object.h", "gobject/", "gio/"}},
     {"X11", {"X11/"}},
     {"ALSA", {"alsa/"}},
-    {"FFmpeg", {"libavcodec/", "libavformat/", "libavutil/", "libavfilter/", "libavdevice/", "libswscale/",
-                "libswresample/"}},
+    {"FFmpeg",
+     {"libavcodec/", "libavformat/", "libavutil/", "libavfilter/", "libavdevice/", "libswscale/", "libswresample/"}},
     {"FreeType", {"ft2build.h", "freetype/"}},
     {"fontconfig", {"fontconfig/"}},
     {"PulseAudio", {"pulse/"}},
@@ -124,8 +105,7 @@ const std::vector<FormatLibrary> FormatLibraries{
     {{"mpg123", {"mpg123.h"}}, {"engine/audio/CMP3.cpp"}},
     {{"tinyobjloader", {"tiny_obj_loader.h"}}, {"engine/render3d/ObjFile.cpp"}},
     {{"libqrencode", {"qrencode.h"}}, {"platform/qr/QREncoderLibrary.cpp"}},
-    {{"OpenCV", {"opencv2/"}},
-     {"engine/image/cv/ImageCvModule.cpp", "engine/graphics/detect/FaceDetectionModule.cpp"}},
+    {{"OpenCV", {"opencv2/"}}, {"engine/image/cv/ImageCvModule.cpp", "engine/graphics/detect/FaceDetectionModule.cpp"}},
     // A device library opened by its soname: its header in the one file that opens it.
     {{"libfreenect", {"libfreenect"}}, {"platform/devices/FreenectKinectV1Runtime.cpp"}},
 };

@@ -29,8 +29,8 @@ String Saved(const std::filesystem::path& folder, const char* name, const MediaB
 }
 
 // A PNG signature and header: a real file of a format the layer refuses.
-const MediaBytes PNGBytes{0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 13, 'I', 'H', 'D', 'R',
-                          0,    0,   0,   1,   0,    0,    0,    1,    8, 2, 0, 0,  0,   0x90, 0x77, 0x53, 0xDE};
+const MediaBytes PNGBytes{0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 13, 'I',  'H',  'D',  'R', 0,
+                          0,    0,   1,   0,   0,    0,    1,    8,    2, 0, 0, 0,  0x90, 0x77, 0x53, 0xDE};
 
 TEST(MediaDecode, FilesDecodeToStereoAtTheirRates)
 {
@@ -107,7 +107,7 @@ TEST(MediaDecode, PropertiesOfTaggedAndUntaggedFiles)
     CMF media;
     ASSERT_TRUE(media.init());
     const auto folder = test::NewScratchFolder();
-    const test::MediaTagList tags{{"title", "曲名"},   {"artist", "Artist"}, {"album", "Album"},
+    const test::MediaTagList tags{{"title", "曲名"},        {"artist", "Artist"},   {"album", "Album"},
                                   {"album_artist", "Band"}, {"date", "2016-08-12"}, {"track", "7/12"}};
     const String tagged = Saved(folder, "tagged.mp3", MakeToneFile({"libmp3lame", "mp3", 2, 44100, 2.0, 128000, tags}));
     const Optional<AudioProperty> full = media.getProperty(tagged);
@@ -141,7 +141,7 @@ TEST(MediaDecode, PropertiesOfTaggedAndUntaggedFiles)
 TEST(MediaDecode, LeadingNumbersOfTagTexts)
 {
     const std::pair<const char16_t*, Optional<uint32>> cases[] = {
-        {u"2016", 2016u}, {u"2016-08-12", 2016u}, {u"7/12", 7u}, {u" 3", 3u},
+        {u"2016", 2016u}, {u"2016-08-12", 2016u}, {u"7/12", 7u},        {u" 3", 3u},
         {u"", {}},        {u"track", {}},         {u"99999999999", {}},
     };
     for (const auto& [text, expected] : cases)

@@ -19,7 +19,8 @@ namespace {
 
 Wave Tone()
 {
-    return Wave(1.0, [](double t) { return 0.5 * std::sin(2 * std::numbers::pi * 440 * t); }, 48000);
+    return Wave(
+        1.0, [](double t) { return 0.5 * std::sin(2 * std::numbers::pi * 440 * t); }, 48000);
 }
 
 std::set<std::filesystem::path> TempFiles()
@@ -38,12 +39,14 @@ struct MediaEngine
 {
     explicit MediaEngine(std::string mp3Soname = CMP3::LibraryName,
                          const platform::media::MediaService& service = platform::media::LinkedMediaService())
-        : engine([&] {
-              ComponentFactories factories;
-              factories.set<ISorvantMF>([service] { return new CMF(service); });
-              factories.set<ISorvantMP3>([mp3Soname] { return new CMP3(mp3Soname); });
-              return factories;
-          }())
+        : engine(
+              [&]
+              {
+                  ComponentFactories factories;
+                  factories.set<ISorvantMF>([service] { return new CMF(service); });
+                  factories.set<ISorvantMP3>([mp3Soname] { return new CMP3(mp3Soname); });
+                  return factories;
+              }())
     {
         SorvantEngine::GetMF()->init();
         SorvantEngine::GetMP3()->init();
@@ -105,8 +108,10 @@ TEST(MediaSave, FailuresLeaveNoFiles)
     // Below a regular file nothing can be made.
     EXPECT_FALSE(Tone().save(test::PathText(folder / "file" / "tone.mp3")));
     // Quality and index outside their tables.
-    for (const auto& [format, quality, index] : {std::tuple{AudioFormat::AAC, -1, 10}, {AudioFormat::AAC, 4, 10},
-                                                 {AudioFormat::MP3, 2, -1}, {AudioFormat::MP3, 2, 14}})
+    for (const auto& [format, quality, index] : {std::tuple{AudioFormat::AAC, -1, 10},
+                                                 {AudioFormat::AAC, 4, 10},
+                                                 {AudioFormat::MP3, 2, -1},
+                                                 {AudioFormat::MP3, 2, 14}})
     {
         EXPECT_FALSE(mf->save(test::PathText(folder / "table"), Tone(), format, quality, index));
     }

@@ -64,10 +64,12 @@ Decoded DecodeWith(const MediaService& service, const MediaBytes& bytes)
 {
     Decoded decoded;
     MemoryInput input(bytes);
-    decoded.result = service.decodeAudio(input, 8000, 192000, [&](const std::int16_t* stereo, std::size_t frames) {
-        decoded.stereo.insert(decoded.stereo.end(), stereo, stereo + 2 * frames);
-        return true;
-    });
+    decoded.result = service.decodeAudio(input, 8000, 192000,
+                                         [&](const std::int16_t* stereo, std::size_t frames)
+                                         {
+                                             decoded.stereo.insert(decoded.stereo.end(), stereo, stereo + 2 * frames);
+                                             return true;
+                                         });
     return decoded;
 }
 
@@ -200,9 +202,10 @@ TEST(OnDemandMedia, MissingModuleFailsEveryCallAndSaysWhyOnce)
     EXPECT_EQ(writer.size(), 0);
 
     const auto lines = log.lines();
-    const auto reasons = std::count_if(lines.begin(), lines.end(), [](const test::LoggedLine& line) {
-        return line.level == LogLevel::Warning && line.text.includes(u"libsorv_no_such_media.so");
-    });
+    const auto reasons =
+        std::count_if(lines.begin(), lines.end(),
+                      [](const test::LoggedLine& line)
+                      { return line.level == LogLevel::Warning && line.text.includes(u"libsorv_no_such_media.so"); });
     EXPECT_EQ(reasons, 1);
     // The component's own lines stay as they were.
     EXPECT_TRUE(log.contains(LogLevel::Fail, u"fail: MFCreateSourceReaderFromByteStream"));

@@ -10,8 +10,7 @@
 
 #include <memory>
 
-namespace sorv::test
-{
+namespace sorv::test {
 
 // The component owns its output and timer; these hand their calls on to
 // ones the test keeps, so that the test sees them after the component.

@@ -8,11 +8,9 @@
 
 #include <cerrno>
 
-namespace sorv::test
-{
+namespace sorv::test {
 
-namespace
-{
+namespace {
 
 using namespace midi;
 namespace pm = platform::midi;

@@ -6,11 +6,9 @@
 
 #include <string>
 
-namespace sorv::test
-{
+namespace sorv::test {
 
-namespace
-{
+namespace {
 
 using namespace midi;
 

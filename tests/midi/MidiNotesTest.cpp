@@ -2,11 +2,9 @@
 
 #include <gtest/gtest.h>
 
-namespace sorv::test
-{
+namespace sorv::test {
 
-namespace
-{
+namespace {
 
 using namespace midi;
 

@@ -9,8 +9,7 @@
 #include <memory_resource>
 #include <vector>
 
-namespace sorv::test
-{
+namespace sorv::test {
 
 // The system's heap, remembering its largest request.
 class LargestRequest final : public std::pmr::memory_resource

@@ -9,11 +9,9 @@
 
 #include <algorithm>
 
-namespace sorv::test
-{
+namespace sorv::test {
 
-namespace
-{
+namespace {
 
 using namespace midi;
 

@@ -13,11 +13,9 @@
 #include <string>
 #include <unistd.h>
 
-namespace sorv::test
-{
+namespace sorv::test {
 
-namespace
-{
+namespace {
 
 // What the process writes to stderr while it lives.
 class StderrCapture

@@ -1,7 +1,7 @@
-#include "platform/gtk/DesktopDialogs.hpp"
 #include "platform/dialogs/FilePatterns.hpp"
 #include "platform/dialogs/MessageBoxLayout.hpp"
 #include "platform/dialogs/MessageBoxStyle.hpp"
+#include "platform/gtk/DesktopDialogs.hpp"
 
 #include <gtest/gtest.h>
 

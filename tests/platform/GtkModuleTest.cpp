@@ -1,11 +1,11 @@
 // The GTK module is opened by the first request that needs GTK, never by
 // making the desktop backends or by the clipboard's turn; without it the
 // backends fail as they do without a display.
-#include "platform/gtk/DesktopDialogs.hpp"
 #include "platform/dialogs/MessageBoxStyle.hpp"
+#include "platform/gtk/DesktopClipboard.hpp"
+#include "platform/gtk/DesktopDialogs.hpp"
 #include "platform/gtk/GtkModuleLink.hpp"
 #include "platform/system/OwnModule.hpp"
-#include "platform/gtk/DesktopClipboard.hpp"
 
 #include <gtest/gtest.h>
 
@@ -14,10 +14,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-namespace sorv::platform
-{
-namespace
-{
+namespace sorv::platform {
+namespace {
 
 using namespace dialogs;
 

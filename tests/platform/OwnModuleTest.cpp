@@ -2,10 +2,8 @@
 
 #include <gtest/gtest.h>
 
-namespace sorv::platform
-{
-namespace
-{
+namespace sorv::platform {
+namespace {
 
 struct ProbeTable
 {

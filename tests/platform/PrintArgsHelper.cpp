@@ -2,8 +2,8 @@
 // open above standard error, one item per line, to the file in argv[1],
 // and "end" last.
 #include <climits>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <dirent.h>
 #include <string>
 #include <unistd.h>

@@ -1,8 +1,7 @@
 // A module for the module loader's tests: its table is one number.
 #include "platform/system/OwnModule.hpp"
 
-namespace
-{
+namespace {
 
 struct ProbeTable
 {

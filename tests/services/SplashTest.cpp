@@ -124,9 +124,9 @@ TEST(Splash, AStopOrAQuitDuringTheFadeEndsItInTheSameTurn)
 TEST(Splash, PixelsArePremultipliedIntoBGRA)
 {
     const uint8 rgba[] = {
-        255, 128, 0, 128,   // half transparent orange
-        10, 20, 30, 0,      // fully transparent
-        200, 100, 50, 255,  // opaque
+        255, 128, 0,   128, // half transparent orange
+        10,  20,  30,  0,   // fully transparent
+        200, 100, 50,  255, // opaque
         255, 255, 255, 1,
     };
     const Array<uint8> expected = {0, 64, 128, 128, 0, 0, 0, 0, 50, 100, 200, 255, 1, 1, 1, 1};

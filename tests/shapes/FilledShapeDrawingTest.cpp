@@ -15,10 +15,8 @@
 #include <algorithm>
 #include <numbers>
 
-namespace sorv
-{
-namespace
-{
+namespace sorv {
+namespace {
 
 using Kind = Renderer2DCommandKind;
 

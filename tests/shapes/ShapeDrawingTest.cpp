@@ -42,20 +42,33 @@ TEST_F(ShapeDrawingTest, EachShapeHandsItsCornersAndColoursToTheRenderer)
         std::function<void()> draw;
         std::vector<Vertex2D> vertices;
     } cases[] = {
-        {"RectF in one colour", [] { RectF(1.5, 2, 10, 4).draw(Red); },
+        {"RectF in one colour",
+         [] { RectF(1.5, 2, 10, 4).draw(Red); },
          {{1.5f, 2, 0, 0, Red}, {11.5f, 2, 0, 0, Red}, {1.5f, 6, 0, 0, Red}, {11.5f, 6, 0, 0, Red}}},
-        {"Rect in one colour", [] { Rect(1, 2, 10, 4).draw(Green); },
+        {"Rect in one colour",
+         [] { Rect(1, 2, 10, 4).draw(Green); },
          {{1, 2, 0, 0, Green}, {11, 2, 0, 0, Green}, {1, 6, 0, 0, Green}, {11, 6, 0, 0, Green}}},
-        {"Rect with corner colours", [] { Rect(0, 0, 10, 4).draw({Red, Green, Blue, White}); },
+        {"Rect with corner colours",
+         [] {
+             Rect(0, 0, 10, 4).draw({Red, Green, Blue, White});
+         },
          {{0, 0, 0, 0, Red}, {10, 0, 0, 0, Green}, {0, 4, 0, 0, White}, {10, 4, 0, 0, Blue}}},
-        {"Rect at the end of int32", [] { Rect(2147483000, 0, 647, 1).draw(Red); },
-         {{2147483000.0f, 0, 0, 0, Red}, {2147483647.0f, 0, 0, 0, Red}, {2147483000.0f, 1, 0, 0, Red},
+        {"Rect at the end of int32",
+         [] { Rect(2147483000, 0, 647, 1).draw(Red); },
+         {{2147483000.0f, 0, 0, 0, Red},
+          {2147483647.0f, 0, 0, 0, Red},
+          {2147483000.0f, 1, 0, 0, Red},
           {2147483647.0f, 1, 0, 0, Red}}},
-        {"Triangle", [] { Triangle({1, 2}, {3, 4}, {5, 0}).draw(Blue); },
+        {"Triangle",
+         [] {
+             Triangle({1, 2}, {3, 4}, {5, 0}).draw(Blue);
+         },
          {{1, 2, 0, 0, Blue}, {3, 4, 0, 0, Blue}, {5, 0, 0, 0, Blue}}},
-        {"Line 1 pixel thick", [] { Line(0, 0.5, 10, 0.5).draw(Red); },
+        {"Line 1 pixel thick",
+         [] { Line(0, 0.5, 10, 0.5).draw(Red); },
          {{-0.5f, 0, 0, 0, Red}, {-0.5f, 1, 0, 0, Red}, {10.5f, 0, 0, 0, Red}, {10.5f, 1, 0, 0, Red}}},
-        {"Line 4 pixels thick", [] { Line(0, 0, 0, 10).draw(4, Green); },
+        {"Line 4 pixels thick",
+         [] { Line(0, 0, 0, 10).draw(4, Green); },
          {{2, -2, 0, 0, Green}, {-2, -2, 0, 0, Green}, {2, 12, 0, 0, Green}, {-2, 12, 0, 0, Green}}},
     };
     for (const auto& c : cases)
@@ -94,13 +107,13 @@ TEST_F(ShapeDrawingTest, ATextureSliceDrawsAtItsSizeAndReturnsWhereItWent)
     EXPECT_EQ(slice.drawCentered({50, 50}, Red), RectF(40, 45, 20, 10));
     EXPECT_EQ(slice.draw({1, 2}, Green), RectF(1, 2, 20, 10));
     EXPECT_EQ(drawn().vertices, (std::vector<Vertex2D>{{40, 45, 0.25f, 0.5f, Red},
-                                                        {60, 45, 0.75f, 0.5f, Red},
-                                                        {40, 55, 0.25f, 1, Red},
-                                                        {60, 55, 0.75f, 1, Red},
-                                                        {1, 2, 0.25f, 0.5f, Green},
-                                                        {21, 2, 0.75f, 0.5f, Green},
-                                                        {1, 12, 0.25f, 1, Green},
-                                                        {21, 12, 0.75f, 1, Green}}));
+                                                       {60, 45, 0.75f, 0.5f, Red},
+                                                       {40, 55, 0.25f, 1, Red},
+                                                       {60, 55, 0.75f, 1, Red},
+                                                       {1, 2, 0.25f, 0.5f, Green},
+                                                       {21, 2, 0.75f, 0.5f, Green},
+                                                       {1, 12, 0.25f, 1, Green},
+                                                       {21, 12, 0.75f, 1, Green}}));
 }
 
 TEST_F(ShapeDrawingTest, DrawsReturnTheirShapeForChaining)

@@ -56,7 +56,8 @@ Wave RampWave(uint32 frames, uint32 rate)
     Wave wave(frames, rate);
     for (uint32 i = 0; i < frames; ++i)
     {
-        wave.samples[i] = {static_cast<int16>((i * 3) % 30000), static_cast<int16>(-static_cast<int32>((i * 5) % 30000))};
+        wave.samples[i] = {static_cast<int16>((i * 3) % 30000),
+                           static_cast<int16>(-static_cast<int32>((i * 5) % 30000))};
     }
     return wave;
 }

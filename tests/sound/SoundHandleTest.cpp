@@ -80,9 +80,8 @@ TEST_F(SoundHandle, SetLoopOfASoundReadsAnEndOfZeroAsTheWavesEnd)
         uint64 loopBegin, loopEnd;
     };
     const Case cases[] = {
-        {true, 0, 0, true, 0, 5000},         {true, 1000, 0, true, 1000, 5000},
-        {true, 1000, 3000, true, 1000, 3000}, {true, 3000, 1000, true, 3000, 5000},
-        {true, 0, 99999, true, 0, 5000},     {false, 1000, 3000, false, 0, 0},
+        {true, 0, 0, true, 0, 5000},          {true, 1000, 0, true, 1000, 5000}, {true, 1000, 3000, true, 1000, 3000},
+        {true, 3000, 1000, true, 3000, 5000}, {true, 0, 99999, true, 0, 5000},   {false, 1000, 3000, false, 0, 0},
     };
     for (const Case& c : cases)
     {

@@ -82,7 +82,8 @@ TEST_F(SoundInit, MissingOptionalPartsWarnAndTheStartGoesOnWithout3D)
     };
     const Case cases[] = {
         {"reverb", [](SoundPlatform& p) { p.hasReverb = false; }, u"CreateAudioReverb のロードに失敗しました。"},
-        {"3D start", [](SoundPlatform& p) { p.has3DInitialize = false; }, u"X3DAudioInitialize のロードに失敗しました。"},
+        {"3D start", [](SoundPlatform& p) { p.has3DInitialize = false; },
+         u"X3DAudioInitialize のロードに失敗しました。"},
         {"3D calculation", [](SoundPlatform& p) { p.has3DCalculate = false; }, nullptr},
     };
     for (const Case& c : cases)
@@ -119,7 +120,8 @@ TEST_F(SoundInit, TheOlderBackEndStartsAlikeWithItsOwnLines)
     sound = std::make_unique<CXAudio27>(platform, [&](const String& caption, const String& text)
                                         { boxes.emplace_back(caption, text); });
     EXPECT_FALSE(sound->init());
-    const String missing = u"XAudio2 の初期化に失敗しました。最新の DirectX ランタイムをインストールすることで解決する場合があります。";
+    const String missing =
+        u"XAudio2 の初期化に失敗しました。最新の DirectX ランタイムをインストールすることで解決する場合があります。";
     EXPECT_TRUE(log.contains(LogLevel::Fail, missing));
     // The box goes through the call it was handed, once.
     ASSERT_EQ(boxes.size(), 1u);

@@ -171,14 +171,16 @@ TEST_F(ExtraVoicePlayback, AtMostTwentyLiveTheOldestAreCutAndFinishedOnesArePurg
         ASSERT_TRUE(sound->playExtraVoice(id, {1.0, 1.0}, 1.0));
     }
     EXPECT_EQ(sound->extraVoiceCount(id), 20u);
-    EXPECT_EQ(LeftOf(render(100)), [&] {
-        std::vector<int32> sum;
-        for (std::size_t i = 0; i < 100; ++i)
-        {
-            sum.push_back(std::clamp(20 * ramp.samples[i].left, -32768, 32767));
-        }
-        return sum;
-    }());
+    EXPECT_EQ(LeftOf(render(100)),
+              [&]
+              {
+                  std::vector<int32> sum;
+                  for (std::size_t i = 0; i < 100; ++i)
+                  {
+                      sum.push_back(std::clamp(20 * ramp.samples[i].left, -32768, 32767));
+                  }
+                  return sum;
+              }());
     render(20000);
     EXPECT_EQ(sound->extraVoiceCount(id), 0u);
     sound->stopExtraVoices(id); // none left: nothing happens

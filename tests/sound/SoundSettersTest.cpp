@@ -60,9 +60,9 @@ TEST(LoopRangeRules, ALaterLoopClampsItsEndToTheWave)
         StreamLoop expected;
     };
     const Case cases[] = {
-        {false, 5, 10, {0, 0, false}},       {true, 0, 0, {0, 1000, true}},
-        {true, 100, 0, {100, 1000, true}},   {true, 100, 50, {100, 1000, true}},
-        {true, 100, 5000, {100, 1000, true}}, {true, 5000, 0, {999, 1000, true}},
+        {false, 5, 10, {0, 0, false}},          {true, 0, 0, {0, 1000, true}},
+        {true, 100, 0, {100, 1000, true}},      {true, 100, 50, {100, 1000, true}},
+        {true, 100, 5000, {100, 1000, true}},   {true, 5000, 0, {999, 1000, true}},
         {true, 0, UINT64_MAX, {0, 1000, true}},
     };
     for (const Case& c : cases)
@@ -86,8 +86,8 @@ TEST_F(SoundSetters, SeekingStaysInsideTheWaveAndTheLoop)
         uint32 expected;
     };
     const Case cases[] = {
-        {once, 1234, 1234},   {once, 9999, 5000},          {once, uint64(1) << 63, 0},
-        {looped, 2000, 2000}, {looped, 3000, 2999},        {looped, 100, 100},
+        {once, 1234, 1234},    {once, 9999, 5000},         {once, uint64(1) << 63, 0},
+        {looped, 2000, 2000},  {looped, 3000, 2999},       {looped, 100, 100},
         {once, UINT64_MAX, 0}, {looped, UINT64_MAX, 2999}, {once, 5000, 5000},
     };
     for (const Case& c : cases)

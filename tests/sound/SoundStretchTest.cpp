@@ -11,7 +11,8 @@ namespace {
 
 Wave Tone(double seconds)
 {
-    return Wave(seconds, [](double t) { return 0.5 * std::sin(2.0 * std::numbers::pi * 440.0 * t); }, 44100);
+    return Wave(
+        seconds, [](double t) { return 0.5 * std::sin(2.0 * std::numbers::pi * 440.0 * t); }, 44100);
 }
 
 float PeakOf(const std::vector<float>& stereo)
@@ -37,7 +38,7 @@ TEST_F(SoundStretch, ATempoOfTwoPlaysASecondInAboutHalfOfIt)
     EXPECT_GT(PeakOf(render(441 * 30)), 0.3f);
     EXPECT_TRUE(sound->isPlaying(id));
     render(441 * 40);
-    EXPECT_FALSE(sound->isPlaying(id)); // ended within 0.7 s
+    EXPECT_FALSE(sound->isPlaying(id));  // ended within 0.7 s
     EXPECT_EQ(sound->getTempo(id), 2.0); // kept for the next play
 }
 

@@ -20,10 +20,12 @@ TEST(SoundThreads, OperationsFromManyThreadsAgainstARunningMixer)
     platform.createEngine = platform::audio::CreateAudioEngine;
     platform.openOutput = [](platform::audio::OutputWarning)
     { return std::make_shared<platform::audio::NullSink>(48000); };
-    platform.milliseconds = [] { return static_cast<uint32>(
-                                     std::chrono::duration_cast<std::chrono::milliseconds>(
-                                         std::chrono::steady_clock::now().time_since_epoch())
-                                         .count()); };
+    platform.milliseconds = []
+    {
+        return static_cast<uint32>(
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+                .count());
+    };
     platform.updatePeriod = std::chrono::milliseconds(1);
     platform.makeStretcher = [](uint32) { return WaveStretcher(); };
     CXAudio28 sound(platform);

@@ -5,11 +5,9 @@
 
 #include <list>
 
-namespace sorv::test
-{
+namespace sorv::test {
 
-namespace
-{
+namespace {
 
 // Submits a ramp of mono frames before each pass until it has given them
 // all, and keeps each buffer until the voice hands it back.

@@ -3,11 +3,9 @@
 
 #include "platform/speech/VoiceCatalogue.hpp"
 
-namespace sorv::test
-{
+namespace sorv::test {
 
-namespace
-{
+namespace {
 
 namespace ps = platform::speech;
 

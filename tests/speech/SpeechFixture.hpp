@@ -15,8 +15,7 @@
 #include <algorithm>
 #include <memory>
 
-namespace sorv::test
-{
+namespace sorv::test {
 
 class SpeechTest : public ::testing::Test
 {

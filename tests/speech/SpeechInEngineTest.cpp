@@ -8,11 +8,9 @@
 
 #include <gtest/gtest.h>
 
-namespace sorv::test
-{
+namespace sorv::test {
 
-namespace
-{
+namespace {
 
 TEST(SpeechInEngine, SpeaksThroughTheEnginesSoundAndOutlivesIt)
 {

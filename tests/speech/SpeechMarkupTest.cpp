@@ -3,11 +3,9 @@
 
 #include <gtest/gtest.h>
 
-namespace sorv::test
-{
+namespace sorv::test {
 
-namespace
-{
+namespace {
 
 struct MarkupCase
 {

@@ -11,11 +11,9 @@
 
 #include <cmath>
 
-namespace sorv::test
-{
+namespace sorv::test {
 
-namespace
-{
+namespace {
 
 constexpr uint32 Rate = 22050;
 constexpr uint32 PassFrames = Rate / 100;

@@ -1,6 +1,6 @@
+#include "engine/assets/CAddon.hpp"
 #include "engine/core/CCommandLine.hpp"
 #include "engine/core/SorvantEngine.hpp"
-#include "engine/assets/CAddon.hpp"
 #include "engine/window/CWindow.hpp"
 #include "platform/window/ScriptedWindowBackend.hpp"
 #include "tests/support/FakeComponents.hpp"
@@ -17,8 +17,7 @@ namespace {
 
 // Records its construction and deletion and what it could see of the
 // engine at those moments.
-template <class Base>
-class Probe final : public Base
+template <class Base> class Probe final : public Base
 {
 public:
     template <class... Args>
@@ -50,10 +49,9 @@ TEST(EngineObject, SlotsFollowTheFixedOrder)
         int32 position; // 1-based, as the order table counts
         const char* facility;
     };
-    const Case cases[] = {{1, "CommandLine"}, {2, "Config"},   {3, "Logger"},       {4, "System"},
-                          {7, "SIMD"},        {18, "Window"},  {24, "Profiler"},    {31, "Sound"},
-                          {33, "Graphics"},   {39, "Font"},    {46, "DeferredRenderer"}, {50, "Effect"},
-                          {53, "Addon"}};
+    const Case cases[] = {{1, "CommandLine"},       {2, "Config"},    {3, "Logger"}, {4, "System"},    {7, "SIMD"},
+                          {18, "Window"},           {24, "Profiler"}, {31, "Sound"}, {33, "Graphics"}, {39, "Font"},
+                          {46, "DeferredRenderer"}, {50, "Effect"},   {53, "Addon"}};
     EXPECT_EQ(ComponentCount, 53);
     for (const Case& c : cases)
     {

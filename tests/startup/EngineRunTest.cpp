@@ -34,13 +34,15 @@ TEST(EngineRun, RunsMainOnItsOwnThreadAndShutsDownInOrder)
     test::TestEngine t;
     std::thread::id mainThread;
     int frames = 0;
-    const int code = RunEngine(t.factories, [&] {
-        mainThread = std::this_thread::get_id();
-        while (frames < 3 && System::Update())
-        {
-            ++frames;
-        }
-    });
+    const int code = RunEngine(t.factories,
+                               [&]
+                               {
+                                   mainThread = std::this_thread::get_id();
+                                   while (frames < 3 && System::Update())
+                                   {
+                                       ++frames;
+                                   }
+                               });
     EXPECT_EQ(code, 0);
     EXPECT_EQ(frames, 3);
     EXPECT_NE(mainThread, std::this_thread::get_id());
@@ -96,15 +98,17 @@ TEST(EngineRun, AQuitMessageDuringTheRunCountsAsTheCloseButton)
 {
     test::TestEngine t;
     bool endedByUpdate = false;
-    const int code = RunEngine(t.factories, [&] {
-        t.journal.postQuit();
-        // The application ends only when the frame says so.
-        while (System::Update())
-        {
-            System::Sleep(1);
-        }
-        endedByUpdate = true;
-    });
+    const int code = RunEngine(t.factories,
+                               [&]
+                               {
+                                   t.journal.postQuit();
+                                   // The application ends only when the frame says so.
+                                   while (System::Update())
+                                   {
+                                       System::Sleep(1);
+                                   }
+                                   endedByUpdate = true;
+                               });
     EXPECT_EQ(code, 0);
     EXPECT_TRUE(endedByUpdate);
     EXPECT_TRUE(t.log.contains(LogLevel::Info, u"System::Update() : ExitEvent CloseButton"));
@@ -114,10 +118,12 @@ TEST(EngineRun, AQuitMessageDuringTheRunCountsAsTheCloseButton)
 TEST(EngineRun, AnExceptionFromMainIsLoggedAndTheEngineStillShutsDown)
 {
     test::TestEngine t;
-    const int code = RunEngine(t.factories, [] {
-        System::Update();
-        throw std::runtime_error("chart missing");
-    });
+    const int code = RunEngine(t.factories,
+                               []
+                               {
+                                   System::Update();
+                                   throw std::runtime_error("chart missing");
+                               });
     EXPECT_EQ(code, -1);
     EXPECT_TRUE(t.log.contains(LogLevel::Error, u"chart missing"));
     EXPECT_TRUE(t.log.contains(LogLevel::Info, u"ウィンドウ表示を終了しました。"));
@@ -128,19 +134,21 @@ TEST(EngineRun, TheChurnBoxOfTheApplicationThreadIsShownOnTheUIThread)
 {
     test::TestEngine t;
     bool loopEnded = false;
-    const int code = RunEngine(t.factories, [&] {
-        ISorvantProfiler* profiler = SorvantEngine::GetProfiler();
-        for (int frame = 0; frame < 40; ++frame)
-        {
-            profiler->reportAssetCreation();
-            profiler->reportAssetRelease();
-            if (!System::Update())
-            {
-                loopEnded = frame == 29;
-                break;
-            }
-        }
-    });
+    const int code = RunEngine(t.factories,
+                               [&]
+                               {
+                                   ISorvantProfiler* profiler = SorvantEngine::GetProfiler();
+                                   for (int frame = 0; frame < 40; ++frame)
+                                   {
+                                       profiler->reportAssetCreation();
+                                       profiler->reportAssetRelease();
+                                       if (!System::Update())
+                                       {
+                                           loopEnded = frame == 29;
+                                           break;
+                                       }
+                                   }
+                               });
     EXPECT_EQ(code, 0);
     EXPECT_TRUE(loopEnded);
     const auto shown = t.journal.boxes();

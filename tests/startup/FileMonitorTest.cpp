@@ -1,5 +1,5 @@
-#include "engine/services/CFileMonitor.hpp"
 #include "engine/core/FileMonitor.hpp"
+#include "engine/services/CFileMonitor.hpp"
 
 #include "tests/support/TestEngine.hpp"
 
@@ -21,9 +21,8 @@ class FileMonitorTest : public testing::Test
 protected:
     void SetUp() override
     {
-        m_folder = fs::temp_directory_path() /
-                   ("monitor-" + std::to_string(getpid()) + "-" +
-                    testing::UnitTest::GetInstance()->current_test_info()->name());
+        m_folder = fs::temp_directory_path() / ("monitor-" + std::to_string(getpid()) + "-" +
+                                                testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(m_folder);
         fs::create_directories(m_folder);
         engine.factories.set<ISorvantFileMonitor, CFileMonitor>();
@@ -55,8 +54,8 @@ TEST_F(FileMonitorTest, EachChangeIsReportedOncePerFrame)
     } cases[] = {
         {"modified", [](auto& t) { t.write("a.txt", "1"); }, "a.txt", [](auto& t) { t.write("a.txt", "22"); },
          FileAction::Modified},
-        {"removed", [](auto& t) { t.write("a.txt", "1"); }, "a.txt",
-         [](auto& t) { fs::remove(t.m_folder / "a.txt"); }, FileAction::Removed},
+        {"removed", [](auto& t) { t.write("a.txt", "1"); }, "a.txt", [](auto& t) { fs::remove(t.m_folder / "a.txt"); },
+         FileAction::Removed},
         {"created later", [](auto&) {}, "a.txt", [](auto& t) { t.write("a.txt", "1"); }, FileAction::Modified},
         {"renamed away", [](auto& t) { t.write("a.txt", "1"); }, "a.txt",
          [](auto& t) { fs::rename(t.m_folder / "a.txt", t.m_folder / "b.txt"); }, FileAction::Removed},

@@ -1,7 +1,7 @@
-#include "engine/services/CInternet.hpp"
-#include "engine/services/CNetwork.hpp"
 #include "engine/core/System.hpp"
 #include "engine/core/WindowsCommandLine.hpp"
+#include "engine/services/CInternet.hpp"
+#include "engine/services/CNetwork.hpp"
 
 #include "tests/support/HelperReport.hpp"
 #include "tests/support/TestEngine.hpp"
@@ -27,9 +27,8 @@ class ProcessFolder : public testing::Test
 protected:
     void SetUp() override
     {
-        m_folder = fs::temp_directory_path() /
-                   ("process-" + std::to_string(getpid()) + "-" +
-                    testing::UnitTest::GetInstance()->current_test_info()->name());
+        m_folder = fs::temp_directory_path() / ("process-" + std::to_string(getpid()) + "-" +
+                                                testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(m_folder);
         fs::create_directories(m_folder / "bin dir");
         fs::copy_file(PRINT_ARGS_HELPER, m_folder / "bin dir" / "helper");
@@ -72,7 +71,8 @@ TEST_F(ProcessFolder, ArgumentsArriveWholeInTheProgramsFolder)
     const ProcessInfo info = System::StartProcess(helper(), std::vector<String>{FromUTF8(report), FromUTF8(tricky)});
     ASSERT_TRUE(info.isValid());
     EXPECT_GT(info.processId(), 0);
-    EXPECT_EQ(test::WaitForHelperReport(report), "cwd=" + (m_folder / "bin dir").string() + "\narg=" + tricky + "\nend\n");
+    EXPECT_EQ(test::WaitForHelperReport(report),
+              "cwd=" + (m_folder / "bin dir").string() + "\narg=" + tricky + "\nend\n");
     // The program is detached: nothing of it is left for us to reap.
     EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1);
     EXPECT_EQ(errno, ECHILD);

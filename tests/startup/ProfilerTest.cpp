@@ -1,7 +1,7 @@
+#include "engine/core/Profiler.hpp"
 #include "engine/core/AssetChurnGuard.hpp"
 #include "engine/core/FrameRateCounter.hpp"
 #include "engine/core/ISorvantConfig.hpp"
-#include "engine/core/Profiler.hpp"
 #include "engine/core/System.hpp"
 #include "tests/support/TestEngine.hpp"
 
@@ -21,8 +21,8 @@ TEST(Profiler, FrameRateOverWindowsOfOneSecond)
     // The first frame closes the window that started at 0; frames before
     // 1000 ms into a window are counted into it; the clock may wrap.
     const Step steps[] = {
-        {5000, 1}, {5010, 1}, {5500, 1}, {5999, 1}, {6000, 4}, {6001, 4}, {7000, 2},
-        {0xFFFFFF00u, 1}, {0xFFFFFFF0u, 1}, {0x000002E7u, 1}, {0x000002E8u, 3},
+        {5000, 1}, {5010, 1},        {5500, 1},        {5999, 1},        {6000, 4},        {6001, 4},
+        {7000, 2}, {0xFFFFFF00u, 1}, {0xFFFFFFF0u, 1}, {0x000002E7u, 1}, {0x000002E8u, 3},
     };
     FrameRateCounter counter;
     EXPECT_EQ(counter.frameRate(), 0);

@@ -1,6 +1,6 @@
-#include "engine/services/CSIMD.hpp"
 #include "engine/core/ISorvantConfig.hpp"
 #include "engine/core/SIMDSupport.hpp"
+#include "engine/services/CSIMD.hpp"
 #include "tests/support/LogCapture.hpp"
 #include "tests/support/TestEngine.hpp"
 
@@ -10,7 +10,10 @@ using namespace sorv;
 
 namespace {
 
-constexpr uint32 Bit(int n) { return uint32(1) << n; }
+constexpr uint32 Bit(int n)
+{
+    return uint32(1) << n;
+}
 
 } // namespace
 
@@ -26,13 +29,13 @@ TEST(SIMD, LevelsFromTheCPUIDAnswers)
         std::vector<uint32> lines;
     };
     const Case cases[] = {
-        {0, Bit(20) | Bit(28), Bit(5), 20, 0, {}},             // no leaf 1 at all
-        {1, 0, 0, 20, 0, {}},                                   // SSE2 floor, no line
-        {1, Bit(0), 0, 30, 0, {56}},                            // SSE3 only
+        {0, Bit(20) | Bit(28), Bit(5), 20, 0, {}}, // no leaf 1 at all
+        {1, 0, 0, 20, 0, {}},                      // SSE2 floor, no line
+        {1, Bit(0), 0, 30, 0, {56}},               // SSE3 only
         {1, Bit(0) | Bit(19), 0, 41, 0, {55}},
         {7, Bit(0) | Bit(19) | Bit(20) | Bit(28), Bit(5), 42, 20, {54, 57}},
-        {6, Bit(20) | Bit(28), Bit(5), 42, 10, {54, 58}},       // leaf 7 out of reach
-        {7, Bit(20), Bit(5), 42, 20, {54, 57}},                 // AVX2 bit alone still counts
+        {6, Bit(20) | Bit(28), Bit(5), 42, 10, {54, 58}}, // leaf 7 out of reach
+        {7, Bit(20), Bit(5), 42, 20, {54, 57}},           // AVX2 bit alone still counts
     };
     for (const Case& c : cases)
     {

@@ -19,9 +19,12 @@ namespace {
 std::vector<std::string> FrameSteps(const test::FakeJournal& journal)
 {
     static const std::vector<std::string> steps = {
-        "Window.show",     "Splash.stop",    "GUI.updateAll",   "GUI.drawAll",
-        "Graphics.flush",  "MediaPlayer.isPlaying", "Graphics.present", "FileMonitor.update",
-        "Window.update",   "Profiler.checkAssetChurn", "Graphics.clear", "MediaPlayer.update",
+        "Window.show",      "Splash.stop",
+        "GUI.updateAll",    "GUI.drawAll",
+        "Graphics.flush",   "MediaPlayer.isPlaying",
+        "Graphics.present", "FileMonitor.update",
+        "Window.update",    "Profiler.checkAssetChurn",
+        "Graphics.clear",   "MediaPlayer.update",
         "Addon.updateAll",
     };
     std::vector<std::string> found;
@@ -52,7 +55,7 @@ TEST_F(SystemFrame, TheFirstFrameShowsTheWindowAndPresentsNothing)
 {
     EXPECT_TRUE(System::Update());
     const std::vector<std::string> expected = {
-        "Window.show",   "Splash.stop",    "FileMonitor.update", "Window.update", "Profiler.checkAssetChurn",
+        "Window.show",    "Splash.stop",        "FileMonitor.update", "Window.update", "Profiler.checkAssetChurn",
         "Graphics.clear", "MediaPlayer.update", "Addon.updateAll",
     };
     EXPECT_EQ(FrameSteps(t.journal), expected);
@@ -64,9 +67,9 @@ TEST_F(SystemFrame, LaterFramesDrawTheOverlayFlushAndPresent)
     t.journal.clear();
     EXPECT_TRUE(System::Update());
     const std::vector<std::string> expected = {
-        "GUI.updateAll", "GUI.drawAll",   "Graphics.flush",           "MediaPlayer.isPlaying",
-        "Graphics.present", "FileMonitor.update", "Window.update", "Profiler.checkAssetChurn",
-        "Graphics.clear", "MediaPlayer.update", "Addon.updateAll",
+        "GUI.updateAll",    "GUI.drawAll",        "Graphics.flush",  "MediaPlayer.isPlaying",
+        "Graphics.present", "FileMonitor.update", "Window.update",   "Profiler.checkAssetChurn",
+        "Graphics.clear",   "MediaPlayer.update", "Addon.updateAll",
     };
     EXPECT_EQ(FrameSteps(t.journal), expected);
 }
@@ -79,8 +82,10 @@ TEST(SystemFrameSteps, AFailedStepEndsTheLoopAndSkipsTheRest)
         const char* notCalled; // the next step that must not run
     };
     const Case cases[] = {
-        {"Graphics.flush", "Graphics.present"},     {"Graphics.present", "FileMonitor.update"},
-        {"Window.update", "Profiler.checkAssetChurn"}, {"MediaPlayer.update", "Addon.updateAll"},
+        {"Graphics.flush", "Graphics.present"},
+        {"Graphics.present", "FileMonitor.update"},
+        {"Window.update", "Profiler.checkAssetChurn"},
+        {"MediaPlayer.update", "Addon.updateAll"},
         {"Addon.updateAll", nullptr},
     };
     for (const Case& c : cases)

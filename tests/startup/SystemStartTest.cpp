@@ -12,10 +12,10 @@ using namespace sorv;
 namespace {
 
 const std::vector<std::string> StartOrder = {
-    "FileMonitor.init", "Config.init",   "Splash.start",  "SIMD.init",     "GDIPlus.init",  "MF.init",
-    "MP3.init",         "FFT.init",      "Window.init",   "Clipboard.init", "Dialog.init",  "IME.init",
-    "Dragdrop.init",    "Cursor.init",   "Profiler.init", "Input.init",    "KinectV1.init", "KinectV2.init",
-    "Sound.init",       "MediaPlayer.init", "Graphics.init", "Font.init",  "GUI.init",      "Effect.init",
+    "FileMonitor.init", "Config.init",      "Splash.start",  "SIMD.init",      "GDIPlus.init",  "MF.init",
+    "MP3.init",         "FFT.init",         "Window.init",   "Clipboard.init", "Dialog.init",   "IME.init",
+    "Dragdrop.init",    "Cursor.init",      "Profiler.init", "Input.init",     "KinectV1.init", "KinectV2.init",
+    "Sound.init",       "MediaPlayer.init", "Graphics.init", "Font.init",      "GUI.init",      "Effect.init",
 };
 
 std::vector<std::string> StartOrderUpTo(const std::string& last)
@@ -76,13 +76,14 @@ TEST(SystemStart, FatalStepsEndTheStartAndIgnoredStepsDoNot)
     {
         const char* failing;
         bool fatal;
-        LogLevel level;         // of the start's own failure line, when it writes one
+        LogLevel level; // of the start's own failure line, when it writes one
         const char16_t* line;
     };
     const Case cases[] = {
         {"FileMonitor.init", true, LogLevel::Info, nullptr},
         {"GDIPlus.init", true, LogLevel::Info, nullptr},
-        {"MF.init", true, LogLevel::Warning, u"Media Foundation に対応していないため AAC / WMA オーディオファイルを読み込めません。"},
+        {"MF.init", true, LogLevel::Warning,
+         u"Media Foundation に対応していないため AAC / WMA オーディオファイルを読み込めません。"},
         {"MP3.init", false, LogLevel::Info, nullptr},
         {"FFT.init", false, LogLevel::Info, nullptr},
         {"Window.init", true, LogLevel::Error, u"ウィンドウの初期化でエラーが発生しました。"},

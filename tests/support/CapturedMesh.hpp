@@ -9,8 +9,7 @@
 #include <limits>
 #include <vector>
 
-namespace sorv::test
-{
+namespace sorv::test {
 
 struct MeshExtent
 {

@@ -9,8 +9,7 @@
 
 #include <vector>
 
-namespace sorv::test
-{
+namespace sorv::test {
 
 class CapturingRenderer2D final : public CD3D11Renderer2D
 {

@@ -3,8 +3,7 @@
 
 #include "engine/core/Color.hpp"
 
-namespace sorv::test
-{
+namespace sorv::test {
 
 inline const Color Black{0, 0, 0, 255};
 inline const Color White{255, 255, 255, 255};

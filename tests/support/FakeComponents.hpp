@@ -3,13 +3,11 @@
 // call. Each records its calls in one shared journal ("Window.init") and
 // answers with the result scripted for that call (true unless told).
 
+#include "engine/assets/CAddon.hpp"
 #include "engine/audio/CMF.hpp"
 #include "engine/audio/CMediaPlayer.hpp"
 #include "engine/audio/CXAudio28.hpp"
 #include "engine/core/CConfig.hpp"
-#include "engine/services/CFileMonitor.hpp"
-#include "engine/services/CProfiler.hpp"
-#include "engine/services/CSIMD.hpp"
 #include "engine/core/ISorvantLogger.hpp"
 #include "engine/core/ISorvantSplash.hpp"
 #include "engine/core/Logger.hpp"
@@ -17,10 +15,12 @@
 #include "engine/graphics/CD3D11.hpp"
 #include "engine/graphics/CEffect.hpp"
 #include "engine/graphics/CGDIPlus.hpp"
-#include "engine/startup/EngineBox.hpp"
-#include "engine/assets/CAddon.hpp"
-#include "engine/text/CFont.hpp"
 #include "engine/gui/CGUI.hpp"
+#include "engine/services/CFileMonitor.hpp"
+#include "engine/services/CProfiler.hpp"
+#include "engine/services/CSIMD.hpp"
+#include "engine/startup/EngineBox.hpp"
+#include "engine/text/CFont.hpp"
 #include "engine/window/CWindow.hpp"
 #include "engine/window/ISorvantMessageBox.hpp"
 #include "engine/window/ISorvantNotifier.hpp"
@@ -107,8 +107,7 @@ private:
 };
 
 // A component whose init is recorded as "<name>.init".
-template <class Base>
-class FakeInit : public Base
+template <class Base> class FakeInit : public Base
 {
 public:
     // Further arguments go to the component's constructor.
@@ -324,15 +323,14 @@ public:
 
     int32 show(const String& caption, const String& text, uint32) override
     {
-        const Optional<int32> answer = SorvantEngine::GetNotifier()->send(
-            UIRequestKind::MessageBox,
-            [&]
-            {
-                std::lock_guard lock(m_mutex);
-                m_caption = caption;
-                m_text = text;
-            },
-            {});
+        const Optional<int32> answer = SorvantEngine::GetNotifier()->send(UIRequestKind::MessageBox,
+                                                                          [&]
+                                                                          {
+                                                                              std::lock_guard lock(m_mutex);
+                                                                              m_caption = caption;
+                                                                              m_text = text;
+                                                                          },
+                                                                          {});
         return answer.hasValue() ? answer.value() : 0;
     }
 

@@ -17,8 +17,7 @@
 #include <utility>
 #include <vector>
 
-namespace sorv::test
-{
+namespace sorv::test {
 
 struct FakeSpeechState
 {

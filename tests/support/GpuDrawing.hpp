@@ -11,8 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace sorv::test
-{
+namespace sorv::test {
 
 // Position in target pixels, texture coordinate, colour.
 struct TestVertex

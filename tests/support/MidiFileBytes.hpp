@@ -6,8 +6,7 @@
 
 #include <initializer_list>
 
-namespace sorv::test::midi
-{
+namespace sorv::test::midi {
 
 using Bytes = Array<uint8>;
 

@@ -3,8 +3,7 @@
 
 #include <limits>
 
-namespace sorv::test
-{
+namespace sorv::test {
 
 inline constexpr float NaN = std::numeric_limits<float>::quiet_NaN();
 inline constexpr float Infinity = std::numeric_limits<float>::infinity();

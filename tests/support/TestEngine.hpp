@@ -103,11 +103,7 @@ public:
 
     // The program's component for the slot, on the test back ends, in
     // place of the fake.
-    template <class Interface>
-    void useReal()
-    {
-        factories.copy(SlotOf<Interface>::value, m_program);
-    }
+    template <class Interface> void useReal() { factories.copy(SlotOf<Interface>::value, m_program); }
 
     // Builds the engine from the factories.
     SorvantEngine& create()

@@ -11,8 +11,7 @@
 #include <mutex>
 #include <vector>
 
-namespace sorv::test
-{
+namespace sorv::test {
 
 struct SequencerWait
 {

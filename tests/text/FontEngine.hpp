@@ -6,8 +6,8 @@
 
 #include "engine/core/ISorvantConfig.hpp"
 #include "engine/core/SorvantEngine.hpp"
-#include "engine/graphics/ISorvantTexture.hpp"
 #include "engine/graphics/CD3D11.hpp"
+#include "engine/graphics/ISorvantTexture.hpp"
 #include "engine/text/CFont.hpp"
 #include "engine/text/Font.hpp"
 #include "platform/fonts/FakeFontBackend.hpp"
@@ -32,7 +32,9 @@ public:
           m_backend(std::make_shared<platform::gpu::RecordingBackend>(platform::gpu::RecordingSetup{}))
     {
         test.factories.set<ISorvantGraphics>(
-            [this] { return new CD3D11([this] { return GraphicsPlatform{m_backend, platform::gpu::NativeWindow{}}; }); });
+            [this] {
+                return new CD3D11([this] { return GraphicsPlatform{m_backend, platform::gpu::NativeWindow{}}; });
+            });
         test.factories.set<ISorvantRenderer2D>([this] { return renderer = new CapturingRenderer2D(); });
         if (realFaces)
         {

@@ -82,7 +82,7 @@ TEST_F(GlyphAtlasTest, AFullAtlasGrowsAndOldSlicesKeepTheOldTexture)
     EXPECT_NE(a.texture.id(), old.texture.id());
     EXPECT_EQ(b.texture.id(), a.texture.id());
     EXPECT_EQ(cellOf(a).y, 3);
-    EXPECT_EQ(cellOf(b).y, 103 + 3); // its row starts below A's cell, which reaches past the row
+    EXPECT_EQ(cellOf(b).y, 103 + 3);      // its row starts below A's cell, which reaches past the row
     EXPECT_EQ(old.texture.height(), 160); // still alive
     EXPECT_FALSE(engine.texels(old.texture).empty());
 }

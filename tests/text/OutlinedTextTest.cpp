@@ -67,7 +67,8 @@ TEST_F(OutlinedTextTest, ThePenGrowsTheCellInWholeCells)
 TEST_F(OutlinedTextTest, CellsAreReducedIntoFinishedColours)
 {
     FontOutline outline;
-    const auto cellOf = [&](std::initializer_list<std::pair<OutlineMark, int>> counts) {
+    const auto cellOf = [&](std::initializer_list<std::pair<OutlineMark, int>> counts)
+    {
         std::vector<OutlineMark> marks;
         for (const auto& [mark, n] : counts)
         {
@@ -90,7 +91,8 @@ TEST_F(OutlinedTextTest, TheAtlasHoldsAWhiteInteriorInABlackRing)
     const std::span<uint8> texels = engine.texels(slice.texture);
     const int32 x = int32(std::lround(slice.uvLeft * 1024));
     const int32 y = int32(std::lround(slice.uvTop * 160));
-    const auto at = [&](int32 i, int32 j) {
+    const auto at = [&](int32 i, int32 j)
+    {
         const uint8* p = texels.data() + (std::size_t(y + j) * 1024 + std::size_t(x + i)) * 4;
         return Color(p[0], p[1], p[2], p[3]);
     };
@@ -138,7 +140,8 @@ TEST_F(OutlinedTextTest, TextBeyondTheEdgesChangesOnlyPixelsInside)
         for (const bool blend : {true, false})
         {
             Image image(4, 4, Black);
-            const auto into = [&](const Font& font) {
+            const auto into = [&](const Font& font)
+            {
                 return blend ? engine.fonts().blendTextIntoImage(font.id(), image, u"AA", pos, {1.0, White})
                              : engine.fonts().writeTextIntoImage(font.id(), image, u"AA", pos, {1.0, White});
             };
@@ -160,7 +163,8 @@ TEST_F(OutlinedTextTest, AHalfCoveredOutlinedEdgeCountsItsCoverageOnce)
 {
     FontOutline outline;
     outline.outline = White;
-    const std::vector<OutlineMark> marks = [] {
+    const std::vector<OutlineMark> marks = []
+    {
         std::vector<OutlineMark> m(16, OutlineMark::Fill);
         std::fill(m.begin() + 8, m.end(), OutlineMark::Background);
         return m;

@@ -80,8 +80,8 @@ TEST_F(RealFacesTest, AnyFamilyGetsAFaceForJapaneseText)
         expectCovered(font, u"譜面が変更されています");
         const Font again(20, family);
         const bool substituted = String(family) != u"UmePlus P Gothic";
-        EXPECT_EQ(engine->test.log.contains(LogLevel::Info, u"\"UmePlus P Gothic\" を使います"), substituted &&
-                                                                                                  String(family) != u"Meiryo");
+        EXPECT_EQ(engine->test.log.contains(LogLevel::Info, u"\"UmePlus P Gothic\" を使います"),
+                  substituted && String(family) != u"Meiryo");
     }
 }
 

@@ -44,9 +44,9 @@ TEST_F(TextLayoutTest, RegionMeasuresWidthsAndLines)
         {u"A\nB", 8, 2},
         {u"\n", 0, 1},
         {u"A\n\nB", 8, 3},
-        {u"AB", 10 - 2 + 9 - 1, 1},     // both advances less A's origin and B's trail
+        {u"AB", 10 - 2 + 9 - 1, 1},      // both advances less A's origin and B's trail
         {u"AB ", 10 - 2 + 9 - 1 + 5, 1}, // the space keeps B's trail
-        {u"AB\r", 10 - 2 + 9, 1},       // the CR folds the line width, trail included
+        {u"AB\r", 10 - 2 + 9, 1},        // the CR folds the line width, trail included
         {u"\tA", 40 + 6 + 2, 1},         // a tab stop is 8 spaces; A is not at the line start
         {u"A\t", 40, 1},
         {u"A\tB", 40 + 8, 1},
@@ -110,12 +110,7 @@ TEST_F(TextLayoutTest, FitCountCountsTheUnitsOfTheFirstLineThatFit)
         double width;
         int32 count;
     } cases[] = {
-        {u"AB", 5, 0},
-        {u"AB", 8, 1},
-        {u"AB", 17, 2},
-        {u"AB\nAB", 1000, 3},
-        {u"\tA", 40, 1},
-        {u"", 10, 0},
+        {u"AB", 5, 0}, {u"AB", 8, 1}, {u"AB", 17, 2}, {u"AB\nAB", 1000, 3}, {u"\tA", 40, 1}, {u"", 10, 0},
     };
     for (const auto& c : cases)
     {
@@ -127,7 +122,8 @@ TEST_F(TextLayoutTest, FitCountCountsTheUnitsOfTheFirstLineThatFit)
 TEST_F(TextLayoutTest, TheGlyphFunctionSeesEachGlyphWithPixelsAndMayMoveIt)
 {
     std::vector<int32> indices;
-    const GlyphCallback lift = [&](GlyphDrawState& state) {
+    const GlyphCallback lift = [&](GlyphDrawState& state)
+    {
         indices.push_back(state.index);
         EXPECT_EQ(state.length, 5);
         state.position.y -= 100;

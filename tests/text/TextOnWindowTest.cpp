@@ -1,8 +1,8 @@
 // Text on a real window through OpenGL, on the fake face's boxes: pixel
 // probes of what a frame shows.
-#include "tests/graphics/GraphicsOnWindow.hpp"
 #include "engine/text/CFont.hpp"
 #include "engine/text/Font.hpp"
+#include "tests/graphics/GraphicsOnWindow.hpp"
 
 #include <gtest/gtest.h>
 
@@ -46,8 +46,8 @@ TEST_F(TextOnWindowTest, GlyphsShowTheirTintInsideTheirBoxesOnly)
     EXPECT_EQ(rgbAt(pixels, 106, 110), background); // between the boxes
     for (int x = 95; x < 125; ++x)
     {
-        EXPECT_EQ(rgbAt(pixels, x, 99), background) << x;                        // above the rectangle
-        EXPECT_EQ(rgbAt(pixels, x, int(100 + r.h) + 1), background) << x;       // below it
+        EXPECT_EQ(rgbAt(pixels, x, 99), background) << x;                 // above the rectangle
+        EXPECT_EQ(rgbAt(pixels, x, int(100 + r.h) + 1), background) << x; // below it
     }
     EXPECT_EQ(rgbAt(pixels, 99, 110), background);
     EXPECT_EQ(rgbAt(pixels, int(100 + r.w), 110), background);

@@ -1,8 +1,8 @@
 // The open, save, colour, folder and font dialogs through the engine,
 // answered by the scripted dialogs.
+#include "engine/window/Dialog.hpp"
 #include "engine/core/FileSystem.hpp"
 #include "engine/startup/EngineMain.hpp"
-#include "engine/window/Dialog.hpp"
 #include "engine/window/FilterList.hpp"
 #include "engine/window/ISorvantDialog.hpp"
 #include "tests/support/TestEngine.hpp"

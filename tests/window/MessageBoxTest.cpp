@@ -1,7 +1,7 @@
 // Message boxes through the engine, answered by the scripted dialogs.
+#include "engine/window/MessageBox.hpp"
 #include "engine/startup/EngineMain.hpp"
 #include "engine/window/CMessageBox.hpp"
-#include "engine/window/MessageBox.hpp"
 #include "engine/window/Window.hpp"
 #include "platform/dialogs/MessageBoxStyle.hpp"
 #include "tests/support/TestEngine.hpp"

@@ -15,7 +15,8 @@ std::vector<float> SynthesiseHit(const HitRecipe& recipe, int rate, std::uint32_
     {
         const double t = static_cast<double>(i) / rate;
         state = state * 1664525u + 1013904223u;
-        const double noise = (static_cast<double>(state >> 8) / 8388608.0 - 1.0) * std::exp(-static_cast<double>(i) / attack);
+        const double noise =
+            (static_cast<double>(state >> 8) / 8388608.0 - 1.0) * std::exp(-static_cast<double>(i) / attack);
         const double tone = std::sin(2 * std::numbers::pi * recipe.frequency * t) +
                             0.25 * std::sin(4 * std::numbers::pi * recipe.frequency * t);
         // A 2 ms fade-in and a fade-out over the last 10 % avoid clicks.

@@ -10,10 +10,10 @@ namespace builtin_sounds {
 
 struct HitRecipe
 {
-    double seconds;    // under 0.3
-    double frequency;  // the dominant partial
-    double decay;      // per second
-    double noise;      // share of the attack's noise
+    double seconds;   // under 0.3
+    double frequency; // the dominant partial
+    double decay;     // per second
+    double noise;     // share of the attack's noise
 };
 
 // Mono samples at the rate, peak below full scale; the noise comes from a

@@ -44,7 +44,8 @@ bool WriteVorbis(const std::string& path, int channels, int rate, float quality,
     ogg_packet headers[3];
     vorbis_analysis_headerout(&dsp, &comment, &headers[0], &headers[1], &headers[2]);
     bool ok = true;
-    const auto writePage = [&](const ogg_page& page) {
+    const auto writePage = [&](const ogg_page& page)
+    {
         ok = ok && std::fwrite(page.header, 1, page.header_len, file) == static_cast<std::size_t>(page.header_len) &&
              std::fwrite(page.body, 1, page.body_len, file) == static_cast<std::size_t>(page.body_len);
     };
@@ -96,10 +97,12 @@ bool WriteHit(const std::string& path, const builtin_sounds::HitRecipe& recipe, 
 {
     constexpr int Rate = 44100;
     const std::vector<float> mono = builtin_sounds::SynthesiseHit(recipe, Rate, 0x5EEDu + serial);
-    return WriteVorbis(path, 2, Rate, 0.6f, mono.size(), serial, [&](float** out, std::size_t at, std::size_t n) {
-        std::copy_n(mono.begin() + static_cast<std::ptrdiff_t>(at), n, out[0]);
-        std::copy_n(mono.begin() + static_cast<std::ptrdiff_t>(at), n, out[1]);
-    });
+    return WriteVorbis(path, 2, Rate, 0.6f, mono.size(), serial,
+                       [&](float** out, std::size_t at, std::size_t n)
+                       {
+                           std::copy_n(mono.begin() + static_cast<std::ptrdiff_t>(at), n, out[0]);
+                           std::copy_n(mono.begin() + static_cast<std::ptrdiff_t>(at), n, out[1]);
+                       });
 }
 
 } // namespace

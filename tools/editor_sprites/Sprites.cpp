@@ -56,7 +56,8 @@ void Paint(RGBAPicture& picture, const Region& region, const Shape& shape, Colou
             {
                 continue;
             }
-            std::uint8_t* p = &picture.rgba[(static_cast<std::size_t>(region.y + y) * picture.width + region.x + x) * 4];
+            std::uint8_t* p =
+                &picture.rgba[(static_cast<std::size_t>(region.y + y) * picture.width + region.x + x) * 4];
             const double below = p[3] / 255.0;
             const double alpha = cover + below * (1.0 - cover);
             const auto mix = [&](std::uint8_t over, std::uint8_t under)

@@ -39,7 +39,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "editor_sprites: cannot create %s\n", folder.c_str());
         return 1;
     }
-    return Write(folder / "notes.png", editor_sprites::NoteSheet()) && Write(folder / "icons.png", editor_sprites::TransportIcons())
+    return Write(folder / "notes.png", editor_sprites::NoteSheet()) &&
+                   Write(folder / "icons.png", editor_sprites::TransportIcons())
                ? 0
                : 1;
 }

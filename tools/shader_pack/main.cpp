@@ -11,8 +11,7 @@
 #include <iterator>
 #include <string>
 
-namespace
-{
+namespace {
 
 namespace gpu = sorv::platform::gpu;
 

@@ -5,8 +5,7 @@
 #include "engine/graphics/Renderer2D.hpp"
 #include "engine/graphics/shapes/BoxShadow.hpp"
 
-namespace sorv
-{
+namespace sorv {
 
 const RectF& RectF::drawBoxShadow(const Vec2& offset, double blur, double spread, const ColorF& color) const
 {

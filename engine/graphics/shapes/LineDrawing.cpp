@@ -11,8 +11,8 @@ const Line& Line::draw(const Color& color) const
 
 const Line& Line::draw(double thickness, const Color& color) const
 {
-    SorvantEngine::GetRenderer2D()->drawLine(Float2::Of(begin), Float2::Of(end), static_cast<float>(thickness),
-                                             color, color);
+    SorvantEngine::GetRenderer2D()->drawLine(Float2::Of(begin), Float2::Of(end), static_cast<float>(thickness), color,
+                                             color);
     return *this;
 }
 

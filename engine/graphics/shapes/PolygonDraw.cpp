@@ -2,8 +2,7 @@
 #include "engine/graphics/ISorvantRenderer2D.hpp"
 #include "engine/graphics/shapes/Polygon.hpp"
 
-namespace sorv
-{
+namespace sorv {
 
 const Polygon& Polygon::draw(const Color& color) const
 {

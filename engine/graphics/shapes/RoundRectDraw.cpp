@@ -3,11 +3,9 @@
 #include "engine/graphics/Renderer2D.hpp"
 #include "engine/graphics/shapes/RoundRect.hpp"
 
-namespace sorv
-{
+namespace sorv {
 
-namespace
-{
+namespace {
 
 // 1 when no engine runs: the geometry is then what an untransformed
 // target would get.

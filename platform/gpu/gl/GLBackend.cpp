@@ -9,10 +9,8 @@
 
 #include <algorithm>
 
-namespace sorv::platform::gpu::gl
-{
-namespace
-{
+namespace sorv::platform::gpu::gl {
+namespace {
 
 // A 4.5 core context on the window, current on this thread; null on failure.
 SDL_GLContext CreateContext(SDL_Window* window, bool debug)
@@ -223,8 +221,7 @@ private:
 } // namespace
 } // namespace sorv::platform::gpu::gl
 
-namespace sorv::platform::gpu
-{
+namespace sorv::platform::gpu {
 
 std::shared_ptr<Backend> MakeOpenGLBackend(NativeWindow window)
 {

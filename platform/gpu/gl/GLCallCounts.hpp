@@ -4,8 +4,7 @@
 
 #include <cstdint>
 
-namespace sorv::platform::gpu
-{
+namespace sorv::platform::gpu {
 
 class DeviceContext;
 

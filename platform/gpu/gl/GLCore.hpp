@@ -18,8 +18,7 @@
 #include <utility>
 #include <vector>
 
-namespace sorv::platform::gpu::gl
-{
+namespace sorv::platform::gpu::gl {
 
 enum class NameKind
 {

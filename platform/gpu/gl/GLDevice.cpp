@@ -8,10 +8,8 @@
 #include <string>
 #include <vector>
 
-namespace sorv::platform::gpu::gl
-{
-namespace
-{
+namespace sorv::platform::gpu::gl {
+namespace {
 
 // Uploads one level from client rows rowPitch bytes apart.
 void UploadLevel(GLuint texture, std::uint32_t level, std::uint32_t width, std::uint32_t height,

@@ -7,8 +7,7 @@
 
 #include <memory>
 
-namespace sorv::platform::gpu::gl
-{
+namespace sorv::platform::gpu::gl {
 
 class GLTexture;
 
@@ -25,19 +24,19 @@ public:
 
     [[nodiscard]] Created<Buffer> createBuffer(const BufferDesc& desc, const SubresourceData* initialData) override;
     [[nodiscard]] Created<Texture2D> createTexture2D(const Texture2DDesc& desc,
-                                       std::span<const SubresourceData> initialData) override;
+                                                     std::span<const SubresourceData> initialData) override;
     [[nodiscard]] Created<ShaderResourceView> createShaderResourceView(const std::shared_ptr<Texture2D>& texture,
-                                                         const ShaderResourceViewDesc* desc) override;
+                                                                       const ShaderResourceViewDesc* desc) override;
     [[nodiscard]] Created<RenderTargetView> createRenderTargetView(const std::shared_ptr<Texture2D>& texture,
-                                                     const RenderTargetViewDesc* desc) override;
+                                                                   const RenderTargetViewDesc* desc) override;
     [[nodiscard]] Created<DepthStencilView> createDepthStencilView(const std::shared_ptr<Texture2D>& texture,
-                                                     const DepthStencilViewDesc* desc) override;
+                                                                   const DepthStencilViewDesc* desc) override;
     [[nodiscard]] Created<BlendState> createBlendState(const BlendDesc& desc) override;
     [[nodiscard]] Created<RasterizerState> createRasterizerState(const RasterizerDesc& desc) override;
     [[nodiscard]] Created<DepthStencilState> createDepthStencilState(const DepthStencilDesc& desc) override;
     [[nodiscard]] Created<SamplerState> createSamplerState(const SamplerDesc& desc) override;
     [[nodiscard]] Created<InputLayout> createInputLayout(std::span<const InputElementDesc> elements,
-                                           std::span<const std::uint8_t> vertexShaderCode) override;
+                                                         std::span<const std::uint8_t> vertexShaderCode) override;
     [[nodiscard]] Created<VertexShader> createVertexShader(std::span<const std::uint8_t> code) override;
     [[nodiscard]] Created<PixelShader> createPixelShader(std::span<const std::uint8_t> code) override;
     [[nodiscard]] Result checkShader(std::span<const std::uint8_t> code, ShaderStage stage,

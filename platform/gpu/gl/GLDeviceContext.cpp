@@ -7,10 +7,8 @@
 #include <algorithm>
 #include <cstring>
 
-namespace sorv::platform::gpu::gl
-{
-namespace
-{
+namespace sorv::platform::gpu::gl {
+namespace {
 
 // The upper-left clip origin also turns over OpenGL's facing rule, so
 // OpenGL's clockwise is clockwise as seen on screen.
@@ -22,7 +20,6 @@ const BlendDesc DefaultBlend{};
 const DepthStencilDesc DefaultDepthStencil{};
 
 using Capability = GLStateCache::Capability;
-
 
 // The packed depth-stencil layout of client memory is depth in the low 24
 // bits and stencil in the high 8; OpenGL packs them the other way round.
@@ -270,7 +267,8 @@ void GLDeviceContext::applyConstantBuffers()
     for (const ProgramBlock& block : m_program->blocks)
     {
         const StageBindings& stage = block.stage == ShaderStage::Vertex ? state().vertexStage : state().pixelStage;
-        m_cache.bindUniformBuffer(UniformBinding(block.stage, block.slot), bufferName(stage.constantBuffers[block.slot]));
+        m_cache.bindUniformBuffer(UniformBinding(block.stage, block.slot),
+                                  bufferName(stage.constantBuffers[block.slot]));
     }
 }
 
@@ -842,8 +840,7 @@ void GLDeviceContext::presentTexture(GLTexture& texture, int drawableWidth, int 
 
 } // namespace sorv::platform::gpu::gl
 
-namespace sorv::platform::gpu
-{
+namespace sorv::platform::gpu {
 
 GLCallCounts TakeGLCallCounts(DeviceContext& context)
 {

@@ -15,8 +15,7 @@
 #include <memory>
 #include <optional>
 
-namespace sorv::platform::gpu::gl
-{
+namespace sorv::platform::gpu::gl {
 
 class GLBuffer;
 class GLTexture;
@@ -38,7 +37,7 @@ public:
     void clearDepthStencilView(DepthStencilView& view, std::uint32_t clearFlags, float depth,
                                std::uint8_t stencil) override;
     [[nodiscard]] Result map(Resource& resource, std::uint32_t subresource, MapType type, std::uint32_t mapFlags,
-               MappedSubresource* mapped) override;
+                             MappedSubresource* mapped) override;
     void unmap(Resource& resource, std::uint32_t subresource) override;
     void updateSubresource(Resource& resource, std::uint32_t subresource, const Box* box, const void* data,
                            std::uint32_t rowPitch, std::uint32_t depthPitch) override;

@@ -1,7 +1,6 @@
 #include "platform/gpu/gl/GLFormat.hpp"
 
-namespace sorv::platform::gpu::gl
-{
+namespace sorv::platform::gpu::gl {
 
 TextureFormat TextureFormatOf(Format format)
 {

@@ -6,8 +6,7 @@
 
 #include <epoxy/gl.h>
 
-namespace sorv::platform::gpu::gl
-{
+namespace sorv::platform::gpu::gl {
 
 struct TextureFormat
 {

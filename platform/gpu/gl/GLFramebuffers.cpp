@@ -6,10 +6,8 @@
 #include <cstdio>
 #include <string>
 
-namespace sorv::platform::gpu::gl
-{
-namespace
-{
+namespace sorv::platform::gpu::gl {
+namespace {
 
 template <class View> auto AttachmentOf(const View& view, std::uint32_t level)
 {

@@ -14,8 +14,7 @@
 #include <span>
 #include <vector>
 
-namespace sorv::platform::gpu::gl
-{
+namespace sorv::platform::gpu::gl {
 
 class GLFramebuffers
 {

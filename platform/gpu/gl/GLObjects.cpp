@@ -4,8 +4,7 @@
 
 #include <algorithm>
 
-namespace sorv::platform::gpu::gl
-{
+namespace sorv::platform::gpu::gl {
 
 GLBuffer::GLBuffer(std::shared_ptr<GLCore> core, const BufferDesc& desc, GLuint name, GLenum pendingUsage)
     : Buffer(desc), m_core(std::move(core)), m_name(name), m_pendingUsage(pendingUsage)
@@ -103,8 +102,7 @@ GLInputLayout::~GLInputLayout()
 
 } // namespace sorv::platform::gpu::gl
 
-namespace sorv::platform::gpu::gl
-{
+namespace sorv::platform::gpu::gl {
 
 bool TakesStorageLate(const Texture2DDesc& desc, bool hasInitialData)
 {

@@ -11,8 +11,7 @@
 #include <optional>
 #include <vector>
 
-namespace sorv::platform::gpu::gl
-{
+namespace sorv::platform::gpu::gl {
 
 class GLBuffer final : public Buffer
 {
@@ -147,8 +146,7 @@ using GLPixelShader = GLShader<PixelShader>;
 
 } // namespace sorv::platform::gpu::gl
 
-namespace sorv::platform::gpu::gl
-{
+namespace sorv::platform::gpu::gl {
 
 // Sets every parameter of a sampler object from the description.
 void ConfigureSampler(GLuint sampler, const SamplerDesc& desc);

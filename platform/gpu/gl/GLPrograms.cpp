@@ -5,10 +5,8 @@
 #include <algorithm>
 #include <string>
 
-namespace sorv::platform::gpu::gl
-{
-namespace
-{
+namespace sorv::platform::gpu::gl {
+namespace {
 
 void BindReflection(GLuint program, const ShaderReflection& reflection, Program& result)
 {

@@ -12,8 +12,7 @@
 #include <utility>
 #include <vector>
 
-namespace sorv::platform::gpu::gl
-{
+namespace sorv::platform::gpu::gl {
 
 // Uniform-buffer binding point of a stage's constant-buffer slot.
 constexpr GLuint UniformBinding(ShaderStage stage, std::uint32_t slot)

@@ -9,8 +9,7 @@
 
 #include <algorithm>
 
-namespace sorv::platform::gpu::gl
-{
+namespace sorv::platform::gpu::gl {
 
 RendererQuery QueryRenderer()
 {

@@ -3,8 +3,7 @@
 
 #include "platform/gpu/Adapter.hpp"
 
-namespace sorv::platform::gpu::gl
-{
+namespace sorv::platform::gpu::gl {
 
 struct RendererQuery
 {

@@ -1,9 +1,7 @@
 #include "platform/gpu/gl/GLStateCache.hpp"
 
-namespace sorv::platform::gpu::gl
-{
-namespace
-{
+namespace sorv::platform::gpu::gl {
+namespace {
 
 constexpr GLenum CapabilityEnum(GLStateCache::Capability capability)
 {

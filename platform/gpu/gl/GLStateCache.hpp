@@ -13,8 +13,7 @@
 #include <map>
 #include <optional>
 
-namespace sorv::platform::gpu::gl
-{
+namespace sorv::platform::gpu::gl {
 
 using GLCallCounts = gpu::GLCallCounts;
 

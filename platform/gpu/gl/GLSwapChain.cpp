@@ -4,8 +4,7 @@
 
 #include <thread>
 
-namespace sorv::platform::gpu::gl
-{
+namespace sorv::platform::gpu::gl {
 
 GLSwapChain::GLSwapChain(std::shared_ptr<GLDevice> device, const SwapChainDesc& desc)
     : m_device(std::move(device)), m_desc(desc)

@@ -11,8 +11,7 @@
 
 #include <memory>
 
-namespace sorv::platform::gpu::gl
-{
+namespace sorv::platform::gpu::gl {
 
 class GLSwapChain final : public SwapChain
 {

@@ -1,7 +1,6 @@
 #include "platform/gpu/gl/GLTranslate.hpp"
 
-namespace sorv::platform::gpu::gl
-{
+namespace sorv::platform::gpu::gl {
 
 GLenum BlendFactorOf(Blend blend)
 {

@@ -5,8 +5,7 @@
 
 #include <epoxy/gl.h>
 
-namespace sorv::platform::gpu::gl
-{
+namespace sorv::platform::gpu::gl {
 
 GLenum BlendFactorOf(Blend blend);
 GLenum BlendEquationOf(BlendOp op);

@@ -13,8 +13,7 @@
 
 #include <memory>
 
-namespace sorv::platform::gpu
-{
+namespace sorv::platform::gpu {
 
 std::shared_ptr<Backend> MakeOpenGLBackend(NativeWindow window);
 

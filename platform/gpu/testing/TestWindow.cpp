@@ -7,8 +7,7 @@
 
 #include <cstring>
 
-namespace sorv::platform::gpu::testing
-{
+namespace sorv::platform::gpu::testing {
 
 TestWindow::TestWindow(int width, int height)
 {

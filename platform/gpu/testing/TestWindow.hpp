@@ -9,8 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace sorv::platform::gpu::testing
-{
+namespace sorv::platform::gpu::testing {
 
 class TestWindow
 {

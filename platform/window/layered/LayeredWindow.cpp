@@ -12,11 +12,9 @@
 #undef min
 #undef max
 
-namespace sorv::platform::window
-{
+namespace sorv::platform::window {
 
-namespace
-{
+namespace {
 
 // X limits a window's sides to 16 bits; the image library stays far below.
 constexpr std::int32_t MaxSide = 32767;

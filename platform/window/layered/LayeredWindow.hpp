@@ -11,8 +11,7 @@
 #include <span>
 #include <string_view>
 
-namespace sorv::platform::window
-{
+namespace sorv::platform::window {
 
 class LayeredWindow
 {

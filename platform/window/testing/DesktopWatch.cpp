@@ -12,11 +12,9 @@
 #undef min
 #undef max
 
-namespace sorv::platform::window::testing
-{
+namespace sorv::platform::window::testing {
 
-namespace
-{
+namespace {
 
 // Windows the watch looks at may go at any moment: their errors are noted
 // on this connection instead of reaching the process's handler, which

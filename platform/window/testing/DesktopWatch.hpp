@@ -10,8 +10,7 @@
 #include <string_view>
 #include <vector>
 
-namespace sorv::platform::window::testing
-{
+namespace sorv::platform::window::testing {
 
 struct ScreenArea
 {

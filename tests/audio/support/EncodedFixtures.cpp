@@ -14,7 +14,8 @@ namespace sorv::test {
 
 Wave SineWave(uint32 frames, uint32 rate, double frequency)
 {
-    return Wave(frames, [frequency](double t) { return 0.5 * std::sin(2 * std::numbers::pi * frequency * t); }, rate);
+    return Wave(
+        frames, [frequency](double t) { return 0.5 * std::sin(2 * std::numbers::pi * frequency * t); }, rate);
 }
 
 double DominantFrequency(const Wave& wave)
@@ -141,8 +142,7 @@ Bytes MP3File(int channels, uint32 frames, uint32 rate, double frequency)
 
 namespace {
 
-template <class Visit>
-void WalkPages(const Bytes& file, Visit visit)
+template <class Visit> void WalkPages(const Bytes& file, Visit visit)
 {
     ogg_sync_state sync;
     ogg_sync_init(&sync);
@@ -178,23 +178,27 @@ void WalkPages(const Bytes& file, Visit visit)
 std::vector<OggPageInfo> OggPages(const Bytes& file)
 {
     std::vector<OggPageInfo> pages;
-    WalkPages(file, [&](ogg_page& page, ogg_stream_state&) {
-        pages.push_back({ogg_page_bos(&page) != 0, ogg_page_eos(&page) != 0, ogg_page_granulepos(&page),
-                         page.header[26], ogg_page_packets(&page)});
-    });
+    WalkPages(file,
+              [&](ogg_page& page, ogg_stream_state&)
+              {
+                  pages.push_back({ogg_page_bos(&page) != 0, ogg_page_eos(&page) != 0, ogg_page_granulepos(&page),
+                                   page.header[26], ogg_page_packets(&page)});
+              });
     return pages;
 }
 
 std::vector<OggPacketInfo> OggPackets(const Bytes& file)
 {
     std::vector<OggPacketInfo> packets;
-    WalkPages(file, [&](ogg_page&, ogg_stream_state& stream) {
-        ogg_packet packet;
-        while (ogg_stream_packetout(&stream, &packet) == 1)
-        {
-            packets.push_back({packet.packetno, Bytes(packet.packet, packet.packet + packet.bytes)});
-        }
-    });
+    WalkPages(file,
+              [&](ogg_page&, ogg_stream_state& stream)
+              {
+                  ogg_packet packet;
+                  while (ogg_stream_packetout(&stream, &packet) == 1)
+                  {
+                      packets.push_back({packet.packetno, Bytes(packet.packet, packet.packet + packet.bytes)});
+                  }
+              });
     return packets;
 }
 

@@ -3,10 +3,8 @@
 #include <array>
 #include <functional>
 
-namespace sorv::platform::audio::testing
-{
-namespace
-{
+namespace sorv::platform::audio::testing {
+namespace {
 
 using Gains = MixerFixture;
 

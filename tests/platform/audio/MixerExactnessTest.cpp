@@ -2,10 +2,8 @@
 
 #include <array>
 
-namespace sorv::platform::audio::testing
-{
-namespace
-{
+namespace sorv::platform::audio::testing {
+namespace {
 
 struct CountingCallback : VoiceCallback
 {

@@ -12,8 +12,7 @@
 #include <numbers>
 #include <vector>
 
-namespace sorv::platform::audio::testing
-{
+namespace sorv::platform::audio::testing {
 
 class MixerFixture : public ::testing::Test
 {

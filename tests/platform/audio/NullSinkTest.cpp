@@ -13,10 +13,8 @@
 #include <thread>
 #include <vector>
 
-namespace sorv::platform::audio
-{
-namespace
-{
+namespace sorv::platform::audio {
+namespace {
 
 using namespace std::chrono_literals;
 

@@ -2,10 +2,8 @@
 
 #include "platform/audio/Interpolation.hpp"
 
-namespace sorv::platform::audio::testing
-{
-namespace
-{
+namespace sorv::platform::audio::testing {
+namespace {
 
 using Resampling = MixerFixture;
 

@@ -6,10 +6,8 @@
 
 #include <cmath>
 
-namespace sorv::platform::audio
-{
-namespace
-{
+namespace sorv::platform::audio {
+namespace {
 
 constexpr std::uint32_t AllFlags = CalculateMatrix | CalculateDelay | CalculateLowPassDirect | CalculateDoppler;
 

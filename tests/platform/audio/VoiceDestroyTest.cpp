@@ -6,10 +6,8 @@
 #include <string>
 #include <thread>
 
-namespace sorv::platform::audio::testing
-{
-namespace
-{
+namespace sorv::platform::audio::testing {
+namespace {
 
 // Stops inside its first pass-start callback until let go.
 struct BlockingCallback : VoiceCallback

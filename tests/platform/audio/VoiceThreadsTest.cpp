@@ -12,10 +12,8 @@
 #include <thread>
 #include <vector>
 
-namespace sorv::platform::audio
-{
-namespace
-{
+namespace sorv::platform::audio {
+namespace {
 
 // Streams a short wave round and round from its callbacks, as a sound's
 // stream does, and counts the passes it has seen.

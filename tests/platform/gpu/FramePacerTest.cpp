@@ -2,10 +2,8 @@
 
 #include <gtest/gtest.h>
 
-namespace sorv::platform::gpu
-{
-namespace
-{
+namespace sorv::platform::gpu {
+namespace {
 
 using namespace std::chrono_literals;
 using Clock = FramePacer::Clock;

@@ -1,10 +1,8 @@
 // Clears and read-backs on the OpenGL back end.
 #include "GLFixture.hpp"
 
-namespace sorv::platform::gpu::test
-{
-namespace
-{
+namespace sorv::platform::gpu::test {
+namespace {
 
 using ::testing::Each;
 using ::testing::ElementsAre;

@@ -2,10 +2,8 @@
 // depth and stencil, each read back from the target.
 #include "GLFixture.hpp"
 
-namespace sorv::platform::gpu::test
-{
-namespace
-{
+namespace sorv::platform::gpu::test {
+namespace {
 
 using ::testing::ElementsAre;
 

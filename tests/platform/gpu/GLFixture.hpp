@@ -15,8 +15,7 @@
 #include <string>
 #include <vector>
 
-namespace sorv::platform::gpu::test
-{
+namespace sorv::platform::gpu::test {
 
 using sorv::test::ColorPixelShader;
 using sorv::test::NoOutputPixelShader;

@@ -3,10 +3,8 @@
 
 #include <thread>
 
-namespace sorv::platform::gpu::test
-{
-namespace
-{
+namespace sorv::platform::gpu::test {
+namespace {
 
 using ::testing::ElementsAre;
 

@@ -8,10 +8,8 @@
 #include <cstring>
 #include <vector>
 
-namespace sorv::platform::gpu::test
-{
-namespace
-{
+namespace sorv::platform::gpu::test {
+namespace {
 
 using ::testing::Each;
 using ::testing::ElementsAre;
@@ -212,8 +210,8 @@ TEST_F(GLTargetMemoryTest, AFrameThatSetsTheSameStatesAgainMakesNoStateCall)
     DepthStencilDesc noDepthTest;
     noDepthTest.depthEnable = false;
     auto depthState = device->createDepthStencilState(noDepthTest).object;
-    ASSERT_TRUE(vertexShader && colorShader && textureShader && layout && constants && buffer && blend &&
-                rasterizer && depthState);
+    ASSERT_TRUE(vertexShader && colorShader && textureShader && layout && constants && buffer && blend && rasterizer &&
+                depthState);
     const Viewport viewport{0, 0, 8, 8, 0, 1};
     const ScissorRect scissor{0, 0, 8, 8};
     const std::uint32_t stride = sizeof(TestVertex);

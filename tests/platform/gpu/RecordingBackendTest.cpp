@@ -5,10 +5,8 @@
 
 #include <thread>
 
-namespace sorv::platform::gpu
-{
-namespace
-{
+namespace sorv::platform::gpu {
+namespace {
 
 using ::testing::ElementsAre;
 

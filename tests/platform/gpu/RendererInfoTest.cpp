@@ -2,10 +2,8 @@
 
 #include <gtest/gtest.h>
 
-namespace sorv::platform::gpu
-{
-namespace
-{
+namespace sorv::platform::gpu {
+namespace {
 
 TEST(RendererInfoTest, VendorAndSoftwareFromTheDriverStrings)
 {

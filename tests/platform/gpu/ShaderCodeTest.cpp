@@ -4,10 +4,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-namespace sorv::platform::gpu
-{
-namespace
-{
+namespace sorv::platform::gpu {
+namespace {
 
 TEST(ShaderCodeTest, ReadsTheReflectionLinesAndIgnoresTheGlsl)
 {

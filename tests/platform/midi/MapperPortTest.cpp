@@ -4,11 +4,9 @@
 
 #include <vector>
 
-namespace sorv::platform::midi
-{
+namespace sorv::platform::midi {
 
-namespace
-{
+namespace {
 
 const SequencerPort System{0, 1, true, "System"};
 const SequencerPort Through{14, 0, true, MidiThroughClientName};

@@ -6,11 +6,9 @@
 #include <cerrno>
 #include <filesystem>
 
-namespace sorv::platform::midi
-{
+namespace sorv::platform::midi {
 
-namespace
-{
+namespace {
 
 struct ErrorCase
 {

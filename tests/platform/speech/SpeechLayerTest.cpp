@@ -7,11 +7,9 @@
 
 #include <algorithm>
 
-namespace sorv::platform::speech
-{
+namespace sorv::platform::speech {
 
-namespace
-{
+namespace {
 
 TEST(LanguageCodes, NameTheSynthesisersLanguages)
 {

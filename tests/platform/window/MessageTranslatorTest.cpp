@@ -137,7 +137,10 @@ TEST_F(MessageTranslatorTest, MalformedTextTypesOneReplacementPerBadSubpartAsFil
         {"\xC0\xAF", u"\uFFFD\uFFFD"},                     // overlong: neither byte can start a character
         {"\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},           // an encoded surrogate
         {"\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"}, // beyond U+10FFFF
-        {"\xE3\x81" "a", u"\uFFFD" "a"},                     // cut short, then a letter
+        {"\xE3\x81"
+         "a",
+         u"\uFFFD"
+         "a"}, // cut short, then a letter
         {"\xC3", u"\uFFFD"},
     };
     for (const auto& c : cases)

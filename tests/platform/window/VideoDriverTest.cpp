@@ -17,8 +17,8 @@ TEST(VideoDriverRule, DriversWithoutAScreenOnlyWhenAskedFor)
         const char* requested;
         bool usable;
     } cases[] = {
-        {"x11", "", true},         {"wayland", "", true},          {"offscreen", "", false},
-        {"dummy", "", false},      {"KMSDRM", "", false},          {"offscreen", "offscreen", true},
+        {"x11", "", true},        {"wayland", "", true}, {"offscreen", "", false},
+        {"dummy", "", false},     {"KMSDRM", "", false}, {"offscreen", "offscreen", true},
         {"dummy", "dummy", true},
     };
     for (const auto& c : cases)

@@ -16,10 +16,8 @@
 #include <optional>
 #include <string>
 
-namespace sorv
-{
-namespace
-{
+namespace sorv {
+namespace {
 
 using platform::window::testing::DesktopWatch;
 using platform::window::testing::RGB;

@@ -7,8 +7,7 @@
 #include <array>
 #include <cstdint>
 
-namespace sorv::test
-{
+namespace sorv::test {
 
 inline constexpr int SplashPictureWidth = 400;
 inline constexpr int SplashPictureHeight = 300;

@@ -6,8 +6,7 @@
 #include <functional>
 #include <thread>
 
-namespace sorv::test
-{
+namespace sorv::test {
 
 // Repeats the step until the condition holds. What it waits for comes from
 // the X server or another program, however long a loaded machine takes: the
