@@ -48,9 +48,9 @@ void CWebcam::update()
         if (marker.hasValue())
         {
             // Empty: only its name says anything. Not written, the answer
-            // still holds for this run.
+            // still holds for this run, and the next run asks again.
             BinaryWriter writer(marker.value(), OpenMode::Trunc);
-            writer.close();
+            static_cast<void>(writer.close());
         }
         m_prompt.release();
     }
