@@ -16,9 +16,15 @@ bool KinectFrameFits(const platform::devices::KinectV1Frame& frame, int32 width,
 // One row of B G R A pixels as R G B A with opaque alpha, a pixel a 32-bit
 // word (little-endian), so that the loop vectorises. Also made for the
 // wider vector units, the loader picking what the processor has: a camera
-// frame is copied every frame.
-__attribute__((target_clones("avx2", "ssse3", "default"))) void
-SwapRowToOpaqueRGBA(const uint8* __restrict in, uint8* __restrict out, std::size_t pixels)
+// frame is copied every frame. ThreadSanitizer's runtime is not up yet when
+// the loader runs the clones' resolver, so a build under it takes the plain
+// loop alone.
+#if defined(__SANITIZE_THREAD__)
+#define SORV_FRAME_COPY_CLONES
+#else
+#define SORV_FRAME_COPY_CLONES __attribute__((target_clones("avx2", "ssse3", "default")))
+#endif
+SORV_FRAME_COPY_CLONES void SwapRowToOpaqueRGBA(const uint8* __restrict in, uint8* __restrict out, std::size_t pixels)
 {
     for (std::size_t i = 0; i < pixels; ++i)
     {
