@@ -33,7 +33,7 @@ for line in "${harnesses[@]}"; do
 done
 cmake --build "$tree" --target "${targets[@]}"
 
-export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}"
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:intercept_tls_get_addr=0}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 # The leaks of system libraries the tests let pass; options of the caller
 # come after, so they win.

@@ -147,9 +147,9 @@ bool D3D11Device::create(gpu::Backend& backend, const INIReader& settings)
 
 void D3D11Device::takeForThisThread()
 {
-    if (m_device && !m_device->isCurrent())
+    if (m_device && !m_device->isCurrent() && !m_device->makeCurrent())
     {
-        m_device->makeCurrent();
+        Logger::Write(LogLevel::Error, u"The GL context could not be made current on this thread.");
     }
 }
 

@@ -23,7 +23,6 @@ struct EspeakFunctions
     decltype(&espeak_SetVoiceByProperties) setVoiceByProperties = nullptr;
     decltype(&espeak_SetParameter) setParameter = nullptr;
     decltype(&espeak_Synth) synth = nullptr;
-    decltype(&espeak_Terminate) terminate = nullptr;
 };
 
 bool Resolve(const DynamicLibrary& l, EspeakFunctions& f)
@@ -31,8 +30,7 @@ bool Resolve(const DynamicLibrary& l, EspeakFunctions& f)
     return l.resolve("espeak_Initialize", f.initialize) && l.resolve("espeak_SetSynthCallback", f.setSynthCallback) &&
            l.resolve("espeak_ListVoices", f.listVoices) && l.resolve("espeak_SetVoiceByName", f.setVoiceByName) &&
            l.resolve("espeak_SetVoiceByProperties", f.setVoiceByProperties) &&
-           l.resolve("espeak_SetParameter", f.setParameter) && l.resolve("espeak_Synth", f.synth) &&
-           l.resolve("espeak_Terminate", f.terminate);
+           l.resolve("espeak_SetParameter", f.setParameter) && l.resolve("espeak_Synth", f.synth);
 }
 
 // The "languages" of a voice: a priority byte, a name and its zero, again
@@ -64,72 +62,104 @@ int DeliverSamples(short* samples, int count, espeak_EVENT*)
     return (*CurrentSink)({samples, static_cast<std::size_t>(count)}) ? 0 : 1;
 }
 
+// espeak's state is process-wide, and starting it again after
+// espeak_Terminate hangs: the synthesiser starts once per process and stays
+// up until the process ends, and every engine speaks on it. Never
+// destroyed, so no engine outlives it at exit.
+struct EspeakProcess
+{
+    std::mutex lock;
+    std::string soname;
+    DynamicLibrary library;
+    EspeakFunctions functions;
+    int rate = 0;
+    std::shared_ptr<const VoiceCatalogue> catalogue;
+};
+
+EspeakProcess& Process()
+{
+    static EspeakProcess& process = *new EspeakProcess;
+    return process;
+}
+
+// Opens and starts the library once; an engine of another library than the
+// one started answers as if its library were missing.
+bool StartProcess(const std::string& soname, std::string& missing)
+{
+    EspeakProcess& process = Process();
+    std::lock_guard lock(process.lock);
+    if (process.rate > 0)
+    {
+        if (process.soname == soname)
+        {
+            return true;
+        }
+        missing = soname;
+        return false;
+    }
+    if (!process.library.isOpen() || process.soname != soname)
+    {
+        process.library = DynamicLibrary(soname);
+        process.soname = soname;
+    }
+    if (!process.library.isOpen() || !Resolve(process.library, process.functions))
+    {
+        process.library.close();
+        missing = soname;
+        return false;
+    }
+    // Without DONT_EXIT espeak ends the process when its data is missing.
+    const int rate = process.functions.initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, nullptr, espeakINITIALIZE_DONT_EXIT);
+    if (rate <= 0)
+    {
+        missing = "espeak-ng-data";
+        return false;
+    }
+    process.functions.setSynthCallback(DeliverSamples);
+    std::vector<SynthesiserVoice> voices;
+    for (const espeak_VOICE** voice = process.functions.listVoices(nullptr); voice && *voice; ++voice)
+    {
+        voices.push_back({(*voice)->name ? (*voice)->name : "", VoiceLanguages((*voice)->languages)});
+    }
+    process.catalogue = MakeEspeakCatalogue(std::move(voices));
+    process.rate = rate;
+    return true;
+}
+
 class EspeakEngine final : public SpeechEngine
 {
 public:
     explicit EspeakEngine(std::string soname) : m_soname(std::move(soname)) {}
 
-    ~EspeakEngine() override
-    {
-        if (m_rate > 0)
-        {
-            m_functions.terminate();
-        }
-    }
-
     bool start(std::string& missing) override
     {
-        if (m_rate > 0)
+        if (m_started)
         {
             return true;
         }
-        if (!m_library.isOpen())
-        {
-            m_library = DynamicLibrary(m_soname);
-        }
-        if (!m_library.isOpen() || !Resolve(m_library, m_functions))
-        {
-            m_library.close();
-            missing = m_soname;
-            return false;
-        }
-        // Without DONT_EXIT espeak ends the process when its data is missing.
-        const int rate = m_functions.initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, nullptr, espeakINITIALIZE_DONT_EXIT);
-        if (rate <= 0)
-        {
-            missing = "espeak-ng-data";
-            return false;
-        }
-        m_rate = rate;
-        m_functions.setSynthCallback(DeliverSamples);
-        std::vector<SynthesiserVoice> voices;
-        for (const espeak_VOICE** voice = m_functions.listVoices(nullptr); voice && *voice; ++voice)
-        {
-            voices.push_back({(*voice)->name ? (*voice)->name : "", VoiceLanguages((*voice)->languages)});
-        }
-        m_catalogue = MakeEspeakCatalogue(std::move(voices));
-        return true;
+        m_started = StartProcess(m_soname, missing);
+        return m_started;
     }
 
-    std::uint32_t sampleRate() const override { return static_cast<std::uint32_t>(m_rate); }
+    std::uint32_t sampleRate() const override { return static_cast<std::uint32_t>(Process().rate); }
 
-    std::shared_ptr<const VoiceCatalogue> catalogue() override { return m_catalogue; }
+    std::shared_ptr<const VoiceCatalogue> catalogue() override { return Process().catalogue; }
 
     bool setVoice(const std::string& token) override
     {
         if (!token.empty())
         {
-            return m_functions.setVoiceByName(token.c_str()) == EE_OK;
+            return functions().setVoiceByName(token.c_str()) == EE_OK;
         }
         espeak_VOICE defaults{};
-        return m_functions.setVoiceByProperties(&defaults) == EE_OK;
+        return functions().setVoiceByProperties(&defaults) == EE_OK;
     }
 
-    bool setRate(int rate) override { return m_functions.setParameter(espeakRATE, WordsPerMinute(rate), 0) == EE_OK; }
+    bool setRate(int rate) override { return functions().setParameter(espeakRATE, WordsPerMinute(rate), 0) == EE_OK; }
 
     bool setVolume(int volume) override
     {
-        return m_functions.setParameter(espeakVOLUME, SynthesiserVolume(volume), 0) == EE_OK;
+        return functions().setParameter(espeakVOLUME, SynthesiserVolume(volume), 0) == EE_OK;
     }
 
     bool speak(std::string_view ssml, const SampleSink& sink) override
@@ -137,18 +167,17 @@ public:
         const std::string text(ssml);
         std::lock_guard lock(SpeakingLock);
         CurrentSink = &sink;
-        const espeak_ERROR result = m_functions.synth(text.c_str(), text.size() + 1, 0, POS_CHARACTER, 0,
+        const espeak_ERROR result = functions().synth(text.c_str(), text.size() + 1, 0, POS_CHARACTER, 0,
                                                       espeakCHARS_UTF8 | espeakSSML, nullptr, nullptr);
         CurrentSink = nullptr;
         return result == EE_OK;
     }
 
 private:
+    static const EspeakFunctions& functions() { return Process().functions; }
+
     std::string m_soname;
-    DynamicLibrary m_library;
-    EspeakFunctions m_functions;
-    int m_rate = 0;
-    std::shared_ptr<const VoiceCatalogue> m_catalogue;
+    bool m_started = false;
 };
 
 } // namespace

@@ -2,8 +2,8 @@
 // The speech synthesiser on espeak-ng, opened by soname on the first
 // start (its libraries are mapped only from then on) and started for
 // synchronous output: samples come back through the sink, nothing is
-// played by espeak itself. espeak keeps global state, so one engine at a
-// time speaks in a process, from one thread.
+// played by espeak itself. espeak keeps global state: it starts once per
+// process and stays up, every engine shares it, and one speaks at a time.
 
 #include "platform/speech/SpeechEngine.hpp"
 

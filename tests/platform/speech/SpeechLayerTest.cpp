@@ -127,6 +127,26 @@ TEST(EspeakEngine, SpeaksJapaneseKanaInto22050HzSamplesUntilTheSinkStops)
     EXPECT_TRUE(engine->setVoice(""));
 }
 
+// The synthesiser cannot start twice in a process: an engine made after
+// another was destroyed speaks on the one started first.
+TEST(EspeakEngine, ALaterEngineSpeaksOnTheSynthesiserTheFirstStarted)
+{
+    std::string missing;
+    ASSERT_TRUE(CreateEspeakEngine()->start(missing)) << missing;
+    const auto later = CreateEspeakEngine();
+    ASSERT_TRUE(later->start(missing)) << missing;
+    EXPECT_EQ(later->sampleRate(), 22050u);
+    ASSERT_TRUE(later->catalogue());
+    std::size_t samples = 0;
+    ASSERT_TRUE(later->speak("あ",
+                             [&](std::span<const std::int16_t> chunk)
+                             {
+                                 samples += chunk.size();
+                                 return true;
+                             }));
+    EXPECT_GT(samples, 0u);
+}
+
 } // namespace
 
 } // namespace sorv::platform::speech
