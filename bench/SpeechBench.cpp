@@ -92,10 +92,17 @@ int KeepSamples(short* samples, int count, espeak_EVENT*)
     return 0;
 }
 
+// espeak-ng hangs when started again after espeak_Terminate, so it starts
+// once in the process and stays up, as the component's synthesiser does.
+bool StartEspeakOnce()
+{
+    static const bool started = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, nullptr, espeakINITIALIZE_DONT_EXIT) > 0;
+    return started;
+}
+
 void SpeakThroughEspeak(benchmark::State& state)
 {
-    if (espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, nullptr, espeakINITIALIZE_DONT_EXIT) <= 0 ||
-        espeak_SetVoiceByName("Japanese") != EE_OK)
+    if (!StartEspeakOnce() || espeak_SetVoiceByName("Japanese") != EE_OK)
     {
         state.SkipWithError("espeak-ng did not start");
         return;
@@ -121,7 +128,6 @@ void SpeakThroughEspeak(benchmark::State& state)
         benchmark::DoNotOptimize(samples.data());
     }
     Kept = nullptr;
-    espeak_Terminate();
 }
 
 } // namespace

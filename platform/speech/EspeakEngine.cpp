@@ -166,6 +166,9 @@ public:
     {
         const std::string text(ssml);
         std::lock_guard lock(SpeakingLock);
+        // The callback is the process's: another user of the library in
+        // the process may have set its own since the last speaking.
+        Process().functions.setSynthCallback(DeliverSamples);
         CurrentSink = &sink;
         const espeak_ERROR result = functions().synth(text.c_str(), text.size() + 1, 0, POS_CHARACTER, 0,
                                                       espeakCHARS_UTF8 | espeakSSML, nullptr, nullptr);
