@@ -1,8 +1,8 @@
 // A generated OBJ of 1,002,528 triangles with texcoords and normals (a grid
 // of 708 x 708 quads, about 103 MB), read through the engine's files and
 // built into MeshData, beside tinyobj::LoadObj of the same file alone, by
-// turns within each iteration. The counter time_ratio is ours over the
-// parser's.
+// turns within each iteration, the side going first alternating. The
+// counter time_ratio is ours over the parser's.
 #include "engine/core/BinaryReader.hpp"
 #include "engine/render3d/ObjFile.hpp"
 #include "engine/render3d/ObjMeshBuilder.hpp"
@@ -118,14 +118,38 @@ void ObjToMeshDataBesideTheParserAlone(benchmark::State& state)
     const std::filesystem::path& path = Grid().path();
     double ours = 0;
     double reference = 0;
+    // Which side goes first alternates from one run to the next, so that
+    // neither always meets the other's freed memory.
+    static bool oursFirst = true;
     for (auto _ : state)
     {
-        Clock::time_point start = Clock::now();
-        const std::size_t built = ReadAsMeshData(path);
-        const double oursNow = Seconds(start);
-        start = Clock::now();
-        const std::size_t parsed = ParseAlone(path);
-        const double referenceNow = Seconds(start);
+        std::size_t built = 0;
+        std::size_t parsed = 0;
+        double oursNow = 0;
+        double referenceNow = 0;
+        const auto runOurs = [&]
+        {
+            const Clock::time_point start = Clock::now();
+            built = ReadAsMeshData(path);
+            oursNow = Seconds(start);
+        };
+        const auto runReference = [&]
+        {
+            const Clock::time_point start = Clock::now();
+            parsed = ParseAlone(path);
+            referenceNow = Seconds(start);
+        };
+        if (oursFirst)
+        {
+            runOurs();
+            runReference();
+        }
+        else
+        {
+            runReference();
+            runOurs();
+        }
+        oursFirst = !oursFirst;
         if (built != parsed || built != std::size_t{Quads} * Quads * 6)
         {
             state.SkipWithError("the two sides read different triangles");
