@@ -1,10 +1,12 @@
 // Process start to the first presented frame, and the peak resident memory
-// (maxrss) of a one-frame run, of the engine against the least program that
-// shows a frame with the same libraries (anchor/MinimalFrame.c), the two
-// started by turns within each iteration. Each child prints the monotonic
-// clock once its first frame is presented; the time runs from just before
-// the child starts. Needs a display; the engine runs in the temporary
-// folder, where its log page goes.
+// (maxrss) up to then, of the engine (a Main of empty frames) and of the
+// editor (its own Main up to its first presented frame: chart and both
+// panels), each against the least program that shows a frame with the same
+// libraries (anchor/MinimalFrame.c), the two started by turns within each
+// iteration. Each child prints the monotonic clock once its first frame is
+// presented and ends; the time runs from just before the child starts.
+// Needs a display; the programs run in the temporary folder, where their
+// log pages go.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
@@ -79,35 +81,47 @@ Run RunChild(const char* program)
     return {true, static_cast<double>(presented - start) / 1e9, static_cast<double>(usage.ru_maxrss) * 1024.0};
 }
 
-void EngineStartBesideMinimalProgram(benchmark::State& state)
+// The anchor and the measured program by turns, the anchor first.
+void StartBesideMinimalProgram(benchmark::State& state, const char* measured)
 {
-    double engineSeconds = 0;
+    double programSeconds = 0;
     double anchorSeconds = 0;
-    double enginePeak = 0;
+    double programPeak = 0;
     double anchorPeak = 0;
     for (auto _ : state)
     {
         const Run anchor = RunChild(ANCHOR_PROGRAM);
-        const Run engine = RunChild(ENGINE_PROGRAM);
-        if (!anchor.ok || !engine.ok)
+        const Run program = RunChild(measured);
+        if (!anchor.ok || !program.ok)
         {
             state.SkipWithError("a program did not show its frame (no display?)");
             return;
         }
         anchorSeconds += anchor.seconds;
-        engineSeconds += engine.seconds;
+        programSeconds += program.seconds;
         anchorPeak = std::max(anchorPeak, anchor.peakBytes);
-        enginePeak = std::max(enginePeak, engine.peakBytes);
-        state.SetIterationTime(anchor.seconds + engine.seconds);
+        programPeak = std::max(programPeak, program.peakBytes);
+        state.SetIterationTime(anchor.seconds + program.seconds);
     }
     const double n = static_cast<double>(state.iterations());
-    state.counters["engine_ms"] = engineSeconds / n * 1000;
+    state.counters["program_ms"] = programSeconds / n * 1000;
     state.counters["anchor_ms"] = anchorSeconds / n * 1000;
-    state.counters["time_ratio"] = engineSeconds / anchorSeconds;
-    state.counters["engine_peak_MB"] = enginePeak / 1e6;
+    state.counters["time_ratio"] = programSeconds / anchorSeconds;
+    state.counters["program_peak_MB"] = programPeak / 1e6;
     state.counters["anchor_peak_MB"] = anchorPeak / 1e6;
-    state.counters["peak_ratio"] = enginePeak / anchorPeak;
+    state.counters["peak_ratio"] = programPeak / anchorPeak;
+}
+
+void EngineStartBesideMinimalProgram(benchmark::State& state)
+{
+    StartBesideMinimalProgram(state, ENGINE_PROGRAM);
 }
 BENCHMARK(EngineStartBesideMinimalProgram)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
+
+void EditorStartBesideMinimalProgram(benchmark::State& state)
+{
+    StartBesideMinimalProgram(state, EDITOR_PROGRAM);
+}
+BENCHMARK(EditorStartBesideMinimalProgram)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 
 } // namespace

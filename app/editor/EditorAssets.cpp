@@ -1,6 +1,9 @@
 #include "app/editor/EditorAssets.hpp"
 
+#include "app/editor/SilentSong.hpp"
 #include "app/editor/SongLoading.hpp"
+#include "engine/assets/AssetAccess.hpp"
+#include "engine/assets/AssetGroups.hpp"
 #include "engine/assets/FontAsset.hpp"
 #include "engine/assets/FontAssetData.hpp"
 #include "engine/assets/SoundAsset.hpp"
@@ -18,7 +21,13 @@ void RegisterEditorAssets()
     static_cast<void>(sorv::SoundAsset::Register(u"tap", u"/3000"));
     static_cast<void>(sorv::SoundAsset::Register(u"flick", u"/3001"));
     static_cast<void>(sorv::SoundAsset::Register(u"slide", u"/3002"));
-    static_cast<void>(sorv::SoundAsset::Register(NoSongAsset, u"/3003"));
+    // The silent song as SoundAsset::Register makes it, but played without
+    // decoding its 35 minutes.
+    static_cast<void>(sorv::AssetAccess::Register(
+        sorv::AssetGroup::Sound(), NoSongAsset,
+        std::make_unique<sorv::SoundAssetData>(u"/3003", sorv::LoopRange(false), 0, 2.0, sorv::Array<sorv::String>{}, 0,
+                                               PreloadSilentSong),
+        false));
     static_cast<void>(
         sorv::FontAsset::Register(u"editor", sorv::FontAssetData(16, u"UmePlus P Gothic", sorv::FontVariant::Plain)));
 }

@@ -5,7 +5,6 @@
 #include "engine/core/Logger.hpp"
 
 #include <algorithm>
-#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -14,10 +13,25 @@ namespace sorv {
 namespace {
 
 // Equal names, the lengths compared first (the library compares
-// char16_t texts unit by unit, lengths last).
+// char16_t texts unit by unit, lengths last). Names are a few units long:
+// comparing them here costs less than the call of memcmp.
 bool SameName(const String& a, const String& b)
 {
-    return a.size() == b.size() && std::memcmp(a.c_str(), b.c_str(), a.size() * sizeof(char16_t)) == 0;
+    const std::size_t size = a.size();
+    if (size != b.size())
+    {
+        return false;
+    }
+    const char16_t* x = a.c_str();
+    const char16_t* y = b.c_str();
+    for (std::size_t i = 0; i < size; ++i)
+    {
+        if (x[i] != y[i])
+        {
+            return false;
+        }
+    }
+    return true;
 }
 
 bool HasTag(const IAsset& asset, const String& tag)

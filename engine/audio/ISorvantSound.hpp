@@ -7,6 +7,7 @@
 
 #include "engine/audio/LoopRange.hpp"
 #include "engine/audio/Sound3D.hpp"
+#include "engine/audio/SoundSource.hpp"
 #include "engine/audio/StreamVoice.hpp"
 #include "engine/audio/Wave.hpp"
 #include "engine/core/ISorvantComponent.hpp"
@@ -24,8 +25,8 @@ public:
     virtual void setMasterVolume(double volume) = 0;
     virtual double getMasterVolume() = 0;
 
-    // The new sound's id, 0 on failure.
-    virtual uint32 createSound(Wave&& wave, const LoopRange& loop, double maxSpeed, bool mono3D) = 0;
+    // The new sound's id, 0 on failure. A Wave is a source of its own.
+    virtual uint32 createSound(SoundSource&& source, const LoopRange& loop, double maxSpeed, bool mono3D) = 0;
     // Id 0 is ignored.
     virtual void release(uint32 id) = 0;
 
@@ -42,8 +43,12 @@ public:
     // The next frame to be handed to the voice (low 32 bits): it runs ahead
     // of what is heard by what is queued (about 1/30 s).
     virtual uint32 positionSamples(uint32 id) = 0;
-    // Mono float frames for a 3D sound.
+    // Mono float frames for a 3D sound; a silent sound's frames are made
+    // here.
     virtual const Wave& getWave(uint32 id) = 0;
+    // The source's frame count and sampling rate, as its wave would answer
+    // them (0 frames at 44100 Hz for an id not held), without making frames.
+    virtual std::pair<uint64, uint32> getLength(uint32 id) = 0;
     virtual bool isLoop(uint32 id) = 0;
     virtual std::pair<uint64, uint64> getLoop(uint32 id) = 0;
     // A started sound is stopped and rewound; the next play starts it.

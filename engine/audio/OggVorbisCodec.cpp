@@ -148,6 +148,30 @@ Wave DecodeOggVorbis(IReader& reader)
     return wave;
 }
 
+Optional<VorbisLength> ReadOggVorbisLength(IReader& reader)
+{
+    if (!reader.isOpened())
+    {
+        return {};
+    }
+    OggVorbis_File file;
+    if (ov_open_callbacks(&reader, &file, nullptr, 0, ReaderIO) != 0)
+    {
+        return {};
+    }
+    Optional<VorbisLength> length;
+    const vorbis_info* info = ov_info(&file, -1);
+    const ogg_int64_t total = ov_pcm_total(&file, -1);
+    if (info && info->channels >= 1 && info->channels <= 2 && ov_streams(&file) == 1 && total > 0 && total <= INT32_MAX)
+    {
+        const uint32 rate =
+            info->rate > 0 ? static_cast<uint32>(std::min<long>(info->rate, UINT32_MAX)) : Wave::DefaultSamplingRate;
+        length = VorbisLength{static_cast<uint32>(total), Wave::ClampSamplingRate(rate)};
+    }
+    ov_clear(&file);
+    return length;
+}
+
 namespace {
 
 constexpr int BlockFrames = 4096;

@@ -18,6 +18,19 @@ struct VorbisLoopTags
 
 // Empty on any failure.
 Wave DecodeOggVorbis(IReader& reader);
+
+// What a decode would give without decoding: the stream's frame count and
+// its rate as the Wave takes it (clamped).
+struct VorbisLength
+{
+    uint32 frames = 0;
+    uint32 samplingRate = Wave::DefaultSamplingRate;
+};
+
+// From the stream's headers and its last page; empty for what
+// DecodeOggVorbis refuses, a stream of more than one link or one that does
+// not know its length.
+Optional<VorbisLength> ReadOggVorbisLength(IReader& reader);
 // quality 0..100 (60 is the engine's default). False for a closed writer,
 // loop tags reaching past the end, an encoder that refuses its settings and
 // a write that failed.

@@ -32,9 +32,14 @@ void Sound::Handle::Release(uint32 id)
 }
 
 Sound::Sound(const FilePath& path, const LoopRange& loop, int32 kind, double maxSpeed)
+    : Sound(Wave::Load(path), loop, kind, maxSpeed)
+{
+}
+
+Sound::Sound(SoundSource&& source, const LoopRange& loop, int32 kind, double maxSpeed)
 {
     ISorvantSound* sounds = Sounds();
-    m_handle = SharedHandle<Handle>(sounds ? sounds->createSound(Wave::Load(path), loop, maxSpeed, kind == 1) : 0);
+    m_handle = SharedHandle<Handle>(sounds ? sounds->createSound(std::move(source), loop, maxSpeed, kind == 1) : 0);
     if (ISorvantProfiler* profiler = E::Instance() ? E::GetProfiler() : nullptr)
     {
         profiler->reportAssetCreation();
@@ -91,7 +96,7 @@ void Sound::setLoop(bool loop, uint64 begin, uint64 end) const
         sounds->setLoop(id(), false, 0, 0);
         return;
     }
-    const uint64 count = wave().size();
+    const uint64 count = sounds->getLength(id()).first;
     if (id() == 0)
     {
         begin = 0;
@@ -106,8 +111,8 @@ void Sound::setLoop(bool loop, uint64 begin, uint64 end) const
 
 double Sound::lengthSeconds() const
 {
-    const Wave& w = wave();
-    return static_cast<double>(w.size()) / w.samplingRate;
+    const auto [frames, rate] = length();
+    return static_cast<double>(frames) / rate;
 }
 
 uint64 Sound::positionSamples() const
@@ -118,7 +123,7 @@ uint64 Sound::positionSamples() const
 
 double Sound::positionSeconds() const
 {
-    return static_cast<double>(positionSamples()) / wave().samplingRate;
+    return static_cast<double>(positionSamples()) / length().second;
 }
 
 void Sound::setPositionSamples(uint64 frame) const
@@ -133,7 +138,7 @@ void Sound::setPositionSeconds(double seconds) const
 {
     // A negative time becomes a frame of 2^63 or more, which the stream
     // takes as its start.
-    setPositionSamples(static_cast<uint64>(SecondsToFrames(seconds, wave().samplingRate)));
+    setPositionSamples(static_cast<uint64>(SecondsToFrames(seconds, length().second)));
 }
 
 void Sound::setVolume(double volume) const
@@ -179,6 +184,12 @@ bool Sound::playExtraVoice(double volume) const
 {
     ISorvantSound* sounds = Sounds();
     return sounds && sounds->playExtraVoice(id(), {volume, volume}, 1.0);
+}
+
+std::pair<uint64, uint32> Sound::length() const
+{
+    ISorvantSound* sounds = Sounds();
+    return sounds ? sounds->getLength(id()) : std::pair<uint64, uint32>{0, NoWave().samplingRate};
 }
 
 const Wave& Sound::wave() const

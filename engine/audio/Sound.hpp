@@ -5,9 +5,12 @@
 // while the engine and its sound component exist.
 
 #include "engine/audio/LoopRange.hpp"
+#include "engine/audio/SoundSource.hpp"
 #include "engine/audio/Wave.hpp"
 #include "engine/core/FilePath.hpp"
 #include "engine/core/SorvantHandle.hpp"
+
+#include <utility>
 
 namespace sorv {
 
@@ -24,6 +27,9 @@ public:
     // kind 1 makes a 3D sound (a mono voice that can be placed); counted as
     // an asset creation by the profiler, made or not.
     Sound(const FilePath& path, const LoopRange& loop, int32 kind = 0, double maxSpeed = 1.0);
+    // The same from frames at hand (a wave, or a silence that holds no
+    // frames until they are asked for).
+    Sound(SoundSource&& source, const LoopRange& loop, int32 kind = 0, double maxSpeed = 1.0);
     virtual ~Sound() = default;
     Sound(const Sound&) = default;
     Sound& operator=(const Sound&) = default;
@@ -55,9 +61,13 @@ public:
     void setSpeed(double ratio) const;
     double speed() const;
     bool playExtraVoice(double volume = 1.0) const;
+    // A silent sound's frames are made here.
     const Wave& wave() const;
 
 private:
+    // Frame count and sampling rate, as the wave would answer them.
+    std::pair<uint64, uint32> length() const;
+
     SharedHandle<Handle> m_handle;
 };
 

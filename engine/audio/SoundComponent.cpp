@@ -183,9 +183,9 @@ void SoundComponent::setMasterVolume(double volume)
     }
 }
 
-uint32 SoundComponent::createSound(Wave&& wave, const LoopRange& loop, double maxSpeed, bool mono3D)
+uint32 SoundComponent::createSound(SoundSource&& source, const LoopRange& loop, double maxSpeed, bool mono3D)
 {
-    if (wave.isEmpty())
+    if (source.isEmpty())
     {
         Logger::Write(LogLevel::Fail, u"XAudio2: 空の Wave から Sound を作成することはできません。");
         return 0;
@@ -193,8 +193,8 @@ uint32 SoundComponent::createSound(Wave&& wave, const LoopRange& loop, double ma
     std::shared_ptr<SoundData> sound;
     if (m_engine && m_master)
     {
-        sound = std::make_shared<SoundData>(std::move(wave), *m_engine, SoundSettings{loop, maxSpeed, mono3D, m_refill},
-                                            m_platform);
+        sound = std::make_shared<SoundData>(std::move(source), *m_engine,
+                                            SoundSettings{loop, maxSpeed, mono3D, m_refill}, m_platform);
     }
     if (!sound || !sound->created())
     {
@@ -288,6 +288,13 @@ const Wave& SoundComponent::getWave(uint32 id)
     std::lock_guard lock(m_mutex);
     const std::shared_ptr<SoundData> sound = m_sounds.find(id);
     return sound ? sound->wave() : EmptyWave();
+}
+
+std::pair<uint64, uint32> SoundComponent::getLength(uint32 id)
+{
+    std::lock_guard lock(m_mutex);
+    const std::shared_ptr<SoundData> sound = m_sounds.find(id);
+    return sound ? sound->length() : std::pair<uint64, uint32>{0, EmptyWave().samplingRate};
 }
 
 bool SoundComponent::isLoop(uint32 id)

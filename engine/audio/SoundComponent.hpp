@@ -35,7 +35,7 @@ public:
     [[nodiscard]] bool init() override;
     void setMasterVolume(double volume) override;
     double getMasterVolume() override { return m_masterVolume.load(); }
-    uint32 createSound(Wave&& wave, const LoopRange& loop, double maxSpeed, bool mono3D) override;
+    uint32 createSound(SoundSource&& source, const LoopRange& loop, double maxSpeed, bool mono3D) override;
     void release(uint32 id) override;
     bool play(uint32 id, double fadeSeconds) override;
     void pause(uint32 id, double fadeSeconds) override;
@@ -45,6 +45,7 @@ public:
     uint64 playedSampleCount(uint32 id) override;
     uint32 positionSamples(uint32 id) override;
     const Wave& getWave(uint32 id) override;
+    std::pair<uint64, uint32> getLength(uint32 id) override;
     bool isLoop(uint32 id) override;
     std::pair<uint64, uint64> getLoop(uint32 id) override;
     void setLoop(uint32 id, bool loop, uint64 begin, uint64 end) override;

@@ -13,35 +13,36 @@ namespace pa = platform::audio;
 
 namespace {
 
-pa::WaveFormat VoiceFormat(const Wave& wave, bool mono3D)
+pa::WaveFormat VoiceFormat(const SoundSource& source, bool mono3D)
 {
     pa::WaveFormat format;
     format.type = mono3D ? pa::SampleType::Float32 : pa::SampleType::Pcm16;
     format.channels = mono3D ? 1 : 2;
-    format.sampleRate = wave.samplingRate;
+    format.sampleRate = source.samplingRate();
     return format;
 }
 
 } // namespace
 
-SoundData::SoundData(Wave&& wave, pa::AudioEngine& engine, const SoundSettings& settings, const SoundPlatform& platform)
-    : m_engine(engine), m_wave(std::move(wave)), m_mono3D(settings.mono3D),
+SoundData::SoundData(SoundSource&& source, pa::AudioEngine& engine, const SoundSettings& settings,
+                     const SoundPlatform& platform)
+    : m_engine(engine), m_source(std::move(source)), m_mono3D(settings.mono3D),
       m_maxSpeed(std::isnan(settings.maxSpeed) ? 1.0 : std::clamp(settings.maxSpeed, MinSpeed, 1024.0)),
-      m_format(VoiceFormat(m_wave, settings.mono3D)),
-      m_stream(m_wave, m_ring, platform.makeStretcher(m_wave.samplingRate), settings.refill),
+      m_format(VoiceFormat(m_source, settings.mono3D)),
+      m_stream(m_source, m_ring, platform.makeStretcher(m_source.samplingRate()), settings.refill),
       m_fade(*this, platform.milliseconds)
 {
-    if (m_wave.isEmpty())
+    if (m_source.isEmpty())
     {
         return;
     }
     if (m_mono3D)
     {
-        m_wave.convertToMonoFloat();
+        m_source.convertToMonoFloat();
     }
     {
         std::lock_guard lock(m_stream.mutex());
-        m_stream.setLoopLocked(ResolveLoopRange(settings.loop, m_wave.size(), m_wave.samplingRate));
+        m_stream.setLoopLocked(ResolveLoopRange(settings.loop, m_source.size(), m_source.samplingRate()));
     }
     m_voice = makeVoice();
     if (!m_voice)
@@ -50,7 +51,7 @@ SoundData::SoundData(Wave&& wave, pa::AudioEngine& engine, const SoundSettings& 
     }
     // Silent until played: the fade's gain starts at 0.
     m_voice->setVolume(0.0f);
-    m_ring.resize(m_wave.samplingRate);
+    m_ring.resize(m_source.samplingRate());
     m_stream.attach(m_voice.get());
     m_created = true;
 }
@@ -139,7 +140,7 @@ void SoundData::setLoop(bool loop, uint64 begin, uint64 end)
 {
     {
         std::lock_guard lock(m_stream.mutex());
-        m_stream.setLoopLocked(ClampLoop(loop, begin, end, m_wave.size()));
+        m_stream.setLoopLocked(ClampLoop(loop, begin, end, m_source.size()));
     }
     if (rebuildVoice())
     {
@@ -207,14 +208,26 @@ void SoundData::setPitch(double semitones)
     m_stream.setStretchLocked(m_stream.tempoLocked(), semitones);
 }
 
+Wave& SoundData::madeWave()
+{
+    std::lock_guard lock(m_stream.mutex());
+    return m_source.wave();
+}
+
 bool SoundData::setSamples(uint32 offset, const WaveSample* frames, uint32 count)
 {
-    const uint64 size = m_wave.size();
+    const uint64 size = m_source.size();
     if (!frames || offset >= size || uint64(offset) + count > size)
     {
         return false;
     }
-    WaveSample* at = m_wave.samples.data() + offset;
+    Wave& wave = madeWave();
+    if (wave.size() < size)
+    {
+        // A silence too long to be made into frames.
+        return false;
+    }
+    WaveSample* at = wave.samples.data() + offset;
     std::memmove(static_cast<void*>(at), frames, std::size_t(count) * sizeof(WaveSample));
     if (m_mono3D)
     {

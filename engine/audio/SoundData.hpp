@@ -1,5 +1,5 @@
 #pragma once
-// One sound of the component: its wave, its main voice with the stream that
+// One sound of the component: its source, its main voice with the stream that
 // feeds it, its fade machine and its extra voices. The component calls it
 // under its mutex only; the mixer thread reaches it only through the stream.
 
@@ -7,6 +7,7 @@
 #include "engine/audio/LoopRange.hpp"
 #include "engine/audio/SoundFade.hpp"
 #include "engine/audio/SoundPlatform.hpp"
+#include "engine/audio/SoundSource.hpp"
 #include "engine/audio/SoundStream.hpp"
 #include "engine/audio/Wave.hpp"
 
@@ -26,7 +27,7 @@ struct SoundSettings
 class SoundData final : public FadeTarget
 {
 public:
-    SoundData(Wave&& wave, platform::audio::AudioEngine& engine, const SoundSettings& settings,
+    SoundData(SoundSource&& source, platform::audio::AudioEngine& engine, const SoundSettings& settings,
               const SoundPlatform& platform);
     ~SoundData() override;
     SoundData(const SoundData&) = delete;
@@ -58,7 +59,11 @@ public:
     double tempo() const;
     double pitch() const;
     bool is3D() const { return m_mono3D; }
-    const Wave& wave() const { return m_wave; }
+    // Frames and sampling rate, without making a silence into frames.
+    std::pair<uint64, uint32> length() const { return {m_source.size(), m_source.samplingRate()}; }
+    // The source's frames: a silence becomes a wave here, for the callers
+    // that need the frames themselves (extra voices, the spectrum).
+    const Wave& wave() { return madeWave(); }
     bool isPlaying() const;
     bool isPaused() const;
 
@@ -73,6 +78,9 @@ public:
 private:
     static constexpr double MinSpeed = 1.0 / 1024.0;
 
+    // The source as a wave, made under the stream mutex (the mixer thread
+    // reads the source's frames).
+    Wave& madeWave();
     std::unique_ptr<platform::audio::SourceVoice> makeVoice();
     // A started sound gets a new voice, at the first frame; false when the
     // sound was not started.
@@ -80,7 +88,7 @@ private:
     void destroyVoice();
 
     platform::audio::AudioEngine& m_engine;
-    Wave m_wave;
+    SoundSource m_source;
     Wave m_ring;
     const bool m_mono3D;
     const double m_maxSpeed;

@@ -15,8 +15,8 @@ constexpr uint32 BytesPerFrame = 4;
 
 } // namespace
 
-SoundStream::SoundStream(const Wave& source, Wave& ring, WaveStretcher stretcher, RefillRule rule)
-    : m_source(source), m_ring(ring), m_rule(rule), m_rate(source.samplingRate), m_stretcher(std::move(stretcher))
+SoundStream::SoundStream(const SoundSource& source, Wave& ring, WaveStretcher stretcher, RefillRule rule)
+    : m_source(source), m_ring(ring), m_rule(rule), m_rate(source.samplingRate()), m_stretcher(std::move(stretcher))
 {
     std::lock_guard lock(m_mutex);
     m_stretcher.setParameters(1.0, 0.0, m_rate);
@@ -98,7 +98,7 @@ void SoundStream::plainOnce(uint64 n, uint64 queued)
         }
         return;
     }
-    if (submit(m_source.samples.data() + m_cursor, n, m_cursor + n == count))
+    if (submit(m_source.frames(m_cursor), n, m_cursor + n == count))
     {
         m_cursor += n;
     }
@@ -113,7 +113,7 @@ void SoundStream::plainLooped(uint64 n)
             m_cursor = m_loop.begin;
         }
         const uint64 d = std::min(m_loop.end - m_cursor, n);
-        if (!submit(m_source.samples.data() + m_cursor, d, false))
+        if (!submit(m_source.frames(m_cursor), d, false))
         {
             return;
         }
@@ -143,8 +143,7 @@ void SoundStream::stretched(uint64 n, uint64 queued, bool looped)
             {
                 // A looped stream never flushes, so the stretcher (which
                 // has an instance on this path) takes every block.
-                static_cast<void>(
-                    m_stretcher.putSamples(m_source.samples.data() + m_cursor, static_cast<uint32>(chunk), false));
+                static_cast<void>(m_stretcher.putSamples(m_source.frames(m_cursor), static_cast<uint32>(chunk), false));
             }
             m_cursor += chunk;
             if (m_cursor >= m_loop.end)
@@ -160,8 +159,7 @@ void SoundStream::stretched(uint64 n, uint64 queued, bool looped)
             }
             const bool last = m_cursor + chunk == count;
             // Not flushed yet (checked above): the put is taken.
-            static_cast<void>(
-                m_stretcher.putSamples(m_source.samples.data() + m_cursor, static_cast<uint32>(chunk), last));
+            static_cast<void>(m_stretcher.putSamples(m_source.frames(m_cursor), static_cast<uint32>(chunk), last));
             m_cursor += chunk;
         }
         fed += std::max<uint64>(chunk, 1);

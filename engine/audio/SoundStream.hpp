@@ -1,7 +1,8 @@
 #pragma once
-// Feeds a sound's voice from its wave in small buffers as the mixer asks
+// Feeds a sound's voice from its source in small buffers as the mixer asks
 // for them: plainly or through the time stretcher, once or looped. Buffers
-// point into the wave or into the one-second stretch ring, never copied.
+// point into the source's frames or into the one-second stretch ring, never
+// copied; no buffer is longer than the ring.
 //
 // Every field below is shared with the mixer thread and kept under the
 // stream mutex. The callbacks take only that mutex; the caller's side takes
@@ -9,6 +10,7 @@
 // held: destruction waits for a callback that may be waiting for it.
 
 #include "engine/audio/LoopRange.hpp"
+#include "engine/audio/SoundSource.hpp"
 #include "engine/audio/Wave.hpp"
 #include "engine/audio/WaveStretcher.hpp"
 #include "platform/audio/SourceVoice.hpp"
@@ -30,7 +32,7 @@ enum class RefillRule
 class SoundStream final : public platform::audio::VoiceCallback
 {
 public:
-    SoundStream(const Wave& source, Wave& ring, WaveStretcher stretcher, RefillRule rule);
+    SoundStream(const SoundSource& source, Wave& ring, WaveStretcher stretcher, RefillRule rule);
 
     void onPassStart(uint32 bytesRequired) override;
     void onStreamEnd() override;
@@ -75,7 +77,7 @@ private:
     void restartLocked(bool ended);
     void endLocked();
 
-    const Wave& m_source;
+    const SoundSource& m_source;
     Wave& m_ring;
     const RefillRule m_rule;
     const uint32 m_rate;

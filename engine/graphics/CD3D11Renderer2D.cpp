@@ -201,14 +201,7 @@ inline void CD3D11Renderer2D::drawTexturedCorners(const Texture& texture, const 
                                                   const Color& color)
 {
     setTexture(1, 0, texture);
-    drawCornersWith(m_texturePixelModes.of(texture),
-                    [&](Vertex2D* corners)
-                    {
-                        corners[0] = {p0.x, p0.y, uv.left, uv.top, color};
-                        corners[1] = {p1.x, p1.y, uv.right, uv.top, color};
-                        corners[2] = {p3.x, p3.y, uv.left, uv.bottom, color};
-                        corners[3] = {p2.x, p2.y, uv.right, uv.bottom, color};
-                    });
+    drawTexturedCornersIn(m_texturePixelModes.of(texture), p0, p1, p2, p3, uv, color);
 }
 
 void CD3D11Renderer2D::drawTexturedRect(const Texture& texture, const RectEdges& rect, const RectEdges& uv,
@@ -216,6 +209,25 @@ void CD3D11Renderer2D::drawTexturedRect(const Texture& texture, const RectEdges&
 {
     drawTexturedCorners(texture, {rect.left, rect.top}, {rect.right, rect.top}, {rect.right, rect.bottom},
                         {rect.left, rect.bottom}, uv, color);
+}
+
+void CD3D11Renderer2D::drawTexturedRects(const Texture& texture, std::span<const TexturedCell> cells,
+                                         const Color& color)
+{
+    if (cells.empty())
+    {
+        return;
+    }
+    // The texture and its pixel mode once for the run: nothing in it can
+    // change them.
+    setTexture(1, 0, texture);
+    const Renderer2DPixelMode pixelMode = m_texturePixelModes.of(texture);
+    for (const TexturedCell& cell : cells)
+    {
+        const RectEdges& rect = cell.rect;
+        drawTexturedCornersIn(pixelMode, {rect.left, rect.top}, {rect.right, rect.top}, {rect.right, rect.bottom},
+                              {rect.left, rect.bottom}, cell.uv, color);
+    }
 }
 
 void CD3D11Renderer2D::drawTexturedQuad(const Texture& texture, const Float2& p0, const Float2& p1, const Float2& p2,

@@ -69,6 +69,7 @@ public:
     void drawRect(const RectEdges& rect, const Color& color) override;
     void drawTexturedRect(const Texture& texture, const RectEdges& rect, const RectEdges& uv,
                           const Color& color) override;
+    void drawTexturedRects(const Texture& texture, std::span<const TexturedCell> cells, const Color& color) override;
 
     void drawTriangle(const Vec2& p0, const Vec2& p1, const Vec2& p2, const std::array<Color, 3>& colors) override;
     void drawTriangle(const Vec2& p0, const Vec2& p1, const Vec2& p2, const Color& color) override;
@@ -166,6 +167,19 @@ private:
     // Corners p0 to p3 clockwise from the top left, textured from uv.
     void drawTexturedCorners(const Texture& texture, const Float2& p0, const Float2& p1, const Float2& p2,
                              const Float2& p3, const RectEdges& uv, const Color& color);
+    // The same once the texture is set, with its pixel mode.
+    void drawTexturedCornersIn(Renderer2DPixelMode pixelMode, const Float2& p0, const Float2& p1, const Float2& p2,
+                               const Float2& p3, const RectEdges& uv, const Color& color)
+    {
+        drawCornersWith(pixelMode,
+                        [&](Vertex2D* corners)
+                        {
+                            corners[0] = {p0.x, p0.y, uv.left, uv.top, color};
+                            corners[1] = {p1.x, p1.y, uv.right, uv.top, color};
+                            corners[2] = {p3.x, p3.y, uv.left, uv.bottom, color};
+                            corners[3] = {p2.x, p2.y, uv.right, uv.bottom, color};
+                        });
+    }
     // One untextured draw of that size, its vertices and indices written by
     // `write` into the room reserved; nothing when the batch refuses it.
     template <class Write> void drawColourMesh(MeshSize2D size, const Write& write)

@@ -21,6 +21,7 @@
 #include "engine/graphics/RenderTexture.hpp"
 #include "engine/graphics/SamplerStateArray.hpp"
 #include "engine/graphics/ShaderConstants.hpp"
+#include "engine/graphics/TexturedCell.hpp"
 #include "engine/graphics/VertexList2D.hpp"
 
 #include <array>
@@ -102,6 +103,9 @@ public:
     // The texture's uv rectangle stretched over the rectangle, times the colour.
     virtual void drawTexturedRect(const Texture& texture, const RectEdges& rect, const RectEdges& uv,
                                   const Color& color) = 0;
+    // One drawTexturedRect of each cell, in order, all of one texture and
+    // colour (the glyphs of a text).
+    virtual void drawTexturedRects(const Texture& texture, std::span<const TexturedCell> cells, const Color& color) = 0;
 
     // Triangles, lines, frames, curves and quads in target pixels. Curves
     // are cut into more segments the larger they are after the transform;

@@ -7,6 +7,9 @@
 #include "engine/text/TextMeasure.hpp"
 #include "engine/text/TextPen.hpp"
 
+#include <array>
+#include <span>
+
 namespace sorv {
 
 namespace {
@@ -57,9 +60,22 @@ RectF CFont::draw(uint32 id, const String& text, const Vec2& pos, const TextDraw
     }
     FontData& f = *data;
     cacheGlyphs(f, text);
-    const TextPen<double> pen = WalkCachedGlyphs(f, text, pos, options.lineSpacing,
-                                                 [&](const GlyphInfo& g, double x, double y, std::size_t, char16_t)
-                                                 { DrawCell(*renderer, f, g, x, y, options.color); });
+    // The cells go to the renderer in runs, the atlas and colour set once
+    // a run.
+    std::array<TexturedCell, 128> run;
+    std::size_t count = 0;
+    const TextPen<double> pen =
+        WalkCachedGlyphs(f, text, pos, options.lineSpacing,
+                         [&](const GlyphInfo& g, double x, double y, std::size_t, char16_t)
+                         {
+                             run[count++] = {RectEdges::Of(RectF{x, y, double(g.w), double(g.h)}), g.uv};
+                             if (count == run.size())
+                             {
+                                 renderer->drawTexturedRects(f.atlas, run, options.color);
+                                 count = 0;
+                             }
+                         });
+    renderer->drawTexturedRects(f.atlas, std::span(run.data(), count), options.color);
     return RectF{pos.x, pos.y, pen.width(), pen.height()};
 }
 

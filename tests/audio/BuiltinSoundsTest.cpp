@@ -1,4 +1,6 @@
+#include "engine/audio/OggVorbisCodec.hpp"
 #include "engine/audio/Wave.hpp"
+#include "engine/core/BinaryReader.hpp"
 #include "tests/audio/support/EncodedFixtures.hpp"
 
 #include <gtest/gtest.h>
@@ -42,6 +44,12 @@ TEST(BuiltinSounds, FallbackSongIsLongSilence)
     EXPECT_EQ(none.samplingRate, 4000u);
     EXPECT_GE(none.size(), 35u * 60 * 4000);
     EXPECT_TRUE(std::all_of(none.samples.begin(), none.samples.end(), [](WaveSample s) { return s == WaveSample{}; }));
+    // The editor plays it as a silence of the length its headers give.
+    BinaryReader reader(u"/3003");
+    const Optional<VorbisLength> length = ReadOggVorbisLength(reader);
+    ASSERT_TRUE(length.hasValue());
+    EXPECT_EQ(length.value().frames, none.size());
+    EXPECT_EQ(length.value().samplingRate, none.samplingRate);
 }
 
 } // namespace

@@ -92,6 +92,36 @@ TEST(OggVorbis, UnusableStreamsAreEmpty)
     EXPECT_TRUE(DecodeOggVorbis(closed).isEmpty());
 }
 
+TEST(OggVorbis, TheLengthFromTheHeadersIsTheDecodedOne)
+{
+    const struct
+    {
+        const char* what;
+        Bytes file;
+    } files[] = {
+        {"stereo", Encode(test::SineWave(10000, 32000, 1000), 60, {})},
+        {"mono", test::VorbisFile(1, 1000, 44100)},
+        {"mono at 8000 Hz", test::VorbisFile(1, 777, 8000)},
+    };
+    for (const auto& c : files)
+    {
+        SCOPED_TRACE(c.what);
+        ByteArray reader(c.file.data(), static_cast<int64>(c.file.size()));
+        const Optional<VorbisLength> length = ReadOggVorbisLength(reader);
+        const Wave decoded = Decode(c.file);
+        ASSERT_TRUE(length.hasValue());
+        EXPECT_EQ(length.value().frames, decoded.size());
+        EXPECT_EQ(length.value().samplingRate, decoded.samplingRate);
+    }
+    Bytes cut = test::VorbisFile(2, 1000, 44100);
+    cut.resize(60);
+    for (const Bytes& unusable : {test::VorbisFile(3, 1000, 44100), cut, Bytes{}})
+    {
+        ByteArray reader(unusable.data(), static_cast<int64>(unusable.size()));
+        EXPECT_FALSE(ReadOggVorbisLength(reader).hasValue());
+    }
+}
+
 TEST(OggVorbis, ClosedWriterIsRefused)
 {
     class ClosedWriter final : public MemoryWriter

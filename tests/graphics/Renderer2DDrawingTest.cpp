@@ -8,11 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
 #include <numbers>
 #include <string>
+#include <vector>
 
 namespace sorv {
 namespace {
@@ -183,6 +185,45 @@ TEST(Renderer2DDrawingTest, ShapesWithNoExtentOrNoFiniteSizeDrawNothing)
         EXPECT_EQ(renderer.batch().vertexCount(), 0u) << c.what;
         EXPECT_EQ(renderer.commandList().commands().size(), prefix) << c.what;
     }
+}
+
+class CellTexture : public Texture
+{
+public:
+    explicit CellTexture(uint32 id) : Texture(id) {}
+};
+
+TEST(Renderer2DDrawingTest, ARunOfTexturedCellsDrawsAsEachCellAlone)
+{
+    // Across a batch's end (16384 quads), after a coloured rectangle and
+    // before another texture.
+    std::vector<TexturedCell> cells;
+    for (uint32 i = 0; i < 20000; ++i)
+    {
+        const float x = float(i % 100) * 7.5f;
+        const float y = float(i / 100) * 3.25f;
+        cells.push_back({{x, y, x + 6.0f, y + 9.5f}, {float(i) / 20000.0f, 0.25f, float(i + 1) / 20000.0f, 0.5f}});
+    }
+    const Color tint{10, 20, 30, 200};
+    CD3D11Renderer2D alone;
+    CD3D11Renderer2D run;
+    for (CD3D11Renderer2D* r : {&alone, &run})
+    {
+        r->drawRect({0, 0, 4, 4}, Red);
+    }
+    for (const TexturedCell& cell : cells)
+    {
+        alone.drawTexturedRect(CellTexture(5), cell.rect, cell.uv, tint);
+    }
+    alone.drawTexturedRect(CellTexture(6), cells[0].rect, cells[0].uv, Red);
+    run.drawTexturedRects(CellTexture(5), cells, tint);
+    run.drawTexturedRects(CellTexture(7), {}, tint);
+    run.drawTexturedRects(CellTexture(6), std::span(cells.data(), 1), Red);
+
+    EXPECT_EQ(run.commandList().commands(), alone.commandList().commands());
+    ASSERT_EQ(run.batch().vertexCount(), alone.batch().vertexCount());
+    EXPECT_TRUE(std::ranges::equal(run.batch().vertices(), alone.batch().vertices()));
+    EXPECT_TRUE(std::ranges::equal(run.batch().indices(), alone.batch().indices()));
 }
 
 TEST(Renderer2DDrawingTest, AHugeFiniteRadiusIsClampedTo255Segments)

@@ -47,6 +47,37 @@ TEST_F(SoundPlayback, PlayedToItsEndTheSourceComesOutExactlyOnceAndTheSoundEnds)
     EXPECT_TRUE(std::all_of(after.begin(), after.end(), [](int32 v) { return v == 0; }));
 }
 
+TEST_F(SoundPlayback, ASilencePlaysSilentlyAndAWriteMakesItsFrames)
+{
+    ASSERT_TRUE(start());
+    const uint32 silent = sound->createSound(SoundSource::Silence(3000, 44100), false, 1.0, false);
+    const uint32 written = sound->createSound(SoundSource::Silence(10000, 44100), false, 1.0, false);
+    ASSERT_NE(silent, 0u);
+    ASSERT_NE(written, 0u);
+    EXPECT_EQ(sound->getLength(silent), (std::pair<uint64, uint32>{3000, 44100}));
+    EXPECT_EQ(sound->getLength(0xFFFFu), (std::pair<uint64, uint32>{0, 44100}));
+
+    // Played to its end, silently, and ended as a wave of its length would.
+    ASSERT_TRUE(sound->play(silent, 0.0));
+    const auto quiet = LeftOf(render(4410));
+    EXPECT_TRUE(std::all_of(quiet.begin(), quiet.end(), [](int32 v) { return v == 0; }));
+    EXPECT_FALSE(sound->isPlaying(silent));
+    EXPECT_EQ(sound->getWave(silent).samples, Wave(3000).samples);
+
+    // A write makes the frames: the wave and what plays are the written ones.
+    const Wave ramp = RampWave(10000);
+    ASSERT_TRUE(sound->setSamples(written, 0, ramp.samples.data(), 10000));
+    EXPECT_EQ(sound->getWave(written).samples, ramp.samples);
+    EXPECT_EQ(sound->getLength(written), (std::pair<uint64, uint32>{10000, 44100}));
+    ASSERT_TRUE(sound->play(written, 0.0));
+    const auto left = LeftOf(render(14410));
+    for (uint32 i = 0; i < 10000; ++i)
+    {
+        ASSERT_EQ(left[i], ramp.samples[i].left) << i;
+    }
+    EXPECT_FALSE(sound->isPlaying(written));
+}
+
 TEST_F(SoundPlayback, ALoopRepeatsExactlyItsSegment)
 {
     ASSERT_TRUE(start());

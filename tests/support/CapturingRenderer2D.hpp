@@ -7,6 +7,7 @@
 #include "engine/graphics/Renderer2D.hpp"
 #include "engine/window/ISorvantInput.hpp"
 
+#include <span>
 #include <vector>
 
 namespace sorv::test {
@@ -30,6 +31,15 @@ public:
         const ISorvantInput* input = SorvantEngine::GetInput();
         texturedRects.push_back({texture.id(), rect, uv, color, Renderer2D::GetRenderState(),
                                  input ? input->getMouse().transform : Mat3x2::Identity()});
+    }
+
+    // A run of cells (a text's glyphs) is captured cell by cell.
+    void drawTexturedRects(const Texture& texture, std::span<const TexturedCell> cells, const Color& color) override
+    {
+        for (const TexturedCell& cell : cells)
+        {
+            drawTexturedRect(texture, cell.rect, cell.uv, color);
+        }
     }
 
     std::vector<TexturedRect> texturedRects;
