@@ -48,8 +48,8 @@
 #include "engine/services/CSIMD.hpp"
 #include "engine/services/CSplash.hpp"
 #include "engine/startup/CSystem.hpp"
+#include "engine/startup/CaptureKeyInput.hpp"
 #include "engine/startup/EngineBox.hpp"
-#include "engine/startup/ScreenshotKey.hpp"
 #include "engine/text/CFont.hpp"
 #include "engine/window/CClipboard.hpp"
 #include "engine/window/CCursor.hpp"
@@ -155,7 +155,7 @@ ComponentFactories DefaultComponents(const ComponentBackends& backends)
         });
     factories.set<ISorvantMediaPlayer, CMediaPlayer>();
     factories.set<ISorvantGraphics>([make = backends.graphics]
-                                    { return new CD3D11(make, PrintScreenWentDown, Render3DComponentStarts()); });
+                                    { return new CD3D11(make, CaptureKeysWentDown, Render3DComponentStarts()); });
     factories.set<ISorvantTexture, CTextureD3D11>();
     factories.set<ISorvantShader, CD3D11Shader>();
     factories.set<ISorvantInputLayout, CD3D11InputLayout>();
