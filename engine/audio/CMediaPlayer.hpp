@@ -6,6 +6,10 @@
 // it opens nothing; init, update and isPlaying stay cheap without a file.
 //
 // Not built yet: the sound of a file (see CPlayer).
+//
+// The engine draws the video: the one GL context is the application
+// thread's, so CSystem hands videoFrame to the graphics component after
+// the frame's flush, and presents.
 
 #include "engine/audio/ISorvantMediaPlayer.hpp"
 #include "platform/media/MediaService.hpp"

@@ -10,6 +10,7 @@
 
 #include "engine/audio/PlaybackClock.hpp"
 #include "engine/audio/PlayerEvent.hpp"
+#include "engine/audio/PresentedVideo.hpp"
 #include "engine/core/Point.hpp"
 #include "engine/core/Rect.hpp"
 #include "engine/image/Image.hpp"
@@ -33,15 +34,6 @@ enum class PlayerState : int32
     Paused = 4,
     Stopped = 5,
     ClosingSession = 6,
-};
-
-// The frame to show, where in the window, and a number that changes with
-// every new frame.
-struct PresentedVideo
-{
-    const Image* image = nullptr;
-    Rect region;
-    uint64 serial = 0;
 };
 
 class CPlayer

@@ -147,6 +147,14 @@ bool CD3D11::present()
     return m_swapChain.present(m_captureKeysDown ? m_captureKeysDown() : CaptureKeys{});
 }
 
+void CD3D11::drawVideo(const PresentedVideo& video)
+{
+    if (video.image && !video.image->isEmpty())
+    {
+        E::GetFullScreenTriangle()->copyVideoToBackBuffer(video);
+    }
+}
+
 void CD3D11::clear()
 {
     m_renderTarget.clear();

@@ -63,6 +63,7 @@ public:
     [[nodiscard]] bool resizeBuffers(const Size& size) override;
     bool flush() override;
     bool flush2D() override;
+    void drawVideo(const PresentedVideo& video) override;
 
 private:
     GraphicsPlatformMaker m_makePlatform;
