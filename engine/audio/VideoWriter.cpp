@@ -16,7 +16,7 @@ constexpr int32 FirstEncodedCodec = 7;
 const platform::media::MediaService* MediaServiceOfEngine()
 {
     MFFunctions functions;
-    ISorvantMF* mf = SorvantEngine::GetMF();
+    ISorvantMF* mf = SorvantEngine::Instance() ? SorvantEngine::GetMF() : nullptr;
     return mf && mf->functions(&functions) ? functions.service : nullptr;
 }
 

@@ -139,6 +139,7 @@ InputContextPtr OpenInput(AVIOContext* io, const char* formats, const char* code
     for (AVDictionary*& o : options)
     {
         av_dict_set(&o, "threads", "1", 0);
+        av_dict_set(&o, "max_pixels", MaxPicturePixels, 0);
     }
     const int probed = avformat_find_stream_info(context.get(), options.empty() ? nullptr : options.data());
     for (AVDictionary*& o : options)

@@ -8,6 +8,10 @@
 
 namespace sorv::platform::media {
 
+// The most pixels a decoded picture may have: the engine's images take
+// 8192 a side, and a frame of more would only exhaust memory.
+inline constexpr const char* MaxPicturePixels = "33554432";
+
 // The demuxers and decoders an input may use.
 inline constexpr const char* InputFormatWhitelist = "mov,mp4,asf,mp3,aac";
 inline constexpr const char* InputCodecWhitelist = "aac,mp3,mp3float,wmav1,wmav2,wmapro";

@@ -5,6 +5,7 @@
 extern "C"
 {
 #include <libavutil/avstring.h>
+#include <libavutil/opt.h>
 }
 
 namespace sorv::platform::media {
@@ -36,6 +37,7 @@ CodecContextPtr OpenDecoder(const AVStream& stream, const char* codecs)
     // One thread: the output must not depend on the machine, and the
     // library's log callback then runs on the caller's thread.
     context->thread_count = 1;
+    av_opt_set(context.get(), "max_pixels", MaxPicturePixels, 0);
     context->pkt_timebase = stream.time_base;
     context->codec_whitelist = av_strdup(codecs);
     if (!context->codec_whitelist || avcodec_open2(context.get(), codec, nullptr) < 0)
