@@ -32,8 +32,9 @@ TEST(PlayerOnWindowTest, TheRegionShowsTheClipAndTheRestTheClearColour)
     const std::filesystem::path shot = folder / "video.png";
     {
         test::TestEngine engine;
-        engine.backends.graphics = [&]
-        { return GraphicsPlatform{platform::gpu::MakeOpenGLBackend(window.native()), window.native()}; };
+        engine.backends.graphics = [&] {
+            return GraphicsPlatform{platform::gpu::MakeOpenGLBackend(window.native()), window.native()};
+        };
         engine.useReal<ISorvantGraphics>();
         engine.useReal<ISorvantMediaPlayer>();
         ASSERT_TRUE(engine.startWithWindow());
