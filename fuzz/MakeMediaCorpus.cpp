@@ -1,10 +1,15 @@
 // Writes the seed files of the media harness into fuzz/corpus/media, made by
 // the media layer's own encoders: short tones as M4A, ADTS, WMA and MP3, a
-// tagged MP3, a six-channel M4A and a cut one. Run by hand when the seeds
+// tagged MP3, a six-channel M4A and a cut one; and those of the playback
+// harness into fuzz/corpus/playback, made by the video writer: AVI of each
+// of our codecs, MP4, MOV, WMV and a cut MP4. Run by hand when the seeds
 // need to change.
 #include "engine/audio/MediaByteStreams.hpp"
+#include "engine/audio/VideoWriterAVI.hpp"
+#include "engine/audio/VideoWriterMF.hpp"
 #include "engine/core/MemoryWriter.hpp"
 #include "platform/media/AudioEncoder.hpp"
+#include "platform/media/LinkedMediaService.hpp"
 
 #include <cmath>
 #include <cstdio>
@@ -46,6 +51,36 @@ Bytes Encode(const char* encoder, const char* muxer, int channels, int rate, std
     return Bytes(bytes.data(), bytes.data() + bytes.size());
 }
 
+// A few frames of a moving picture through one of the video writer's back
+// ends.
+template <class BackEnd> void SaveVideo(const std::filesystem::path& path, int codec, int width, int height, int frames)
+{
+    std::filesystem::create_directories(path.parent_path());
+    BackEnd writer(&sorv::platform::media::LinkedMediaService());
+    if (!writer.open(sorv::FromUTF8(path.string()), {width, height}, codec, 1, 10))
+    {
+        std::fprintf(stderr, "%s did not open\n", path.c_str());
+        std::exit(1);
+    }
+    for (int k = 0; k < frames; ++k)
+    {
+        sorv::Image image(static_cast<sorv::uint32>(width), static_cast<sorv::uint32>(height));
+        for (int i = 0; i < width * height; ++i)
+        {
+            image.data()[i] = sorv::Color(static_cast<sorv::uint8>(i * 7 + k * 40), static_cast<sorv::uint8>(i * 3),
+                                          static_cast<sorv::uint8>(255 - k * 60));
+        }
+        if (!writer.writeFrame(image))
+        {
+            std::exit(1);
+        }
+    }
+    if (!writer.close())
+    {
+        std::exit(1);
+    }
+}
+
 void Save(const std::filesystem::path& path, const Bytes& bytes)
 {
     std::filesystem::create_directories(path.parent_path());
@@ -74,5 +109,18 @@ int main(int argc, char** argv)
     Bytes cut = Encode("aac", "ipod", 2, 8000, 32000);
     cut.resize(cut.size() * 2 / 3);
     Save(root / "cut.m4a", cut);
+
+    const std::filesystem::path videos = std::filesystem::path(argv[1]) / "playback";
+    SaveVideo<sorv::VideoWriterAVI>(videos / "dib.avi", 6, 8, 6, 3);
+    SaveVideo<sorv::VideoWriterAVI>(videos / "msvc.avi", 0, 8, 8, 3);
+    SaveVideo<sorv::VideoWriterAVI>(videos / "iyuv.avi", 4, 8, 8, 2);
+    SaveVideo<sorv::VideoWriterAVI>(videos / "cvid.avi", 5, 8, 8, 2);
+    SaveVideo<sorv::VideoWriterMF>(videos / "h264.mp4", 7, 16, 16, 3);
+    SaveVideo<sorv::VideoWriterMF>(videos / "h264.mov", 7, 16, 16, 2);
+    SaveVideo<sorv::VideoWriterMF>(videos / "wmv2.wmv", 9, 16, 16, 3);
+    std::ifstream whole(videos / "h264.mp4", std::ios::binary);
+    Bytes mp4((std::istreambuf_iterator<char>(whole)), std::istreambuf_iterator<char>());
+    mp4.resize(mp4.size() / 2);
+    Save(videos / "cut.mp4", mp4);
     return 0;
 }

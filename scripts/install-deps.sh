@@ -53,9 +53,10 @@ packages=(
   # fonts: FreeType and fontconfig, and the typefaces built into the
   # program; SDL2_ttf only as the text benchmark's reference
   libfreetype-dev libfontconfig-dev fonts-umeplus fonts-mplus libsdl2-ttf-dev
-  # the media layer: FFmpeg 5.1, linked (libavcodec holds the MP3, AAC and
-  # WMA encoders)
-  libavformat-dev libavcodec-dev libswresample-dev libavutil-dev
+  # the media layer: FFmpeg 5.1, linked into its module (libavcodec holds the
+  # MP3, AAC and WMA encoders and, through libx264, H.264; libswscale turns
+  # video frames into and out of RGBA)
+  libavformat-dev libavcodec-dev libswresample-dev libswscale-dev libavutil-dev
   # OBJ and MTL models: the parser is compiled from the packaged header
   libtinyobjloader-dev
   # the first Kinect: libfreenect opened at run time (libfreenect-dev for

@@ -1,8 +1,9 @@
 #pragma once
-// The media layer's byte source over a ReaderStream (its synchronous half)
-// and its byte sink over an engine writer.
+// The media layer's byte sources over a ReaderStream (its synchronous half)
+// and over an engine reader, and its byte sink over an engine writer.
 
 #include "engine/audio/ReaderStream.hpp"
+#include "engine/core/IReader.hpp"
 #include "engine/core/IWriter.hpp"
 #include "platform/media/ByteStreams.hpp"
 
@@ -19,6 +20,22 @@ public:
 
 private:
     ReaderStream& m_stream;
+};
+
+class ReaderInput final : public platform::media::ByteInput
+{
+public:
+    explicit ReaderInput(IReader& reader) : m_reader(reader) {}
+    std::int64_t size() override { return m_reader.size(); }
+    std::int64_t position() override { return m_reader.getPos(); }
+    bool seek(std::int64_t position) override
+    {
+        return position >= 0 && position <= m_reader.size() && m_reader.setPos(position);
+    }
+    std::int64_t read(void* buffer, std::int64_t count) override { return m_reader.read(buffer, count); }
+
+private:
+    IReader& m_reader;
 };
 
 class WriterOutput final : public platform::media::ByteOutput

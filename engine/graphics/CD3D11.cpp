@@ -33,8 +33,8 @@ bool Start(const std::function<bool()>& start, const char16_t* failure)
 
 } // namespace
 
-CD3D11::CD3D11(GraphicsPlatformMaker makePlatform, ScreenshotKeyDown screenshotKeyDown, Render3DStarts render3DStarts)
-    : m_makePlatform(std::move(makePlatform)), m_screenshotKeyDown(std::move(screenshotKeyDown)),
+CD3D11::CD3D11(GraphicsPlatformMaker makePlatform, CaptureKeysDown captureKeysDown, Render3DStarts render3DStarts)
+    : m_makePlatform(std::move(makePlatform)), m_captureKeysDown(std::move(captureKeysDown)),
       m_render3DStarts(std::move(render3DStarts))
 {
 }
@@ -144,7 +144,15 @@ bool CD3D11::flush2D()
 bool CD3D11::present()
 {
     m_device.getDevice();
-    return m_swapChain.present(m_screenshotKeyDown && m_screenshotKeyDown());
+    return m_swapChain.present(m_captureKeysDown ? m_captureKeysDown() : CaptureKeys{});
+}
+
+void CD3D11::drawVideo(const PresentedVideo& video)
+{
+    if (video.image && !video.image->isEmpty())
+    {
+        E::GetFullScreenTriangle()->copyVideoToBackBuffer(video);
+    }
 }
 
 void CD3D11::clear()

@@ -29,9 +29,6 @@ struct GraphicsPlatform
 };
 
 using GraphicsPlatformMaker = std::function<GraphicsPlatform()>;
-// Whether the screenshot key went down this frame. The input belongs to the
-// window, beside the graphics, so the hub that owns both hands this in.
-using ScreenshotKeyDown = std::function<bool()>;
 // The starts of the components that draw with this device but lie above
 // the graphics (mesh, primitive, model), handed in by the hub that makes
 // them; each answers whether its component started. One not handed in is
@@ -46,9 +43,9 @@ struct Render3DStarts
 class CD3D11 : public ISorvantGraphics
 {
 public:
-    // The platform is made at init, after the window's start. Without a
-    // screenshot key only requested screenshots are taken.
-    explicit CD3D11(GraphicsPlatformMaker makePlatform, ScreenshotKeyDown screenshotKeyDown = {},
+    // The platform is made at init, after the window's start. Without the
+    // capture keys only requested screenshots and recordings are taken.
+    explicit CD3D11(GraphicsPlatformMaker makePlatform, CaptureKeysDown captureKeysDown = {},
                     Render3DStarts render3DStarts = {});
     ~CD3D11() override;
 
@@ -66,10 +63,11 @@ public:
     [[nodiscard]] bool resizeBuffers(const Size& size) override;
     bool flush() override;
     bool flush2D() override;
+    void drawVideo(const PresentedVideo& video) override;
 
 private:
     GraphicsPlatformMaker m_makePlatform;
-    ScreenshotKeyDown m_screenshotKeyDown;
+    CaptureKeysDown m_captureKeysDown;
     Render3DStarts m_render3DStarts;
     GraphicsPlatform m_platform;
     D3D11Device m_device;

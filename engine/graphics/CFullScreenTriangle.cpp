@@ -180,6 +180,33 @@ void CFullScreenTriangle::drawPostAA()
     draw();
 }
 
+void CFullScreenTriangle::copyVideoToBackBuffer(const PresentedVideo& video)
+{
+    if (!video.image || video.image->isEmpty() || video.region.w <= 0 || video.region.h <= 0)
+    {
+        return;
+    }
+    const auto width = static_cast<int32>(video.image->width());
+    const auto height = static_cast<int32>(video.image->height());
+    const bool resized = m_video.isEmpty() || m_video.width() != width || m_video.height() != height;
+    if (resized)
+    {
+        m_video = DynamicTexture(video.image->width(), video.image->height(), TextureFormat::R8G8B8A8_Unorm);
+    }
+    if ((resized || video.serial != m_videoSerial) && !m_video.fill(*video.image))
+    {
+        return;
+    }
+    m_videoSerial = video.serial;
+    E::GetGraphics()->getRenderTarget().setVideoTarget(m_video, video.region);
+    setCommonStates();
+    // Scaled into the region, so between texels.
+    setPixelSamplers(true);
+    E::GetShader()->setBuiltinVS(FullScreenVertexShader);
+    E::GetShader()->setBuiltinPS(FirstCopyPixelShader);
+    draw();
+}
+
 void CFullScreenTriangle::setCommonStates()
 {
     ISorvantGraphics* graphics = E::GetGraphics();

@@ -5,6 +5,7 @@
 
 #include "engine/core/Types.hpp"
 #include "engine/graphics/ConstantBufferBase.hpp"
+#include "engine/graphics/DynamicTexture.hpp"
 #include "engine/graphics/ISorvantFullScreenTriangle.hpp"
 #include "engine/graphics/InputLayout.hpp"
 #include "engine/graphics/ShaderConstants.hpp"
@@ -34,6 +35,7 @@ public:
     void drawDeferredLighting() override;
     void drawDeferredComposite() override;
     void drawPostAA() override;
+    void copyVideoToBackBuffer(const PresentedVideo& video) override;
 
 private:
     // Blend, rasterizer and depth-stencil states of every pass.
@@ -51,6 +53,9 @@ private:
     D3D11Device* m_device = nullptr;
     PostProcessMode m_postProcessMode;
     InputLayout m_noInputLayout;
+    // The video frame last drawn, and its serial.
+    DynamicTexture m_video;
+    uint64 m_videoSerial = 0;
     ConstantBufferBase m_screenInfoBuffer;
     alignas(16) ShaderConstants::ScreenInfo m_screenInfo{};
 };

@@ -320,6 +320,13 @@ void D3D11RenderTarget::setPostEffectSourceTarget()
     bind({&m_postEffectTarget}, nullptr, {{0, &m_sceneTarget}}, m_postEffectTarget.size());
 }
 
+void D3D11RenderTarget::setVideoTarget(const Texture& video, const Rect& region)
+{
+    bind({&m_backBuffer}, nullptr, {{0, &video}}, m_backBuffer.size());
+    setViewport({static_cast<double>(region.x), static_cast<double>(region.y)},
+                {static_cast<double>(region.w), static_cast<double>(region.h)});
+}
+
 void D3D11RenderTarget::setPostEffectTarget()
 {
     bind({&m_backBuffer}, nullptr, {{0, &m_postEffectTarget}}, m_backBuffer.size());

@@ -79,6 +79,8 @@ public:
     void setBackBufferTarget();
     void setPostEffectSourceTarget();
     void setPostEffectTarget();
+    // The back buffer, drawn from the texture, in the region only.
+    void setVideoTarget(const Texture& video, const Rect& region);
 
 private:
     using PixelTexture = std::pair<uint32, const Texture*>;

@@ -25,11 +25,16 @@ using E = SorvantEngine;
 // The status of a window that cannot be seen: nothing was shown, and the
 // frame waits a little instead of spinning.
 constexpr int32 OccludedSleepMs = 13;
+// Screen recordings: H.264 at 60 frames a second.
+constexpr int32 RecordingCodec = 7;
+constexpr int32 RecordingRate = 60;
 
 } // namespace
 
 D3D11SwapChain::~D3D11SwapChain()
 {
+    // A recording cut short by the end of the program is still a whole file.
+    stopRecording();
     if (m_swapChain && !m_desc.windowed)
     {
         m_swapChain->setFullscreenState(false);
@@ -135,7 +140,24 @@ void D3D11SwapChain::requestScreenshot(const Optional<String>& path)
     }
 }
 
-bool D3D11SwapChain::present(bool screenshotKeyDown)
+bool D3D11SwapChain::startRecording(const FilePath& path, const Size& size)
+{
+    if (m_videoWriter.isOpened() || size.x < 1 || size.y < 1)
+    {
+        return false;
+    }
+    return m_videoWriter.open(path, size, RecordingCodec, 1, RecordingRate);
+}
+
+void D3D11SwapChain::stopRecording()
+{
+    if (m_videoWriter.isOpened())
+    {
+        m_videoWriter.close();
+    }
+}
+
+bool D3D11SwapChain::present(const CaptureKeys& keys)
 {
     const gpu::Result result = m_swapChain->present(m_verticalSync ? 1 : 0, 0);
     if (gpu::Failed(result))
@@ -147,13 +169,24 @@ bool D3D11SwapChain::present(bool screenshotKeyDown)
     {
         System::Sleep(OccludedSleepMs);
     }
-    if (screenshotKeyDown)
+    if (keys.screenshot)
     {
         FrameCapture::SaveScreenshot();
     }
+    if (keys.recording)
+    {
+        if (isRecording())
+        {
+            FrameCapture::StopRecording();
+        }
+        else
+        {
+            static_cast<void>(FrameCapture::StartRecording(keys.windowSize));
+        }
+    }
     const uint32 elapsed = gifElapsed();
     const bool gifDue = m_gifWriter.isOpened() && elapsed >= GIFFrameIntervalMs;
-    if (!captureDue() && !gifDue)
+    if (!captureDue() && !gifDue && !isRecording())
     {
         return true;
     }
@@ -162,7 +195,7 @@ bool D3D11SwapChain::present(bool screenshotKeyDown)
     // A capture that fails has logged why, and so has a file that cannot be
     // opened; the frame loop goes on either way, so an unsaved chart is never
     // lost over a screenshot or a recording. A GIF frame that could not be
-    // read back is due again next frame.
+    // read back is due again next frame; the recording skips that frame.
     if (!captureScreen())
     {
         return true;
@@ -175,7 +208,23 @@ bool D3D11SwapChain::present(bool screenshotKeyDown)
     {
         writeGIFFrame(elapsed);
     }
+    if (isRecording())
+    {
+        writeVideoFrame();
+    }
     return true;
+}
+
+void D3D11SwapChain::writeVideoFrame()
+{
+    const Point size = m_videoWriter.size();
+    const Image* frame = &m_captured;
+    if (static_cast<int32>(m_captured.width()) != size.x || static_cast<int32>(m_captured.height()) != size.y)
+    {
+        m_captured.resizeInto(m_videoFrame, size, Interpolation::Nearest);
+        frame = &m_videoFrame;
+    }
+    static_cast<void>(m_videoWriter.writeFrame(*frame));
 }
 
 uint32 D3D11SwapChain::gifElapsed() const

@@ -3,14 +3,15 @@
 // its back buffer is a texture that present copies into the SDL2 window
 // before the swap. Made once at start-up, presented each frame with or
 // without vertical sync, resized with the window, and read back into an
-// Image when a screenshot is due or a GIF recording wants its next frame.
-//
-// Not built yet: screen recording (Ctrl+PrintScreen, startRecording and
-// stopRecording), which needs the video writer.
+// Image when a screenshot is due, a screen recording runs (H.264 at 60
+// frames a second, every presented frame) or a GIF recording wants its next
+// frame.
 
+#include "engine/audio/VideoWriter.hpp"
 #include "engine/core/Optional.hpp"
 #include "engine/core/Size.hpp"
 #include "engine/core/String.hpp"
+#include "engine/graphics/CaptureKeys.hpp"
 #include "engine/image/AnimatedGIFWriter.hpp"
 #include "engine/image/Image.hpp"
 #include "platform/gpu/Device.hpp"
@@ -33,11 +34,11 @@ public:
     // On the window, with the graphics component's device. Logs each failure.
     [[nodiscard]] bool create(platform::gpu::NativeWindow window, const Size& size, bool windowed);
 
-    // Presents, then takes a screenshot when its key went down, saves a
-    // pending one and writes a due GIF frame. False only when presenting
-    // fails: a capture that fails is logged, skips what needed it, and the
-    // frame goes on.
-    [[nodiscard]] bool present(bool screenshotKeyDown);
+    // Presents, then acts on the capture keys, saves a pending screenshot,
+    // writes a due GIF frame and the recording's frame. False only when
+    // presenting fails: a capture that fails is logged, skips what needed
+    // it, and the frame goes on.
+    [[nodiscard]] bool present(const CaptureKeys& keys);
     [[nodiscard]] bool resizeTarget(const Size& size);
     // Reads the back buffer into the captured image.
     [[nodiscard]] bool captureScreen();
@@ -53,6 +54,13 @@ public:
     // scaled to its size.
     void setGIFWriter(const AnimatedGIFWriter& writer) { m_gifWriter = writer; }
 
+    // False while a recording runs or for a side below 1; else whether the
+    // writer opened (codec 7, 60 frames a second). Each presented frame is
+    // written, scaled to the size given here.
+    [[nodiscard]] bool startRecording(const FilePath& path, const Size& size);
+    void stopRecording();
+    bool isRecording() const { return m_videoWriter.isOpened(); }
+
     const Image& getCapturedImage() const { return m_captured; }
     platform::gpu::SwapChain* getSwapChain() const { return m_swapChain.get(); }
     Size getBufferSize() const;
@@ -64,6 +72,7 @@ private:
     // Milliseconds since the last GIF frame; the interval before the first.
     uint32 gifElapsed() const;
     void writeGIFFrame(uint32 elapsed);
+    void writeVideoFrame();
 
     std::shared_ptr<platform::gpu::Device> m_device;
     std::shared_ptr<platform::gpu::Output> m_output;
@@ -79,6 +88,8 @@ private:
     // When the last GIF frame was written (MillisecondClock); none before.
     Optional<uint32> m_gifStopwatchStart;
     Image m_gifFrame;
+    VideoWriter m_videoWriter;
+    Image m_videoFrame;
 };
 
 } // namespace sorv

@@ -27,4 +27,27 @@ void SaveScreenshot(const FilePath& path)
     graphics->getSwapChain().requestScreenshot(path.isEmpty() ? DefaultPath(DateTime::Now(), u".png") : path);
 }
 
+bool StartRecording(const Size& size)
+{
+    return StartRecording(FilePath(), size);
+}
+
+bool StartRecording(const FilePath& path, const Size& size)
+{
+    ISorvantGraphics* graphics = SorvantEngine::GetGraphics();
+    if (graphics == nullptr)
+    {
+        return false;
+    }
+    return graphics->getSwapChain().startRecording(path.isEmpty() ? DefaultPath(DateTime::Now(), u".mp4") : path, size);
+}
+
+void StopRecording()
+{
+    if (ISorvantGraphics* graphics = SorvantEngine::GetGraphics())
+    {
+        graphics->getSwapChain().stopRecording();
+    }
+}
+
 } // namespace sorv::FrameCapture

@@ -4,6 +4,7 @@
 // pass binds its targets through the render-target set first. Application
 // thread only, apart from init.
 
+#include "engine/audio/PresentedVideo.hpp"
 #include "engine/core/ISorvantComponent.hpp"
 
 namespace sorv {
@@ -27,6 +28,9 @@ public:
     virtual void drawDeferredComposite() = 0;
     // The pass after 3D drawing: the composite target into the scene target.
     virtual void drawPostAA() = 0;
+    // A video frame scaled into its region of the back buffer; the frame's
+    // texture is refilled only when its serial changed.
+    virtual void copyVideoToBackBuffer(const PresentedVideo& video) = 0;
 };
 
 } // namespace sorv

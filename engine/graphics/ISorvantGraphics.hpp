@@ -4,6 +4,7 @@
 // the start of the graphics components, and the frame operations the
 // system frame calls.
 
+#include "engine/audio/PresentedVideo.hpp"
 #include "engine/core/ISorvantComponent.hpp"
 #include "engine/core/Size.hpp"
 
@@ -44,6 +45,9 @@ public:
     // clears the scene target for more; always true. The system frame does
     // not call it.
     virtual bool flush2D() = 0;
+    // The video frame into its region of the back buffer, over everything
+    // drawn this frame; nothing without an image.
+    virtual void drawVideo(const PresentedVideo& video) = 0;
 };
 
 } // namespace sorv

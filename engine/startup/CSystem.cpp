@@ -156,13 +156,14 @@ bool CSystem::update()
             return false;
         }
         E::GetProfiler()->endFrameDrawCalls();
-        if (E::GetMediaPlayer()->isPlaying())
+        // A playing video is drawn over the frame, GUI and overlay
+        // included, past every post effect.
+        ISorvantMediaPlayer* player = E::GetMediaPlayer();
+        if (player->isPlaying())
         {
-            // The video is on screen through the player; presenting would
-            // draw over it.
-            System::Sleep(13);
+            graphics->drawVideo(player->videoFrame());
         }
-        else if (!graphics->present())
+        if (!graphics->present())
         {
             return false;
         }

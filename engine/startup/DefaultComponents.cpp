@@ -48,8 +48,8 @@
 #include "engine/services/CSIMD.hpp"
 #include "engine/services/CSplash.hpp"
 #include "engine/startup/CSystem.hpp"
+#include "engine/startup/CaptureKeyInput.hpp"
 #include "engine/startup/EngineBox.hpp"
-#include "engine/startup/ScreenshotKey.hpp"
 #include "engine/text/CFont.hpp"
 #include "engine/window/CClipboard.hpp"
 #include "engine/window/CCursor.hpp"
@@ -78,6 +78,24 @@ bool ResizeEngineBuffers(const Size& client)
 {
     ISorvantGraphics* graphics = SorvantEngine::GetGraphics();
     return !graphics || graphics->resizeBuffers(client);
+}
+
+// A media player's event, posted from its thread, reaches the player on
+// the UI thread through the window's queue.
+void PostPlayerEvent(const PlayerEvent& event)
+{
+    if (ISorvantWindow* window = SorvantEngine::Instance() ? SorvantEngine::GetWindow() : nullptr)
+    {
+        window->postPlayerEvent({event.generation, static_cast<uint32>(event.kind), event.status});
+    }
+}
+
+void HandPlayerEvent(const platform::window::PlayerNotice& notice)
+{
+    if (ISorvantMediaPlayer* player = SorvantEngine::GetMediaPlayer())
+    {
+        player->onPlayerEvent({notice.generation, static_cast<PlayerEventKind>(notice.kind), notice.status});
+    }
 }
 
 // The components above the graphics that start with its device.
@@ -130,7 +148,8 @@ ComponentFactories DefaultComponents(const ComponentBackends& backends)
     factories.set<ISorvantInternet, CInternet>();
     factories.set<ISorvantNetwork, CNetwork>();
     factories.set<ISorvantMidi>([make = backends.midiOutput] { return new CMidi(make, MakeSteadySequencerTimer()); });
-    factories.set<ISorvantWindow>([make = backends.window] { return new CWindow(make(), ResizeEngineBuffers); });
+    factories.set<ISorvantWindow>([make = backends.window]
+                                  { return new CWindow(make(), ResizeEngineBuffers, HandPlayerEvent); });
     factories.set<ISorvantNotifier, CNotifier>();
     factories.set<ISorvantMessageBox>([dialogs = backends.dialogs] { return new CMessageBox(dialogs()); });
     factories.set<ISorvantClipboard>([make = backends.clipboard] { return new CClipboard(make()); });
@@ -153,9 +172,9 @@ ComponentFactories DefaultComponents(const ComponentBackends& backends)
             }
             return new CXAudio27(platform(), ShowEngineBox);
         });
-    factories.set<ISorvantMediaPlayer, CMediaPlayer>();
+    factories.set<ISorvantMediaPlayer>([] { return new CMediaPlayer(PostPlayerEvent); });
     factories.set<ISorvantGraphics>([make = backends.graphics]
-                                    { return new CD3D11(make, PrintScreenWentDown, Render3DComponentStarts()); });
+                                    { return new CD3D11(make, CaptureKeysWentDown, Render3DComponentStarts()); });
     factories.set<ISorvantTexture, CTextureD3D11>();
     factories.set<ISorvantShader, CD3D11Shader>();
     factories.set<ISorvantInputLayout, CD3D11InputLayout>();

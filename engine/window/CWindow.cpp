@@ -38,8 +38,10 @@ Size OuterSize(const Size& client, const pw::Borders& borders)
 
 } // namespace
 
-CWindow::CWindow(std::unique_ptr<pw::WindowBackend> backend, BufferResizer resizeBuffers)
-    : m_native(std::make_unique<pw::NativeWindow>(std::move(backend))), m_resizeBuffers(std::move(resizeBuffers))
+CWindow::CWindow(std::unique_ptr<pw::WindowBackend> backend, BufferResizer resizeBuffers,
+                 PlayerEventHandler playerEvents)
+    : m_native(std::make_unique<pw::NativeWindow>(std::move(backend))), m_resizeBuffers(std::move(resizeBuffers)),
+      m_playerEvents(std::move(playerEvents))
 {
 }
 
@@ -458,6 +460,19 @@ void CWindow::onTouch(const platform::window::TouchInput* inputs, uint32 count)
     if (ISorvantInput* input = E::GetInput())
     {
         input->onTouch(inputs, count);
+    }
+}
+
+void CWindow::postPlayerEvent(const pw::PlayerNotice& notice)
+{
+    m_native->backend().postPlayerEvent(notice);
+}
+
+void CWindow::onPlayerEvent(const pw::PlayerNotice& notice)
+{
+    if (m_playerEvents)
+    {
+        m_playerEvents(notice);
     }
 }
 

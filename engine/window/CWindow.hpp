@@ -21,11 +21,14 @@ public:
     // Resizes the buffers of what draws into the window to a new client
     // size; false when they cannot follow.
     using BufferResizer = std::function<bool(const Size& client)>;
+    // Hands a media player's event on, on the UI thread.
+    using PlayerEventHandler = std::function<void(const platform::window::PlayerNotice& notice)>;
 
     // On the given window system (the desktop's, or the scripted one in
     // tests). Without a resizer (a window without an engine) nothing
-    // follows the client size.
-    explicit CWindow(std::unique_ptr<platform::window::WindowBackend> backend, BufferResizer resizeBuffers = {});
+    // follows the client size; without a handler player events are dropped.
+    explicit CWindow(std::unique_ptr<platform::window::WindowBackend> backend, BufferResizer resizeBuffers = {},
+                     PlayerEventHandler playerEvents = {});
     ~CWindow() override;
 
     [[nodiscard]] bool init() override;
@@ -52,6 +55,7 @@ public:
     Size getBaseSize() const override;
     void setTopmost() override;
     [[nodiscard]] bool processMessages(int32 maxMessages) override;
+    void postPlayerEvent(const platform::window::PlayerNotice& notice) override;
 
 private:
     // WindowProcTarget: what the window procedure records into.
@@ -61,6 +65,7 @@ private:
     void onChar(char16_t unit) override;
     void onTouch(const platform::window::TouchInput* inputs, uint32 count) override;
     void onDeviceChange() override;
+    void onPlayerEvent(const platform::window::PlayerNotice& notice) override;
     void onSetCursor() override;
     void onStartComposition() override;
     void onDropFiles(const platform::window::WindowMessage& drop) override;
@@ -78,6 +83,7 @@ private:
 
     std::unique_ptr<platform::window::NativeWindow> m_native;
     BufferResizer m_resizeBuffers;
+    PlayerEventHandler m_playerEvents;
     platform::window::InstanceMarker m_instanceMarker;
     bool m_created = false;
     bool m_windowSystemStarted = false;

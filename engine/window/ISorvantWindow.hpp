@@ -9,6 +9,7 @@
 #include "engine/core/String.hpp"
 #include "engine/window/WindowState.hpp"
 #include "engine/window/WindowType.hpp"
+#include "platform/window/PlayerNotice.hpp"
 
 namespace sorv {
 
@@ -60,6 +61,9 @@ public:
     // up to maxMessages waiting window events, stopping early when none
     // waits. False when the quit message was taken (it is not dispatched).
     [[nodiscard]] virtual bool processMessages(int32 maxMessages) = 0;
+    // Queues a media player's event for the UI thread's next messages; any
+    // thread.
+    virtual void postPlayerEvent(const platform::window::PlayerNotice& notice) = 0;
 };
 
 } // namespace sorv

@@ -85,6 +85,9 @@ bool WindowProc(const platform::window::WindowMessage& message, WindowProcTarget
     case MessageKind::DeviceChange:
         target.onDeviceChange();
         return PassOn;
+    case MessageKind::PlayerEvent:
+        target.onPlayerEvent(message.player);
+        return Handled;
     case MessageKind::SetCursor:
         target.onSetCursor();
         return Handled;

@@ -23,6 +23,8 @@ public:
     virtual void onChar(char16_t unit) = 0;
     virtual void onTouch(const platform::window::TouchInput* inputs, uint32 count) = 0;
     virtual void onDeviceChange() = 0;
+    // The media player's event, to be handled on this (the UI) thread.
+    virtual void onPlayerEvent(const platform::window::PlayerNotice& notice) = 0;
     virtual void onSetCursor() = 0;
     virtual void onStartComposition() = 0;
     virtual void onDropFiles(const platform::window::WindowMessage& drop) = 0;

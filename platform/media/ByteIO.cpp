@@ -110,7 +110,7 @@ IOContextPtr MakeOutputIO(ByteOutput& output)
     return MakeIO(&output, 1, nullptr, WriteOutput, SeekOutput);
 }
 
-InputContextPtr OpenInput(AVIOContext* io)
+InputContextPtr OpenInput(AVIOContext* io, const char* formats, const char* codecs)
 {
     AVFormatContext* raw = avformat_alloc_context();
     if (!raw || !io)
@@ -121,8 +121,8 @@ InputContextPtr OpenInput(AVIOContext* io)
     raw->pb = io;
     raw->flags |= AVFMT_FLAG_CUSTOM_IO;
     raw->io_open = RefuseNestedOpen;
-    raw->format_whitelist = av_strdup(InputFormatWhitelist);
-    raw->codec_whitelist = av_strdup(InputCodecWhitelist);
+    raw->format_whitelist = av_strdup(formats);
+    raw->codec_whitelist = av_strdup(codecs);
     raw->protocol_whitelist = av_strdup("none");
     if (!raw->format_whitelist || !raw->codec_whitelist || !raw->protocol_whitelist)
     {
@@ -139,6 +139,7 @@ InputContextPtr OpenInput(AVIOContext* io)
     for (AVDictionary*& o : options)
     {
         av_dict_set(&o, "threads", "1", 0);
+        av_dict_set(&o, "max_pixels", MaxPicturePixels, 0);
     }
     const int probed = avformat_find_stream_info(context.get(), options.empty() ? nullptr : options.data());
     for (AVDictionary*& o : options)

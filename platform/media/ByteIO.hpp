@@ -8,15 +8,24 @@
 
 namespace sorv::platform::media {
 
+// The most pixels a decoded picture may have: the engine's images take
+// 8192 a side, and a frame of more would only exhaust memory.
+inline constexpr const char* MaxPicturePixels = "33554432";
+
 // The demuxers and decoders an input may use.
 inline constexpr const char* InputFormatWhitelist = "mov,mp4,asf,mp3,aac";
 inline constexpr const char* InputCodecWhitelist = "aac,mp3,mp3float,wmav1,wmav2,wmapro";
+// What playback may use besides: video in AVI, MP4/MOV and ASF.
+inline constexpr const char* PlaybackFormatWhitelist = "avi,mov,mp4,asf";
+inline constexpr const char* PlaybackCodecWhitelist =
+    "h264,mpeg4,wmv1,wmv2,wmv3,vc1,msvideo1,cinepak,rawvideo,aac,mp3,mp3float,wmav1,wmav2,wmapro,pcm_s16le";
 
 IOContextPtr MakeInputIO(ByteInput& input);
 IOContextPtr MakeOutputIO(ByteOutput& output);
 
 // The container opened and its streams probed with one thread per decoder;
 // null when it is not one of the listed formats or cannot be read.
-InputContextPtr OpenInput(AVIOContext* io);
+InputContextPtr OpenInput(AVIOContext* io, const char* formats = InputFormatWhitelist,
+                          const char* codecs = InputCodecWhitelist);
 
 } // namespace sorv::platform::media

@@ -5,6 +5,7 @@
 extern "C"
 {
 #include <libavutil/avstring.h>
+#include <libavutil/opt.h>
 }
 
 namespace sorv::platform::media {
@@ -21,10 +22,10 @@ int FirstAudioStream(const AVFormatContext& input)
     return -1;
 }
 
-CodecContextPtr OpenDecoder(const AVStream& stream)
+CodecContextPtr OpenDecoder(const AVStream& stream, const char* codecs)
 {
     const AVCodec* codec = avcodec_find_decoder(stream.codecpar->codec_id);
-    if (!codec || !av_match_list(codec->name, InputCodecWhitelist, ','))
+    if (!codec || !av_match_list(codec->name, codecs, ','))
     {
         return nullptr;
     }
@@ -36,8 +37,9 @@ CodecContextPtr OpenDecoder(const AVStream& stream)
     // One thread: the output must not depend on the machine, and the
     // library's log callback then runs on the caller's thread.
     context->thread_count = 1;
+    av_opt_set(context.get(), "max_pixels", MaxPicturePixels, 0);
     context->pkt_timebase = stream.time_base;
-    context->codec_whitelist = av_strdup(InputCodecWhitelist);
+    context->codec_whitelist = av_strdup(codecs);
     if (!context->codec_whitelist || avcodec_open2(context.get(), codec, nullptr) < 0)
     {
         return nullptr;

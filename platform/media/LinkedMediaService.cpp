@@ -13,8 +13,8 @@ void NeverFailsToLoad(LogSink)
 
 const MediaService& LinkedMediaService()
 {
-    static const MediaService service{RouteLog, DecodeAudio, ReadTags,        QueryEncoder,
-                                      HasMuxer, EncodeAudio, NeverFailsToLoad};
+    static const MediaService service{RouteLog,    DecodeAudio,  ReadTags,         QueryEncoder,     HasMuxer,
+                                      EncodeAudio, OpenPlayback, OpenVideoEncoder, OpenFrameEncoder, NeverFailsToLoad};
     return service;
 }
 

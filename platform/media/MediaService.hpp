@@ -9,6 +9,7 @@
 #include "platform/media/AudioEncoder.hpp"
 #include "platform/media/MediaLog.hpp"
 #include "platform/media/MediaTags.hpp"
+#include "platform/media/VideoFrames.hpp"
 
 namespace sorv::platform::media {
 
@@ -20,6 +21,10 @@ struct MediaService
     EncoderInfo (*queryEncoder)(const std::string& name) = nullptr;
     bool (*hasMuxer)(const std::string& name) = nullptr;
     EncodeStatus (*encodeAudio)(const PcmInput& input, const EncodeSettings& settings, ByteOutput& output) = nullptr;
+    std::unique_ptr<PlaybackSession> (*openPlayback)(ByteInput& input) = nullptr;
+    std::unique_ptr<VideoEncoder> (*openVideoEncoder)(const VideoEncoderSettings& settings,
+                                                      ByteOutput& output) = nullptr;
+    std::unique_ptr<FrameEncoder> (*openFrameEncoder)(const FrameEncoderSettings& settings) = nullptr;
     // Where the one line that says why the library could not be loaded
     // goes; set it before the first call that needs the library.
     void (*routeLoadFailure)(LogSink sink) = nullptr;

@@ -72,6 +72,24 @@ EncodeStatus MediaModule::encodeAudio(const PcmInput& input, const EncodeSetting
     return service ? service->encodeAudio(input, settings, output) : EncodeStatus::NoEncoder;
 }
 
+std::unique_ptr<PlaybackSession> MediaModule::openPlayback(ByteInput& input)
+{
+    const MediaService* service = m_module.table();
+    return service ? service->openPlayback(input) : nullptr;
+}
+
+std::unique_ptr<VideoEncoder> MediaModule::openVideoEncoder(const VideoEncoderSettings& settings, ByteOutput& output)
+{
+    const MediaService* service = m_module.table();
+    return service ? service->openVideoEncoder(settings, output) : nullptr;
+}
+
+std::unique_ptr<FrameEncoder> MediaModule::openFrameEncoder(const FrameEncoderSettings& settings)
+{
+    const MediaService* service = m_module.table();
+    return service ? service->openFrameEncoder(settings) : nullptr;
+}
+
 const MediaService& ModuleMediaService()
 {
     return OnDemandMediaService<MediaModuleFile>();

@@ -31,6 +31,9 @@ public:
     EncoderInfo queryEncoder(const std::string& name);
     bool hasMuxer(const std::string& name);
     EncodeStatus encodeAudio(const PcmInput& input, const EncodeSettings& settings, ByteOutput& output);
+    std::unique_ptr<PlaybackSession> openPlayback(ByteInput& input);
+    std::unique_ptr<VideoEncoder> openVideoEncoder(const VideoEncoderSettings& settings, ByteOutput& output);
+    std::unique_ptr<FrameEncoder> openFrameEncoder(const FrameEncoderSettings& settings);
 
 private:
     // Hands the remembered sinks on once the module opened (or not).
@@ -58,6 +61,10 @@ template <const char* ModuleFile> const MediaService& OnDemandMediaService()
         [](const std::string& name) { return module.hasMuxer(name); },
         [](const PcmInput& input, const EncodeSettings& settings, ByteOutput& output)
         { return module.encodeAudio(input, settings, output); },
+        [](ByteInput& input) { return module.openPlayback(input); },
+        [](const VideoEncoderSettings& settings, ByteOutput& output)
+        { return module.openVideoEncoder(settings, output); },
+        [](const FrameEncoderSettings& settings) { return module.openFrameEncoder(settings); },
         [](LogSink sink) { module.routeLoadFailure(sink); },
     };
     return service;

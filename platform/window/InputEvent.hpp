@@ -3,6 +3,8 @@
 // procedure sees it: the SDL pump produces these, and the scripted window
 // system of the tests replays them.
 
+#include "platform/window/PlayerNotice.hpp"
+
 #include <cstdint>
 #include <string>
 
@@ -34,6 +36,7 @@ enum class InputEventKind
     TextEditing,    // text: the input method's composition so far, "" when it ended
     DropFile,       // text: one file of a drop, a UTF-8 path
     DropComplete,   // x, y: the cursor on the screen when the drop ended
+    PlayerEvent,    // player: what the media player posted from its thread
 };
 
 enum class MouseButton : std::uint8_t
@@ -79,6 +82,8 @@ struct InputEvent
     std::int64_t fingerId = 0;
     float fingerX = 0.0f;
     float fingerY = 0.0f;
+
+    PlayerNotice player;
 };
 
 } // namespace sorv::platform::window

@@ -149,6 +149,13 @@ void MessageTranslator::translate(const InputEvent& event, const ClientArea& are
     case InputEventKind::DevicesChanged:
         out.push_back(Message(MessageKind::DeviceChange));
         break;
+    case InputEventKind::PlayerEvent:
+    {
+        WindowMessage message = Message(MessageKind::PlayerEvent);
+        message.player = event.player;
+        out.push_back(message);
+    }
+    break;
     case InputEventKind::MouseMotion:
         // The cursor is sampled; its shape is asked for while it is over
         // the client area, as the system would.

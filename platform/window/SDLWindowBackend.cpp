@@ -6,6 +6,7 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 namespace sorv::platform::window {
@@ -80,6 +81,10 @@ public:
             SDL_QuitSubSystem(SDL_INIT_VIDEO);
             return false;
         }
+        // The player's events ride the event queue, which SDL lets any
+        // thread push to.
+        const Uint32 playerType = SDL_RegisterEvents(1);
+        m_playerEventType = playerType == static_cast<Uint32>(-1) ? 0 : playerType;
         m_started = true;
         return true;
     }
@@ -363,6 +368,21 @@ public:
 
     bool hasTouchScreen() const override { return SDL_GetNumTouchDevices() > 0; }
 
+    void postPlayerEvent(const PlayerNotice& notice) override
+    {
+        const Uint32 type = m_playerEventType.load();
+        if (type == 0)
+        {
+            return;
+        }
+        SDL_Event sdl{};
+        sdl.type = type;
+        sdl.user.code = static_cast<Sint32>(notice.kind);
+        sdl.user.data1 = reinterpret_cast<void*>(static_cast<std::uintptr_t>(notice.generation));
+        sdl.user.data2 = reinterpret_cast<void*>(static_cast<std::intptr_t>(notice.status));
+        SDL_PushEvent(&sdl);
+    }
+
     void* nativeHandle() const override { return m_window; }
 
     std::uint64_t systemWindowId() const override { return X11WindowIdOf(m_window); }
@@ -472,6 +492,14 @@ private:
             event.kind = InputEventKind::DevicesChanged;
             return true;
         default:
+            if (sdl.type != 0 && sdl.type == m_playerEventType.load())
+            {
+                event.kind = InputEventKind::PlayerEvent;
+                event.player.kind = static_cast<std::uint32_t>(sdl.user.code);
+                event.player.generation = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(sdl.user.data1));
+                event.player.status = static_cast<std::int32_t>(reinterpret_cast<std::intptr_t>(sdl.user.data2));
+                return true;
+            }
             return false;
         }
     }
@@ -518,6 +546,8 @@ private:
 
     SDL_Window* m_window = nullptr;
     bool m_started = false;
+    // 0 until start registered it.
+    std::atomic<Uint32> m_playerEventType{0};
     std::string m_driver;
     std::string m_startError;
     SDL_Cursor* m_arrow = nullptr;

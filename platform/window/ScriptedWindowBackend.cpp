@@ -287,6 +287,14 @@ void ScriptedWindowBackend::setAcceptsDrops(bool accepts)
     ++m_calls.setAcceptsDrops;
 }
 
+void ScriptedWindowBackend::postPlayerEvent(const PlayerNotice& notice)
+{
+    InputEvent event;
+    event.kind = InputEventKind::PlayerEvent;
+    event.player = notice;
+    push(event);
+}
+
 bool ScriptedWindowBackend::pollEvent(InputEvent& event)
 {
     std::lock_guard lock(m_mutex);

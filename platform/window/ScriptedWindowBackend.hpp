@@ -86,6 +86,7 @@ public:
     DisplayInfo display() const override;
     ScreenPoint cursor() const override;
     bool hasTouchScreen() const override;
+    void postPlayerEvent(const PlayerNotice& notice) override;
     void* nativeHandle() const override { return nullptr; }
     std::uint64_t systemWindowId() const override { return 0; }
 

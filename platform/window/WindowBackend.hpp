@@ -120,6 +120,9 @@ public:
     virtual ScreenPoint cursor() const = 0;
     // True when a touch screen can send touch input.
     virtual bool hasTouchScreen() const = 0;
+    // Queues a media player's event for pollEvent; any thread, at any time
+    // after start (an event queued after the window went is dropped).
+    virtual void postPlayerEvent(const PlayerNotice& notice) = 0;
     // The SDL window, for the graphics context; null without one.
     virtual void* nativeHandle() const = 0;
     // The window's id on the X server, for dialogs that stay above it; 0

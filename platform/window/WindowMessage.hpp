@@ -3,6 +3,8 @@
 // message's terms: the kind carries the Windows message number, and the
 // typed fields stand for what its wParam and lParam would carry.
 
+#include "platform/window/PlayerNotice.hpp"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -37,6 +39,8 @@ enum class MessageKind : std::uint32_t
     DeviceChange = 0x0219,
     DropFiles = 0x0233,
     Touch = 0x0240,
+    // WM_APP + 1: the media player's event.
+    PlayerEvent = 0x8001,
 };
 
 // wParam of a size message.
@@ -92,6 +96,8 @@ struct WindowMessage
     std::vector<std::string> files;
     std::int32_t x = 0;
     std::int32_t y = 0;
+    // PlayerEvent: the event.
+    PlayerNotice player;
 };
 
 } // namespace sorv::platform::window

@@ -179,6 +179,38 @@ TEST_F(FullScreenPassTest, PassAfter3DChoosesItsShaderByModeAndUploadsTheInverse
     }
 }
 
+TEST_F(FullScreenPassTest, AVideoFrameIsScaledIntoItsRegionAndUploadedOnlyWhenNew)
+{
+    start();
+    ISorvantFullScreenTriangle& pass = *E::GetFullScreenTriangle();
+    const Image frame(8, 4, Color(200, 10, 10));
+    recorder().clear();
+    pass.copyVideoToBackBuffer({&frame, {10, 20, 320, 240}, 1});
+    expectFullScreenDraw();
+    EXPECT_EQ(bound().renderTargets[0], viewOf(targets().getBackBuffer()));
+    ASSERT_EQ(bound().viewports.size(), 1u);
+    EXPECT_EQ(bound().viewports[0].topLeftX, 10.0f);
+    EXPECT_EQ(bound().viewports[0].topLeftY, 20.0f);
+    EXPECT_EQ(bound().viewports[0].width, 320.0f);
+    EXPECT_EQ(bound().viewports[0].height, 240.0f);
+    expectPixelSampler(0, SamplerState::EdgeClampLinear);
+    expectBuiltinShaders(1, 5);
+    const int uploads = recorder().count(gpu::Call::Map);
+    EXPECT_GE(uploads, 1);
+
+    // The same frame again draws without uploading; a new one uploads.
+    pass.copyVideoToBackBuffer({&frame, {10, 20, 320, 240}, 1});
+    EXPECT_EQ(recorder().count(gpu::Call::Map), uploads);
+    EXPECT_EQ(recorder().count(gpu::Call::Draw), 2);
+    pass.copyVideoToBackBuffer({&frame, {0, 0, 8, 4}, 2});
+    EXPECT_EQ(recorder().count(gpu::Call::Map), 2 * uploads);
+
+    // No frame, or an empty region, draws nothing.
+    pass.copyVideoToBackBuffer({});
+    pass.copyVideoToBackBuffer({&frame, {0, 0, 0, 4}, 3});
+    EXPECT_EQ(recorder().count(gpu::Call::Draw), 3);
+}
+
 TEST_F(FullScreenPassTest, DeferredPassesUseTheCallersShadersAndRestoreTheViewport)
 {
     start();

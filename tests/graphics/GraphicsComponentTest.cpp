@@ -6,8 +6,10 @@
 #include "engine/graphics/FrameCapture.hpp"
 #include "engine/graphics/Graphics.hpp"
 #include "engine/image/Image.hpp"
+#include "engine/window/Window.hpp"
 #include "platform/gpu/RecordingBackend.hpp"
 #include "platform/window/VirtualKey.hpp"
+#include "tests/media/support/VideoReadBack.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -431,11 +433,20 @@ TEST_F(ScreenshotTest, PrintScreenSavesTheFrameUnderTheStartupDirectory)
 
 TEST_F(ScreenshotTest, PrintScreenWithControlHeldTakesNone)
 {
+    const DateTime before = DateTime::Now();
     engine->input->press(vk::Snapshot);
     engine->input->hold(vk::Control);
     ASSERT_TRUE(graphics().present());
-    // Nothing was read back, so nothing can have been saved.
-    EXPECT_EQ(recorder().count(gpu::Call::Map), 0);
+    const DateTime after = DateTime::Now();
+    // It starts a recording instead, whose frame was the one read back.
+    EXPECT_TRUE(graphics().getSwapChain().isRecording());
+    EXPECT_EQ(recorder().count(gpu::Call::Map), 1);
+    EXPECT_TRUE(test::ScreenshotsTakenBetween(before, after).empty());
+    FrameCapture::StopRecording();
+    for (const auto& file : test::ScreenshotsTakenBetween(before, after, ".mp4"))
+    {
+        std::filesystem::remove(file);
+    }
 }
 
 TEST_F(ScreenshotTest, RequestsKeepTheFirstPathAndAnEmptyPathSavesNothing)
@@ -469,6 +480,130 @@ TEST_F(ScreenshotTest, AFailedCaptureIsLoggedAndTheFrameGoesOn)
     EXPECT_TRUE(graphics().present());
     EXPECT_EQ(recorder().count(gpu::Call::Map), 0);
     EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+// Recordings of a back buffer of one colour.
+class ScreenRecordingTest : public GraphicsComponentTest
+{
+protected:
+    static constexpr Color Fill{200, 60, 30, 255};
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(startGraphics());
+        paint();
+    }
+
+    void paint()
+    {
+        auto backBuffer = textures().getTexture(targets().getBackBuffer().id());
+        std::span<uint8> pixels = gpu::RecordedMemory(*backBuffer);
+        for (std::size_t i = 0; i + 3 < pixels.size(); i += 4)
+        {
+            pixels[i] = Fill.r;
+            pixels[i + 1] = Fill.g;
+            pixels[i + 2] = Fill.b;
+            pixels[i + 3] = Fill.a;
+        }
+    }
+
+    void presentFrames(int count)
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            ASSERT_TRUE(graphics().present());
+        }
+    }
+
+    // Every frame of the file at the size and of the colour.
+    static void ExpectFrames(const std::filesystem::path& file, std::size_t count, Point size)
+    {
+        const test::ReadBack back = test::ReadVideo(file);
+        ASSERT_TRUE(back.opened) << file;
+        EXPECT_EQ(back.frames.size(), count);
+        EXPECT_EQ(back.info.width, size.x);
+        EXPECT_EQ(back.info.height, size.y);
+        for (std::size_t k = 0; k < back.frames.size(); ++k)
+        {
+            const platform::media::VideoFrame& frame = back.frames[k];
+            EXPECT_NEAR(frame.time, static_cast<double>(k) / 60, 1e-6);
+            EXPECT_LE(test::MeanError(frame, 0, 0, frame.width, frame.height, {Fill.r, Fill.g, Fill.b}), 6.0) << k;
+        }
+    }
+};
+
+TEST_F(ScreenRecordingTest, ControlPrintScreenStartsAndStopsARecordingAtTheWindowSize)
+{
+    const DateTime before = DateTime::Now();
+    engine->input->press(vk::Snapshot);
+    engine->input->hold(vk::Control);
+    ASSERT_TRUE(graphics().present());
+    EXPECT_TRUE(graphics().getSwapChain().isRecording());
+    engine->input->releaseAll();
+    presentFrames(29);
+    engine->input->press(vk::Snapshot);
+    engine->input->hold(vk::Control);
+    ASSERT_TRUE(graphics().present());
+    EXPECT_FALSE(graphics().getSwapChain().isRecording());
+    const DateTime after = DateTime::Now();
+
+    const auto files = test::ScreenshotsTakenBetween(before, after, ".mp4");
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_TRUE(std::regex_match(files[0].filename().string(), std::regex(R"(\d{8}-\d{6}-\d{3}\.mp4)")));
+    ExpectFrames(files[0], 30, Window::Size());
+    // PrintScreen with Control took no screenshot.
+    EXPECT_TRUE(test::ScreenshotsTakenBetween(before, after).empty());
+    for (const auto& file : files)
+    {
+        std::filesystem::remove(file);
+    }
+}
+
+TEST_F(ScreenRecordingTest, FramesOfAnotherSizeAreScaledToTheRecording)
+{
+    const auto path = test::NewScratchFolder() / "scaled.mp4";
+    ASSERT_TRUE(FrameCapture::StartRecording(test::PathText(path), {320, 240}));
+    presentFrames(3);
+    ASSERT_TRUE(graphics().resizeBuffers({800, 600}));
+    paint();
+    presentFrames(3);
+    FrameCapture::StopRecording();
+    ExpectFrames(path, 6, {320, 240});
+}
+
+TEST_F(ScreenRecordingTest, RefusesASecondRecordingAndAnEmptySize)
+{
+    const auto folder = test::NewScratchFolder();
+    EXPECT_FALSE(FrameCapture::StartRecording(test::PathText(folder / "flat.mp4"), {0, 600}));
+    EXPECT_FALSE(graphics().getSwapChain().isRecording());
+    ASSERT_TRUE(FrameCapture::StartRecording(test::PathText(folder / "first.mp4"), {64, 48}));
+    EXPECT_FALSE(FrameCapture::StartRecording(test::PathText(folder / "second.mp4"), {64, 48}));
+    presentFrames(2);
+    FrameCapture::StopRecording();
+    ExpectFrames(folder / "first.mp4", 2, {64, 48});
+    EXPECT_FALSE(std::filesystem::exists(folder / "flat.mp4"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "second.mp4"));
+}
+
+TEST_F(ScreenRecordingTest, AFailedReadBackSkipsItsFrame)
+{
+    const auto path = test::NewScratchFolder() / "skipped.mp4";
+    ASSERT_TRUE(FrameCapture::StartRecording(test::PathText(path), {64, 48}));
+    presentFrames(4);
+    recorder().fail(gpu::Call::Map);
+    presentFrames(6);
+    FrameCapture::StopRecording();
+    ExpectFrames(path, 9, {64, 48});
+}
+
+TEST_F(ScreenRecordingTest, TheEndOfTheEngineLeavesAWholeFile)
+{
+    const auto path = test::NewScratchFolder() / "cut.mp4";
+    ASSERT_TRUE(FrameCapture::StartRecording(test::PathText(path), {64, 48}));
+    presentFrames(5);
+    engine.reset();
+    backend.reset();
+    ExpectFrames(path, 5, {64, 48});
 }
 
 TEST(FrameCaptureTest, DefaultPathIsTheTimeUnderScreenshot)

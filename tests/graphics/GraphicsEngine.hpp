@@ -41,10 +41,12 @@ public:
     KeyboardState keyboard;
 };
 
-// The screenshots saved at the default path between two times (tests
-// running side by side share the folder; a name is its time, so the
-// window of time tells them apart, and callers remove what they find).
-inline std::vector<std::filesystem::path> ScreenshotsTakenBetween(const DateTime& from, const DateTime& to)
+// The screenshots (or recordings) saved at the default path between two
+// times (tests running side by side share the folder; a name is its time,
+// so the window of time tells them apart, and callers remove what they
+// find).
+inline std::vector<std::filesystem::path> ScreenshotsTakenBetween(const DateTime& from, const DateTime& to,
+                                                                  const std::string& extension = ".png")
 {
     std::vector<std::filesystem::path> files;
     const auto folder = std::filesystem::path(ToUTF8(FileSystem::StartupDirectory())) / "Screenshot";
@@ -54,7 +56,7 @@ inline std::vector<std::filesystem::path> ScreenshotsTakenBetween(const DateTime
     for (const auto& entry : std::filesystem::directory_iterator(folder, error))
     {
         const std::string stem = entry.path().stem().string();
-        if (entry.path().extension() == ".png" && stem >= first && stem <= last)
+        if (entry.path().extension() == extension && stem >= first && stem <= last)
         {
             files.push_back(entry.path());
         }

@@ -36,9 +36,9 @@ constexpr std::array<Folder, 27> Folders{{
     {"platform/system/", 0},  {"platform/alsa/", 0},    {"platform/audio/", 1},   {"platform/media/", 1},
     {"platform/fonts/", 1},   {"platform/gpu/", 1},     {"platform/devices/", 1}, {"platform/dialogs/", 1},
     {"platform/window/", 1},  {"platform/midi/", 1},    {"platform/speech/", 1},  {"platform/qr/", 1},
-    {"platform/gtk/", 2},     {"engine/core/", 10},     {"engine/image/", 11},    {"engine/audio/", 11},
-    {"engine/window/", 12},   {"engine/graphics/", 12}, {"engine/text/", 13},     {"engine/services/", 13},
-    {"engine/render3d/", 13}, {"engine/assets/", 14},   {"engine/gui/", 14},      {"engine/sensors/", 15},
+    {"platform/gtk/", 2},     {"engine/core/", 10},     {"engine/image/", 11},    {"engine/audio/", 12},
+    {"engine/window/", 13},   {"engine/graphics/", 13}, {"engine/text/", 14},     {"engine/services/", 14},
+    {"engine/render3d/", 14}, {"engine/assets/", 15},   {"engine/gui/", 15},      {"engine/sensors/", 16},
     {"engine/startup/", 20},  {"app/chart/", 30},       {"app/editor/", 31},
 }};
 

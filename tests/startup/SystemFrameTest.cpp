@@ -105,15 +105,28 @@ TEST(SystemFrameSteps, AFailedStepEndsTheLoopAndSkipsTheRest)
     }
 }
 
-TEST_F(SystemFrame, APlayingVideoReplacesPresenting)
+TEST_F(SystemFrame, APlayingVideoIsDrawnBetweenFlushAndPresent)
 {
     ASSERT_TRUE(System::Update());
     t.mediaPlayer->setPlaying(true);
     t.journal.clear();
     EXPECT_TRUE(System::Update());
+    std::vector<std::string> drawing;
+    for (const std::string& call : t.journal.calls())
+    {
+        if (call.rfind("Graphics.", 0) == 0 && call != "Graphics.clear")
+        {
+            drawing.push_back(call);
+        }
+    }
+    EXPECT_EQ(drawing, (std::vector<std::string>{"Graphics.flush", "Graphics.drawVideo", "Graphics.present"}));
+
+    t.mediaPlayer->setPlaying(false);
+    t.journal.clear();
+    EXPECT_TRUE(System::Update());
     const auto calls = t.journal.calls();
-    EXPECT_EQ(std::count(calls.begin(), calls.end(), "Graphics.present"), 0);
-    EXPECT_EQ(std::count(calls.begin(), calls.end(), "Graphics.flush"), 1);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "Graphics.drawVideo"), 0);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "Graphics.present"), 1);
 }
 
 TEST_F(SystemFrame, CountsEveryFrameAndEndsOnADueExitEvent)

@@ -285,6 +285,7 @@ public:
     bool present() override { return m_journal.call("Graphics.present"); }
     void clear() override { m_journal.call("Graphics.clear"); }
     bool resizeBuffers(const Size&) override { return m_journal.call("Graphics.resizeBuffers"); }
+    void drawVideo(const PresentedVideo&) override { m_journal.call("Graphics.drawVideo"); }
 };
 
 class FakeGUI final : public FakeInit<CGUI>

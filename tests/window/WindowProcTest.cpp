@@ -29,6 +29,11 @@ public:
         calls.push_back("touch " + std::to_string(count));
     }
     void onDeviceChange() override { calls.push_back("device"); }
+    void onPlayerEvent(const platform::window::PlayerNotice& notice) override
+    {
+        calls.push_back("player " + std::to_string(notice.generation) + " " + std::to_string(notice.kind) + " " +
+                        std::to_string(notice.status));
+    }
     void onSetCursor() override { calls.push_back("cursor"); }
     void onStartComposition() override { calls.push_back("composition"); }
     void onDropFiles(const WindowMessage& drop) override
@@ -91,6 +96,13 @@ WindowMessage DropMessage(std::vector<std::string> files, int32 x, int32 y)
     return message;
 }
 
+WindowMessage PlayerMessage(std::uint32_t generation, std::uint32_t kind, std::int32_t status)
+{
+    WindowMessage message = Message(MessageKind::PlayerEvent);
+    message.player = {generation, kind, status};
+    return message;
+}
+
 struct ProcCase
 {
     const char* what;
@@ -135,6 +147,7 @@ TEST(WindowProcTest, RecordsEachMessageAndPassesOnOnlyWhatTheDefaultHandlingMayD
         {"the cursor over the client area", Message(MessageKind::SetCursor), {"cursor"}, false},
         {"a composition starts", Message(MessageKind::ImeStartComposition), {"composition"}, true},
         {"dropped files", DropMessage({"/a", "/b"}, 5, 7), {"drop 2 at 5,7"}, false},
+        {"a player's event", PlayerMessage(3, 2, -1), {"player 3 2 -1"}, false},
     };
     for (const ProcCase& c : cases)
     {

@@ -1,0 +1,262 @@
+#include "engine/audio/CPlayer.hpp"
+
+#include "engine/core/Logger.hpp"
+
+#include <algorithm>
+#include <cstring>
+
+namespace sorv {
+
+CPlayer::CPlayer(std::unique_ptr<platform::media::PlaybackSession> session, uint32 generation, PlayerEventPost post,
+                 PlaybackClock::Source clock)
+    : m_session(std::move(session)), m_info(m_session->info()), m_generation(generation), m_post(std::move(post)),
+      m_clock(std::move(clock))
+{
+    m_decoder = std::thread([this] { decodeLoop(); });
+}
+
+CPlayer::~CPlayer()
+{
+    m_state = PlayerState::ClosingSession;
+    {
+        std::lock_guard lock(m_mutex);
+        m_quit = true;
+    }
+    m_wake.notify_all();
+    m_decoder.join();
+}
+
+void CPlayer::post(PlayerEventKind kind, int32 status)
+{
+    if (m_post && m_state.load() != PlayerState::ClosingSession)
+    {
+        m_post({m_generation, kind, status});
+    }
+}
+
+void CPlayer::decodeLoop()
+{
+    std::unique_lock lock(m_mutex);
+    for (;;)
+    {
+        const bool prerolled = !m_rewind && (m_decodedAll || m_queue.size() >= QueuedFrames);
+        if (prerolled)
+        {
+            m_buffered.notify_all();
+            if (!m_readyPosted)
+            {
+                m_readyPosted = true;
+                lock.unlock();
+                post(PlayerEventKind::Ready);
+                lock.lock();
+                continue;
+            }
+        }
+        m_wake.wait(lock, [this] { return m_quit || m_rewind || (!m_decodedAll && m_queue.size() < QueuedFrames); });
+        if (m_quit)
+        {
+            return;
+        }
+        if (m_rewind)
+        {
+            m_rewind = false;
+            m_queue.clear();
+            lock.unlock();
+            const bool rewound = m_session->rewind();
+            lock.lock();
+            m_decodedAll = !rewound;
+            continue;
+        }
+        lock.unlock();
+        platform::media::VideoFrame frame;
+        const bool decoded = m_info.hasVideo && m_session->nextVideoFrame(frame);
+        Decoded entry;
+        if (decoded)
+        {
+            entry.time = frame.time;
+            entry.image = Image::ForOverwrite(static_cast<uint32>(frame.width), static_cast<uint32>(frame.height));
+            if (entry.image.pixelCount() * 4 == frame.rgba.size())
+            {
+                std::memcpy(entry.image.data(), frame.rgba.data(), frame.rgba.size());
+            }
+        }
+        lock.lock();
+        // A rewind asked meanwhile makes this frame one of the old run.
+        if (m_rewind)
+        {
+            continue;
+        }
+        if (!decoded)
+        {
+            m_decodedAll = true;
+            continue;
+        }
+        m_queue.push_back(std::move(entry));
+    }
+}
+
+void CPlayer::waitPrerolled()
+{
+    std::unique_lock lock(m_mutex);
+    m_buffered.wait(lock, [this] { return !m_rewind && (m_decodedAll || m_queue.size() >= QueuedFrames); });
+}
+
+void CPlayer::handleEvent(const PlayerEvent& event)
+{
+    if (event.status < 0)
+    {
+        return;
+    }
+    switch (event.kind)
+    {
+    case PlayerEventKind::Ready:
+        m_ready = true;
+        break;
+    case PlayerEventKind::Ended:
+    {
+        PlayerState playing = PlayerState::Playing;
+        if (!m_state.compare_exchange_strong(playing, PlayerState::Stopped))
+        {
+            PlayerState paused = PlayerState::Paused;
+            m_state.compare_exchange_strong(paused, PlayerState::Stopped);
+        }
+    }
+    break;
+    }
+}
+
+Point CPlayer::videoSize() const
+{
+    return hasVideo() ? Point{m_info.width, m_info.height} : Point{0, 0};
+}
+
+bool CPlayer::setRegion(const Rect& region)
+{
+    if (!hasVideo())
+    {
+        Logger::Write(LogLevel::Fail, u"CPlayer::setRegion() : !m_pVideoDisplay");
+        return false;
+    }
+    m_region = region;
+    return true;
+}
+
+bool CPlayer::play(const Rect& region)
+{
+    const PlayerState state = m_state.load();
+    if (state == PlayerState::Playing)
+    {
+        return true;
+    }
+    if (state != PlayerState::OpenPending && state != PlayerState::Paused && state != PlayerState::Stopped)
+    {
+        Logger::Write(LogLevel::Fail,
+                      u"CPlayer::play(): _state != OpenPending && m_state != Paused && m_state != Stopped");
+        return false;
+    }
+    if (!setRegion(region))
+    {
+        Logger::Write(LogLevel::Fail, u"CPlayer::play(): failed: setRegion()");
+        return false;
+    }
+    if (state == PlayerState::Stopped)
+    {
+        // From the beginning after a stop or the end.
+        m_clock.reset();
+        m_endPosted = false;
+        {
+            std::lock_guard lock(m_mutex);
+            m_rewind = true;
+            m_decodedAll = false;
+        }
+        m_wake.notify_all();
+        // The first frame is there when the clock starts.
+        waitPrerolled();
+    }
+    m_clock.start();
+    m_state = PlayerState::Playing;
+    return true;
+}
+
+void CPlayer::pause()
+{
+    PlayerState playing = PlayerState::Playing;
+    if (m_state.compare_exchange_strong(playing, PlayerState::Paused))
+    {
+        m_clock.pause();
+    }
+}
+
+void CPlayer::stop()
+{
+    const PlayerState state = m_state.load();
+    if (state == PlayerState::Playing || state == PlayerState::Paused)
+    {
+        m_clock.pause();
+        m_state = PlayerState::Stopped;
+    }
+}
+
+void CPlayer::setVolume(double volume)
+{
+    if (!hasAudio())
+    {
+        return;
+    }
+    m_volume = std::clamp(volume, 0.0, 1.0);
+}
+
+void CPlayer::update()
+{
+    if (m_state.load() != PlayerState::Playing)
+    {
+        return;
+    }
+    const double now = m_clock.seconds();
+    bool taken = false;
+    bool ended = false;
+    {
+        std::lock_guard lock(m_mutex);
+        // A rewind not yet served would show a frame of the old run.
+        while (!m_rewind && !m_queue.empty() && m_queue.front().time <= now)
+        {
+            m_shown = std::move(m_queue.front().image);
+            m_queue.pop_front();
+            taken = true;
+        }
+        // The last frame stays up for the rest of the file's duration.
+        ended = !m_rewind && m_decodedAll && m_queue.empty() && now >= m_info.duration;
+    }
+    if (taken)
+    {
+        ++m_serial;
+        m_wake.notify_all();
+    }
+    if (ended && !m_endPosted)
+    {
+        m_endPosted = true;
+        post(PlayerEventKind::Ended);
+    }
+}
+
+PresentedVideo CPlayer::videoFrame() const
+{
+    if (m_shown.isEmpty())
+    {
+        return {};
+    }
+    return {&m_shown, m_region, m_serial};
+}
+
+bool CPlayer::captureFrame(Image& image) const
+{
+    // A frame the image could not take was never made.
+    if (m_shown.isEmpty())
+    {
+        return false;
+    }
+    image = m_shown;
+    return true;
+}
+
+} // namespace sorv
