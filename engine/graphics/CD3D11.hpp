@@ -33,14 +33,40 @@ using GraphicsPlatformMaker = std::function<GraphicsPlatform()>;
 // window, beside the graphics, so the hub that owns both hands this in.
 using ScreenshotKeyDown = std::function<bool()>;
 // The starts of the components that draw with this device but lie above
-// the graphics (mesh, primitive, model), handed in by the hub that makes
-// them; each answers whether its component started. One not handed in is
-// not started.
+// the graphics (mesh, primitive, the three 3D renderers, model), handed in
+// by the hub that makes them; each answers whether its component started.
+// One not handed in is not started.
 struct Render3DStarts
 {
     std::function<bool()> mesh;
     std::function<bool()> primitive;
+    std::function<bool()> deferred;
+    std::function<bool()> forward;
+    std::function<bool()> shadow;
     std::function<bool()> model;
+};
+
+// One 3D renderer as the frame drives it.
+struct Render3DPass
+{
+    std::function<bool()> isEmpty;
+    std::function<void()> reset;
+    std::function<void()> flush;
+};
+
+// The 3D renderers (above the graphics) as the frame and the resize drive
+// them, handed in by the hub. Without them the frame draws no 3D.
+struct Render3DFrame
+{
+    Render3DPass shadow;
+    Render3DPass deferred;
+    // The deferred lighting pass, told whether the shadow renderer drew,
+    // and the composition after it.
+    std::function<void(bool shadowDrawn)> light;
+    std::function<void()> compose;
+    Render3DPass forward;
+    // Tells the deferred and the forward renderer the new target size.
+    std::function<void(const Size&)> resize;
 };
 
 class CD3D11 : public ISorvantGraphics
@@ -49,7 +75,7 @@ public:
     // The platform is made at init, after the window's start. Without a
     // screenshot key only requested screenshots are taken.
     explicit CD3D11(GraphicsPlatformMaker makePlatform, ScreenshotKeyDown screenshotKeyDown = {},
-                    Render3DStarts render3DStarts = {});
+                    Render3DStarts render3DStarts = {}, Render3DFrame render3DFrame = {});
     ~CD3D11() override;
 
     [[nodiscard]] bool init() override;
@@ -68,9 +94,14 @@ public:
     bool flush2D() override;
 
 private:
+    // Shadow, deferred and forward; whether the deferred or the forward
+    // renderer drew.
+    bool flush3D();
+
     GraphicsPlatformMaker m_makePlatform;
     ScreenshotKeyDown m_screenshotKeyDown;
     Render3DStarts m_render3DStarts;
+    Render3DFrame m_render3DFrame;
     GraphicsPlatform m_platform;
     D3D11Device m_device;
     D3D11MultiSample m_multiSample;

@@ -21,11 +21,15 @@ public:
     // Resizes the buffers of what draws into the window to a new client
     // size; false when they cannot follow.
     using BufferResizer = std::function<bool(const Size& client)>;
+    // Sets the 3D viewport (x, y, width, height) when the program resizes
+    // the window.
+    using ViewportSetter = std::function<void(int32 x, int32 y, int32 width, int32 height)>;
 
     // On the given window system (the desktop's, or the scripted one in
     // tests). Without a resizer (a window without an engine) nothing
     // follows the client size.
-    explicit CWindow(std::unique_ptr<platform::window::WindowBackend> backend, BufferResizer resizeBuffers = {});
+    explicit CWindow(std::unique_ptr<platform::window::WindowBackend> backend, BufferResizer resizeBuffers = {},
+                     ViewportSetter setViewport = {});
     ~CWindow() override;
 
     [[nodiscard]] bool init() override;
@@ -78,6 +82,7 @@ private:
 
     std::unique_ptr<platform::window::NativeWindow> m_native;
     BufferResizer m_resizeBuffers;
+    ViewportSetter m_setViewport;
     platform::window::InstanceMarker m_instanceMarker;
     bool m_created = false;
     bool m_windowSystemStarted = false;
