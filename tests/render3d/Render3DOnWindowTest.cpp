@@ -1,0 +1,172 @@
+// The 3D renderers drawing on a real window through OpenGL (llvmpipe under
+// Xvfb): pixels of lit geometry against references worked out from the
+// lighting formulas, and the background left as the frame cleared it.
+#include "tests/graphics/GraphicsOnWindow.hpp"
+
+#include "engine/graphics/D3D11RenderTarget.hpp"
+#include "engine/render3d/IDeferredRenderer.hpp"
+#include "engine/render3d/IForwardRenderer.hpp"
+#include "engine/render3d/IShadowRenderer.hpp"
+
+#include <gmock/gmock.h>
+
+#include <cmath>
+
+namespace sorv::test {
+namespace {
+
+using E = SorvantEngine;
+
+// The sRGB encoding of a linear channel, as an sRGB target stores it.
+uint8 EncodedSRGB(double linear)
+{
+    const double c = linear <= 0.0031308 ? 12.92 * linear : 1.055 * std::pow(linear, 1.0 / 2.4) - 0.055;
+    return Color::ToChannel(c);
+}
+
+void ExpectNear(const std::array<uint8, 3>& actual, const std::array<uint8, 3>& expected, int tolerance = 2)
+{
+    for (std::size_t i = 0; i < 3; ++i)
+    {
+        EXPECT_NEAR(actual[i], expected[i], tolerance) << "channel " << i;
+    }
+}
+
+// A box of the given size (the null box is 3 x 3 x 3) at a place.
+Mat4x4 Placed(const Vec3& size, const Vec3& at)
+{
+    const auto x = static_cast<float>(size.x / 3);
+    const auto y = static_cast<float>(size.y / 3);
+    const auto z = static_cast<float>(size.z / 3);
+    return {
+        {Float4(x, 0, 0, 0), Float4(0, y, 0, 0), Float4(0, 0, z, 0), Float4(float(at.x), float(at.y), float(at.z), 1)}};
+}
+
+Light Directional(const Vec3& direction, double grey)
+{
+    Light light;
+    light.direction = direction;
+    light.color = ColorF(grey, grey, grey, 1.0);
+    return light;
+}
+
+// The light of a surface in linear terms, encoded as the frame shows it.
+std::array<uint8, 3> Shown(double linear)
+{
+    const uint8 c = EncodedSRGB(linear);
+    return {c, c, c};
+}
+
+const double Ambient = std::pow(0.1, 2.2);
+
+class Render3DOnWindowTest : public GraphicsOnWindow
+{
+protected:
+    IDeferredRenderer& deferred() { return *E::GetDeferredRenderer(); }
+    IShadowRenderer& shadows() { return *E::GetShadowRenderer(); }
+
+    // The pixel where the camera shows a world point.
+    static std::pair<int, int> PixelOf(const Camera& camera, const Vec3& p)
+    {
+        const auto m = camera.viewProjection(double(Width) / Height);
+        EXPECT_TRUE(m.has_value());
+        const Float4 q = Transform(Float4(float(p.x), float(p.y), float(p.z), 1), m.value_or(Mat4x4::Identity()));
+        return {static_cast<int>((q.x / q.w * 0.5 + 0.5) * Width), static_cast<int>((0.5 - q.y / q.w * 0.5) * Height)};
+    }
+    std::array<uint8, 3> at(const std::vector<uint8>& pixels, std::pair<int, int> p) const
+    {
+        return rgbAt(pixels, p.first, p.second);
+    }
+};
+
+TEST_F(Render3DOnWindowTest, ALitCubeOverAnUntouchedBackground)
+{
+    // The null box (3 x 3 x 3) at the origin, seen by the default camera and
+    // lit by the default light alone.
+    IDeferredRenderer& deferred = *E::GetDeferredRenderer();
+    deferred.drawMesh(Mesh(), 0, 36, {}, Mat4x4::Identity(), ColorF(1, 1, 1));
+    const std::vector<uint8> pixels = drawFrame();
+
+    // The front face's normal (0, 0, -1) against the normalised light
+    // direction, plus the linear ambient colour.
+    const double facing = 0.9 / std::sqrt(0.1 * 0.1 + 0.5 * 0.5 + 0.9 * 0.9);
+    const double light = facing + std::pow(0.1, 2.2);
+    const uint8 lit = EncodedSRGB(light);
+    ExpectNear(rgbAt(pixels, Width / 2, Height / 2), {lit, lit, lit});
+
+    const Color background(D3D11RenderTarget::DefaultBackgroundColor);
+    ExpectNear(rgbAt(pixels, 4, 4), {background.r, background.g, background.b}, 1);
+    ExpectNear(rgbAt(pixels, Width - 5, Height - 5), {background.r, background.g, background.b}, 1);
+}
+
+TEST_F(Render3DOnWindowTest, APointLightWithoutFalloff)
+{
+    Camera camera;
+    camera.eye = {0, 0, -10};
+    camera.focus = {0, 0, 0};
+    deferred().setCamera(camera);
+    deferred().setLight(0, Light{ColorF(), {}, {}, {}, 0});
+    Light point;
+    point.type = static_cast<int32>(LightType::Point);
+    point.position = {0, 0, -5};
+    point.attenuation = {1, 0, 0};
+    point.color = ColorF(0.5, 0.5, 0.5, 1.0);
+    deferred().setLight(1, point);
+    deferred().drawMesh(Mesh(), 0, 36, {}, Mat4x4::Identity(), ColorF(1, 1, 1));
+    const std::vector<uint8> pixels = drawFrame();
+    // Straight at the light: the full colour, as at any distance.
+    ExpectNear(rgbAt(pixels, Width / 2, Height / 2), Shown(std::pow(0.5, 2.2) + Ambient));
+}
+
+TEST_F(Render3DOnWindowTest, LinearFogReachesItsColourAtAHundred)
+{
+    Camera camera;
+    camera.eye = {0, 0, -101.5};
+    camera.focus = {0, 0, 0};
+    deferred().setCamera(camera);
+    FogParameters fog;
+    fog.color = ColorF(1, 0, 0, 1);
+    fog.params = {1, 0.01, 0, 0};
+    fog.type = static_cast<int32>(FogType::Linear);
+    deferred().setSceneParameters(fog);
+    deferred().drawMesh(Mesh(), 0, 36, {}, Mat4x4::Identity(), ColorF(1, 1, 1));
+    const std::vector<uint8> pixels = drawFrame();
+    // The front face lies 100 from the eye.
+    ExpectNear(rgbAt(pixels, Width / 2, Height / 2), {255, 0, 0});
+    const Color background(D3D11RenderTarget::DefaultBackgroundColor);
+    ExpectNear(rgbAt(pixels, 4, 4), {background.r, background.g, background.b}, 1);
+}
+
+TEST_F(Render3DOnWindowTest, ACasterShadowsTheFloorByHalfOnlyWhenTheShadowRendererDrew)
+{
+    // A wide floor lit from straight above, a caster above its middle drawn
+    // into the shadow map only, and the shadow light overhead.
+    Camera camera;
+    camera.eye = {0, 10, -10};
+    camera.focus = {0, 0, 0};
+    deferred().setCamera(camera);
+    deferred().setLight(0, Directional({0, 1, 0}, 0.5));
+    ShadowLight light;
+    light.position = {0, 25, 0};
+    light.target = {0, 0, 0};
+    deferred().setShadowLight(light);
+    shadows().setShadowLight(light);
+    const Mat4x4 floor = Placed({30, 0.3, 30}, {0, 0, 0});
+    const Vec3 top{0, 0.15, 0};
+    const Vec3 aside{8, 0.15, 0};
+    const double lit = std::pow(0.5, 2.2);
+
+    deferred().drawMesh(Mesh(), 0, 36, {}, floor, ColorF(1, 1, 1));
+    shadows().drawMesh(Mesh(), 0, 36, 0, Placed({3, 3, 3}, {0, 5, 0}));
+    const std::vector<uint8> shadowed = drawFrame();
+    ExpectNear(at(shadowed, PixelOf(camera, top)), Shown(lit * 0.5 + Ambient));
+    ExpectNear(at(shadowed, PixelOf(camera, aside)), Shown(lit + Ambient));
+
+    // Without casters there is no shadow term at all.
+    deferred().drawMesh(Mesh(), 0, 36, {}, floor, ColorF(1, 1, 1));
+    const std::vector<uint8> unshadowed = drawFrame();
+    ExpectNear(at(unshadowed, PixelOf(camera, top)), Shown(lit + Ambient));
+}
+
+} // namespace
+} // namespace sorv::test
