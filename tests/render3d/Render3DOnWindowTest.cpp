@@ -7,6 +7,10 @@
 #include "engine/render3d/IDeferredRenderer.hpp"
 #include "engine/render3d/IForwardRenderer.hpp"
 #include "engine/render3d/IShadowRenderer.hpp"
+#include "engine/render3d/ISorvantMesh.hpp"
+#include "engine/render3d/ISorvantModel.hpp"
+#include "engine/render3d/ISorvantPrimitive.hpp"
+#include "platform/gpu/gl/GLCallCounts.hpp"
 
 #include <gmock/gmock.h>
 
@@ -166,6 +170,57 @@ TEST_F(Render3DOnWindowTest, ACasterShadowsTheFloorByHalfOnlyWhenTheShadowRender
     deferred().drawMesh(Mesh(), 0, 36, {}, floor, ColorF(1, 1, 1));
     const std::vector<uint8> unshadowed = drawFrame();
     ExpectNear(at(unshadowed, PixelOf(camera, top)), Shown(lit + Ambient));
+}
+
+// What the second of two frames costs in GL calls.
+platform::gpu::GLCallCounts CountsOfAFrame(GraphicsEngine& engine)
+{
+    platform::gpu::DeviceContext& context = *engine.graphics().getDevice().getContext();
+    engine.graphics().clear();
+    EXPECT_TRUE(engine.graphics().flush());
+    EXPECT_TRUE(engine.graphics().present());
+    static_cast<void>(platform::gpu::TakeGLCallCounts(context));
+    engine.graphics().clear();
+    EXPECT_TRUE(engine.graphics().flush());
+    EXPECT_TRUE(engine.graphics().present());
+    return platform::gpu::TakeGLCallCounts(context);
+}
+
+TEST_F(Render3DOnWindowTest, AnEmpty3DFrameCostsWhatAFrameWithout3DCosts)
+{
+    const platform::gpu::GLCallCounts with3D = CountsOfAFrame(*engine);
+    // The first frame that draws 3D gives the G-buffer targets their memory.
+    deferred().drawMesh(Mesh(), 0, 36, {}, Mat4x4::Identity(), ColorF(1, 1, 1));
+    drawFrame();
+    EXPECT_GE(platform::gpu::TakeGLCallCounts(*engine->graphics().getDevice().getContext()).textureStores, 3u);
+
+    // The same window with a graphics component that has no 3D renderers.
+    engine.reset();
+    engine = std::make_unique<GraphicsEngine>(
+        platform::gpu::MakeOpenGLBackend(window->native()), window->native(), std::string(),
+        [](TestEngine& test)
+        {
+            test.factories.set<ISorvantGraphics>(
+                [&test]
+                {
+                    return new CD3D11([&test] { return test.backends.graphics(); }, {},
+                                      Render3DStarts{[] { return E::GetMesh()->init(); },
+                                                     [] { return E::GetPrimitive()->init(); },
+                                                     {},
+                                                     {},
+                                                     {},
+                                                     [] { return E::GetModel()->init(); }});
+                });
+        });
+    ASSERT_TRUE(engine->graphics().init());
+    const platform::gpu::GLCallCounts without3D = CountsOfAFrame(*engine);
+    EXPECT_EQ(with3D.state, without3D.state);
+    EXPECT_EQ(with3D.draws, without3D.draws);
+    EXPECT_EQ(with3D.clears, without3D.clears);
+    EXPECT_EQ(with3D.bufferStores, without3D.bufferStores);
+    // No 3D target takes its memory in a frame that draws no 3D.
+    EXPECT_EQ(with3D.textureStores, 0u);
+    EXPECT_EQ(without3D.textureStores, 0u);
 }
 
 } // namespace
