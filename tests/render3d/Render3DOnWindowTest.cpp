@@ -4,6 +4,7 @@
 #include "tests/graphics/GraphicsOnWindow.hpp"
 
 #include "engine/graphics/D3D11RenderTarget.hpp"
+#include "engine/render3d/BillboardInstance.hpp"
 #include "engine/render3d/IDeferredRenderer.hpp"
 #include "engine/render3d/IForwardRenderer.hpp"
 #include "engine/render3d/IShadowRenderer.hpp"
@@ -170,6 +171,63 @@ TEST_F(Render3DOnWindowTest, ACasterShadowsTheFloorByHalfOnlyWhenTheShadowRender
     deferred().drawMesh(Mesh(), 0, 36, {}, floor, ColorF(1, 1, 1));
     const std::vector<uint8> unshadowed = drawFrame();
     ExpectNear(at(unshadowed, PixelOf(camera, top)), Shown(lit + Ambient));
+}
+
+TEST_F(Render3DOnWindowTest, AForwardMeshAfterALineIsDrawnAsAMesh)
+{
+    // Two like cubes either side of a red line, the line drawn between them:
+    // the second cube needs its own layout and topology back.
+    IForwardRenderer& forward = *E::GetForwardRenderer();
+    const Camera camera = forward.getCamera();
+    const Vec3 left{-5, 1, 0};
+    const Vec3 right{5, 1, 0};
+    const Color red(255, 0, 0);
+    forward.drawMesh(Mesh(), 0, 36, {}, Placed({2, 2, 2}, left), ColorF(1, 1, 1));
+    forward.drawLine({-2, 1, 0}, {2, 1, 0}, red, red);
+    forward.drawMesh(Mesh(), 0, 36, {}, Placed({2, 2, 2}, right), ColorF(1, 1, 1));
+    const std::vector<uint8> pixels = drawFrame();
+
+    const Color background(D3D11RenderTarget::DefaultBackgroundColor);
+    const std::array<uint8, 3> leftCube = at(pixels, PixelOf(camera, left));
+    EXPECT_NE(leftCube, (std::array<uint8, 3>{background.r, background.g, background.b}));
+    ExpectNear(at(pixels, PixelOf(camera, right)), leftCube);
+    // A line one pixel wide lies on the row of its projection or next to it.
+    const auto [x, y] = PixelOf(camera, {0, 1, 0});
+    int redRows = 0;
+    for (int row = y - 1; row <= y + 1; ++row)
+    {
+        redRows += rgbAt(pixels, x, row) == std::array<uint8, 3>{255, 0, 0} ? 1 : 0;
+    }
+    EXPECT_EQ(redRows, 1);
+    ExpectNear(rgbAt(pixels, x, y + 6), {background.r, background.g, background.b}, 1);
+}
+
+TEST_F(Render3DOnWindowTest, BillboardsOfEqualWidthAndHeightAreSquareOnAWideFrame)
+{
+    IForwardRenderer& forward = *E::GetForwardRenderer();
+    const Camera camera = forward.getCamera();
+    const Vec3 centre = camera.focus;
+    BillboardInstance billboard;
+    billboard.position = Float4(float(centre.x), float(centre.y), float(centre.z), 1);
+    billboard.color = Float4(1, 1, 1, 1);
+    forward.drawBillboards(Mesh(), Array<BillboardInstance>{billboard}, 0, 1, {});
+    const std::vector<uint8> pixels = drawFrame();
+
+    const auto [cx, cy] = PixelOf(camera, centre);
+    const auto white = [&](int x, int y) { return rgbAt(pixels, x, y) == std::array<uint8, 3>{255, 255, 255}; };
+    ASSERT_TRUE(white(cx, cy));
+    int across = 0;
+    for (int x = 0; x < Width; ++x)
+    {
+        across += white(x, cy) ? 1 : 0;
+    }
+    int down = 0;
+    for (int y = 0; y < Height; ++y)
+    {
+        down += white(cx, y) ? 1 : 0;
+    }
+    EXPECT_GT(across, 10);
+    EXPECT_NEAR(across, down, 2);
 }
 
 // What the second of two frames costs in GL calls.
