@@ -4,6 +4,11 @@
 #include "tests/graphics/GraphicsOnWindow.hpp"
 
 #include "engine/graphics/D3D11RenderTarget.hpp"
+#include "engine/graphics/ISorvantTexture.hpp"
+#include "engine/graphics/RenderTexture.hpp"
+#include "engine/graphics/Texture.hpp"
+#include "engine/image/ChannelConversion.hpp"
+#include "engine/image/Image.hpp"
 #include "engine/render3d/BillboardInstance.hpp"
 #include "engine/render3d/IDeferredRenderer.hpp"
 #include "engine/render3d/IForwardRenderer.hpp"
@@ -12,10 +17,12 @@
 #include "engine/render3d/ISorvantModel.hpp"
 #include "engine/render3d/ISorvantPrimitive.hpp"
 #include "platform/gpu/gl/GLCallCounts.hpp"
+#include "tests/support/GpuDrawing.hpp"
 
 #include <gmock/gmock.h>
 
 #include <cmath>
+#include <cstring>
 
 namespace sorv::test {
 namespace {
@@ -171,6 +178,89 @@ TEST_F(Render3DOnWindowTest, ACasterShadowsTheFloorByHalfOnlyWhenTheShadowRender
     deferred().drawMesh(Mesh(), 0, 36, {}, floor, ColorF(1, 1, 1));
     const std::vector<uint8> unshadowed = drawFrame();
     ExpectNear(at(unshadowed, PixelOf(camera, top)), Shown(lit + Ambient));
+}
+
+// The centre texel of a G-buffer target as stored, after the frame.
+std::vector<uint8> CentreTexel(GraphicsEngine& engine, const RenderTexture& target, std::size_t bytesPerTexel)
+{
+    const std::shared_ptr<platform::gpu::Texture2D> texture = E::GetTexture()->getTexture(target.id());
+    EXPECT_TRUE(texture);
+    if (!texture)
+    {
+        return {};
+    }
+    const std::vector<uint8> texels = ReadLevel0(*engine.graphics().getDevice().getDevice(), *texture);
+    const std::uint32_t width = texture->desc().width;
+    const std::size_t at = (std::size_t{texture->desc().height / 2} * width + width / 2) * bytesPerTexel;
+    EXPECT_GE(texels.size(), at + bytesPerTexel);
+    return texels.size() >= at + bytesPerTexel
+               ? std::vector<uint8>(texels.begin() + static_cast<std::ptrdiff_t>(at),
+                                    texels.begin() + static_cast<std::ptrdiff_t>(at + bytesPerTexel))
+               : std::vector<uint8>{};
+}
+
+float HalfAt(const std::vector<uint8>& bytes, std::size_t index)
+{
+    uint16 half = 0;
+    std::memcpy(&half, bytes.data() + index * 2, 2);
+    return imageImpl::HalfToFloat(half);
+}
+
+TEST_F(Render3DOnWindowTest, TheGBufferHoldsColourDistanceAndNormalAndDropsTexelsUnderHalfAlpha)
+{
+    // The front face of the null box, 8.5 from the eye, facing it; the
+    // texture multiplies the colour by white with the given alpha.
+    Camera camera;
+    camera.eye = {0, 0, -10};
+    camera.focus = {0, 0, 0};
+    const D3D11RenderTarget& targets = engine->graphics().getRenderTarget();
+    struct Case
+    {
+        uint8 alpha;
+        bool drawn;
+    };
+    for (const Case c : {Case{255, true}, Case{128, true}, Case{126, false}})
+    {
+        SCOPED_TRACE(::testing::Message() << "alpha " << int{c.alpha});
+        Image image(2, 2);
+        for (uint32 y = 0; y < 2; ++y)
+        {
+            for (uint32 x = 0; x < 2; ++x)
+            {
+                image[y][x] = Color(255, 255, 255, c.alpha);
+            }
+        }
+        const Texture texture(Array<Image>{image}, TextureOption::Unmipped);
+        ASSERT_FALSE(texture.isEmpty());
+        deferred().setCamera(camera);
+        deferred().drawMesh(Mesh(), 0, 36, texture, Mat4x4::Identity(), ColorF(0.5, 0.25, 1.0));
+        drawFrame();
+
+        const std::vector<uint8> colour = CentreTexel(*engine, targets.getAlbedoTarget(), 4);
+        const std::vector<uint8> distance = CentreTexel(*engine, targets.getDepthTarget(), 4);
+        const std::vector<uint8> normal = CentreTexel(*engine, targets.getNormalTarget(), 8);
+        ASSERT_EQ(colour.size(), 4u);
+        ASSERT_EQ(distance.size(), 4u);
+        ASSERT_EQ(normal.size(), 8u);
+        float stored = 0;
+        std::memcpy(&stored, distance.data(), 4);
+        if (c.drawn)
+        {
+            // Made linear for the target and encoded again as it stores it.
+            EXPECT_NEAR(colour[0], 128, 2);
+            EXPECT_NEAR(colour[1], 64, 2);
+            EXPECT_NEAR(colour[2], 255, 2);
+            EXPECT_NEAR(stored, 8.5, 1e-3);
+            EXPECT_NEAR(HalfAt(normal, 0), 0.0, 1e-3);
+            EXPECT_NEAR(HalfAt(normal, 1), 0.0, 1e-3);
+            EXPECT_NEAR(HalfAt(normal, 2), -1.0, 1e-3);
+        }
+        else
+        {
+            EXPECT_NE(stored, 8.5f);
+            EXPECT_NE(colour[0], 128);
+        }
+    }
 }
 
 TEST_F(Render3DOnWindowTest, AForwardMeshAfterALineIsDrawnAsAMesh)
