@@ -16,6 +16,7 @@
 #include "engine/render3d/ISorvantMesh.hpp"
 #include "engine/render3d/ISorvantModel.hpp"
 #include "engine/render3d/ISorvantPrimitive.hpp"
+#include "engine/window/ISorvantWindow.hpp"
 #include "platform/gpu/gl/GLCallCounts.hpp"
 #include "tests/support/GpuDrawing.hpp"
 
@@ -261,6 +262,55 @@ TEST_F(Render3DOnWindowTest, TheGBufferHoldsColourDistanceAndNormalAndDropsTexel
             EXPECT_NE(colour[0], 128);
         }
     }
+}
+
+TEST_F(Render3DOnWindowTest, ASphereStaysRoundAfterAResizeToATallSize)
+{
+    constexpr int TallWidth = 240;
+    constexpr int TallHeight = 400;
+    // As the window's resize does: its client size, then the buffers.
+    E::GetWindow()->resize({TallWidth, TallHeight}, false);
+    ASSERT_EQ(E::GetWindow()->getState().clientSize, Size(TallWidth, TallHeight));
+    ASSERT_TRUE(engine->graphics().resizeBuffers({TallWidth, TallHeight}));
+    Camera camera;
+    camera.eye = {0, 0, -10};
+    camera.focus = {0, 0, 0};
+    deferred().setCamera(camera);
+    deferred().drawMesh(E::GetPrimitive()->getMesh(2), 0, 0xFFFFFFFF, {}, Mat4x4::Identity(), ColorF(1, 1, 1));
+    drawFrame();
+
+    // What the geometry pass wrote: distance where the sphere is, the clear
+    // value elsewhere.
+    const RenderTexture& target = engine->graphics().getRenderTarget().getDepthTarget();
+    const std::shared_ptr<platform::gpu::Texture2D> texture = E::GetTexture()->getTexture(target.id());
+    ASSERT_TRUE(texture);
+    ASSERT_EQ(texture->desc().width, std::uint32_t{TallWidth});
+    ASSERT_EQ(texture->desc().height, std::uint32_t{TallHeight});
+    const std::vector<uint8> texels = ReadLevel0(*engine->graphics().getDevice().getDevice(), *texture);
+    ASSERT_EQ(texels.size(), std::size_t{TallWidth} * TallHeight * 4);
+    const auto distanceAt = [&](int x, int y)
+    {
+        float d = 0;
+        std::memcpy(&d, texels.data() + (std::size_t(y) * TallWidth + x) * 4, 4);
+        return d;
+    };
+    const float centre = distanceAt(TallWidth / 2, TallHeight / 2);
+    ASSERT_GT(centre, 5.0f);
+    ASSERT_LT(centre, 10.0f);
+    const auto onSphere = [&](int x, int y) { return std::abs(distanceAt(x, y) - centre) < 2.0f; };
+    int across = 0;
+    for (int x = 0; x < TallWidth; ++x)
+    {
+        across += onSphere(x, TallHeight / 2) ? 1 : 0;
+    }
+    int down = 0;
+    for (int y = 0; y < TallHeight; ++y)
+    {
+        down += onSphere(TallWidth / 2, y) ? 1 : 0;
+    }
+    EXPECT_GT(across, 10);
+    EXPECT_LT(across, TallWidth);
+    EXPECT_NEAR(across, down, 2);
 }
 
 TEST_F(Render3DOnWindowTest, AForwardMeshAfterALineIsDrawnAsAMesh)
