@@ -21,6 +21,9 @@ struct ColorF
     // Red, green and blue raised to the power 2.2, alpha kept: the linear
     // light of an sRGB-encoded colour, as shaders and sRGB targets take it.
     ColorF linearised() const;
+    // Red, green and blue raised to the power 1 / value, alpha kept; 0
+    // gives them 0. gamma(2.2) undoes linearised().
+    ColorF gamma(double value) const;
 
     friend constexpr bool operator==(const ColorF&, const ColorF&) = default;
 };

@@ -3,8 +3,8 @@
 // (a point p becomes p x M), aligned for constant buffers.
 
 #include "engine/core/Float4.hpp"
-
 #include <array>
+#include <optional>
 
 namespace sorv {
 
@@ -20,5 +20,13 @@ struct alignas(16) Mat4x4
     friend constexpr bool operator==(const Mat4x4&, const Mat4x4&) = default;
 };
 static_assert(sizeof(Mat4x4) == 64);
+
+// a x b: a point passes through a first. Sums are taken in double.
+Mat4x4 Multiply(const Mat4x4& a, const Mat4x4& b);
+// The row vector v x m.
+Float4 Transform(const Float4& v, const Mat4x4& m);
+// Absent for a singular matrix, or one whose inverse is not finite in
+// float.
+std::optional<Mat4x4> Inverse(const Mat4x4& m);
 
 } // namespace sorv

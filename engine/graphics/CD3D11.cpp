@@ -31,11 +31,27 @@ bool Start(const std::function<bool()>& start, const char16_t* failure)
     return true;
 }
 
+// A renderer that drew nothing is only reset: no device call.
+bool Run(const Render3DPass& pass)
+{
+    if (!pass.isEmpty || !pass.flush || pass.isEmpty())
+    {
+        if (pass.reset)
+        {
+            pass.reset();
+        }
+        return false;
+    }
+    pass.flush();
+    return true;
+}
+
 } // namespace
 
-CD3D11::CD3D11(GraphicsPlatformMaker makePlatform, CaptureKeysDown captureKeysDown, Render3DStarts render3DStarts)
+CD3D11::CD3D11(GraphicsPlatformMaker makePlatform, CaptureKeysDown captureKeysDown, Render3DStarts render3DStarts,
+               Render3DFrame render3DFrame)
     : m_makePlatform(std::move(makePlatform)), m_captureKeysDown(std::move(captureKeysDown)),
-      m_render3DStarts(std::move(render3DStarts))
+      m_render3DStarts(std::move(render3DStarts)), m_render3DFrame(std::move(render3DFrame))
 {
 }
 
@@ -84,13 +100,11 @@ bool CD3D11::init()
     // does not stop the start.
     E::GetFullScreenTriangle()->init();
     if (!Start(m_render3DStarts.mesh, u"Mesh マネージャーの初期化に失敗しました。") ||
-        !Start(m_render3DStarts.primitive, u"Primitive マネージャーの初期化に失敗しました。"))
-    {
-        return false;
-    }
-    // Not built yet: the deferred, forward and shadow renderers start here,
-    // in that order, with their failure lines.
-    if (!Start(m_render3DStarts.model, u"Model マネージャーの初期化に失敗しました。"))
+        !Start(m_render3DStarts.primitive, u"Primitive マネージャーの初期化に失敗しました。") ||
+        !Start(m_render3DStarts.deferred, u"DeferredRenderer マネージャーの初期化に失敗しました。") ||
+        !Start(m_render3DStarts.forward, u"ForwardRenderer マネージャーの初期化に失敗しました。") ||
+        !Start(m_render3DStarts.shadow, u"ShadowRenderer マネージャーの初期化に失敗しました。") ||
+        !Start(m_render3DStarts.model, u"Model マネージャーの初期化に失敗しました。"))
     {
         return false;
     }
@@ -101,10 +115,27 @@ bool CD3D11::init()
     return true;
 }
 
+bool CD3D11::flush3D()
+{
+    const Render3DFrame& frame = m_render3DFrame;
+    const bool shadowDrawn = Run(frame.shadow);
+    const bool deferredDrawn = Run(frame.deferred);
+    if (deferredDrawn && frame.light && frame.compose)
+    {
+        frame.light(shadowDrawn);
+        frame.compose();
+    }
+    const bool forwardDrawn = Run(frame.forward);
+    return deferredDrawn || forwardDrawn;
+}
+
 bool CD3D11::flush()
 {
-    // Not built yet: the 3D renderers flush here (with the pass after 3D
-    // when one of them drew), before the 2D renderer.
+    // The pass after 3D brings the 3D image into the scene target.
+    if (flush3D())
+    {
+        E::GetFullScreenTriangle()->drawPostAA();
+    }
     ISorvantRenderer2D* renderer2D = E::GetRenderer2D();
     if (renderer2D->isEmpty())
     {
@@ -175,7 +206,10 @@ bool CD3D11::resizeBuffers(const Size& size)
     {
         return false;
     }
-    // Not built yet: the deferred and forward renderers are told the new size.
+    if (m_render3DFrame.resize)
+    {
+        m_render3DFrame.resize(size);
+    }
     return true;
 }
 

@@ -30,14 +30,40 @@ struct GraphicsPlatform
 
 using GraphicsPlatformMaker = std::function<GraphicsPlatform()>;
 // The starts of the components that draw with this device but lie above
-// the graphics (mesh, primitive, model), handed in by the hub that makes
-// them; each answers whether its component started. One not handed in is
-// not started.
+// the graphics (mesh, primitive, the three 3D renderers, model), handed in
+// by the hub that makes them; each answers whether its component started.
+// One not handed in is not started.
 struct Render3DStarts
 {
     std::function<bool()> mesh;
     std::function<bool()> primitive;
+    std::function<bool()> deferred;
+    std::function<bool()> forward;
+    std::function<bool()> shadow;
     std::function<bool()> model;
+};
+
+// One 3D renderer as the frame drives it.
+struct Render3DPass
+{
+    std::function<bool()> isEmpty;
+    std::function<void()> reset;
+    std::function<void()> flush;
+};
+
+// The 3D renderers (above the graphics) as the frame and the resize drive
+// them, handed in by the hub. Without them the frame draws no 3D.
+struct Render3DFrame
+{
+    Render3DPass shadow;
+    Render3DPass deferred;
+    // The deferred lighting pass, told whether the shadow renderer drew,
+    // and the composition after it.
+    std::function<void(bool shadowDrawn)> light;
+    std::function<void()> compose;
+    Render3DPass forward;
+    // Tells the deferred and the forward renderer the new target size.
+    std::function<void(const Size&)> resize;
 };
 
 class CD3D11 : public ISorvantGraphics
@@ -46,7 +72,7 @@ public:
     // The platform is made at init, after the window's start. Without the
     // capture keys only requested screenshots and recordings are taken.
     explicit CD3D11(GraphicsPlatformMaker makePlatform, CaptureKeysDown captureKeysDown = {},
-                    Render3DStarts render3DStarts = {});
+                    Render3DStarts render3DStarts = {}, Render3DFrame render3DFrame = {});
     ~CD3D11() override;
 
     [[nodiscard]] bool init() override;
@@ -66,9 +92,14 @@ public:
     void drawVideo(const PresentedVideo& video) override;
 
 private:
+    // Shadow, deferred and forward; whether the deferred or the forward
+    // renderer drew.
+    bool flush3D();
+
     GraphicsPlatformMaker m_makePlatform;
     CaptureKeysDown m_captureKeysDown;
     Render3DStarts m_render3DStarts;
+    Render3DFrame m_render3DFrame;
     GraphicsPlatform m_platform;
     D3D11Device m_device;
     D3D11MultiSample m_multiSample;

@@ -35,8 +35,8 @@ constexpr uint32 ShadowSamplerSlot = 2;
 // map nothing is in shadow.
 constexpr SamplerState ShadowComparison{0x01940444, 0xFFFFFFFF};
 
-// The deferred renderer's post-process mode. That renderer is not built
-// yet; until it is, its default mode stands here.
+// The deferred renderer's default post-process mode, for a pass made
+// without that renderer (the hub hands in its getter).
 int32 DefaultPostProcessMode()
 {
     return 1;

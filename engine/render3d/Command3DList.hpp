@@ -65,6 +65,7 @@ public:
     static constexpr uint32 MaxConstantValues = 4096;
 
     const Array<Command3D>& commands() const { return m_commands; }
+    const Command3DVocabulary& kinds() const { return m_kinds; }
 
     void setBlendState(BlendState state);
     BlendState getBlendState() const { return m_blend; }

@@ -29,6 +29,7 @@
 #include "engine/graphics/CPostEffect.hpp"
 #include "engine/graphics/CQR.hpp"
 #include "engine/graphics/CTextureD3D11.hpp"
+#include "engine/graphics/D3D11RenderTarget.hpp"
 #include "engine/graphics/ISorvantGraphics.hpp"
 #include "engine/gui/CGUI.hpp"
 #include "engine/image/LogImage.hpp"
@@ -102,8 +103,61 @@ void HandPlayerEvent(const platform::window::PlayerNotice& notice)
 Render3DStarts Render3DComponentStarts()
 {
     using E = SorvantEngine;
-    return {[] { return E::GetMesh()->init(); }, [] { return E::GetPrimitive()->init(); },
+    return {[] { return E::GetMesh()->init(); },
+            [] { return E::GetPrimitive()->init(); },
+            [] { return E::GetDeferredRenderer()->init(); },
+            [] { return E::GetForwardRenderer()->init(); },
+            [] { return E::GetShadowRenderer()->init(); },
             [] { return E::GetModel()->init(); }};
+}
+
+// One renderer's part of the frame.
+template <class Renderer> Render3DPass PassOf(Renderer* (*get)())
+{
+    return {[get] { return get()->isEmpty(); }, [get] { get()->reset(); }, [get] { get()->flush(); }};
+}
+
+// The 3D renderers in the graphics component's frame and resize.
+Render3DFrame Render3DComponentFrame()
+{
+    using E = SorvantEngine;
+    return {PassOf(&E::GetShadowRenderer), PassOf(&E::GetDeferredRenderer),
+            [](bool shadowDrawn) { E::GetDeferredRenderer()->renderLighting(shadowDrawn); },
+            [] { E::GetDeferredRenderer()->compose(); }, PassOf(&E::GetForwardRenderer),
+            // The swap chain's new size reaches both camera renderers here.
+            [](const Size& size)
+            {
+                E::GetDeferredRenderer()->resize(size);
+                E::GetForwardRenderer()->resize(size);
+            }};
+}
+
+// The program's resize of the window sets the forward renderer's viewport.
+void SetForwardViewport(int32 x, int32 y, int32 width, int32 height)
+{
+    if (IForwardRenderer* forward = SorvantEngine::GetForwardRenderer())
+    {
+        forward->setViewport(x, y, width, height);
+    }
+}
+
+// The mouse ray comes from the deferred renderer's camera.
+MouseRayFrame DeferredCameraRay()
+{
+    ISorvantGraphics* graphics = SorvantEngine::GetGraphics();
+    IDeferredRenderer* deferred = SorvantEngine::GetDeferredRenderer();
+    if (!graphics || !deferred)
+    {
+        return {};
+    }
+    return {graphics->getRenderTarget().getTargetSize(), deferred->getCamera().eye, deferred->getMatrices()[1]};
+}
+
+// drawPostAA follows the deferred renderer's post-process mode.
+int32 DeferredPostProcessMode()
+{
+    IDeferredRenderer* deferred = SorvantEngine::GetDeferredRenderer();
+    return deferred ? deferred->getPostProcessMode() : 1;
 }
 
 // Model textures become mipped sRGB texture assets named by their paths.
@@ -149,7 +203,7 @@ ComponentFactories DefaultComponents(const ComponentBackends& backends)
     factories.set<ISorvantNetwork, CNetwork>();
     factories.set<ISorvantMidi>([make = backends.midiOutput] { return new CMidi(make, MakeSteadySequencerTimer()); });
     factories.set<ISorvantWindow>([make = backends.window]
-                                  { return new CWindow(make(), ResizeEngineBuffers, HandPlayerEvent); });
+                                  { return new CWindow(make(), ResizeEngineBuffers, HandPlayerEvent, SetForwardViewport); });
     factories.set<ISorvantNotifier, CNotifier>();
     factories.set<ISorvantMessageBox>([dialogs = backends.dialogs] { return new CMessageBox(dialogs()); });
     factories.set<ISorvantClipboard>([make = backends.clipboard] { return new CClipboard(make()); });
@@ -159,7 +213,7 @@ ComponentFactories DefaultComponents(const ComponentBackends& backends)
     factories.set<ISorvantSpeech>([make = backends.speechEngine]
                                   { return new CSpeech(make, CSpeech::EngineSoundVoice); });
     factories.set<ISorvantIME, CIME>();
-    factories.set<ISorvantInput>([make = backends.inputDevices] { return new CInput(make); });
+    factories.set<ISorvantInput>([make = backends.inputDevices] { return new CInput(make, DeferredCameraRay); });
     factories.set<ISorvantKinectV1>([make = backends.kinectV1] { return new CKinectV1(MadeBy(make)); });
     factories.set<ISorvantKinectV2>([make = backends.kinectV2] { return new CKinectV2(MadeBy(make)); });
     factories.set<ISorvantTobiiEyeX>([make = backends.eyeTracker] { return new CTobiiEyeX(MadeBy(make)); });
@@ -173,13 +227,14 @@ ComponentFactories DefaultComponents(const ComponentBackends& backends)
             return new CXAudio27(platform(), ShowEngineBox);
         });
     factories.set<ISorvantMediaPlayer>([] { return new CMediaPlayer(PostPlayerEvent); });
-    factories.set<ISorvantGraphics>([make = backends.graphics]
-                                    { return new CD3D11(make, CaptureKeysWentDown, Render3DComponentStarts()); });
+    factories.set<ISorvantGraphics>(
+        [make = backends.graphics]
+        { return new CD3D11(make, CaptureKeysWentDown, Render3DComponentStarts(), Render3DComponentFrame()); });
     factories.set<ISorvantTexture, CTextureD3D11>();
     factories.set<ISorvantShader, CD3D11Shader>();
     factories.set<ISorvantInputLayout, CD3D11InputLayout>();
     factories.set<ISorvantRenderer2D, CD3D11Renderer2D>();
-    factories.set<ISorvantFullScreenTriangle, CFullScreenTriangle>();
+    factories.set<ISorvantFullScreenTriangle>([] { return new CFullScreenTriangle(DeferredPostProcessMode); });
     factories.set<ISorvantFont>([fonts = backends.fonts] { return new CFont(fonts); });
     factories.set<ISorvantGUI, CGUI>();
     factories.set<ISorvantCursor, CCursor>();

@@ -45,11 +45,13 @@ Point ClientOf(const platform::window::ScreenPoint& screen, const platform::wind
 
 } // namespace
 
-CInput::CInput(InputDevicesMaker makeDevices) : m_makeDevices(std::move(makeDevices))
+CInput::CInput(InputDevicesMaker makeDevices, MouseRaySource raySource)
+    : m_makeDevices(std::move(makeDevices)), m_raySource(std::move(raySource))
 {
 }
 
-CInput::CInput(InputDevices devices) : m_devices(std::move(devices))
+CInput::CInput(InputDevices devices, MouseRaySource raySource)
+    : m_devices(std::move(devices)), m_raySource(std::move(raySource))
 {
 }
 
@@ -153,6 +155,20 @@ void CInput::update()
             }
         }
     }
+    updateMouseRay();
+}
+
+Ray CInput::updateMouseRay()
+{
+    if (m_raySource)
+    {
+        const Vec2 point(m_mouse.rawClientPos.x, m_mouse.rawClientPos.y);
+        if (const std::optional<Ray> ray = RayFromClientPoint(point, m_raySource()))
+        {
+            m_mouse.ray = *ray;
+        }
+    }
+    return m_mouse.ray;
 }
 
 void CInput::stepKeyboard(platform::window::NativeWindow* window, bool focused)

@@ -3,14 +3,13 @@
 // (wheel steps, device changes, typed characters, touch contacts) is
 // handed over through atomics and mutexes; everything else is read and
 // written on the application thread only.
-//
-// Not built yet: the 3D ray under the cursor (updateMouseRay) needs the
-// render target's size and the deferred renderer's camera, which come with
-// the graphics and 3D components; until then `ray` keeps its start value.
+// The 3D ray under the cursor comes from the 3D camera through a ray
+// source the hub hands in; without one `ray` keeps its start value.
 
 #include "engine/window/CursorTransform.hpp"
 #include "engine/window/Gamepads.hpp"
 #include "engine/window/ISorvantInput.hpp"
+#include "engine/window/MouseRay.hpp"
 #include "engine/window/PenTablet.hpp"
 #include "engine/window/TouchContacts.hpp"
 #include "engine/window/XInputControllers.hpp"
@@ -46,9 +45,9 @@ class CInput : public ISorvantInput
 {
 public:
     // Devices made at init on the UI thread (the platform's).
-    explicit CInput(InputDevicesMaker makeDevices);
+    explicit CInput(InputDevicesMaker makeDevices, MouseRaySource raySource = {});
     // Given devices (fakes in tests).
-    explicit CInput(InputDevices devices);
+    explicit CInput(InputDevices devices, MouseRaySource raySource = {});
     ~CInput() override;
 
     [[nodiscard]] bool init() override;
@@ -74,6 +73,10 @@ public:
     void setVibration(uint32 userIndex, uint16 leftMotor, uint16 rightMotor) override;
     void setDeadZone(uint32 userIndex, uint32 which, const DeadZone& zone) override;
 
+    // The ray under the raw cursor position, kept in the mouse state; a
+    // target without pixels or a degenerate camera keeps the last one.
+    Ray updateMouseRay();
+
 private:
     void startDevices(platform::window::NativeWindow* window);
     void stepKeyboard(platform::window::NativeWindow* window, bool focused);
@@ -82,6 +85,7 @@ private:
 
     InputDevicesMaker m_makeDevices;
     InputDevices m_devices;
+    MouseRaySource m_raySource;
     std::unique_ptr<PenTablet> m_penTablet;
     std::unique_ptr<Gamepads> m_gamepads;
     std::unique_ptr<XInputControllers> m_xinput;

@@ -39,9 +39,9 @@ Size OuterSize(const Size& client, const pw::Borders& borders)
 } // namespace
 
 CWindow::CWindow(std::unique_ptr<pw::WindowBackend> backend, BufferResizer resizeBuffers,
-                 PlayerEventHandler playerEvents)
+                 PlayerEventHandler playerEvents, ViewportSetter setViewport)
     : m_native(std::make_unique<pw::NativeWindow>(std::move(backend))), m_resizeBuffers(std::move(resizeBuffers)),
-      m_playerEvents(std::move(playerEvents))
+      m_playerEvents(std::move(playerEvents)), m_setViewport(std::move(setViewport))
 {
 }
 
@@ -355,9 +355,13 @@ void CWindow::resize(const Size& client, bool centering)
     {
         centerInWorkArea();
     }
-    // The forward renderer's viewport follows with the 3D renderers. The
-    // swap chain follows one frame later: the window system reports the new
-    // size, which requests the resize that the next update carries out.
+    // The forward renderer's viewport follows at once. The swap chain
+    // follows one frame later: the window system reports the new size,
+    // which requests the resize that the next update carries out.
+    if (m_setViewport)
+    {
+        m_setViewport(0, 0, client.x, client.y);
+    }
 }
 
 void CWindow::requestResize()

@@ -23,12 +23,15 @@ public:
     using BufferResizer = std::function<bool(const Size& client)>;
     // Hands a media player's event on, on the UI thread.
     using PlayerEventHandler = std::function<void(const platform::window::PlayerNotice& notice)>;
+    // Sets the 3D viewport (x, y, width, height) when the program resizes
+    // the window.
+    using ViewportSetter = std::function<void(int32 x, int32 y, int32 width, int32 height)>;
 
     // On the given window system (the desktop's, or the scripted one in
     // tests). Without a resizer (a window without an engine) nothing
     // follows the client size; without a handler player events are dropped.
     explicit CWindow(std::unique_ptr<platform::window::WindowBackend> backend, BufferResizer resizeBuffers = {},
-                     PlayerEventHandler playerEvents = {});
+                     PlayerEventHandler playerEvents = {}, ViewportSetter setViewport = {});
     ~CWindow() override;
 
     [[nodiscard]] bool init() override;
@@ -84,6 +87,7 @@ private:
     std::unique_ptr<platform::window::NativeWindow> m_native;
     BufferResizer m_resizeBuffers;
     PlayerEventHandler m_playerEvents;
+    ViewportSetter m_setViewport;
     platform::window::InstanceMarker m_instanceMarker;
     bool m_created = false;
     bool m_windowSystemStarted = false;

@@ -16,6 +16,7 @@
 #include "tests/support/WorkingDirectory.hpp"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -68,9 +69,9 @@ class GraphicsEngine
 {
 public:
     // Builds the engine; "Engine/config.ini" holds the given text when it is
-    // not empty.
+    // not empty. configure may replace components before the engine is made.
     GraphicsEngine(std::shared_ptr<platform::gpu::Backend> backend, platform::gpu::NativeWindow window,
-                   const std::string& configText = {})
+                   const std::string& configText = {}, const std::function<void(TestEngine&)>& configure = {})
         : m_folder(NewScratchFolder()), m_backend(std::move(backend)), m_window(window)
     {
         if (!configText.empty())
@@ -81,6 +82,10 @@ public:
         test.backends.graphics = [this] { return GraphicsPlatform{m_backend, m_window}; };
         test.useReal<ISorvantGraphics>();
         test.factories.set<ISorvantInput>([this] { return input = new ScriptedInput(); });
+        if (configure)
+        {
+            configure(test);
+        }
         test.create();
         SorvantEngine::GetConfig()->init();
     }

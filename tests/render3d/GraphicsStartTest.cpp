@@ -1,10 +1,14 @@
-// The graphics start brings up the mesh, primitive and model components
-// after the 2D renderer and the full-screen triangle, each failing the start
-// with its own line.
+// The graphics start brings up the mesh and primitive components, the
+// deferred, forward and shadow renderers and the model component after the
+// 2D renderer and the full-screen triangle, each failing the start with its
+// own line.
 #include "Render3DEngine.hpp"
 
 #include "engine/graphics/CD3D11Renderer2D.hpp"
 #include "engine/graphics/CFullScreenTriangle.hpp"
+#include "engine/render3d/CD3D11DeferredRenderer.hpp"
+#include "engine/render3d/CD3D11ForwardRenderer.hpp"
+#include "engine/render3d/CD3D11ShadowRenderer.hpp"
 #include "engine/render3d/CMeshD3D11.hpp"
 #include "engine/render3d/CModel.hpp"
 #include "engine/render3d/CPrimitive.hpp"
@@ -44,6 +48,9 @@ void JournalTheStarts(test::TestEngine& test)
         [&j] { return new Journaled<CFullScreenTriangle>(j, "FullScreenTriangle"); });
     test.factories.set<ISorvantMesh>([&j] { return new Journaled<CMeshD3D11>(j, "Mesh"); });
     test.factories.set<ISorvantPrimitive>([&j] { return new Journaled<CPrimitive>(j, "Primitive"); });
+    test.factories.set<IDeferredRenderer>([&j] { return new Journaled<CD3D11DeferredRenderer>(j, "Deferred"); });
+    test.factories.set<IForwardRenderer>([&j] { return new Journaled<CD3D11ForwardRenderer>(j, "Forward"); });
+    test.factories.set<IShadowRenderer>([&j] { return new Journaled<CD3D11ShadowRenderer>(j, "Shadow"); });
     test.factories.set<ISorvantModel>([&j] { return new Journaled<CModel>(j, "Model", ModelTextureRegistry{}); });
 }
 
@@ -60,12 +67,12 @@ std::vector<std::string> Starts(const test::FakeJournal& journal)
     return starts;
 }
 
-TEST(GraphicsStart, StartsTheMeshPrimitiveAndModelComponentsInOrder)
+TEST(GraphicsStart, StartsTheMeshPrimitiveRendererAndModelComponentsInOrder)
 {
     test::Render3DEngine engine(JournalTheStarts);
     ASSERT_TRUE(engine.start());
-    EXPECT_THAT(Starts(engine.test.journal),
-                ElementsAre("Renderer2D", "FullScreenTriangle", "Mesh", "Primitive", "Model"));
+    EXPECT_THAT(Starts(engine.test.journal), ElementsAre("Renderer2D", "FullScreenTriangle", "Mesh", "Primitive",
+                                                         "Deferred", "Forward", "Shadow", "Model"));
     EXPECT_EQ(engine.meshes().indexCount(0), 36u);
     EXPECT_TRUE(engine.models().getData(0).nodes.empty());
     // The seven primitives count as asset creations.
@@ -84,9 +91,18 @@ TEST(GraphicsStart, AFailedComponentEndsTheStartWithItsLine)
         {"Primitive",
          u"Primitive マネージャーの初期化に失敗しました。",
          {"Renderer2D", "FullScreenTriangle", "Mesh", "Primitive"}},
+        {"Deferred",
+         u"DeferredRenderer マネージャーの初期化に失敗しました。",
+         {"Renderer2D", "FullScreenTriangle", "Mesh", "Primitive", "Deferred"}},
+        {"Forward",
+         u"ForwardRenderer マネージャーの初期化に失敗しました。",
+         {"Renderer2D", "FullScreenTriangle", "Mesh", "Primitive", "Deferred", "Forward"}},
+        {"Shadow",
+         u"ShadowRenderer マネージャーの初期化に失敗しました。",
+         {"Renderer2D", "FullScreenTriangle", "Mesh", "Primitive", "Deferred", "Forward", "Shadow"}},
         {"Model",
          u"Model マネージャーの初期化に失敗しました。",
-         {"Renderer2D", "FullScreenTriangle", "Mesh", "Primitive", "Model"}},
+         {"Renderer2D", "FullScreenTriangle", "Mesh", "Primitive", "Deferred", "Forward", "Shadow", "Model"}},
     };
     for (const auto& c : cases)
     {
@@ -105,8 +121,9 @@ int BuffersBeforeTheMeshes()
 {
     test::Render3DEngine engine;
     EXPECT_TRUE(engine.start());
-    // The null box and the seven primitives, two buffers each.
-    return engine.recorder().count(gpu::Call::CreateBuffer) - 16;
+    // The null box and the seven primitives, two buffers each, then the
+    // instance buffers of the three renderers and the forward line buffers.
+    return engine.recorder().count(gpu::Call::CreateBuffer) - 16 - 8;
 }
 
 TEST(GraphicsStart, BufferFailuresOfTheMeshes)
@@ -154,6 +171,32 @@ TEST(GraphicsStart, BufferFailuresOfTheMeshes)
         {
             EXPECT_EQ(engine.primitives().getMesh(index).id() == 0, int(index) == c.nullPrimitive) << index;
         }
+    }
+}
+
+TEST(GraphicsStart, ARendererWhoseBuffersCannotBeMadeEndsTheStart)
+{
+    const int meshes = BuffersBeforeTheMeshes() + 16;
+    const struct
+    {
+        const char* name;
+        int passing;
+        const char16_t* line;
+    } cases[] = {
+        {"deferred instance matrices", meshes, u"DeferredRenderer マネージャーの初期化に失敗しました。"},
+        {"deferred instance colours", meshes + 1, u"DeferredRenderer マネージャーの初期化に失敗しました。"},
+        {"forward instances", meshes + 2, u"ForwardRenderer マネージャーの初期化に失敗しました。"},
+        {"forward line indices", meshes + 5, u"ForwardRenderer マネージャーの初期化に失敗しました。"},
+        {"shadow instances", meshes + 6, u"ShadowRenderer マネージャーの初期化に失敗しました。"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        test::Render3DEngine engine;
+        engine.recorder().failAfter(gpu::Call::CreateBuffer, c.passing);
+        EXPECT_FALSE(engine.start());
+        EXPECT_EQ(engine.linesOf(LogLevel::Fail, c.line), 1);
+        EXPECT_EQ(engine.linesOf(LogLevel::Fail, u"Model マネージャーの初期化に失敗しました。"), 0);
     }
 }
 

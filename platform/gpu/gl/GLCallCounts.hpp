@@ -13,7 +13,8 @@ struct GLCallCounts
     std::uint64_t state = 0; // calls that set state or bind objects
     std::uint64_t draws = 0;
     std::uint64_t clears = 0;
-    std::uint64_t bufferStores = 0; // buffers given their memory on first use
+    std::uint64_t bufferStores = 0;  // buffers given their memory on first use
+    std::uint64_t textureStores = 0; // render targets given their memory on first use
 };
 
 // The counts of an OpenGL device context since the last take (a frame's,

@@ -426,6 +426,7 @@ void GLDeviceContext::realize(GLTexture& texture)
     }
     TakeStorage(texture.name(), texture.desc());
     texture.storageTaken();
+    m_cache.countTextureStore();
     // The clears made while it had no memory are made now.
     const KnownContents pending = texture.known;
     if (pending.color)

@@ -78,6 +78,7 @@ public:
     void countDraw() { ++m_counts.draws; }
     void countClear() { ++m_counts.clears; }
     void countBufferStore() { ++m_counts.bufferStores; }
+    void countTextureStore() { ++m_counts.textureStores; }
     const GLCallCounts& counts() const { return m_counts; }
     // The counts so far, starting again from zero.
     GLCallCounts takeCounts();

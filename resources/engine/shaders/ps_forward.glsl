@@ -35,9 +35,9 @@ float FogVisibility(float d)
     case 4:
     {
         const float h = vWorldPosition.y - g_cameraPosition.y;
-        return 1.0 - clamp(g_fogParam.y * exp(-g_fogParam.x * g_cameraPosition.y) *
-                               (1.0 - exp(-g_fogParam.x * d * h)) / h,
-                           0.0, 1.0);
+        // At the eye's height the quotient is 0 / 0; its limit stands there.
+        const float column = abs(h) > 1e-6 ? (1.0 - exp(-g_fogParam.x * d * h)) / h : g_fogParam.x * d;
+        return 1.0 - clamp(g_fogParam.y * exp(-g_fogParam.x * g_cameraPosition.y) * column, 0.0, 1.0);
     }
     default:
     {

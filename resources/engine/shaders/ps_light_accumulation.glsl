@@ -16,6 +16,20 @@ struct Light
 };
 
 const uint MaxLights = 128u;
+// The light target's largest half float: a light at the surface or without
+// falloff is as bright as the target holds, never infinite.
+const float MaxLight = 65504.0;
+
+// A point light's term; a light at the surface faces it, and no falloff
+// at all gives the largest light for any light that reaches it.
+vec3 PointTerm(vec3 diffuse, vec3 normal, vec3 toLight, vec4 a)
+{
+    const float l = length(toLight);
+    const float facing = l > 0.0 ? clamp(dot(normal, toLight) / l, 0.0, 1.0) : 1.0;
+    const float falloff = a.x + a.y * l + a.z * l * l;
+    const vec3 lit = diffuse * facing;
+    return falloff > 0.0 ? min(lit / falloff, vec3(MaxLight)) : mix(vec3(0.0), vec3(MaxLight), greaterThan(lit, vec3(0.0)));
+}
 
 // Laid out as the engine's 6,304-byte buffer: the scalars stand where a
 // vec3 could not (std140 puts a vec3 on 16 bytes).
@@ -62,8 +76,9 @@ float FogVisibility(float d, vec3 ray)
     return Exp(-density * density);
 #elif FOG_MODE == 4
     const float h = d * ray.y;
-    return 1.0 - clamp(g_fogParam.y * Exp(-g_fogParam.x * g_cameraPosition.y) * (1.0 - Exp(-g_fogParam.x * d * h)) / h,
-                       0.0, 1.0);
+    // At the eye's height the quotient is 0 / 0; its limit stands there.
+    const float column = abs(h) > 1e-6 ? (1.0 - Exp(-g_fogParam.x * d * h)) / h : g_fogParam.x * d;
+    return 1.0 - clamp(g_fogParam.y * Exp(-g_fogParam.x * g_cameraPosition.y) * column, 0.0, 1.0);
 #else
     return 1.0;
 #endif
@@ -104,9 +119,8 @@ void main()
     for (uint i = directional; i < lights; ++i)
     {
         const vec3 toLight = g_lights[i].position.xyz - position;
-        const float l = length(toLight);
-        const vec4 a = g_lights[i].attenuation;
-        color += g_lights[i].diffuseColor.rgb * clamp(dot(normal, toLight) / l, 0.0, 1.0) / (a.x + a.y * l + a.z * l * l);
+        color = min(color + PointTerm(g_lights[i].diffuseColor.rgb, normal, toLight, g_lights[i].attenuation),
+                    vec3(MaxLight));
     }
     if (g_hasShadowLight)
     {

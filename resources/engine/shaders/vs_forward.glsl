@@ -39,25 +39,32 @@ layout(location = 0) out vec3 vWorldPosition;
 layout(location = 1) out vec4 vColor;
 layout(location = 2) out vec2 vTexCoord;
 
+// The light target's largest half float: a light at the vertex or without
+// falloff is as bright as the target holds, never infinite.
+const float MaxLight = 65504.0;
+
 vec3 Lighting(vec3 worldPosition, vec3 normal)
 {
     vec3 color = g_ambientColor.rgb;
     for (int i = 0; i < 4; ++i)
     {
         const ForwardLight light = g_lights[i];
-        float term;
+        vec3 term;
         if (light.type != 0u)
         {
             const vec3 toLight = light.position - worldPosition;
             const float l = length(toLight);
-            term = clamp(dot(normal, normalize(toLight)), 0.0, 1.0) /
-                   (light.attenuation.x + light.attenuation.y * l + light.attenuation.z * l * l);
+            const float facing = l > 0.0 ? clamp(dot(normal, toLight / l), 0.0, 1.0) : 1.0;
+            const float falloff = light.attenuation.x + light.attenuation.y * l + light.attenuation.z * l * l;
+            const vec3 lit = facing * light.diffuseColor.rgb;
+            term = falloff > 0.0 ? min(lit / falloff, vec3(MaxLight))
+                                 : mix(vec3(0.0), vec3(MaxLight), greaterThan(lit, vec3(0.0)));
         }
         else
         {
-            term = clamp(dot(normal, light.position), 0.0, 1.0);
+            term = clamp(dot(normal, light.position), 0.0, 1.0) * light.diffuseColor.rgb;
         }
-        color += term * light.diffuseColor.rgb;
+        color = min(color + term, vec3(MaxLight));
     }
     return color;
 }
