@@ -10,6 +10,7 @@
 #include "engine/image/ChannelConversion.hpp"
 #include "engine/image/Image.hpp"
 #include "engine/render3d/BillboardInstance.hpp"
+#include "engine/render3d/CD3D11DeferredRenderer.hpp"
 #include "engine/render3d/IDeferredRenderer.hpp"
 #include "engine/render3d/IForwardRenderer.hpp"
 #include "engine/render3d/IShadowRenderer.hpp"
@@ -368,6 +369,42 @@ TEST_F(Render3DOnWindowTest, BillboardsOfEqualWidthAndHeightAreSquareOnAWideFram
     }
     EXPECT_GT(across, 10);
     EXPECT_NEAR(across, down, 2);
+}
+
+TEST_F(Render3DOnWindowTest, InstancesOverTwoSegmentsKeepTheirOwnPlacesAndColours)
+{
+    // Segments of 4 instances: six cubes take two, each its own colour.
+    engine.reset();
+    engine = std::make_unique<GraphicsEngine>(
+        platform::gpu::MakeOpenGLBackend(window->native()), window->native(), std::string(),
+        [](TestEngine& test) {
+            test.factories.set<IDeferredRenderer>([] { return new CD3D11DeferredRenderer({4, 8, 1024}); });
+        });
+    ASSERT_TRUE(engine->graphics().init());
+    Camera camera;
+    camera.eye = {0, 0, -12};
+    camera.focus = {0, 0, 0};
+    deferred().setCamera(camera);
+    const std::array<ColorF, 6> colours{ColorF(1, 0, 0), ColorF(0, 1, 0), ColorF(0, 0, 1),
+                                        ColorF(1, 1, 0), ColorF(0, 1, 1), ColorF(1, 0, 1)};
+    const auto centreOf = [](std::size_t i) { return Vec3{-5.0 + 2.0 * static_cast<double>(i), 0, 0}; };
+    for (std::size_t i = 0; i < colours.size(); ++i)
+    {
+        deferred().drawMesh(Mesh(), 0, 36, {}, Placed({1, 1, 1}, centreOf(i)), colours[i]);
+    }
+    const std::vector<uint8> pixels = drawFrame();
+
+    // Each front face (z = -0.5) lit as the single cube's, in its colour.
+    const double facing = 0.9 / std::sqrt(0.1 * 0.1 + 0.5 * 0.5 + 0.9 * 0.9);
+    const uint8 full = EncodedSRGB(facing + Ambient);
+    for (std::size_t i = 0; i < colours.size(); ++i)
+    {
+        SCOPED_TRACE(::testing::Message() << "cube " << i);
+        const Vec3 front{centreOf(i).x, 0, -0.5};
+        const ColorF& c = colours[i];
+        ExpectNear(at(pixels, PixelOf(camera, front)),
+                   {c.r > 0 ? full : uint8{0}, c.g > 0 ? full : uint8{0}, c.b > 0 ? full : uint8{0}});
+    }
 }
 
 // What the second of two frames costs in GL calls.
