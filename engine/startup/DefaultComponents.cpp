@@ -202,8 +202,9 @@ ComponentFactories DefaultComponents(const ComponentBackends& backends)
     factories.set<ISorvantInternet, CInternet>();
     factories.set<ISorvantNetwork, CNetwork>();
     factories.set<ISorvantMidi>([make = backends.midiOutput] { return new CMidi(make, MakeSteadySequencerTimer()); });
-    factories.set<ISorvantWindow>([make = backends.window]
-                                  { return new CWindow(make(), ResizeEngineBuffers, HandPlayerEvent, SetForwardViewport); });
+    factories.set<ISorvantWindow>(
+        [make = backends.window]
+        { return new CWindow(make(), ResizeEngineBuffers, HandPlayerEvent, SetForwardViewport); });
     factories.set<ISorvantNotifier, CNotifier>();
     factories.set<ISorvantMessageBox>([dialogs = backends.dialogs] { return new CMessageBox(dialogs()); });
     factories.set<ISorvantClipboard>([make = backends.clipboard] { return new CClipboard(make()); });
