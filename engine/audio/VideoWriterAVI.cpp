@@ -64,19 +64,19 @@ bool VideoWriterAVI::open(const FilePath& path, const Point& size, int32 codec, 
     }
     else
     {
-        const AVICodec spec = AVICodecOf(codec);
-        m_encoder = m_service ? m_service->openFrameEncoder({spec.codec, size.x, size.y, scale, rate}) : nullptr;
+        const AVICodec chosen = AVICodecOf(codec);
+        m_encoder = m_service ? m_service->openFrameEncoder({chosen.codec, size.x, size.y, scale, rate}) : nullptr;
         if (!m_encoder)
         {
             return false;
         }
-        std::memcpy(format.handler, spec.handler, 4);
-        format.compression = spec.compression;
-        format.bitCount = spec.bitCount;
+        std::memcpy(format.handler, chosen.handler, 4);
+        format.compression = chosen.compression;
+        format.bitCount = chosen.bitCount;
         // The encoder's picture, padded where it takes only some sides.
         format.width = m_encoder->codedWidth();
         format.height = m_encoder->codedHeight();
-        format.imageSize = static_cast<uint32>(format.width) * static_cast<uint32>(format.height) * spec.bitCount / 8;
+        format.imageSize = static_cast<uint32>(format.width) * static_cast<uint32>(format.height) * chosen.bitCount / 8;
     }
     if (!m_file.open(path, OpenMode::Replace))
     {

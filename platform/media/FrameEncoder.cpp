@@ -5,7 +5,7 @@ namespace sorv::platform::media {
 
 namespace {
 
-struct FrameCodecSpec
+struct FrameCodecTraits
 {
     const char* encoder;
     AVPixelFormat format;
@@ -15,7 +15,7 @@ struct FrameCodecSpec
 
 // Measured on libavcodec 5.1: Microsoft Video 1 and Cinepak refuse sides
 // that are not a multiple of 4; planar 4:2:0 needs even sides.
-FrameCodecSpec FrameCodecSpecOf(FrameCodec codec)
+FrameCodecTraits FrameCodecTraitsOf(FrameCodec codec)
 {
     switch (codec)
     {
@@ -85,8 +85,8 @@ private:
 
 std::unique_ptr<FrameEncoder> OpenFrameEncoder(const FrameEncoderSettings& settings)
 {
-    const FrameCodecSpec spec = FrameCodecSpecOf(settings.codec);
-    const AVCodec* codec = avcodec_find_encoder_by_name(spec.encoder);
+    const FrameCodecTraits traits = FrameCodecTraitsOf(settings.codec);
+    const AVCodec* codec = avcodec_find_encoder_by_name(traits.encoder);
     if (!codec || settings.width < 1 || settings.height < 1 || settings.scale < 1 || settings.rate < 1)
     {
         return nullptr;
@@ -96,9 +96,9 @@ std::unique_ptr<FrameEncoder> OpenFrameEncoder(const FrameEncoderSettings& setti
     {
         return nullptr;
     }
-    encoder->width = PaddedSide(settings.width, spec.step);
-    encoder->height = PaddedSide(settings.height, spec.step);
-    encoder->pix_fmt = spec.format;
+    encoder->width = PaddedSide(settings.width, traits.step);
+    encoder->height = PaddedSide(settings.height, traits.step);
+    encoder->pix_fmt = traits.format;
     encoder->time_base = AVRational{settings.scale, settings.rate};
     encoder->framerate = AVRational{settings.rate, settings.scale};
     // One thread: the same frames make the same file on every machine.

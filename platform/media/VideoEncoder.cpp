@@ -11,7 +11,7 @@ namespace sorv::platform::media {
 
 namespace {
 
-struct VideoCodecSpec
+struct VideoCodecTraits
 {
     // Null: no encoder of it is here.
     const char* encoder;
@@ -21,7 +21,7 @@ struct VideoCodecSpec
 
 // Measured on libavcodec 5.1: libx264 refuses odd sides in 4:2:0, the
 // Windows Media encoders an odd width.
-VideoCodecSpec VideoCodecSpecOf(VideoCodec codec)
+VideoCodecTraits VideoCodecTraitsOf(VideoCodec codec)
 {
     switch (codec)
     {
@@ -136,7 +136,7 @@ private:
     bool m_finished = false;
 };
 
-CodecContextPtr OpenEncoder(const AVCodec& codec, const VideoCodecSpec& spec, const VideoEncoderSettings& settings,
+CodecContextPtr OpenEncoder(const AVCodec& codec, const VideoCodecTraits& traits, const VideoEncoderSettings& settings,
                             bool globalHeader)
 {
     CodecContextPtr encoder(avcodec_alloc_context3(&codec));
@@ -144,8 +144,8 @@ CodecContextPtr OpenEncoder(const AVCodec& codec, const VideoCodecSpec& spec, co
     {
         return nullptr;
     }
-    encoder->width = PaddedSide(settings.width, spec.widthStep);
-    encoder->height = PaddedSide(settings.height, spec.heightStep);
+    encoder->width = PaddedSide(settings.width, traits.widthStep);
+    encoder->height = PaddedSide(settings.height, traits.heightStep);
     encoder->pix_fmt = AV_PIX_FMT_YUV420P;
     encoder->time_base = AVRational{settings.scale, settings.rate};
     encoder->framerate = AVRational{settings.rate, settings.scale};
@@ -175,14 +175,14 @@ CodecContextPtr OpenEncoder(const AVCodec& codec, const VideoCodecSpec& spec, co
 
 std::unique_ptr<VideoEncoder> OpenVideoEncoder(const VideoEncoderSettings& settings, ByteOutput& output)
 {
-    const VideoCodecSpec spec = VideoCodecSpecOf(settings.codec);
-    const AVCodec* codec = spec.encoder ? avcodec_find_encoder_by_name(spec.encoder) : nullptr;
+    const VideoCodecTraits traits = VideoCodecTraitsOf(settings.codec);
+    const AVCodec* codec = traits.encoder ? avcodec_find_encoder_by_name(traits.encoder) : nullptr;
     const AVOutputFormat* muxer = av_guess_format(MuxerOf(settings.container), nullptr, nullptr);
     if (!codec || !muxer || settings.width < 1 || settings.height < 1 || settings.scale < 1 || settings.rate < 1)
     {
         return nullptr;
     }
-    CodecContextPtr encoder = OpenEncoder(*codec, spec, settings, (muxer->flags & AVFMT_GLOBALHEADER) != 0);
+    CodecContextPtr encoder = OpenEncoder(*codec, traits, settings, (muxer->flags & AVFMT_GLOBALHEADER) != 0);
     IOContextPtr io = encoder ? MakeOutputIO(output) : nullptr;
     AVFormatContext* raw = nullptr;
     if (!io || avformat_alloc_output_context2(&raw, muxer, nullptr, nullptr) < 0 || !raw)
