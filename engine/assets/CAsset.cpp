@@ -5,6 +5,7 @@
 #include "engine/core/Logger.hpp"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -12,9 +13,17 @@ namespace sorv {
 
 namespace {
 
-// Equal names, the lengths compared first (the library compares
-// char16_t texts unit by unit, lengths last). Names are a few units long:
-// comparing them here costs less than the call of memcmp.
+template <class Word> Word WordAt(const char* bytes)
+{
+    Word word;
+    std::memcpy(&word, bytes, sizeof word);
+    return word;
+}
+
+// Equal names, the lengths compared first. Names are a few units long and
+// fetched thousands of times a frame: their bytes are compared eight (or
+// four) at a time, the last word overlapping the one before it, which
+// costs less than a call of memcmp or a loop over the units.
 bool SameName(const String& a, const String& b)
 {
     const std::size_t size = a.size();
@@ -22,16 +31,25 @@ bool SameName(const String& a, const String& b)
     {
         return false;
     }
-    const char16_t* x = a.c_str();
-    const char16_t* y = b.c_str();
-    for (std::size_t i = 0; i < size; ++i)
+    const auto* x = reinterpret_cast<const char*>(a.c_str());
+    const auto* y = reinterpret_cast<const char*>(b.c_str());
+    const std::size_t bytes = size * sizeof(char16_t);
+    if (bytes >= 8)
     {
-        if (x[i] != y[i])
+        for (std::size_t at = 0; at + 8 < bytes; at += 8)
         {
-            return false;
+            if (WordAt<uint64>(x + at) != WordAt<uint64>(y + at))
+            {
+                return false;
+            }
         }
+        return WordAt<uint64>(x + bytes - 8) == WordAt<uint64>(y + bytes - 8);
     }
-    return true;
+    if (bytes >= 4)
+    {
+        return WordAt<uint32>(x) == WordAt<uint32>(y) && WordAt<uint32>(x + bytes - 4) == WordAt<uint32>(y + bytes - 4);
+    }
+    return bytes == 0 || WordAt<uint16>(x) == WordAt<uint16>(y);
 }
 
 bool HasTag(const IAsset& asset, const String& tag)
@@ -193,13 +211,17 @@ bool CAsset::registerAsset(const String& group, const String& name, std::unique_
 
 IAsset* CAsset::get(const String& group, const String& name)
 {
-    static constexpr Missing missing{AssetMessages::Fetching, LogOnceId::AssetGetGroupMissing,
-                                     LogOnceId::AssetGetNameMissing};
-    IAsset* asset = findAsset(group, name, missing);
-    if (!asset)
+    // The path of every fetch, thousands a frame, looks both names up in
+    // place; only a missing one takes the path that writes it.
+    Group* assets = lookUpGroup(group);
+    const auto found = assets ? lookUpName(*assets, name) : Group::iterator();
+    if (!assets || found == assets->end()) [[unlikely]]
     {
-        return nullptr;
+        static constexpr Missing missing{AssetMessages::Fetching, LogOnceId::AssetGetGroupMissing,
+                                         LogOnceId::AssetGetNameMissing};
+        return findAsset(group, name, missing);
     }
+    IAsset* asset = found->second.get();
     const uint64 removals = m_removals;
     const Call call(m_retired);
     if (!asset->fetch())
@@ -210,10 +232,9 @@ IAsset* CAsset::get(const String& group, const String& name)
     {
         return asset;
     }
-    // Its loading removed assets, perhaps this one.
-    const Group& assets = *lookUpGroup(group);
-    const auto still = assets.find(name);
-    return still != assets.end() && still->second.get() == asset ? asset : nullptr;
+    // Its loading removed assets, perhaps this one (groups stay).
+    const auto still = assets->find(name);
+    return still != assets->end() && still->second.get() == asset ? asset : nullptr;
 }
 
 bool CAsset::isRegistered(const String& group, const String& name) const

@@ -12,6 +12,8 @@ namespace gpu = platform::gpu;
 
 namespace {
 
+// The arrays' size at the first draw; a program that draws no 3D holds
+// none.
 constexpr std::size_t InitialInstances = 4096;
 
 std::shared_ptr<gpu::Buffer> MakeInstanceBuffer(gpu::Device& device, uint64 bytes)
@@ -26,8 +28,7 @@ std::shared_ptr<gpu::Buffer> MakeInstanceBuffer(gpu::Device& device, uint64 byte
 
 } // namespace
 
-InstanceBatch::InstanceBatch(InstanceBatchLimits limits)
-    : m_limits(limits), m_matrices(InitialInstances), m_colors(InitialInstances)
+InstanceBatch::InstanceBatch(InstanceBatchLimits limits) : m_limits(limits)
 {
     m_limits.ring = std::max(m_limits.ring, m_limits.segment);
 }
@@ -54,7 +55,7 @@ bool InstanceBatch::reserve(uint32 count, Command3DList& commands, Mat4x4** matr
     }
     if (m_matrices.size() < needed)
     {
-        std::size_t size = std::max<std::size_t>(m_matrices.size(), 1);
+        std::size_t size = std::max(m_matrices.size(), InitialInstances);
         while (size < needed)
         {
             size *= 2;

@@ -2,7 +2,6 @@
 
 #include "engine/core/Logger.hpp"
 #include "engine/core/SorvantEngine.hpp"
-#include "engine/core/System.hpp"
 #include "engine/window/ISorvantDialog.hpp"
 #include "engine/window/ISorvantMessageBox.hpp"
 #include "engine/window/UIRequestKind.hpp"
@@ -25,7 +24,7 @@ void RunDialog(void (ISorvantDialog::*run)())
 
 } // namespace
 
-CNotifier::CNotifier() : CNotifier(System::Sleep)
+CNotifier::CNotifier() : CNotifier([this](int32 milliseconds) { waitWhilePending(milliseconds); })
 {
 }
 
@@ -56,6 +55,24 @@ void CNotifier::complete(int32 result)
     m_kind.exchange(0);
     m_result.exchange(result);
     m_pending.exchange(0);
+    wakeRequester();
+}
+
+void CNotifier::waitWhilePending(int32 milliseconds)
+{
+    std::unique_lock lock(m_wakeMutex);
+    m_wake.wait_for(lock, std::chrono::milliseconds(milliseconds),
+                    [this] { return !m_pending.load() || m_stopped.load(); });
+}
+
+void CNotifier::wakeRequester()
+{
+    // Taken and released so that a requester between its test and its
+    // wait cannot miss the notification.
+    {
+        std::lock_guard lock(m_wakeMutex);
+    }
+    m_wake.notify_all();
 }
 
 Optional<int32> CNotifier::poll() const
@@ -203,6 +220,7 @@ bool CNotifier::call(const std::function<void()>& call)
 void CNotifier::stop()
 {
     m_stopped.store(true);
+    wakeRequester();
 }
 
 } // namespace sorv

@@ -6,6 +6,7 @@
 #include "engine/window/ISorvantNotifier.hpp"
 
 #include <atomic>
+#include <condition_variable>
 #include <mutex>
 #include <thread>
 
@@ -18,6 +19,9 @@ public:
     using Sleeper = std::function<void(int32 milliseconds)>;
     static constexpr int32 PollInterval = 25;
 
+    // The requester's pause ends early once its request is completed or the
+    // mailbox stops, so a window call costs the UI thread's turn, not a
+    // whole poll interval.
     CNotifier();
     explicit CNotifier(Sleeper sleep);
 
@@ -32,6 +36,10 @@ public:
     [[nodiscard]] bool call(const std::function<void()>& call) override;
     void stop() override;
 
+    // The default pause: at most this long, while a request is pending and
+    // the mailbox runs.
+    void waitWhilePending(int32 milliseconds);
+
 private:
     bool onUIThread() const { return std::this_thread::get_id() == m_uiThread; }
     Optional<int32> sendFromUIThread(int32 kind, const std::function<void()>& storeArguments,
@@ -40,6 +48,7 @@ private:
                                 const std::function<void()>& takeResults);
     // UI thread: executes and completes the pending request, if any.
     void servePending();
+    void wakeRequester();
 
     std::atomic<int32> m_pending{0};
     std::atomic<int32> m_kind{0};
@@ -53,6 +62,8 @@ private:
     // The argument of UIRequestKind::Call.
     const std::function<void()>* m_call = nullptr;
     Sleeper m_sleep;
+    std::mutex m_wakeMutex;
+    std::condition_variable m_wake;
     std::thread::id m_uiThread;
 };
 

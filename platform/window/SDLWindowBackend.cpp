@@ -94,6 +94,13 @@ public:
 
     bool create(const WindowCreation& creation) override
     {
+        // The window's own framebuffer only receives presented frames (every
+        // drawing goes into the graphics layer's targets): no depth or
+        // stencil buffer, which the driver would allocate and clear at the
+        // window's size.
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+        SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
         Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL;
         flags |= creation.resizable ? SDL_WINDOW_RESIZABLE : 0;
         flags |= creation.bordered ? 0 : SDL_WINDOW_BORDERLESS;

@@ -303,3 +303,40 @@ TEST_F(AssetRegistryTest, AFetchWhoseLoadingUnregistersTheAssetGivesNull)
     EXPECT_EQ(counts.destroyed, 1);
     EXPECT_EQ(other.destroyed, 1);
 }
+
+// Names and groups are compared several units at a time: names of every
+// length up to past two words, each differing from its neighbour in one
+// unit (the first, one in the middle, or the last), find only themselves,
+// in groups whose names differ in one unit too.
+TEST_F(AssetRegistryTest, NamesThatDifferInOneUnitAreDifferentAssets)
+{
+    const std::vector<std::pair<String, String>> nearNames = {
+        {u"a", u"b"},
+        {u"ab", u"ac"},
+        {u"abc", u"xbc"},
+        {u"abcd", u"abxd"},
+        {u"abcde", u"abcdx"},
+        {u"abcdefg", u"abcxefg"},
+        {u"abcdefgh", u"abcdefgx"},
+        {u"abcdefghi", u"abcdefgxi"},
+        {u"abcdefghijklmnopq", u"abcdefghijklmnopx"},
+        {u"bbcdefghijklmnopq", u"bbcdefghxjklmnopq"},
+    };
+    const std::pair<String, String> nearGroups[] = {{u"G", u"H"}, {u"Sound", u"Sounx"}, {u"Textures", u"Texturez"}};
+    for (const auto& [group, nearGroup] : nearGroups)
+    {
+        for (const auto& [name, near] : nearNames)
+        {
+            SCOPED_TRACE(ToUTF8(group + u" " + name));
+            ProbeAsset* first = add(group, name, newCounts());
+            ProbeAsset* second = add(group, near, newCounts());
+            ProbeAsset* other = add(nearGroup, name, newCounts());
+            EXPECT_EQ(registry.get(group, name), first);
+            EXPECT_EQ(registry.get(group, near), second);
+            EXPECT_EQ(registry.get(nearGroup, name), other);
+            EXPECT_EQ(registry.get(nearGroup, near), nullptr);
+            registry.unregisterAll(group);
+            registry.unregisterAll(nearGroup);
+        }
+    }
+}

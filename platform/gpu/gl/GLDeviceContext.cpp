@@ -165,18 +165,25 @@ bool GLDeviceContext::prepareDraw()
             written(TextureOf(*target));
         }
     }
-    if (state().depthStencil)
+    const bool withDepthStencil = drawsOnDepthStencil();
+    if (withDepthStencil)
     {
         written(TextureOf(*state().depthStencil));
     }
+    if (withDepthStencil != m_framebufferHasDepthStencil)
+    {
+        m_dirty |= Framebuffer;
+    }
     if (m_dirty & Framebuffer)
     {
-        m_framebuffer = m_framebuffers.forTargets(state().renderTargets, state().depthStencil.get());
+        m_framebuffer =
+            m_framebuffers.forTargets(state().renderTargets, withDepthStencil ? state().depthStencil.get() : nullptr);
         if (m_framebuffer == 0)
         {
             return false;
         }
         m_cache.bindDrawFramebuffer(m_framebuffer);
+        m_framebufferHasDepthStencil = withDepthStencil;
         m_dirty &= ~Framebuffer;
     }
     if (m_dirty & ProgramBinding)
@@ -224,6 +231,22 @@ bool GLDeviceContext::prepareDraw()
     }
     m_dirty = 0;
     return true;
+}
+
+bool GLDeviceContext::drawsOnDepthStencil() const
+{
+    if (!state().depthStencil)
+    {
+        return false;
+    }
+    const DepthStencilDesc& desc = state().depthStencilState ? state().depthStencilState->desc() : DefaultDepthStencil;
+    if (desc.depthEnable || desc.stencilEnable)
+    {
+        return true;
+    }
+    // A pass without colour targets draws into its depth-stencil view alone.
+    return std::none_of(state().renderTargets.begin(), state().renderTargets.end(),
+                        [](const std::shared_ptr<RenderTargetView>& target) { return target != nullptr; });
 }
 
 void GLDeviceContext::applyVertexInput()

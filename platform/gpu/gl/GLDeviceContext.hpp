@@ -79,6 +79,10 @@ private:
 
     // Applies what changed; false when the draw cannot happen.
     bool prepareDraw();
+    // Whether the draw tests or writes the bound depth-stencil view. One
+    // that does neither draws without it, so a view that has no memory yet
+    // (the 2D scene's) takes none and keeps the clear it was given.
+    bool drawsOnDepthStencil() const;
     bool usable();
     void applyVertexInput();
     void applyResources();
@@ -108,6 +112,7 @@ private:
     GLStateCache m_cache;
     std::uint32_t m_dirty = Everything;
     GLuint m_framebuffer = 0;
+    bool m_framebufferHasDepthStencil = false;
     const Program* m_program = nullptr;
     GLuint m_emptyVertexArray = 0;
     GLuint m_defaultSampler = 0;

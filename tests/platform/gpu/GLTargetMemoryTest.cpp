@@ -176,6 +176,59 @@ TEST_F(GLTargetMemoryTest, ASkippedClearNeverLeavesWhatWasWrittenSince)
     expectEveryPixel(target, 4, 4, {255, 0, 0, 255});
 }
 
+// A draw that neither tests nor writes depth and stencil draws without the
+// bound depth-stencil view: the view takes no memory for it and keeps its
+// clear, and once a draw tests depth it holds what one that had memory from
+// the start holds.
+TEST_F(GLTargetMemoryTest, ADrawThatLeavesDepthAndStencilAloneGivesTheirViewNoMemory)
+{
+    DepthStencilDesc untested;
+    untested.depthEnable = false;
+    DepthStencilDesc tested;
+    tested.depthFunc = ComparisonFunc::Always;
+    auto untestedState = device->createDepthStencilState(untested).object;
+    auto testedState = device->createDepthStencilState(tested).object;
+    ASSERT_TRUE(untestedState && testedState);
+    const Target target = makeTarget(4, 4);
+    const DepthTarget early = makeDepth(4, 4);
+    (void)readBack(early.texture);
+    const DepthTarget late = makeDepth(4, 4);
+    bindPipeline(ColorPixelShader, 4, 4, 0.5f);
+    for (const DepthTarget* depth : {&early, &late})
+    {
+        context->clearDepthStencilView(*depth->view, ClearFlag::Depth | ClearFlag::Stencil, 0.25f, 3);
+    }
+    context->clearRenderTargetView(*target.view, {0.0f, 0.0f, 0.0f, 1.0f});
+    (void)readBack(target.texture);
+
+    for (const DepthTarget* depth : {&early, &late})
+    {
+        context->omSetRenderTargets(std::array{target.view}, depth->view);
+        context->omSetDepthStencilState(untestedState, 0);
+        (void)takeCounts();
+        drawTriangles(rectangle(0, 0, 4, 4, Green));
+        EXPECT_EQ(takeCounts().textureStores, 0u);
+        context->clearDepthStencilView(*depth->view, ClearFlag::Depth | ClearFlag::Stencil, 0.25f, 3);
+        EXPECT_EQ(takeCounts().clears, 0u) << "the view still holds its clear";
+    }
+    expectEveryPixel(target, 4, 4, Green);
+
+    for (const DepthTarget* depth : {&early, &late})
+    {
+        context->omSetRenderTargets(std::array{target.view}, depth->view);
+        context->omSetDepthStencilState(testedState, 0);
+        drawTriangles(rectangle(0, 0, 2, 4, Red));
+    }
+    EXPECT_EQ(readBack(late.texture), readBack(early.texture));
+    const std::vector<std::uint8_t> depths = readBack(late.texture);
+    std::uint32_t drawn = 0;
+    std::uint32_t cleared = 0;
+    std::memcpy(&drawn, depths.data(), 4);
+    std::memcpy(&cleared, depths.data() + 3 * 4, 4);
+    EXPECT_NE(drawn, cleared) << "the left half holds the drawn depth, the right half the clear";
+    EXPECT_EQ(cleared >> 24, 3u) << "stencil";
+}
+
 TEST_F(GLTargetMemoryTest, AFrameThatSetsTheSameStatesAgainMakesNoStateCall)
 {
     const Target target = makeTarget(8, 8);

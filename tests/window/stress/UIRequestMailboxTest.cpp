@@ -65,6 +65,42 @@ TEST(UIRequestMailbox, TheRequesterPollsAtOnceThenEvery25MillisecondsUntilServed
     EXPECT_TRUE(taken);
 }
 
+// The pause is an hour: a requester that is not woken holds the test until
+// ctest's timeout fails it.
+TEST(UIRequestMailbox, ACompletionOrAStopEndsTheRequestersPauseAtOnce)
+{
+    constexpr int32 OneHour = 3600 * 1000;
+    test::LogCapture log;
+    CNotifier* mailbox = nullptr;
+    CNotifier made([&](int32) { mailbox->waitWhilePending(OneHour); });
+    mailbox = &made;
+    const auto waitUntilPosted = [&]
+    {
+        while (made.pendingKind() == UIRequestKind::None)
+        {
+            std::this_thread::yield();
+        }
+    };
+
+    bool ran = false;
+    Optional<int32> answer;
+    std::thread requester([&] { answer = made.send(UIRequestKind::Call, [&] { ran = true; }, {}); });
+    waitUntilPosted();
+    made.complete(5);
+    requester.join();
+    ASSERT_TRUE(answer.hasValue());
+    EXPECT_EQ(answer.value(), 5);
+    EXPECT_TRUE(ran);
+
+    bool served = true;
+    std::thread withdrawn([&] { served = made.send(UIRequestKind::Folder, {}, {}).hasValue(); });
+    waitUntilPosted();
+    made.stop();
+    withdrawn.join();
+    EXPECT_FALSE(served);
+    EXPECT_TRUE(log.contains(LogLevel::Fail, u"要求 5 を実行できません"));
+}
+
 TEST(UIRequestMailbox, ARequestOnTheUIThreadRunsAtOnceWithoutPosting)
 {
     int32 sleeps = 0;
