@@ -394,6 +394,7 @@ TEST_F(GraphicsComponentTest, PresentFollowsVerticalSyncAndReportsFailure)
 class ScreenshotTest : public GraphicsComponentTest
 {
 protected:
+    test::ScreenshotFolderLock screenshotFolder;
     void SetUp() override
     {
         ASSERT_TRUE(startGraphics());
@@ -486,6 +487,7 @@ TEST_F(ScreenshotTest, AFailedCaptureIsLoggedAndTheFrameGoesOn)
 class ScreenRecordingTest : public GraphicsComponentTest
 {
 protected:
+    test::ScreenshotFolderLock screenshotFolder;
     static constexpr Color Fill{200, 60, 30, 255};
 
     void SetUp() override

@@ -15,11 +15,16 @@
 #include "tests/support/TestEngine.hpp"
 #include "tests/support/WorkingDirectory.hpp"
 
+#include <cerrno>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace sorv::test {
 
@@ -42,10 +47,42 @@ public:
     KeyboardState keyboard;
 };
 
+// Held by a test that saves into the default screenshot folder or looks
+// there for what it saved: the test programs of this folder run side by
+// side and share it, and a window of time alone does not tell one
+// process's files from another's. An exclusive lock on a file beside the
+// folder, given back when the holder ends.
+class ScreenshotFolderLock
+{
+public:
+    ScreenshotFolderLock()
+        : m_descriptor(::open((ToUTF8(FileSystem::StartupDirectory()) + "Screenshot.lock").c_str(),
+                              O_RDWR | O_CREAT | O_CLOEXEC, 0644))
+    {
+        if (m_descriptor >= 0)
+        {
+            while (::flock(m_descriptor, LOCK_EX) != 0 && errno == EINTR)
+            {
+            }
+        }
+    }
+    ~ScreenshotFolderLock()
+    {
+        if (m_descriptor >= 0)
+        {
+            ::close(m_descriptor);
+        }
+    }
+    ScreenshotFolderLock(const ScreenshotFolderLock&) = delete;
+    ScreenshotFolderLock& operator=(const ScreenshotFolderLock&) = delete;
+
+private:
+    int m_descriptor;
+};
+
 // The screenshots (or recordings) saved at the default path between two
-// times (tests running side by side share the folder; a name is its time,
-// so the window of time tells them apart, and callers remove what they
-// find).
+// times. Callers hold a ScreenshotFolderLock over the saving and the
+// search, and remove what they find.
 inline std::vector<std::filesystem::path> ScreenshotsTakenBetween(const DateTime& from, const DateTime& to,
                                                                   const std::string& extension = ".png")
 {

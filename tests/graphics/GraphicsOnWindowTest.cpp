@@ -55,6 +55,7 @@ TEST_F(GraphicsOnWindowTest, AMultisampledSceneReachesTheWindowResolved)
 
 TEST_F(GraphicsOnWindowTest, AQuadInTheTopLeftStaysThereInTheWindowAndTheScreenshot)
 {
+    const test::ScreenshotFolderLock screenshotFolder;
     ISorvantGraphics& graphics = engine->graphics();
     graphics.clear();
     graphics.getRenderTarget().setSceneTarget();
