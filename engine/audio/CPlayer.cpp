@@ -142,9 +142,13 @@ void CPlayer::decodeVideo(std::unique_lock<std::mutex>& lock)
     if (!decoded)
     {
         m_decodedAll = true;
-        return;
     }
-    m_queue.push_back(std::move(entry));
+    else
+    {
+        m_queue.push_back(std::move(entry));
+    }
+    // A frame step may wait for it.
+    m_buffered.notify_all();
 }
 
 void CPlayer::decodeAudio(std::unique_lock<std::mutex>& lock)
@@ -317,13 +321,26 @@ void CPlayer::update()
     bool taken = false;
     bool ended = false;
     {
-        std::lock_guard lock(m_mutex);
-        // A rewind not yet served would show a frame of the old run.
-        while (!m_rewind && !m_queue.empty() && m_queue.front().time <= now)
+        std::unique_lock lock(m_mutex);
+        for (;;)
         {
-            m_shown = std::move(m_queue.front().image);
-            m_queue.pop_front();
-            taken = true;
+            // A rewind not yet served would show a frame of the old run.
+            while (!m_rewind && !m_queue.empty() && m_queue.front().time <= now)
+            {
+                m_shown = std::move(m_queue.front().image);
+                m_queue.pop_front();
+                taken = true;
+            }
+            // Every frame decoded was due: the decoder is behind the clock
+            // (a late frame of ours, or a slow file), and the next frame may
+            // be due too. It is waited for, so the frame shown is always
+            // the one of the clock's time.
+            if (m_rewind || !m_queue.empty() || m_decodedAll)
+            {
+                break;
+            }
+            m_wake.notify_all();
+            m_buffered.wait(lock, [this] { return m_rewind || !m_queue.empty() || m_decodedAll; });
         }
         // The last frame stays up for the rest of the file's duration, and
         // until its sound has played.

@@ -70,7 +70,8 @@ public:
     void setVolume(double volume);
     double volume() const { return m_volume.load(); }
     bool hasVideo() const { return m_ready.load() && m_info.hasVideo; }
-    bool hasAudio() const { return m_ready.load() && m_voiced; }
+    // Until the sound component takes its voice back.
+    bool hasAudio() const { return m_ready.load() && !m_voice.isEmpty(); }
     double duration() const { return m_info.duration; }
     double position() const;
     Point videoSize() const;
