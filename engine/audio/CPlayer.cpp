@@ -11,16 +11,7 @@ namespace sorv {
 CPlayer::CPlayer(std::unique_ptr<platform::media::PlaybackSession> session, uint32 generation, PlayerEventPost post,
                  PlaybackClock::Source clock, const StreamVoiceLender& lend)
     : m_session(std::move(session)), m_info(m_session->info()), m_generation(generation), m_post(std::move(post)),
-      m_clock(std::move(clock)), m_audio(
-                                     [this]
-                                     {
-                                         // Under the lock, so the decoding thread cannot miss it
-                                         // between its test and its wait.
-                                         {
-                                             std::lock_guard lock(m_mutex);
-                                         }
-                                         m_wake.notify_all();
-                                     })
+      m_clock(std::move(clock)), m_audio([this] { onAudioPlayed(); })
 {
     if (m_info.hasAudio && m_info.audioRate > 0 && lend)
     {
@@ -44,6 +35,16 @@ CPlayer::~CPlayer()
     }
     m_wake.notify_all();
     m_decoder.join();
+}
+
+void CPlayer::onAudioPlayed()
+{
+    // Under the lock, so the decoding thread cannot miss it between its
+    // test and its wait.
+    {
+        std::lock_guard lock(m_mutex);
+    }
+    m_wake.notify_all();
 }
 
 void CPlayer::post(PlayerEventKind kind, int32 status)

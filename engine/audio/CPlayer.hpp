@@ -101,6 +101,8 @@ private:
     void decodeVideo(std::unique_lock<std::mutex>& lock);
     void decodeAudio(std::unique_lock<std::mutex>& lock);
     void post(PlayerEventKind kind, int32 status = 0);
+    // On the mixer's thread: room for more sound.
+    void onAudioPlayed();
 
     std::unique_ptr<platform::media::PlaybackSession> m_session;
     const platform::media::PlaybackInfo m_info;
