@@ -11,7 +11,8 @@ namespace sorv {
 CPlayer::CPlayer(std::unique_ptr<platform::media::PlaybackSession> session, uint32 generation, PlayerEventPost post,
                  PlaybackClock::Source clock, const StreamVoiceLender& lend)
     : m_session(std::move(session)), m_info(m_session->info()), m_generation(generation), m_post(std::move(post)),
-      m_clock(std::move(clock)), m_audio([this] { onAudioPlayed(); })
+      m_clock(clock), m_audio([this] { onAudioPlayed(); }),
+      m_voiceClock(std::move(clock), static_cast<uint32>(std::max(m_info.audioRate, 1)))
 {
     if (m_info.hasAudio && m_info.audioRate > 0 && lend)
     {
@@ -251,6 +252,7 @@ bool CPlayer::play(const Rect& region)
 void CPlayer::rewind()
 {
     m_clock.reset();
+    m_voiceClock.reset();
     m_endPosted = false;
     // Stopped, so no pass reads what the flush drops.
     m_voice.stop();
@@ -300,7 +302,7 @@ void CPlayer::setVolume(double volume)
     m_voice.setVolume(static_cast<float>(m_volume.load()));
 }
 
-double CPlayer::position() const
+double CPlayer::position()
 {
     if (!m_voiced)
     {
@@ -309,7 +311,7 @@ double CPlayer::position() const
     // A voice taken back by the sound component answers 0.
     const uint64 played = m_voice.playedFrames();
     const uint64 atStart = m_playedAtStart.load();
-    return played > atStart ? static_cast<double>(played - atStart) / m_info.audioRate : 0.0;
+    return m_voiceClock.seconds(played > atStart ? played - atStart : 0, m_state.load() == PlayerState::Playing);
 }
 
 void CPlayer::update()

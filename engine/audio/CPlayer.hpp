@@ -17,6 +17,7 @@
 #include "engine/audio/PlayerAudio.hpp"
 #include "engine/audio/PlayerEvent.hpp"
 #include "engine/audio/PresentedVideo.hpp"
+#include "engine/audio/VoiceClock.hpp"
 #include "engine/core/Point.hpp"
 #include "engine/core/Rect.hpp"
 #include "engine/image/Image.hpp"
@@ -73,7 +74,8 @@ public:
     // Until the sound component takes its voice back.
     bool hasAudio() const { return m_ready.load() && !m_voice.isEmpty(); }
     double duration() const { return m_info.duration; }
-    double position() const;
+    // On the application thread.
+    double position();
     Point videoSize() const;
     // The frame now shown, top-down; false without one, or when the image
     // cannot take its size.
@@ -143,6 +145,8 @@ private:
     uint64 m_aheadFrames = 0;
     // The voice's played frames when the clock stood at 0.
     std::atomic<uint64> m_playedAtStart{0};
+    // The application thread's.
+    VoiceClock m_voiceClock;
 
     std::thread m_decoder;
 };
