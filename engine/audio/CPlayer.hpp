@@ -82,7 +82,9 @@ public:
     bool captureFrame(Image& image) const;
 
     // On the application thread, each frame: the latest due frame becomes
-    // the one shown; the end of the file is posted once it has been shown.
+    // the one shown (waiting for the decoder when it is behind the clock);
+    // the end of the file is posted once it has been shown and the sound
+    // has played.
     void update();
     PresentedVideo videoFrame() const;
     // The frame shown is copied to the screen again as if it were new.
