@@ -31,8 +31,9 @@ CMediaPlayer::CMediaPlayer() : CMediaPlayer(PlayerEventPost{})
 }
 
 CMediaPlayer::CMediaPlayer(PlayerEventPost post, ReadyWait wait, PlaybackClock::Source clock,
-                           const platform::media::MediaService* service)
-    : m_post(std::move(post)), m_wait(std::move(wait)), m_clock(std::move(clock)), m_service(service)
+                           const platform::media::MediaService* service, StreamVoiceLender lendVoice)
+    : m_post(std::move(post)), m_wait(std::move(wait)), m_clock(std::move(clock)), m_service(service),
+      m_lendVoice(std::move(lendVoice))
 {
 }
 
@@ -88,7 +89,7 @@ bool CMediaPlayer::open(const FilePath& path)
     }
     m_source = std::move(source);
     const uint32 generation = ++m_generation;
-    replacePlayer(std::make_unique<CPlayer>(std::move(session), generation, m_post, m_clock));
+    replacePlayer(std::make_unique<CPlayer>(std::move(session), generation, m_post, m_clock, m_lendVoice));
     const auto ready = [this]
     {
         std::lock_guard lock(m_playerMutex);
@@ -198,6 +199,14 @@ bool CMediaPlayer::update()
         m_player->update();
     }
     return true;
+}
+
+void CMediaPlayer::repaint()
+{
+    if (hasVideo())
+    {
+        m_player->repaint();
+    }
 }
 
 bool CMediaPlayer::isPlaying()

@@ -5,7 +5,8 @@
 // frame that is due into the player's region of the back buffer. Starting
 // it opens nothing; init, update and isPlaying stay cheap without a file.
 //
-// Not built yet: the sound of a file (see CPlayer).
+// A file's sound plays through a voice of the sound component (see
+// CPlayer); without one the video plays on alone.
 //
 // The engine draws the video: the one GL context is the application
 // thread's, so CSystem hands videoFrame to the graphics component after
@@ -33,7 +34,8 @@ public:
     // that can open files but never hears that one is ready.
     CMediaPlayer();
     CMediaPlayer(PlayerEventPost post, ReadyWait wait = {}, PlaybackClock::Source clock = PlaybackClock::SteadySeconds,
-                 const platform::media::MediaService* service = nullptr);
+                 const platform::media::MediaService* service = nullptr,
+                 StreamVoiceLender lendVoice = LendEngineStreamVoice);
     ~CMediaPlayer() override;
 
     [[nodiscard]] bool init() override;
@@ -51,7 +53,7 @@ public:
     Point videoSize() override;
     bool getFrame(Image& image) override;
     bool update() override;
-    void repaint() override {}
+    void repaint() override;
     void onPlayerEvent(const PlayerEvent& event) override;
     bool isPlaying() override;
     PresentedVideo videoFrame() override;
@@ -66,6 +68,7 @@ private:
     ReadyWait m_wait;
     PlaybackClock::Source m_clock;
     const platform::media::MediaService* m_service;
+    StreamVoiceLender m_lendVoice;
     uint32 m_generation = 0;
     // The application thread replaces it; the UI thread hands it events
     // under the lock.

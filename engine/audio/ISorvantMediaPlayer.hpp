@@ -30,6 +30,8 @@ public:
     virtual bool getFrame(Image& image) = 0;
     // Each frame, on the application thread; cheap without a player.
     virtual bool update() = 0;
+    // The frame shown goes to the screen again, copied afresh, in the next
+    // frame the engine draws it; nothing without a video.
     virtual void repaint() = 0;
     // On the UI thread.
     virtual void onPlayerEvent(const PlayerEvent& event) = 0;

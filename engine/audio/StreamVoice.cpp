@@ -41,6 +41,24 @@ uint32 StreamVoice::queuedBuffers() const
     return queued;
 }
 
+uint64 StreamVoice::playedFrames() const
+{
+    uint64 played = 0;
+    if (m_lent)
+    {
+        m_lent->with([&](pa::SourceVoice& v) { played = v.state().samplesPlayed; });
+    }
+    return played;
+}
+
+void StreamVoice::setVolume(float volume)
+{
+    if (m_lent)
+    {
+        m_lent->with([volume](pa::SourceVoice& v) { v.setVolume(volume); });
+    }
+}
+
 void StreamVoice::Lent::attach(std::unique_ptr<pa::SourceVoice> voice)
 {
     std::lock_guard lock(m_mutex);

@@ -43,6 +43,9 @@ public:
     // Drops what is queued; no buffer of it reports its end.
     void flush();
     uint32 queuedBuffers() const;
+    // Frames the voice has played since it was lent; 0 once it is gone.
+    uint64 playedFrames() const;
+    void setVolume(float volume);
 
 private:
     std::shared_ptr<Lent> m_lent;

@@ -78,7 +78,8 @@ public:
     // not fit, and when wait is false and the staging copy is still in use.
     //
     // The whole texture from rows pitch bytes apart (at least a row of
-    // texels); data holds at least pitch x height bytes of the format.
+    // texels); data holds at least pitch x height bytes of the format. When
+    // it waits, it is written to the texture straight from data.
     [[nodiscard]] bool update(platform::gpu::DeviceContext& context, const void* data, std::size_t dataSize,
                               uint32 pitch, TextureFormat format, bool wait);
     // Every texel set to the value of pixelSize bytes (the texel's size).

@@ -82,6 +82,14 @@ bool TextureData11::update(gpu::DeviceContext& context, const void* data, std::s
     {
         return false;
     }
+    // A caller that waits for the staging copy anyway gets the same texels
+    // written straight from its rows: one copy of the data, not two (a
+    // video frame each frame).
+    if (wait && pitch % texelBytes() == 0)
+    {
+        context.updateSubresource(*texture, 0, nullptr, data, pitch, 0);
+        return true;
+    }
     return WriteThroughStaging(context, *staging, *texture, wait, nullptr,
                                [&](uint8* mapped, uint32 rowPitch)
                                {

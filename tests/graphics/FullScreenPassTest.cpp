@@ -195,15 +195,16 @@ TEST_F(FullScreenPassTest, AVideoFrameIsScaledIntoItsRegionAndUploadedOnlyWhenNe
     EXPECT_EQ(bound().viewports[0].height, 240.0f);
     expectPixelSampler(0, SamplerState::EdgeClampLinear);
     expectBuiltinShaders(1, 5);
-    const int uploads = recorder().count(gpu::Call::Map);
-    EXPECT_GE(uploads, 1);
+    // The frame goes to the texture straight from the image.
+    EXPECT_EQ(recorder().count(gpu::Call::UpdateSubresource), 1);
+    EXPECT_EQ(recorder().count(gpu::Call::Map), 0);
 
     // The same frame again draws without uploading; a new one uploads.
     pass.copyVideoToBackBuffer({&frame, {10, 20, 320, 240}, 1});
-    EXPECT_EQ(recorder().count(gpu::Call::Map), uploads);
+    EXPECT_EQ(recorder().count(gpu::Call::UpdateSubresource), 1);
     EXPECT_EQ(recorder().count(gpu::Call::Draw), 2);
     pass.copyVideoToBackBuffer({&frame, {0, 0, 8, 4}, 2});
-    EXPECT_EQ(recorder().count(gpu::Call::Map), 2 * uploads);
+    EXPECT_EQ(recorder().count(gpu::Call::UpdateSubresource), 2);
 
     // No frame, or an empty region, draws nothing.
     pass.copyVideoToBackBuffer({});

@@ -388,6 +388,27 @@ TEST_F(TextureComponentTest, AWriteThatMayNotWaitFailsOnABusyStagingCopy)
     EXPECT_EQ(texelsOf(fresh), zeros);
 }
 
+TEST_F(TextureComponentTest, AWholeUpdateThatWaitsWritesTheTextureStraightFromTheData)
+{
+    const std::vector<uint8> zeros(16);
+    std::vector<uint8> texels(16);
+    for (std::size_t i = 0; i < texels.size(); ++i)
+    {
+        texels[i] = static_cast<uint8>(i + 1);
+    }
+    // A staging copy that is busy stops only the update that may not wait.
+    const uint32 id = dynamic(2, 2, zeros);
+    recorder().clear();
+    recorder().fail(gpu::Call::Map, 1, gpu::Result::WasStillDrawing);
+    EXPECT_FALSE(textures().update(id, texels.data(), 16, 8, TextureFormat::R8G8B8A8_Unorm, false));
+    EXPECT_EQ(texelsOf(id), zeros);
+    const int maps = recorder().count(gpu::Call::Map);
+    EXPECT_TRUE(textures().update(id, texels.data(), 16, 8, TextureFormat::R8G8B8A8_Unorm, true));
+    EXPECT_EQ(recorder().count(gpu::Call::Map), maps);
+    EXPECT_EQ(recorder().count(gpu::Call::UpdateSubresource), 1);
+    EXPECT_EQ(texelsOf(id), texels);
+}
+
 TEST_F(TextureComponentTest, FillsSetEveryTexelOfTheirRectangleInsideTheTexture)
 {
     const Color was(1, 1, 1, 1);

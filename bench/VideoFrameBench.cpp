@@ -1,0 +1,199 @@
+// A playing video's frame pass beside SDL2's renderer doing the same: a
+// new 1280 x 720 RGBA frame each turn copied to the screen. The engine
+// refills the player's DynamicTexture and draws it into the region of the
+// back buffer with its full-screen triangle (CD3D11::drawVideo, what the
+// system frame does while a video plays); SDL updates a streaming texture
+// (SDL_UpdateTexture) and copies it over its whole target (SDL_RenderCopy),
+// then flushes. Both on one thread, by turns, timed in that thread's CPU
+// time with no glFinish; run with GALLIUM_NOOP=1 so that the driver's
+// drawing counts for neither side. Needs a display. SDL is included here,
+// outside platform/, because its renderer is the reference.
+#include "engine/audio/PresentedVideo.hpp"
+#include "engine/graphics/D3D11Device.hpp"
+#include "engine/graphics/ISorvantGraphics.hpp"
+#include "engine/window/ISorvantWindow.hpp"
+#include "platform/gpu/Device.hpp"
+
+#include "bench/BenchEngine.hpp"
+#include <SDL.h>
+
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <ctime>
+#include <string_view>
+
+namespace {
+
+using E = sorv::SorvantEngine;
+
+constexpr int Width = 1280;
+constexpr int Height = 720;
+constexpr int WarmUpFrames = 5;
+
+// Two pictures that differ in every pixel, so each turn's frame is new.
+const std::array<sorv::Image, 2>& Frames()
+{
+    static const std::array<sorv::Image, 2> frames = []
+    {
+        std::array<sorv::Image, 2> out;
+        for (int k = 0; k < 2; ++k)
+        {
+            out[k] = sorv::Image(Width, Height);
+            for (int y = 0; y < Height; ++y)
+            {
+                for (int x = 0; x < Width; ++x)
+                {
+                    out[k].data()[y * Width + x] = sorv::Color(static_cast<sorv::uint8>(x + 40 * k),
+                                                               static_cast<sorv::uint8>(y - 40 * k), 90, 255);
+                }
+            }
+        }
+        return out;
+    }();
+    return frames;
+}
+
+double ThreadSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+// SDL's window, renderer and streaming texture, released in reverse.
+struct SDLVideoScene
+{
+    SDLVideoScene()
+    {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        {
+            return;
+        }
+        videoStarted = true;
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
+        SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+        window = SDL_CreateWindow("SDL_Renderer reference", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, Width,
+                                  Height, SDL_WINDOW_OPENGL);
+        renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
+        // ABGR8888 is R, G, B, A in memory on this little-endian machine:
+        // the engine's own pixel order.
+        texture =
+            renderer ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STREAMING, Width, Height)
+                     : nullptr;
+    }
+    ~SDLVideoScene()
+    {
+        if (texture != nullptr)
+        {
+            SDL_DestroyTexture(texture);
+        }
+        if (renderer != nullptr)
+        {
+            SDL_DestroyRenderer(renderer);
+        }
+        if (window != nullptr)
+        {
+            SDL_DestroyWindow(window);
+        }
+        if (videoStarted)
+        {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        }
+    }
+    SDLVideoScene(const SDLVideoScene&) = delete;
+    SDLVideoScene& operator=(const SDLVideoScene&) = delete;
+
+    void frame(const sorv::Image& image)
+    {
+        SDL_UpdateTexture(texture, nullptr, image.data(), Width * 4);
+        SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+        SDL_RenderFlush(renderer);
+    }
+
+    bool videoStarted = false;
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* texture = nullptr;
+};
+
+void VideoFramePassBesideSDL(benchmark::State& state)
+{
+    const char* error = nullptr;
+    const std::unique_ptr<E> engine = sorv::bench::StartEngine(error);
+    if (!engine)
+    {
+        state.SkipWithError(error);
+        return;
+    }
+    E::GetWindow()->resize({Width, Height}, false);
+    if (!E::GetGraphics()->resizeBuffers({Width, Height}))
+    {
+        state.SkipWithError("no 1280 x 720 buffers");
+        return;
+    }
+    SDLVideoScene sdl;
+    SDL_RendererInfo info;
+    if (sdl.texture == nullptr || SDL_GetRendererInfo(sdl.renderer, &info) != 0 ||
+        std::string_view(info.name) != "opengl")
+    {
+        state.SkipWithError("no SDL OpenGL renderer with a streaming texture");
+        return;
+    }
+    const std::array<sorv::Image, 2>& frames = Frames();
+    sorv::ISorvantGraphics& graphics = *E::GetGraphics();
+    sorv::platform::gpu::Device& device = *graphics.getDevice().getDevice();
+    sorv::uint64 serial = 0;
+    const auto engineFrame = [&](const sorv::Image& image)
+    {
+        device.makeCurrent();
+        const double start = ThreadSeconds();
+        graphics.drawVideo({&image, sorv::Rect(0, 0, Width, Height), ++serial});
+        return ThreadSeconds() - start;
+    };
+    // SDL makes its own context current when it draws.
+    const auto sdlFrame = [&](const sorv::Image& image)
+    {
+        const double start = ThreadSeconds();
+        sdl.frame(image);
+        return ThreadSeconds() - start;
+    };
+    for (int i = 0; i < WarmUpFrames; ++i)
+    {
+        engineFrame(frames[i % 2]);
+        sdlFrame(frames[i % 2]);
+    }
+    double engineSeconds = 0;
+    double sdlSeconds = 0;
+    sorv::uint64 turn = 0;
+    for (auto _ : state)
+    {
+        const sorv::Image& image = frames[turn % 2];
+        // Who goes first changes every turn, so neither finds the other's
+        // leftovers in the caches more often.
+        double engineNow = 0;
+        double sdlNow = 0;
+        if (turn % 4 < 2)
+        {
+            engineNow = engineFrame(image);
+            sdlNow = sdlFrame(image);
+        }
+        else
+        {
+            sdlNow = sdlFrame(image);
+            engineNow = engineFrame(image);
+        }
+        ++turn;
+        engineSeconds += engineNow;
+        sdlSeconds += sdlNow;
+        state.SetIterationTime(engineNow + sdlNow);
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["engine_ms"] = engineSeconds / n * 1000;
+    state.counters["sdl_ms"] = sdlSeconds / n * 1000;
+    state.counters["time_ratio"] = engineSeconds / sdlSeconds;
+}
+BENCHMARK(VideoFramePassBesideSDL)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2.0);
+
+} // namespace

@@ -1,0 +1,59 @@
+// A clip our video writer made, played back through the media library on
+// a clock the test sets: the frame shown at a time is the one written for
+// it, to the byte (codec 6 stores the pixels as they are).
+#include "engine/audio/VideoWriter.hpp"
+#include "platform/media/LinkedMediaService.hpp"
+#include "tests/media/support/PlayerFixture.hpp"
+
+#include <gtest/gtest.h>
+
+namespace sorv {
+namespace {
+
+class WrittenClipPlaybackTest : public test::PlayerFixture
+{
+protected:
+    WrittenClipPlaybackTest() { service = platform::media::LinkedMediaService(); }
+};
+
+TEST_F(WrittenClipPlaybackTest, EachSecondShowsItsOwnColourExactly)
+{
+    const Color first(250, 10, 20);
+    const Color second(5, 240, 30);
+    const std::filesystem::path path = folder / "clip.avi";
+    {
+        // Two seconds at ten frames a second, one colour a second.
+        VideoWriter writer;
+        ASSERT_TRUE(writer.open(test::PathText(path), {32, 24}, 6, 1, 10));
+        for (int k = 0; k < 20; ++k)
+        {
+            ASSERT_TRUE(writer.writeFrame(Image(32, 24, k < 10 ? first : second)));
+        }
+        ASSERT_TRUE(writer.close());
+    }
+    make();
+    ASSERT_TRUE(player->open(test::PathText(path)));
+    EXPECT_NEAR(player->duration(), 2.0, 0.11);
+    ASSERT_TRUE(player->play());
+    struct Case
+    {
+        double time;
+        Color colour;
+    };
+    for (const Case c : {Case{0.5, first}, Case{1.5, second}})
+    {
+        SCOPED_TRACE(c.time);
+        at(c.time);
+        Image frame;
+        ASSERT_TRUE(player->getFrame(frame));
+        ASSERT_EQ(frame.width(), 32u);
+        ASSERT_EQ(frame.height(), 24u);
+        for (const Color pixel : frame)
+        {
+            ASSERT_EQ(pixel, c.colour);
+        }
+    }
+}
+
+} // namespace
+} // namespace sorv
