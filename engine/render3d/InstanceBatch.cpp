@@ -30,6 +30,7 @@ InstanceBatch::InstanceBatch(InstanceBatchLimits limits)
     : m_limits(limits), m_matrices(InitialInstances), m_colors(InitialInstances)
 {
     m_limits.ring = std::max(m_limits.ring, m_limits.segment);
+    m_room = std::min<uint64>(m_matrices.size(), m_limits.frame);
 }
 
 bool InstanceBatch::init(gpu::Device& device)
@@ -45,7 +46,7 @@ bool InstanceBatch::init(gpu::Device& device)
     return true;
 }
 
-bool InstanceBatch::reserve(uint32 count, Command3DList& commands, Mat4x4** matrices, Float4** colors)
+bool InstanceBatch::reserveGrowingOrSplitting(uint32 count, Command3DList& commands, Mat4x4** matrices, Float4** colors)
 {
     const uint64 needed = uint64{m_count} + count;
     if (count > m_limits.segment || needed > m_limits.frame)
@@ -61,6 +62,7 @@ bool InstanceBatch::reserve(uint32 count, Command3DList& commands, Mat4x4** matr
         }
         m_matrices.resize(size);
         m_colors.resize(size);
+        m_room = std::min<uint64>(size, m_limits.frame);
     }
     if (count + m_segmentFill > m_limits.segment)
     {
