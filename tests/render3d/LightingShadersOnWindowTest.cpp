@@ -13,6 +13,7 @@
 #include "engine/graphics/RenderTexture.hpp"
 #include "engine/graphics/ShaderConstants.hpp"
 #include "engine/image/ChannelConversion.hpp"
+#include "tests/render3d/LightFormulas.hpp"
 #include "tests/support/GpuDrawing.hpp"
 
 #include <gtest/gtest.h>
@@ -24,28 +25,12 @@
 #include <vector>
 
 namespace sorv::test {
+namespace deferred_lighting {
 namespace {
 
+using namespace light_formulas;
+
 using E = SorvantEngine;
-using V3 = std::array<double, 3>;
-
-constexpr double MaxLight = 65504.0;
-
-double Dot(const V3& a, const V3& b)
-{
-    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
-}
-
-V3 Normalised(const V3& v)
-{
-    const double l = std::sqrt(Dot(v, v));
-    return {v[0] / l, v[1] / l, v[2] / l};
-}
-
-double Saturate(double x)
-{
-    return std::clamp(x, 0.0, 1.0);
-}
 
 // The shaders' exponential: a power of two with the factor 1.4427.
 double Exp(double x)
@@ -85,7 +70,7 @@ struct Surface
     float mapDepth = 1.0f;
 };
 
-// What the spec of the lighting pass gives for the surface: diffuse light,
+// What the lighting pass must give for the surface: diffuse light,
 // the shadow factor, the ambient colour, and the fog visibility in alpha.
 std::array<double, 4> ExpectedLight(const Surface& s)
 {
@@ -103,15 +88,10 @@ std::array<double, 4> ExpectedLight(const Surface& s)
     for (const PointLight& light : s.points)
     {
         const V3 toLight{light.position[0] - at[0], light.position[1] - at[1], light.position[2] - at[2]};
-        const double l = std::sqrt(Dot(toLight, toLight));
-        const double facing = Saturate(Dot(s.normal, toLight) / l);
-        const double falloff = light.attenuation[0] + light.attenuation[1] * l + light.attenuation[2] * l * l;
+        const V3 term = PointTerm(s.normal, toLight, light.color, light.attenuation);
         for (std::size_t i = 0; i < 3; ++i)
         {
-            const double lit = facing * light.color[i];
-            // No falloff gives the most a half-float target holds.
-            const double term = falloff > 0 ? std::min(lit / falloff, MaxLight) : (lit > 0 ? MaxLight : 0.0);
-            c[i] = std::min(c[i] + term, MaxLight);
+            c[i] = std::min(c[i] + term[i], MaxLight);
         }
     }
     if (s.shadow)
@@ -339,4 +319,5 @@ TEST_F(LightingShadersOnWindowTest, EachShaderLightsItsSurfaceAsItsFormulaSays)
 }
 
 } // namespace
+} // namespace deferred_lighting
 } // namespace sorv::test
