@@ -26,11 +26,9 @@ std::shared_ptr<gpu::Buffer> MakeInstanceBuffer(gpu::Device& device, uint64 byte
 
 } // namespace
 
-InstanceBatch::InstanceBatch(InstanceBatchLimits limits)
-    : m_limits(limits), m_matrices(InitialInstances), m_colors(InitialInstances)
+InstanceBatch::InstanceBatch(InstanceBatchLimits limits) : m_limits(limits)
 {
     m_limits.ring = std::max(m_limits.ring, m_limits.segment);
-    m_room = std::min<uint64>(m_matrices.size(), m_limits.frame);
 }
 
 bool InstanceBatch::init(gpu::Device& device)
@@ -55,7 +53,9 @@ bool InstanceBatch::reserveGrowingOrSplitting(uint32 count, Command3DList& comma
     }
     if (m_matrices.size() < needed)
     {
-        std::size_t size = std::max<std::size_t>(m_matrices.size(), 1);
+        // The arrays are made at the first reservation: a program that
+        // draws no 3D never holds them.
+        std::size_t size = std::max(m_matrices.size(), InitialInstances);
         while (size < needed)
         {
             size *= 2;

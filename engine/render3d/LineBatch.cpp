@@ -30,7 +30,9 @@ template <class T> void GrowByDoubling(Array<T>& array, uint64 needed)
     {
         return;
     }
-    std::size_t size = std::max<std::size_t>(array.size(), 1);
+    // The arrays are made at the first reservation: a program that draws
+    // no lines never holds them.
+    std::size_t size = std::max(array.size(), InitialElements);
     while (size < needed)
     {
         size *= 2;
@@ -40,12 +42,10 @@ template <class T> void GrowByDoubling(Array<T>& array, uint64 needed)
 
 } // namespace
 
-LineBatch::LineBatch(LineBatchLimits limits) : m_limits(limits), m_vertices(InitialElements), m_indices(InitialElements)
+LineBatch::LineBatch(LineBatchLimits limits) : m_limits(limits)
 {
     m_limits.ringVertices = std::max(m_limits.ringVertices, m_limits.segmentVertices);
     m_limits.ringIndices = std::max(m_limits.ringIndices, m_limits.segmentIndices);
-    m_vertexRoom = std::min<uint64>(m_vertices.size(), m_limits.frameVertices);
-    m_indexRoom = m_indices.size();
 }
 
 bool LineBatch::init(gpu::Device& device)
