@@ -200,7 +200,7 @@ void CD3D11ForwardRenderer::drawBillboards(const Mesh& mesh, const Array<Billboa
                                            uint32 count, const Optional<Texture>& texture)
 {
     // A mesh of fewer indices than a quad's would be read past its end.
-    if (first >= billboards.size() || mesh.indexCount() < BillboardIndices)
+    if (first >= billboards.size() || m_commands.indexCountOf(mesh) < BillboardIndices)
     {
         return;
     }
