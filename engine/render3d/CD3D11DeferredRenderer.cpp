@@ -1,6 +1,7 @@
 #include "engine/render3d/CD3D11DeferredRenderer.hpp"
 
 #include "engine/core/ISorvantProfiler.hpp"
+#include "engine/core/LinearFloat4.hpp"
 #include "engine/core/Logger.hpp"
 #include "engine/core/SorvantEngine.hpp"
 #include "engine/graphics/D3D11Device.hpp"
@@ -12,7 +13,7 @@
 #include "engine/render3d/Command3DRunner.hpp"
 #include "engine/render3d/DeferredLights.hpp"
 #include "engine/render3d/InstancedMeshLayout.hpp"
-#include "engine/render3d/MeshIndexRange.hpp"
+#include "engine/render3d/MeshInstance.hpp"
 #include "engine/render3d/OffLight.hpp"
 #include "engine/render3d/ShaderMatrix.hpp"
 #include "engine/render3d/Vector3.hpp"
@@ -130,26 +131,24 @@ Light CD3D11DeferredRenderer::getLight(uint32 index) const
 void CD3D11DeferredRenderer::drawMesh(const Mesh& mesh, uint32 startIndex, uint32 indexCount,
                                       const Optional<Texture>& texture, const Mat4x4& world, const ColorF& color)
 {
-    const std::optional<MeshIndexRange> range = ClipToMesh(mesh.indexCount(), startIndex, indexCount);
-    Mat4x4* matrix = nullptr;
-    Float4* instanceColor = nullptr;
-    if (!range || !m_instances.reserve(1, m_commands, &matrix, &instanceColor))
+    const std::optional<MeshInstance> instance =
+        ReserveMeshInstance(mesh, startIndex, indexCount, world, m_instances, m_commands);
+    if (!instance)
     {
         return;
     }
-    *matrix = world;
     // Opaque geometry only.
-    *instanceColor = Float4::Of(color.linearised());
-    instanceColor->w = 1.0f;
+    *instance->color = LinearFloat4(color);
+    instance->color->w = 1.0f;
     m_commands.bindMesh(mesh);
     if (texture.hasValue())
     {
         m_commands.setTexture(ShaderStage::Pixel, 0, texture.value());
-        m_commands.recordDraw(range->start, range->count, 0, 1);
+        m_commands.recordDraw(instance->range.start, instance->range.count, 0, 1);
     }
     else
     {
-        m_commands.recordDraw(range->start, range->count, 0, 0);
+        m_commands.recordDraw(instance->range.start, instance->range.count, 0, 0);
     }
 }
 

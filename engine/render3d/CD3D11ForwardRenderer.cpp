@@ -1,6 +1,7 @@
 #include "engine/render3d/CD3D11ForwardRenderer.hpp"
 
 #include "engine/core/ISorvantProfiler.hpp"
+#include "engine/core/LinearFloat4.hpp"
 #include "engine/core/Logger.hpp"
 #include "engine/core/SorvantEngine.hpp"
 #include "engine/graphics/D3D11Device.hpp"
@@ -11,7 +12,7 @@
 #include "engine/render3d/Command3DRunner.hpp"
 #include "engine/render3d/ISorvantMesh.hpp"
 #include "engine/render3d/InstancedMeshLayout.hpp"
-#include "engine/render3d/MeshIndexRange.hpp"
+#include "engine/render3d/MeshInstance.hpp"
 #include "engine/render3d/OffLight.hpp"
 #include "engine/render3d/ShaderMatrix.hpp"
 #include "platform/gpu/DeviceContext.hpp"
@@ -162,22 +163,20 @@ Light CD3D11ForwardRenderer::getLight(uint32 index) const
 void CD3D11ForwardRenderer::drawMesh(const Mesh& mesh, uint32 startIndex, uint32 indexCount,
                                      const Optional<Texture>& texture, const Mat4x4& world, const ColorF& color)
 {
-    const std::optional<MeshIndexRange> range = ClipToMesh(mesh.indexCount(), startIndex, indexCount);
-    Mat4x4* matrix = nullptr;
-    Float4* instanceColor = nullptr;
-    if (!range || !m_instances.reserve(1, m_commands, &matrix, &instanceColor))
+    const std::optional<MeshInstance> instance =
+        ReserveMeshInstance(mesh, startIndex, indexCount, world, m_instances, m_commands);
+    if (!instance)
     {
         return;
     }
-    *matrix = world;
-    *instanceColor = Float4::Of(color.linearised());
+    *instance->color = LinearFloat4(color);
     m_commands.setPrimitiveMode(MeshPrimitives);
     m_commands.bindMesh(mesh);
     if (texture.hasValue())
     {
         m_commands.setTexture(ShaderStage::Pixel, 0, texture.value());
     }
-    m_commands.recordDraw(range->start, range->count, LitMode, texture.hasValue() ? 1 : 0);
+    m_commands.recordDraw(instance->range.start, instance->range.count, LitMode, texture.hasValue() ? 1 : 0);
 }
 
 void CD3D11ForwardRenderer::drawLine(const Vec3& begin, const Vec3& end, const Color& beginColor, const Color& endColor)
@@ -201,7 +200,7 @@ void CD3D11ForwardRenderer::drawBillboards(const Mesh& mesh, const Array<Billboa
                                            uint32 count, const Optional<Texture>& texture)
 {
     // A mesh of fewer indices than a quad's would be read past its end.
-    if (first >= billboards.size() || mesh.indexCount() < BillboardIndices)
+    if (first >= billboards.size() || m_commands.indexCountOf(mesh) < BillboardIndices)
     {
         return;
     }

@@ -8,7 +8,7 @@
 #include "engine/graphics/ISorvantShader.hpp"
 #include "engine/render3d/Command3DRunner.hpp"
 #include "engine/render3d/InstancedMeshLayout.hpp"
-#include "engine/render3d/MeshIndexRange.hpp"
+#include "engine/render3d/MeshInstance.hpp"
 #include "engine/render3d/ShaderMatrix.hpp"
 
 namespace sorv {
@@ -45,17 +45,15 @@ bool CD3D11ShadowRenderer::init()
 
 void CD3D11ShadowRenderer::drawMesh(const Mesh& mesh, uint32 startIndex, uint32 indexCount, uint32, const Mat4x4& world)
 {
-    const std::optional<MeshIndexRange> range = ClipToMesh(mesh.indexCount(), startIndex, indexCount);
-    Mat4x4* matrix = nullptr;
-    Float4* color = nullptr;
-    if (!range || !m_instances.reserve(1, m_commands, &matrix, &color))
+    const std::optional<MeshInstance> instance =
+        ReserveMeshInstance(mesh, startIndex, indexCount, world, m_instances, m_commands);
+    if (!instance)
     {
         return;
     }
-    *matrix = world;
-    *color = Float4(1, 1, 1, 1);
+    *instance->color = Float4(1, 1, 1, 1);
     m_commands.bindMesh(mesh);
-    m_commands.recordDraw(range->start, range->count, 0, 0);
+    m_commands.recordDraw(instance->range.start, instance->range.count, 0, 0);
 }
 
 void CD3D11ShadowRenderer::uploadLight()

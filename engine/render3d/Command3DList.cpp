@@ -204,7 +204,7 @@ bool Command3DList::recordModes(int32 vertexMode, int32 pixelMode)
     return recorded;
 }
 
-void Command3DList::recordDraw(uint32 startIndex, uint32 indexCount, int32 vertexMode, int32 pixelMode)
+void Command3DList::recordNewDraw(uint32 startIndex, uint32 indexCount, int32 vertexMode, int32 pixelMode)
 {
     Command3D* last = recordModes(vertexMode, pixelMode) ? nullptr : lastCommand();
     if (last && last->kind == m_kinds.draw && last->payload[0] == startIndex && last->payload[1] == indexCount)
@@ -215,14 +215,23 @@ void Command3DList::recordDraw(uint32 startIndex, uint32 indexCount, int32 verte
     record(m_kinds.draw, {startIndex, indexCount, 1});
 }
 
-void Command3DList::bindMesh(const Mesh& mesh)
+void Command3DList::bindOtherMesh(const Mesh& mesh)
 {
-    if (mesh.id() != m_currentMesh)
+    m_currentMesh = mesh.id();
+    m_boundMeshCounted = false;
+    m_keptMeshes.push_back(mesh);
+    record(m_kinds.bindMesh, {mesh.id()});
+}
+
+uint32 Command3DList::countIndices(const Mesh& mesh)
+{
+    const uint32 count = mesh.indexCount();
+    if (mesh.id() == m_currentMesh)
     {
-        m_currentMesh = mesh.id();
-        m_keptMeshes.push_back(mesh);
-        record(m_kinds.bindMesh, {mesh.id()});
+        m_boundMeshIndices = count;
+        m_boundMeshCounted = true;
     }
+    return count;
 }
 
 void Command3DList::recordSampler(ShaderStage stage, uint32 slot)
@@ -296,6 +305,8 @@ void Command3DList::recordNullMesh()
 {
     m_keptMeshes.assign(1, Mesh());
     m_currentMesh = 0;
+    // A mesh bound before may be gone, and its id given to another.
+    m_boundMeshCounted = false;
     record(m_kinds.bindMesh, {0});
 }
 

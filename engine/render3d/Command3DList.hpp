@@ -106,9 +106,38 @@ public:
     // The shader modes first where they change (not for a stage with a
     // custom shader); then the draw, merged into the draw just before it
     // when that one has the same range and nothing came between.
-    void recordDraw(uint32 startIndex, uint32 indexCount, int32 vertexMode, int32 pixelMode);
+    void recordDraw(uint32 startIndex, uint32 indexCount, int32 vertexMode, int32 pixelMode)
+    {
+        // Most draws repeat the one before: only its instance count grows.
+        if (modesUnchanged(vertexMode, pixelMode) && !m_commands.empty())
+        {
+            Command3D& last = m_commands.back();
+            if (last.kind == m_kinds.draw && last.payload[0] == startIndex && last.payload[1] == indexCount)
+            {
+                ++last.payload[2];
+                return;
+            }
+        }
+        recordNewDraw(startIndex, indexCount, vertexMode, pixelMode);
+    }
     // Recorded, and the mesh kept, only for a mesh other than the bound one.
-    void bindMesh(const Mesh& mesh);
+    void bindMesh(const Mesh& mesh)
+    {
+        if (mesh.id() != m_currentMesh)
+        {
+            bindOtherMesh(mesh);
+        }
+    }
+    // Mesh::indexCount, asked of the mesh component once for the bound mesh:
+    // the list keeps that mesh alive, and a mesh never changes its count.
+    uint32 indexCountOf(const Mesh& mesh)
+    {
+        if (m_boundMeshCounted && mesh.id() == m_currentMesh)
+        {
+            return m_boundMeshIndices;
+        }
+        return countIndices(mesh);
+    }
     // Where the instance batch opens a segment.
     void recordInstanceUpload() { record(m_kinds.uploadInstances); }
 
@@ -144,8 +173,17 @@ protected:
     void dropConstants();
     // Whether the shader modes changed; records them where they did.
     bool recordModes(int32 vertexMode, int32 pixelMode);
+    // Whether a draw in these modes would record no mode change.
+    bool modesUnchanged(int32 vertexMode, int32 pixelMode) const
+    {
+        return (vertexMode == m_vertexMode || m_vertexMode == m_kinds.customVertexMode) &&
+               (pixelMode == m_pixelMode || m_pixelMode == m_kinds.customPixelMode);
+    }
 
 private:
+    void recordNewDraw(uint32 startIndex, uint32 indexCount, int32 vertexMode, int32 pixelMode);
+    uint32 countIndices(const Mesh& mesh);
+    void bindOtherMesh(const Mesh& mesh);
     void recordSampler(ShaderStage stage, uint32 slot);
     void recordTexture(ShaderStage stage, uint32 slot);
 
@@ -167,6 +205,8 @@ private:
     Array<VertexShader> m_keptVertexShaders;
     Array<PixelShader> m_keptPixelShaders;
     uint32 m_currentMesh = 0;
+    bool m_boundMeshCounted = false;
+    uint32 m_boundMeshIndices = 0;
     Array<Mesh> m_keptMeshes;
     Array<Float4> m_constants;
     Array<ConstantBufferBase> m_keptConstantBuffers;

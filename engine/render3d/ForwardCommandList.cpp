@@ -77,16 +77,13 @@ void ForwardCommandList::setViewport(const Rect& viewport)
     }
 }
 
-void ForwardCommandList::setPrimitiveMode(int32 mode)
+void ForwardCommandList::recordPrimitiveMode(int32 mode)
 {
-    if (mode != m_primitiveMode)
-    {
-        m_primitiveMode = mode;
-        record(ForwardWord(ForwardKind::PrimitiveMode), {static_cast<uint32>(mode)});
-    }
+    m_primitiveMode = mode;
+    record(ForwardWord(ForwardKind::PrimitiveMode), {static_cast<uint32>(mode)});
 }
 
-void ForwardCommandList::recordLines(uint32 indexCount, int32 vertexMode, int32 pixelMode)
+void ForwardCommandList::recordNewLines(uint32 indexCount, int32 vertexMode, int32 pixelMode)
 {
     Command3D* last = recordModes(vertexMode, pixelMode) ? nullptr : lastCommand();
     if (last && last->kind == ForwardWord(ForwardKind::Lines))

@@ -39,11 +39,27 @@ public:
     void setViewport(const Rect& viewport);
     const Rect& getViewport() const { return m_viewport; }
     // 1 meshes, 2 lines; recorded when it differs.
-    void setPrimitiveMode(int32 mode);
+    void setPrimitiveMode(int32 mode)
+    {
+        if (mode != m_primitiveMode)
+        {
+            recordPrimitiveMode(mode);
+        }
+    }
     int32 getPrimitiveMode() const { return m_primitiveMode; }
     // The shader modes where they change, then a line-list draw, merged into
     // the one just before it when nothing came between.
-    void recordLines(uint32 indexCount, int32 vertexMode, int32 pixelMode);
+    void recordLines(uint32 indexCount, int32 vertexMode, int32 pixelMode)
+    {
+        // Most line draws extend the one before.
+        if (modesUnchanged(vertexMode, pixelMode) && !commands().empty() &&
+            commands().back().kind == static_cast<int32>(ForwardKind::Lines))
+        {
+            lastCommand()->payload[0] += indexCount;
+            return;
+        }
+        recordNewLines(indexCount, vertexMode, pixelMode);
+    }
     // The shader modes where they change, then always a new instanced draw
     // of the mesh's first six indices.
     void recordBillboards(uint32 count, int32 vertexMode, int32 pixelMode);
@@ -54,6 +70,9 @@ public:
     const Array<ForwardLight>& lights() const { return m_lights; }
 
 private:
+    void recordPrimitiveMode(int32 mode);
+    void recordNewLines(uint32 indexCount, int32 vertexMode, int32 pixelMode);
+
     int32 m_primitiveMode = 0;
     Array<FogParameters> m_fogs{FogParameters()};
     Array<ForwardLight> m_lights;

@@ -12,8 +12,6 @@ namespace gpu = platform::gpu;
 
 namespace {
 
-// The arrays' size at the first draw; a program that draws no 3D holds
-// none.
 constexpr std::size_t InitialInstances = 4096;
 
 std::shared_ptr<gpu::Buffer> MakeInstanceBuffer(gpu::Device& device, uint64 bytes)
@@ -46,7 +44,7 @@ bool InstanceBatch::init(gpu::Device& device)
     return true;
 }
 
-bool InstanceBatch::reserve(uint32 count, Command3DList& commands, Mat4x4** matrices, Float4** colors)
+bool InstanceBatch::reserveGrowingOrSplitting(uint32 count, Command3DList& commands, Mat4x4** matrices, Float4** colors)
 {
     const uint64 needed = uint64{m_count} + count;
     if (count > m_limits.segment || needed > m_limits.frame)
@@ -55,6 +53,8 @@ bool InstanceBatch::reserve(uint32 count, Command3DList& commands, Mat4x4** matr
     }
     if (m_matrices.size() < needed)
     {
+        // The arrays are made at the first reservation: a program that
+        // draws no 3D never holds them.
         std::size_t size = std::max(m_matrices.size(), InitialInstances);
         while (size < needed)
         {
@@ -62,6 +62,7 @@ bool InstanceBatch::reserve(uint32 count, Command3DList& commands, Mat4x4** matr
         }
         m_matrices.resize(size);
         m_colors.resize(size);
+        m_room = std::min<uint64>(size, m_limits.frame);
     }
     if (count + m_segmentFill > m_limits.segment)
     {

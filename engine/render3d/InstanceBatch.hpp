@@ -49,7 +49,19 @@ public:
     // Room for count consecutive instances, which the caller fills at once
     // through the two places; false, nothing reserved, past the frame's
     // limit or above one segment.
-    bool reserve(uint32 count, Command3DList& commands, Mat4x4** matrices, Float4** colors);
+    bool reserve(uint32 count, Command3DList& commands, Mat4x4** matrices, Float4** colors)
+    {
+        // The arrays have room and the open segment takes them.
+        if (uint64{m_count} + count <= m_room && count + m_segmentFill <= m_limits.segment)
+        {
+            *matrices = m_matrices.data() + m_count;
+            *colors = m_colors.data() + m_count;
+            m_count += count;
+            m_segmentFill += count;
+            return true;
+        }
+        return reserveGrowingOrSplitting(count, commands, matrices, colors);
+    }
     // Copies the next segment into the ring; the instance where it begins
     // there, which the draws after it start from. After a failed map the
     // segment is skipped and its draws read from 0.
@@ -68,6 +80,8 @@ public:
     const std::shared_ptr<platform::gpu::Buffer>& colorBuffer() const { return m_colorBuffer; }
 
 private:
+    bool reserveGrowingOrSplitting(uint32 count, Command3DList& commands, Mat4x4** matrices, Float4** colors);
+
     InstanceBatchLimits m_limits;
     std::shared_ptr<platform::gpu::Buffer> m_matrixBuffer;
     std::shared_ptr<platform::gpu::Buffer> m_colorBuffer;
@@ -75,6 +89,8 @@ private:
     Array<Float4> m_colors;
     uint32 m_writePosition = 0;
     uint32 m_count = 0;
+    // The instances the arrays hold, up to the frame's limit.
+    uint64 m_room = 0;
     uint32 m_segmentFill = 0;
     uint32 m_nextSegment = 0;
     // The first instance of each segment, in the arrays.

@@ -30,7 +30,9 @@ template <class T> void GrowByDoubling(Array<T>& array, uint64 needed)
     {
         return;
     }
-    std::size_t size = std::max<std::size_t>(array.size(), 1);
+    // The arrays are made at the first reservation: a program that draws
+    // no lines never holds them.
+    std::size_t size = std::max(array.size(), InitialElements);
     while (size < needed)
     {
         size *= 2;
@@ -40,7 +42,7 @@ template <class T> void GrowByDoubling(Array<T>& array, uint64 needed)
 
 } // namespace
 
-LineBatch::LineBatch(LineBatchLimits limits) : m_limits(limits), m_vertices(InitialElements), m_indices(InitialElements)
+LineBatch::LineBatch(LineBatchLimits limits) : m_limits(limits)
 {
     m_limits.ringVertices = std::max(m_limits.ringVertices, m_limits.segmentVertices);
     m_limits.ringIndices = std::max(m_limits.ringIndices, m_limits.segmentIndices);
@@ -62,8 +64,8 @@ bool LineBatch::init(gpu::Device& device)
     return true;
 }
 
-bool LineBatch::reserve(uint32 vertexCount, uint32 indexCount, ForwardCommandList& commands, LineVertex** vertices,
-                        uint32** indices, uint32* base)
+bool LineBatch::reserveGrowingOrSplitting(uint32 vertexCount, uint32 indexCount, ForwardCommandList& commands,
+                                          LineVertex** vertices, uint32** indices, uint32* base)
 {
     const uint64 neededVertices = uint64{m_vertexCount} + vertexCount;
     if (vertexCount > m_limits.segmentVertices || indexCount > m_limits.segmentIndices ||
@@ -73,6 +75,8 @@ bool LineBatch::reserve(uint32 vertexCount, uint32 indexCount, ForwardCommandLis
     }
     GrowByDoubling(m_vertices, neededVertices);
     GrowByDoubling(m_indices, uint64{m_indexCount} + indexCount);
+    m_vertexRoom = std::min<uint64>(m_vertices.size(), m_limits.frameVertices);
+    m_indexRoom = m_indices.size();
     if (vertexCount + m_segmentVertices > m_limits.segmentVertices ||
         indexCount + m_segmentIndices > m_limits.segmentIndices)
     {
@@ -81,13 +85,7 @@ bool LineBatch::reserve(uint32 vertexCount, uint32 indexCount, ForwardCommandLis
         m_segmentIndices = 0;
         commands.recordLineUpload();
     }
-    *vertices = m_vertices.data() + m_vertexCount;
-    *indices = m_indices.data() + m_indexCount;
-    *base = m_segmentVertices;
-    m_vertexCount += vertexCount;
-    m_indexCount += indexCount;
-    m_segmentVertices += vertexCount;
-    m_segmentIndices += indexCount;
+    handOut(vertexCount, indexCount, vertices, indices, base);
     return true;
 }
 

@@ -56,7 +56,18 @@ public:
     // once; base is the number to add to the indices it writes. False,
     // nothing reserved, past the frame's vertex limit or above one segment.
     bool reserve(uint32 vertexCount, uint32 indexCount, ForwardCommandList& commands, LineVertex** vertices,
-                 uint32** indices, uint32* base);
+                 uint32** indices, uint32* base)
+    {
+        // The arrays have room and the open segment takes them.
+        if (uint64{m_vertexCount} + vertexCount <= m_vertexRoom && uint64{m_indexCount} + indexCount <= m_indexRoom &&
+            vertexCount + m_segmentVertices <= m_limits.segmentVertices &&
+            indexCount + m_segmentIndices <= m_limits.segmentIndices)
+        {
+            handOut(vertexCount, indexCount, vertices, indices, base);
+            return true;
+        }
+        return reserveGrowingOrSplitting(vertexCount, indexCount, commands, vertices, indices, base);
+    }
     // Copies the next segment into the rings; (0, 0) after a failed map,
     // and the segment is skipped.
     Placement upload(platform::gpu::DeviceContext& context);
@@ -72,6 +83,19 @@ public:
     const std::shared_ptr<platform::gpu::Buffer>& indexBuffer() const { return m_indexBuffer; }
 
 private:
+    bool reserveGrowingOrSplitting(uint32 vertexCount, uint32 indexCount, ForwardCommandList& commands,
+                                   LineVertex** vertices, uint32** indices, uint32* base);
+    void handOut(uint32 vertexCount, uint32 indexCount, LineVertex** vertices, uint32** indices, uint32* base)
+    {
+        *vertices = m_vertices.data() + m_vertexCount;
+        *indices = m_indices.data() + m_indexCount;
+        *base = m_segmentVertices;
+        m_vertexCount += vertexCount;
+        m_indexCount += indexCount;
+        m_segmentVertices += vertexCount;
+        m_segmentIndices += indexCount;
+    }
+
     LineBatchLimits m_limits;
     std::shared_ptr<platform::gpu::Buffer> m_vertexBuffer;
     std::shared_ptr<platform::gpu::Buffer> m_indexBuffer;
@@ -81,6 +105,9 @@ private:
     uint32 m_vertexWritePosition = 0;
     uint32 m_vertexCount = 0;
     uint32 m_indexCount = 0;
+    // What the arrays hold, the vertices up to the frame's limit.
+    uint64 m_vertexRoom = 0;
+    uint64 m_indexRoom = 0;
     uint32 m_segmentVertices = 0;
     uint32 m_segmentIndices = 0;
     uint32 m_nextSegment = 0;

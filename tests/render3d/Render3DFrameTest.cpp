@@ -10,6 +10,7 @@
 #include "engine/render3d/CD3D11DeferredRenderer.hpp"
 #include "engine/render3d/CD3D11ForwardRenderer.hpp"
 #include "engine/render3d/CD3D11ShadowRenderer.hpp"
+#include "engine/render3d/MeshData.hpp"
 #include "engine/render3d/Vector3.hpp"
 #include "engine/window/MouseRay.hpp"
 
@@ -185,6 +186,33 @@ TEST_F(Render3DFrameTest, TwoDrawsOfOneRangeBecomeOneInstancedDraw)
     const auto draws = engine.recorder().calls(gpu::Call::DrawIndexedInstanced);
     ASSERT_EQ(draws.size(), 1u);
     EXPECT_EQ(draws[0].values, (std::vector<double>{36, 2, 0, 0, double(first)}));
+}
+
+TEST_F(Render3DFrameTest, EachMeshCutsARangeToItsOwnIndices)
+{
+    // A plane of 12 indices between draws of the 36-index box, in two frames:
+    // each range is cut to the indices of the mesh drawn, not of the one
+    // bound before it.
+    const Mesh box;
+    const Mesh plane(MeshData::Plane(1.0, Vec2(1, 1), Vec2(0, 0)));
+    ASSERT_EQ(plane.indexCount(), 12u);
+    for (int frame = 0; frame < 2; ++frame)
+    {
+        SCOPED_TRACE(frame);
+        TheDeferred().drawMesh(box, 0, 0xFFFFFFFFu, {}, Mat4x4::Identity(), ColorF(1, 1, 1));
+        TheDeferred().drawMesh(plane, 0, 0xFFFFFFFFu, {}, Mat4x4::Identity(), ColorF(1, 1, 1));
+        TheDeferred().drawMesh(plane, 4, 0xFFFFFFFFu, {}, Mat4x4::Identity(), ColorF(1, 1, 1));
+        TheDeferred().drawMesh(plane, 12, 1, {}, Mat4x4::Identity(), ColorF(1, 1, 1));
+        TheDeferred().drawMesh(box, 30, 0xFFFFFFFFu, {}, Mat4x4::Identity(), ColorF(1, 1, 1));
+        engine.recorder().clear();
+        EXPECT_TRUE(E::GetGraphics()->flush());
+        const auto draws = engine.recorder().calls(gpu::Call::DrawIndexedInstanced);
+        ASSERT_EQ(draws.size(), 4u);
+        EXPECT_THAT(draws[0].values, testing::ElementsAre(36, 1, 0, 0, testing::_));
+        EXPECT_THAT(draws[1].values, testing::ElementsAre(12, 1, 0, 0, testing::_));
+        EXPECT_THAT(draws[2].values, testing::ElementsAre(8, 1, 4, 0, testing::_));
+        EXPECT_THAT(draws[3].values, testing::ElementsAre(6, 1, 30, 0, testing::_));
+    }
 }
 
 TEST_F(Render3DFrameTest, ARangePastTheMeshIsCutAndOneAtItsEndIsDropped)
