@@ -17,6 +17,7 @@
 #include "app/editor/EditorAssets.hpp"
 #include "app/editor/WidgetIds.hpp"
 #include "bench/BusyChart.hpp"
+#include "bench/ThreadClock.hpp"
 #include "engine/assets/Overlay.hpp"
 #include "engine/assets/SoundAsset.hpp"
 #include "engine/audio/SoundPlatform.hpp"
@@ -50,12 +51,7 @@ namespace {
 
 using E = sorv::SorvantEngine;
 
-double ThreadSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
-}
+using sorv::bench::ThreadSeconds;
 
 class EditorScene
 {

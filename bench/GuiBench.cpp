@@ -18,6 +18,7 @@
 #include "engine/startup/DefaultComponents.hpp"
 
 #include "bench/BenchEngine.hpp"
+#include "bench/ThreadClock.hpp"
 
 #include <benchmark/benchmark.h>
 
@@ -32,12 +33,7 @@ using E = sorv::SorvantEngine;
 constexpr int Widgets = 200;
 constexpr int Kinds = 6;
 
-double ThreadSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
-}
+using sorv::bench::ThreadSeconds;
 
 sorv::String NameOf(int i)
 {

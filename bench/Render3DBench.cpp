@@ -26,6 +26,7 @@
 #include "platform/gpu/Device.hpp"
 
 #include "bench/BenchEngine.hpp"
+#include "bench/ThreadClock.hpp"
 
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/glcorearb.h>
@@ -48,12 +49,7 @@ constexpr int Instances = 10000;
 constexpr int Lines = 100000;
 constexpr int WarmUpFrames = 5;
 
-double ThreadSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
-}
+using sorv::bench::ThreadSeconds;
 
 struct Instance
 {

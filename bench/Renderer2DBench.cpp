@@ -25,6 +25,8 @@
 #include "platform/gpu/Device.hpp"
 
 #include "bench/BenchEngine.hpp"
+#include "bench/SDLRendererWindow.hpp"
+#include "bench/ThreadClock.hpp"
 #include <SDL.h>
 
 #include <benchmark/benchmark.h>
@@ -209,24 +211,11 @@ void Renderer2DRecordTexturedRects(benchmark::State& state)
 }
 BENCHMARK(Renderer2DRecordTexturedRects)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// SDL's window, renderer and texture, released in reverse.
-struct SDLRendererScene
+// The sprite's texture on SDL's renderer.
+struct SDLRendererScene : sorv::bench::SDLRendererWindow
 {
-    SDLRendererScene()
+    SDLRendererScene() : SDLRendererWindow(Width, Height, "nearest")
     {
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-        {
-            return;
-        }
-        videoStarted = true;
-        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
-        // Naming a driver turns SDL's batching off unless asked for;
-        // the reference gets its fastest path.
-        SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
-        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-        window = SDL_CreateWindow("SDL_Renderer reference", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, Width,
-                                  Height, SDL_WINDOW_OPENGL);
-        renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
         texture = renderer ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC,
                                                TextureSide, TextureSide)
                            : nullptr;
@@ -243,25 +232,10 @@ struct SDLRendererScene
         {
             SDL_DestroyTexture(texture);
         }
-        if (renderer != nullptr)
-        {
-            SDL_DestroyRenderer(renderer);
-        }
-        if (window != nullptr)
-        {
-            SDL_DestroyWindow(window);
-        }
-        if (videoStarted)
-        {
-            SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        }
     }
     SDLRendererScene(const SDLRendererScene&) = delete;
     SDLRendererScene& operator=(const SDLRendererScene&) = delete;
 
-    bool videoStarted = false;
-    SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
     SDL_Texture* texture = nullptr;
 };
 
@@ -309,12 +283,7 @@ void SDLRendererTexturedRects(benchmark::State& state)
 }
 BENCHMARK(SDLRendererTexturedRects)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-double ThreadSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
-}
+using sorv::bench::ThreadSeconds;
 
 void Renderer2DBesideSDLSubmission(benchmark::State& state)
 {

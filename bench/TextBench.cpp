@@ -17,6 +17,7 @@
 #include "engine/text/ISorvantFont.hpp"
 
 #include "bench/BenchEngine.hpp"
+#include "bench/ThreadClock.hpp"
 #include <SDL2/SDL_ttf.h>
 
 #include <benchmark/benchmark.h>
@@ -34,12 +35,7 @@ using E = sorv::SorvantEngine;
 constexpr int GlyphsPerFrame = 10000;
 const sorv::Color White{255, 255, 255, 255};
 
-double ThreadSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
-}
+using sorv::bench::ThreadSeconds;
 
 // Lines as the editor shows them: measure numbers, lane and channel labels,
 // tempo marks, panel captions and its messages.

@@ -15,6 +15,8 @@
 #include "platform/gpu/Device.hpp"
 
 #include "bench/BenchEngine.hpp"
+#include "bench/SDLRendererWindow.hpp"
+#include "bench/ThreadClock.hpp"
 #include <SDL.h>
 
 #include <benchmark/benchmark.h>
@@ -54,29 +56,13 @@ const std::array<sorv::Image, 2>& Frames()
     return frames;
 }
 
-double ThreadSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
-}
+using sorv::bench::ThreadSeconds;
 
-// SDL's window, renderer and streaming texture, released in reverse.
-struct SDLVideoScene
+// A streaming texture of the frame's size on SDL's renderer.
+struct SDLVideoScene : sorv::bench::SDLRendererWindow
 {
-    SDLVideoScene()
+    SDLVideoScene() : SDLRendererWindow(Width, Height, "linear")
     {
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-        {
-            return;
-        }
-        videoStarted = true;
-        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
-        SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
-        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-        window = SDL_CreateWindow("SDL_Renderer reference", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, Width,
-                                  Height, SDL_WINDOW_OPENGL);
-        renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
         // ABGR8888 is R, G, B, A in memory on this little-endian machine:
         // the engine's own pixel order.
         texture =
@@ -89,18 +75,6 @@ struct SDLVideoScene
         {
             SDL_DestroyTexture(texture);
         }
-        if (renderer != nullptr)
-        {
-            SDL_DestroyRenderer(renderer);
-        }
-        if (window != nullptr)
-        {
-            SDL_DestroyWindow(window);
-        }
-        if (videoStarted)
-        {
-            SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        }
     }
     SDLVideoScene(const SDLVideoScene&) = delete;
     SDLVideoScene& operator=(const SDLVideoScene&) = delete;
@@ -112,9 +86,6 @@ struct SDLVideoScene
         SDL_RenderFlush(renderer);
     }
 
-    bool videoStarted = false;
-    SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
     SDL_Texture* texture = nullptr;
 };
 
