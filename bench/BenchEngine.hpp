@@ -6,7 +6,9 @@
 #include "engine/core/ISorvantLogger.hpp"
 #include "engine/core/ISorvantSystem.hpp"
 #include "engine/core/SorvantEngine.hpp"
+#include "engine/graphics/ISorvantGraphics.hpp"
 #include "engine/startup/DefaultComponents.hpp"
+#include "engine/window/ISorvantWindow.hpp"
 
 #include <cstdio>
 #include <filesystem>
@@ -23,6 +25,24 @@ inline std::unique_ptr<SorvantEngine> StartEngine(const char*& error)
     if (!SorvantEngine::GetLogger()->init() || !SorvantEngine::GetSystem()->init())
     {
         error = "the engine did not start (no display?)";
+        return nullptr;
+    }
+    return engine;
+}
+
+// The started engine with its window and buffers at the given size, or null
+// with the reason in `error`.
+inline std::unique_ptr<SorvantEngine> StartEngineAt(const Size& size, const char*& error)
+{
+    auto engine = StartEngine(error);
+    if (!engine)
+    {
+        return nullptr;
+    }
+    SorvantEngine::GetWindow()->resize(size, false);
+    if (!SorvantEngine::GetGraphics()->resizeBuffers(size))
+    {
+        error = "the graphics buffers did not take the benchmark's size";
         return nullptr;
     }
     return engine;

@@ -22,7 +22,6 @@
 #include "engine/render3d/IDeferredRenderer.hpp"
 #include "engine/render3d/IForwardRenderer.hpp"
 #include "engine/render3d/Mesh.hpp"
-#include "engine/window/ISorvantWindow.hpp"
 #include "platform/gpu/Device.hpp"
 
 #include "bench/BenchEngine.hpp"
@@ -106,19 +105,7 @@ sorv::Mat4x4 ViewProjection()
 class EngineScene
 {
 public:
-    EngineScene()
-    {
-        m_engine = sorv::bench::StartEngine(m_error);
-        if (!m_engine)
-        {
-            return;
-        }
-        E::GetWindow()->resize({Width, Height}, false);
-        if (!E::GetGraphics()->resizeBuffers({Width, Height}))
-        {
-            m_error = "no 1024 x 768 buffers";
-        }
-    }
+    EngineScene() { m_engine = sorv::bench::StartEngineAt({Width, Height}, m_error); }
     const char* error() const { return m_error; }
     void makeCurrent() { E::GetGraphics()->getDevice().getDevice()->makeCurrent(); }
 
@@ -507,18 +494,28 @@ void ByTurns(benchmark::State& state, EngineScene& engine, GLReference& gl, Engi
     state.counters["engine_over_gl"] = engineSeconds / glSeconds;
 }
 
-void DeferredInstancesBesideGL(benchmark::State& state)
+// Both sides can draw; else the benchmark is skipped with the reason.
+bool BothReady(benchmark::State& state, const EngineScene& engine, const GLReference& gl)
 {
-    EngineScene engine;
     if (engine.error() != nullptr)
     {
         state.SkipWithError(engine.error());
-        return;
+        return false;
     }
-    GLReference gl;
     if (!gl.ready())
     {
         state.SkipWithError("no OpenGL 4.5 reference");
+        return false;
+    }
+    return true;
+}
+
+void DeferredInstancesBesideGL(benchmark::State& state)
+{
+    EngineScene engine;
+    GLReference gl;
+    if (!BothReady(state, engine, gl))
+    {
         return;
     }
     const std::vector<Instance> instances = Grid();
@@ -543,15 +540,9 @@ BENCHMARK(DeferredInstancesBesideGL)->Unit(benchmark::kMillisecond)->UseManualTi
 void ForwardLinesBesideGL(benchmark::State& state)
 {
     EngineScene engine;
-    if (engine.error() != nullptr)
-    {
-        state.SkipWithError(engine.error());
-        return;
-    }
     GLReference gl;
-    if (!gl.ready())
+    if (!BothReady(state, engine, gl))
     {
-        state.SkipWithError("no OpenGL 4.5 reference");
         return;
     }
     const std::vector<LineVertex> vertices = LineVertices();

@@ -21,7 +21,6 @@
 #include "engine/graphics/Texture.hpp"
 #include "engine/image/Image.hpp"
 #include "engine/startup/DefaultComponents.hpp"
-#include "engine/window/ISorvantWindow.hpp"
 #include "platform/gpu/Device.hpp"
 
 #include "bench/BenchEngine.hpp"
@@ -106,15 +105,9 @@ class EngineScene
 public:
     EngineScene()
     {
-        m_engine = sorv::bench::StartEngine(m_error);
+        m_engine = sorv::bench::StartEngineAt({Width, Height}, m_error);
         if (!m_engine)
         {
-            return;
-        }
-        E::GetWindow()->resize({Width, Height}, false);
-        if (!E::GetGraphics()->resizeBuffers({Width, Height}))
-        {
-            m_error = "no 1024 x 768 buffers";
             return;
         }
         m_texture = sorv::Texture(sorv::Array<sorv::Image>{SpriteImage()}, sorv::TextureOption::Unmipped);

@@ -11,7 +11,6 @@
 #include "engine/audio/PresentedVideo.hpp"
 #include "engine/graphics/D3D11Device.hpp"
 #include "engine/graphics/ISorvantGraphics.hpp"
-#include "engine/window/ISorvantWindow.hpp"
 #include "platform/gpu/Device.hpp"
 
 #include "bench/BenchEngine.hpp"
@@ -92,16 +91,10 @@ struct SDLVideoScene : sorv::bench::SDLRendererWindow
 void VideoFramePassBesideSDL(benchmark::State& state)
 {
     const char* error = nullptr;
-    const std::unique_ptr<E> engine = sorv::bench::StartEngine(error);
+    const std::unique_ptr<E> engine = sorv::bench::StartEngineAt({Width, Height}, error);
     if (!engine)
     {
         state.SkipWithError(error);
-        return;
-    }
-    E::GetWindow()->resize({Width, Height}, false);
-    if (!E::GetGraphics()->resizeBuffers({Width, Height}))
-    {
-        state.SkipWithError("no 1280 x 720 buffers");
         return;
     }
     SDLVideoScene sdl;

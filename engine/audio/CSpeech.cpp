@@ -1,11 +1,9 @@
 #include "engine/audio/CSpeech.hpp"
 
-#include "engine/audio/ISorvantSound.hpp"
 #include "engine/audio/SpeechLanguage.hpp"
 #include "engine/audio/SpeechMarkup.hpp"
 #include "engine/core/LogOnceIds.hpp"
 #include "engine/core/Logger.hpp"
-#include "engine/core/SorvantEngine.hpp"
 #include "platform/speech/EspeakEngine.hpp"
 
 #include <algorithm>
@@ -40,17 +38,11 @@ struct CSpeech::Request
     std::string markup;
 };
 
-StreamVoice CSpeech::EngineSoundVoice(const platform::audio::WaveFormat& format, StreamVoiceSource& source)
-{
-    ISorvantSound* sound = SorvantEngine::Instance() ? SorvantEngine::GetSound() : nullptr;
-    return sound ? sound->createStreamVoice(format, source) : StreamVoice{};
-}
-
-CSpeech::CSpeech() : CSpeech([] { return ps::CreateEspeakEngine(); }, EngineSoundVoice)
+CSpeech::CSpeech() : CSpeech([] { return ps::CreateEspeakEngine(); }, LendEngineStreamVoice)
 {
 }
 
-CSpeech::CSpeech(EngineMaker makeEngine, VoiceLender lendVoice)
+CSpeech::CSpeech(EngineMaker makeEngine, StreamVoiceLender lendVoice)
     : m_makeEngine(std::move(makeEngine)), m_lendVoice(std::move(lendVoice))
 {
 }

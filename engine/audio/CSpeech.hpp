@@ -6,6 +6,7 @@
 // all its calls. The samples play through the lent voice: pause stops it,
 // resume starts it again.
 
+#include "engine/audio/EngineStreamVoice.hpp"
 #include "engine/audio/ISorvantSpeech.hpp"
 #include "engine/audio/SpeechStream.hpp"
 #include "engine/audio/SpeechWorker.hpp"
@@ -28,14 +29,10 @@ class CSpeech final : public ISorvantSpeech
 {
 public:
     using EngineMaker = std::function<std::unique_ptr<platform::speech::SpeechEngine>()>;
-    using VoiceLender = std::function<StreamVoice(const platform::audio::WaveFormat&, StreamVoiceSource&)>;
-
-    // A voice of the engine's sound component; empty without one.
-    static StreamVoice EngineSoundVoice(const platform::audio::WaveFormat& format, StreamVoiceSource& source);
 
     // espeak-ng, and a voice of the engine's sound component.
     CSpeech();
-    CSpeech(EngineMaker makeEngine, VoiceLender lendVoice);
+    CSpeech(EngineMaker makeEngine, StreamVoiceLender lendVoice);
     ~CSpeech() override;
 
     bool prepare(uint32 language) override;
@@ -68,7 +65,7 @@ private:
     void runRequest(const Request& request, std::promise<bool>& settled);
 
     EngineMaker m_makeEngine;
-    VoiceLender m_lendVoice;
+    StreamVoiceLender m_lendVoice;
     double m_volume = 1.0;
     int32 m_rate = 0;
     uint32 m_defaultLanguage = 1041;

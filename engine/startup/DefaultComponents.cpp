@@ -211,8 +211,7 @@ ComponentFactories DefaultComponents(const ComponentBackends& backends)
     factories.set<ISorvantDragdrop, CDragdrop>();
     factories.set<ISorvantDialog>([dialogs = backends.dialogs] { return new CDialog(dialogs()); });
     factories.set<ISorvantProfiler>([] { return new CProfiler(ShowEngineBox); });
-    factories.set<ISorvantSpeech>([make = backends.speechEngine]
-                                  { return new CSpeech(make, CSpeech::EngineSoundVoice); });
+    factories.set<ISorvantSpeech>([make = backends.speechEngine] { return new CSpeech(make, LendEngineStreamVoice); });
     factories.set<ISorvantIME, CIME>();
     factories.set<ISorvantInput>([make = backends.inputDevices] { return new CInput(make, DeferredCameraRay); });
     factories.set<ISorvantKinectV1>([make = backends.kinectV1] { return new CKinectV1(MadeBy(make)); });
