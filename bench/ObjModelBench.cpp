@@ -3,6 +3,7 @@
 // built into MeshData, beside tinyobj::LoadObj of the same file alone, by
 // turns within each iteration, the side going first alternating. The
 // counter time_ratio is ours over the parser's.
+#include "bench/ByTurnsTally.hpp"
 #include "engine/core/BinaryReader.hpp"
 #include "engine/render3d/ObjFile.hpp"
 #include "engine/render3d/ObjMeshBuilder.hpp"
@@ -116,8 +117,7 @@ std::size_t ParseAlone(const std::filesystem::path& path)
 void ObjToMeshDataBesideTheParserAlone(benchmark::State& state)
 {
     const std::filesystem::path& path = Grid().path();
-    double ours = 0;
-    double reference = 0;
+    sorv::bench::ByTurnsTally tally;
     // Which side goes first alternates from one run to the next, so that
     // neither always meets the other's freed memory.
     static bool oursFirst = true;
@@ -155,14 +155,10 @@ void ObjToMeshDataBesideTheParserAlone(benchmark::State& state)
             state.SkipWithError("the two sides read different triangles");
             return;
         }
-        ours += oursNow;
-        reference += referenceNow;
-        state.SetIterationTime(oursNow + referenceNow);
+        tally.add(state, oursNow, referenceNow);
     }
-    const double n = static_cast<double>(state.iterations());
-    state.counters["ours_ms"] = ours / n * 1000;
-    state.counters["tinyobj_ms"] = reference / n * 1000;
-    state.counters["time_ratio"] = ours / reference;
+    tally.report(state, "ours_ms", "tinyobj_ms");
+    state.counters["time_ratio"] = tally.oursOverReference();
     state.counters["file_MB"] = static_cast<double>(std::filesystem::file_size(path)) / 1e6;
 }
 BENCHMARK(ObjToMeshDataBesideTheParserAlone)

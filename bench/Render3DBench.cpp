@@ -25,6 +25,7 @@
 #include "platform/gpu/Device.hpp"
 
 #include "bench/BenchEngine.hpp"
+#include "bench/ByTurnsTally.hpp"
 #include "bench/ThreadClock.hpp"
 
 #define GL_GLEXT_PROTOTYPES 1
@@ -472,8 +473,7 @@ void ByTurns(benchmark::State& state, EngineScene& engine, GLReference& gl, Engi
         state.SkipWithError("the OpenGL reference raised an error");
         return;
     }
-    double engineSeconds = 0;
-    double glSeconds = 0;
+    sorv::bench::ByTurnsTally tally;
     for (auto _ : state)
     {
         engine.makeCurrent();
@@ -483,15 +483,10 @@ void ByTurns(benchmark::State& state, EngineScene& engine, GLReference& gl, Engi
         gl.makeCurrent();
         start = ThreadSeconds();
         glFrame();
-        const double glNow = ThreadSeconds() - start;
-        engineSeconds += engineNow;
-        glSeconds += glNow;
-        state.SetIterationTime(engineNow + glNow);
+        tally.add(state, engineNow, ThreadSeconds() - start);
     }
-    const double n = static_cast<double>(state.iterations());
-    state.counters["engine_ms"] = engineSeconds / n * 1000;
-    state.counters["gl_ms"] = glSeconds / n * 1000;
-    state.counters["engine_over_gl"] = engineSeconds / glSeconds;
+    tally.report(state, "engine_ms", "gl_ms");
+    state.counters["engine_over_gl"] = tally.oursOverReference();
 }
 
 // Both sides can draw; else the benchmark is skipped with the reason.

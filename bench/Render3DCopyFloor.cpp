@@ -8,6 +8,7 @@
 //   colours, rings of 65,536; lines: 16-byte vertices and 4-byte indices,
 //   segments and rings of 16,384 vertices and 131,072 indices).
 // Both by turns in one loop, in the calling thread's CPU time.
+#include "bench/ByTurnsTally.hpp"
 #include "bench/ThreadClock.hpp"
 
 #include <benchmark/benchmark.h>
@@ -62,8 +63,7 @@ void CopiesBesideOneCopy(benchmark::State& state, std::size_t elements, std::siz
     }
     const std::vector<std::byte> source(elements * std::max(interleaved, referenceSize), std::byte{1});
     std::vector<std::byte> reference(elements * referenceSize);
-    double batchSeconds = 0;
-    double referenceSeconds = 0;
+    sorv::bench::ByTurnsTally tally;
     for (auto _ : state)
     {
         double start = ThreadSeconds();
@@ -91,15 +91,10 @@ void CopiesBesideOneCopy(benchmark::State& state, std::size_t elements, std::siz
         {
             benchmark::DoNotOptimize(stream.ring.data());
         }
-        const double batchNow = ThreadSeconds() - start;
-        referenceSeconds += referenceNow;
-        batchSeconds += batchNow;
-        state.SetIterationTime(referenceNow + batchNow);
+        tally.add(state, ThreadSeconds() - start, referenceNow);
     }
-    const double n = static_cast<double>(state.iterations());
-    state.counters["batches_ms"] = batchSeconds / n * 1000;
-    state.counters["one_copy_ms"] = referenceSeconds / n * 1000;
-    state.counters["batches_over_one_copy"] = batchSeconds / referenceSeconds;
+    tally.report(state, "batches_ms", "one_copy_ms");
+    state.counters["batches_over_one_copy"] = tally.oursOverReference();
 }
 
 // 10,000 instances, as DeferredInstancesBesideGL draws.

@@ -24,6 +24,7 @@
 #include "platform/gpu/Device.hpp"
 
 #include "bench/BenchEngine.hpp"
+#include "bench/ByTurnsTally.hpp"
 #include "bench/SDLRendererWindow.hpp"
 #include "bench/ThreadClock.hpp"
 #include <SDL.h>
@@ -312,8 +313,7 @@ void Renderer2DBesideSDLSubmission(benchmark::State& state)
         engineFrame();
         sdlFrame();
     }
-    double engineSeconds = 0;
-    double sdlSeconds = 0;
+    sorv::bench::ByTurnsTally tally;
     for (auto _ : state)
     {
         device.makeCurrent();
@@ -322,15 +322,10 @@ void Renderer2DBesideSDLSubmission(benchmark::State& state)
         const double engineNow = ThreadSeconds() - start;
         start = ThreadSeconds();
         sdlFrame();
-        const double sdlNow = ThreadSeconds() - start;
-        engineSeconds += engineNow;
-        sdlSeconds += sdlNow;
-        state.SetIterationTime(engineNow + sdlNow);
+        tally.add(state, engineNow, ThreadSeconds() - start);
     }
-    const double n = static_cast<double>(state.iterations());
-    state.counters["engine_ms"] = engineSeconds / n * 1000;
-    state.counters["sdl_ms"] = sdlSeconds / n * 1000;
-    state.counters["rate_ratio"] = sdlSeconds / engineSeconds;
+    tally.report(state, "engine_ms", "sdl_ms");
+    state.counters["rate_ratio"] = tally.referenceOverOurs();
 }
 BENCHMARK(Renderer2DBesideSDLSubmission)->Unit(benchmark::kMillisecond)->UseManualTime();
 

@@ -7,6 +7,8 @@
 // presented and ends; the time runs from just before the child starts.
 // Needs a display; the programs run in the temporary folder, where their
 // log pages go.
+#include "bench/ByTurnsTally.hpp"
+
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
@@ -84,8 +86,7 @@ Run RunChild(const char* program)
 // The anchor and the measured program by turns, the anchor first.
 void StartBesideMinimalProgram(benchmark::State& state, const char* measured)
 {
-    double programSeconds = 0;
-    double anchorSeconds = 0;
+    sorv::bench::ByTurnsTally tally;
     double programPeak = 0;
     double anchorPeak = 0;
     for (auto _ : state)
@@ -97,16 +98,12 @@ void StartBesideMinimalProgram(benchmark::State& state, const char* measured)
             state.SkipWithError("a program did not show its frame (no display?)");
             return;
         }
-        anchorSeconds += anchor.seconds;
-        programSeconds += program.seconds;
+        tally.add(state, program.seconds, anchor.seconds);
         anchorPeak = std::max(anchorPeak, anchor.peakBytes);
         programPeak = std::max(programPeak, program.peakBytes);
-        state.SetIterationTime(anchor.seconds + program.seconds);
     }
-    const double n = static_cast<double>(state.iterations());
-    state.counters["program_ms"] = programSeconds / n * 1000;
-    state.counters["anchor_ms"] = anchorSeconds / n * 1000;
-    state.counters["time_ratio"] = programSeconds / anchorSeconds;
+    tally.report(state, "program_ms", "anchor_ms");
+    state.counters["time_ratio"] = tally.oursOverReference();
     state.counters["program_peak_MB"] = programPeak / 1e6;
     state.counters["anchor_peak_MB"] = anchorPeak / 1e6;
     state.counters["peak_ratio"] = programPeak / anchorPeak;

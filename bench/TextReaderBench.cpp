@@ -3,6 +3,7 @@
 // same file, by turns within each iteration: UTF-8 without a byte-order
 // mark, and UTF-16LE with one. The counter rate_ratio is TextReader's rate
 // over getline's (time of getline / time of TextReader).
+#include "bench/ByTurnsTally.hpp"
 #include "engine/core/TextReader.hpp"
 
 #include <benchmark/benchmark.h>
@@ -109,8 +110,7 @@ std::size_t ReadWithGetline(const std::filesystem::path& path)
 
 void ByTurns(benchmark::State& state, const TextFile& file)
 {
-    double ours = 0;
-    double reference = 0;
+    sorv::bench::ByTurnsTally tally;
     for (auto _ : state)
     {
         Clock::time_point start = Clock::now();
@@ -118,15 +118,10 @@ void ByTurns(benchmark::State& state, const TextFile& file)
         const double oursNow = Seconds(start);
         start = Clock::now();
         benchmark::DoNotOptimize(ReadWithGetline(file.path()));
-        const double referenceNow = Seconds(start);
-        ours += oursNow;
-        reference += referenceNow;
-        state.SetIterationTime(oursNow + referenceNow);
+        tally.add(state, oursNow, Seconds(start));
     }
-    const double n = static_cast<double>(state.iterations());
-    state.counters["textreader_ms"] = ours / n * 1000;
-    state.counters["getline_ms"] = reference / n * 1000;
-    state.counters["rate_ratio"] = reference / ours;
+    tally.report(state, "textreader_ms", "getline_ms");
+    state.counters["rate_ratio"] = tally.referenceOverOurs();
 }
 
 void TextReaderUTF8BesideGetline(benchmark::State& state)

@@ -14,6 +14,7 @@
 #include "platform/gpu/Device.hpp"
 
 #include "bench/BenchEngine.hpp"
+#include "bench/ByTurnsTally.hpp"
 #include "bench/SDLRendererWindow.hpp"
 #include "bench/ThreadClock.hpp"
 #include <SDL.h>
@@ -128,8 +129,7 @@ void VideoFramePassBesideSDL(benchmark::State& state)
         engineFrame(frames[i % 2]);
         sdlFrame(frames[i % 2]);
     }
-    double engineSeconds = 0;
-    double sdlSeconds = 0;
+    sorv::bench::ByTurnsTally tally;
     sorv::uint64 turn = 0;
     for (auto _ : state)
     {
@@ -149,14 +149,10 @@ void VideoFramePassBesideSDL(benchmark::State& state)
             engineNow = engineFrame(image);
         }
         ++turn;
-        engineSeconds += engineNow;
-        sdlSeconds += sdlNow;
-        state.SetIterationTime(engineNow + sdlNow);
+        tally.add(state, engineNow, sdlNow);
     }
-    const double n = static_cast<double>(state.iterations());
-    state.counters["engine_ms"] = engineSeconds / n * 1000;
-    state.counters["sdl_ms"] = sdlSeconds / n * 1000;
-    state.counters["time_ratio"] = engineSeconds / sdlSeconds;
+    tally.report(state, "engine_ms", "sdl_ms");
+    state.counters["time_ratio"] = tally.oursOverReference();
 }
 BENCHMARK(VideoFramePassBesideSDL)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2.0);
 
