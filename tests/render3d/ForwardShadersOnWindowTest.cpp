@@ -333,12 +333,7 @@ TEST_F(ForwardShadersOnWindowTest, EachShaderColoursItsPixelAsItsFormulaSays)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
-        const std::array<double, 4> expected = ExpectedColor(c.scene);
-        const std::array<float, 4> color = colorOf(c.scene);
-        for (std::size_t i = 0; i < 4; ++i)
-        {
-            EXPECT_NEAR(color[i], expected[i], std::max(1e-4, std::abs(expected[i]) * 1e-4)) << "channel " << i;
-        }
+        ExpectChannelsNear(colorOf(c.scene), ExpectedColor(c.scene), 1e-4);
     }
 }
 

@@ -1,6 +1,8 @@
 #pragma once
-// The lighting formulas of the 3D shaders worked out in doubles, to check
-// the shaders' pixels against.
+// The lighting formulas of the 3D shaders worked out in doubles, and the
+// check of a shader's pixel against them.
+
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
@@ -44,6 +46,16 @@ inline V3 PointTerm(const V3& n, const V3& toLight, const V3& color, const V3& a
         term[i] = falloff > 0 ? std::min(lit / falloff, MaxLight) : (lit > 0 ? MaxLight : 0.0);
     }
     return term;
+}
+
+// Each of the four channels within the larger of tolerance and tolerance
+// times the formula's value.
+inline void ExpectChannelsNear(const std::array<float, 4>& got, const std::array<double, 4>& expected, double tolerance)
+{
+    for (std::size_t i = 0; i < 4; ++i)
+    {
+        EXPECT_NEAR(got[i], expected[i], std::max(tolerance, std::abs(expected[i]) * tolerance)) << "channel " << i;
+    }
 }
 
 } // namespace sorv::test::light_formulas

@@ -308,13 +308,8 @@ TEST_F(LightingShadersOnWindowTest, EachShaderLightsItsSurfaceAsItsFormulaSays)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
-        const std::array<double, 4> expected = ExpectedLight(c.surface);
-        const std::array<float, 4> light = lightOf(c.surface);
-        for (std::size_t i = 0; i < 4; ++i)
-        {
-            // The target keeps half floats: three decimal digits.
-            EXPECT_NEAR(light[i], expected[i], std::max(1e-3, std::abs(expected[i]) * 1e-3)) << "channel " << i;
-        }
+        // The target keeps half floats: three decimal digits.
+        ExpectChannelsNear(lightOf(c.surface), ExpectedLight(c.surface), 1e-3);
     }
 }
 
