@@ -186,32 +186,23 @@ void Command3DList::setCamera(const Camera& camera)
     record(m_kinds.camera, {static_cast<uint32>(m_cameras.size() - 1)});
 }
 
-bool Command3DList::recordModes(int32 vertexMode, int32 pixelMode)
+void Command3DList::recordModes(int32 vertexMode, int32 pixelMode)
 {
-    bool recorded = false;
     if (vertexMode != m_vertexMode && m_vertexMode != m_kinds.customVertexMode)
     {
         m_vertexMode = vertexMode;
         record(m_kinds.vertexMode, {Word(vertexMode)});
-        recorded = true;
     }
     if (pixelMode != m_pixelMode && m_pixelMode != m_kinds.customPixelMode)
     {
         m_pixelMode = pixelMode;
         record(m_kinds.pixelMode, {Word(pixelMode)});
-        recorded = true;
     }
-    return recorded;
 }
 
 void Command3DList::recordNewDraw(uint32 startIndex, uint32 indexCount, int32 vertexMode, int32 pixelMode)
 {
-    Command3D* last = recordModes(vertexMode, pixelMode) ? nullptr : lastCommand();
-    if (last && last->kind == m_kinds.draw && last->payload[0] == startIndex && last->payload[1] == indexCount)
-    {
-        ++last->payload[2];
-        return;
-    }
+    recordModes(vertexMode, pixelMode);
     record(m_kinds.draw, {startIndex, indexCount, 1});
 }
 

@@ -171,8 +171,8 @@ protected:
     void recordUnsetShaders();
     void recordNullMesh();
     void dropConstants();
-    // Whether the shader modes changed; records them where they did.
-    bool recordModes(int32 vertexMode, int32 pixelMode);
+    // Records the shader modes where they change.
+    void recordModes(int32 vertexMode, int32 pixelMode);
     // Whether a draw in these modes would record no mode change.
     bool modesUnchanged(int32 vertexMode, int32 pixelMode) const
     {
@@ -181,6 +181,8 @@ protected:
     }
 
 private:
+    // The modes where they change, then a draw of its own: there was
+    // nothing to merge into.
     void recordNewDraw(uint32 startIndex, uint32 indexCount, int32 vertexMode, int32 pixelMode);
     uint32 countIndices(const Mesh& mesh);
     void bindOtherMesh(const Mesh& mesh);

@@ -85,12 +85,7 @@ void ForwardCommandList::recordPrimitiveMode(int32 mode)
 
 void ForwardCommandList::recordNewLines(uint32 indexCount, int32 vertexMode, int32 pixelMode)
 {
-    Command3D* last = recordModes(vertexMode, pixelMode) ? nullptr : lastCommand();
-    if (last && last->kind == ForwardWord(ForwardKind::Lines))
-    {
-        last->payload[0] += indexCount;
-        return;
-    }
+    recordModes(vertexMode, pixelMode);
     record(ForwardWord(ForwardKind::Lines), {indexCount});
 }
 

@@ -52,10 +52,11 @@ public:
     void recordLines(uint32 indexCount, int32 vertexMode, int32 pixelMode)
     {
         // Most line draws extend the one before.
-        if (modesUnchanged(vertexMode, pixelMode) && !commands().empty() &&
-            commands().back().kind == static_cast<int32>(ForwardKind::Lines))
+        Command3D* last = lastCommand();
+        if (modesUnchanged(vertexMode, pixelMode) && last != nullptr &&
+            last->kind == static_cast<int32>(ForwardKind::Lines))
         {
-            lastCommand()->payload[0] += indexCount;
+            last->payload[0] += indexCount;
             return;
         }
         recordNewLines(indexCount, vertexMode, pixelMode);
@@ -71,6 +72,7 @@ public:
 
 private:
     void recordPrimitiveMode(int32 mode);
+    // The modes where they change, then a line draw of its own.
     void recordNewLines(uint32 indexCount, int32 vertexMode, int32 pixelMode);
 
     int32 m_primitiveMode = 0;
