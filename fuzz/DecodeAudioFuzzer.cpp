@@ -8,6 +8,8 @@
 #include "fuzz/AudioCheck.hpp"
 #include "fuzz/QuietLogger.hpp"
 
+#include <cstdlib>
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const sorv::fuzz::QuietLogger quiet;
@@ -16,7 +18,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         sorv::ComponentFactories factories;
         factories.set<sorv::ISorvantMP3, sorv::CMP3>();
         auto* made = new sorv::SorvantEngine(factories);
-        sorv::SorvantEngine::GetMP3()->init();
+        // Without the MP3 library no MP3 input would be decoded at all.
+        if (!sorv::SorvantEngine::GetMP3()->init())
+        {
+            std::abort();
+        }
         return made;
     }();
     (void)engine;

@@ -64,7 +64,8 @@ void Probe(fonts::FontFace& face)
                 const std::int32_t w = (std::int32_t(box.blackBoxX) + pen + 3) & ~3;
                 const std::int32_t h = (std::int32_t(box.blackBoxY) + pen + 3) & ~3;
                 marks.assign(std::size_t(w) * std::size_t(h), fonts::OutlineMark::Background);
-                face.renderOutlined(ch, pen, w, h, marks.data());
+                // A glyph without an outline draws nothing, which is no fault.
+                static_cast<void>(face.renderOutlined(ch, pen, w, h, marks.data()));
             }
         }
     }

@@ -18,7 +18,13 @@ namespace dev = sorv::platform::devices;
 template <class T> T Take(const std::uint8_t*& data, std::size_t& size)
 {
     T value{};
+    // An input that has run out reads as zeros (an empty one may come with
+    // no bytes at all to point at).
     const std::size_t n = std::min(size, sizeof value);
+    if (n == 0)
+    {
+        return value;
+    }
     std::memcpy(&value, data, n);
     data += n;
     size -= n;
@@ -63,7 +69,10 @@ void ConvertPixels(const std::uint8_t* data, std::size_t size)
     std::vector<std::uint8_t> bgra(size / 3 * 4);
     dev::WidenRGBToBGRA(data, size / 3, bgra.data());
     std::vector<std::uint16_t> millimetres(size / 2);
-    std::memcpy(millimetres.data(), data, millimetres.size() * 2);
+    if (!millimetres.empty())
+    {
+        std::memcpy(millimetres.data(), data, millimetres.size() * 2);
+    }
     std::vector<std::uint16_t> depth(millimetres.size());
     dev::DepthMillimetresToPixels(millimetres.data(), millimetres.size(), depth.data());
     for (const std::uint16_t pixel : depth)

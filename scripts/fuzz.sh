@@ -4,8 +4,9 @@
 # and runs every harness for the given seconds each (default 60), starting
 # from its seed corpus, the given number at a time (default 1). New inputs go
 # to build/fuzz/corpus/<harness>, never into the seeds; each harness logs to
-# build/fuzz/findings/<harness>.log. Stops at the first finding and prints
-# where it was saved.
+# build/fuzz/findings/<harness>.log. A harness that finds a fault is
+# reported with the input it saved and the others run on; the script then
+# exits non-zero naming every harness that found one.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-60}"
@@ -25,7 +26,7 @@ fi
 tree=build/fuzz
 cmake -S . -B "$tree" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-  -DSORV_FUZZ=ON -DSORV_SANITIZE=ON -DSORV_BENCH=OFF
+  -DSORV_FUZZ=ON -DSORV_SANITIZE=ON -DSORV_BENCH=OFF -DSORV_WERROR=ON
 mapfile -t harnesses < "$tree/fuzz/harnesses.txt"
 targets=()
 for line in "${harnesses[@]}"; do
@@ -33,7 +34,10 @@ for line in "${harnesses[@]}"; do
 done
 cmake --build "$tree" --target "${targets[@]}"
 
-export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:intercept_tls_get_addr=0}"
+# The replays' capped options, so that an allocation sized by the input
+# alone is a finding here too; options of the caller come after, so they win.
+capped="$(cat "$tree/fuzz/asan_options.txt")"
+export ASAN_OPTIONS="$capped${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 # The leaks of system libraries the tests let pass; options of the caller
 # come after, so they win.
@@ -51,9 +55,10 @@ fuzz() {
     -artifact_prefix="$tree/findings/$name-" "$tree/corpus/$name" "$seeds" >"$tree/findings/$name.log" 2>&1
 }
 
-# Waits for the next harness to end and reports it; on a finding, stops the
-# others and exits.
+# Waits for the next harness to end and reports it: its coverage at the
+# start and the end, or its finding and the input it saved.
 declare -A running=()
+found=()
 finish_one() {
   local pid status=0
   wait -n -p pid "${!running[@]}" || status=$?
@@ -61,13 +66,12 @@ finish_one() {
   local log="$tree/findings/$name.log"
   unset "running[$pid]"
   if [ "$status" -ne 0 ]; then
-    kill "${!running[@]}" 2>/dev/null || true
-    wait || true
     tail -n 40 "$log"
     local saved
-    saved="$(grep -o "Test unit written to .*" "$log" | tail -n 1 | sed 's/^Test unit written to //')"
+    saved="$(grep -o "Test unit written to .*" "$log" | tail -n 1 | sed 's/^Test unit written to //' || true)"
     echo "$name found a fault; the input is saved as ${saved:-(see $log)}" >&2
-    exit 1
+    found+=("$name")
+    return
   fi
   grep -E "^#[0-9]+[[:space:]]+(INITED|DONE)" "$log" | sed "s/^/$name /" || true
 }
@@ -83,4 +87,8 @@ done
 while [ "${#running[@]}" -gt 0 ]; do
   finish_one
 done
+if [ "${#found[@]}" -gt 0 ]; then
+  echo "findings in ${#found[@]} of ${#harnesses[@]} harnesses: ${found[*]}" >&2
+  exit 1
+fi
 echo "no findings: ${#harnesses[@]} harnesses, ${seconds}s each"

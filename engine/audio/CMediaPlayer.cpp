@@ -192,6 +192,14 @@ bool CMediaPlayer::getFrame(Image& image)
     return m_player && m_player->captureFrame(image);
 }
 
+void CMediaPlayer::waitUntilDecodedAhead()
+{
+    if (m_player)
+    {
+        m_player->waitPrerolled();
+    }
+}
+
 bool CMediaPlayer::update()
 {
     if (m_player)

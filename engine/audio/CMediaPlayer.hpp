@@ -58,6 +58,11 @@ public:
     bool isPlaying() override;
     PresentedVideo videoFrame() override;
 
+    // Returns once the decoder of the open file rests (see
+    // CPlayer::waitPrerolled), for a caller that steps the mixer itself and
+    // wants every pass to find the sound there.
+    void waitUntilDecodedAhead();
+
     static constexpr double ReadyWaitSeconds = 2.5;
 
 private:

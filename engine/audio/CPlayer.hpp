@@ -89,6 +89,9 @@ public:
     PresentedVideo videoFrame() const;
     // The frame shown is copied to the screen again as if it were new.
     void repaint();
+    // Returns once the decoder rests: its frames queued and its sound
+    // decoded ahead, or the file decoded to its end.
+    void waitPrerolled();
 
 private:
     bool setRegion(const Rect& region);
@@ -99,7 +102,6 @@ private:
     bool prerolled() const;
     bool wantsVideo() const;
     bool wantsAudio() const;
-    void waitPrerolled();
     void decodeLoop();
     // Each with m_mutex held on entry and on return, not while decoding.
     void decodeVideo(std::unique_lock<std::mutex>& lock);

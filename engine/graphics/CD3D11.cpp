@@ -98,7 +98,7 @@ bool CD3D11::init()
     }
     // The full-screen passes need the shaders and input layouts; a failure
     // does not stop the start.
-    E::GetFullScreenTriangle()->init();
+    static_cast<void>(E::GetFullScreenTriangle()->init());
     if (!Start(m_render3DStarts.mesh, u"Mesh マネージャーの初期化に失敗しました。") ||
         !Start(m_render3DStarts.primitive, u"Primitive マネージャーの初期化に失敗しました。") ||
         !Start(m_render3DStarts.deferred, u"DeferredRenderer マネージャーの初期化に失敗しました。") ||

@@ -43,7 +43,7 @@ public:
     int openCalls() const;
 
 private:
-    const MidiOpenResult m_openResult;
+    const MidiOpenResult m_openResult{};
     mutable std::mutex m_mutex;
     mutable std::condition_variable m_sentMore;
     std::vector<SentMidi> m_sent;

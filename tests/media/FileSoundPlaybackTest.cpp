@@ -1,9 +1,8 @@
 // A file with a picture and a sound, played through the media library and
 // a voice of the sound component on a manual sink: the file's samples reach
 // the sink as they are, and the frame shown follows the frames the voice
-// has played. The decoding thread refills the sound while the test
-// renders, so the sink may go short of it; the test asks only what holds
-// either way.
+// has played. The decoding thread refills the sound as it plays; each pass
+// waits for it to rest, so the sink never goes short.
 #include "engine/audio/CXAudio28.hpp"
 #include "platform/media/LinkedMediaService.hpp"
 #include "tests/media/support/MediaFixtures.hpp"
@@ -70,22 +69,26 @@ TEST_F(FileSoundPlaybackTest, TheFilesSamplesReachTheSinkAndThePictureFollowsThe
     ASSERT_TRUE(player->update());
     EXPECT_EQ(test::ShownColour(*player), Color(250, 0, 0));
 
-    // On past 0.6 s of played sound, as far as the decoder keeps up.
-    for (int i = 0; i < 5000 && player->position() < 0.65; ++i)
+    // On past 0.6 s of played sound, each pass a whole one.
+    for (int pass = 2; pass <= 65; ++pass)
     {
+        player->waitUntilDecodedAhead();
         sink->render(Pass);
+        ASSERT_DOUBLE_EQ(player->position(), pass * 0.01);
     }
-    ASSERT_GE(player->position(), 0.65);
     ASSERT_TRUE(player->update());
     EXPECT_EQ(test::ShownColour(*player), Color(0, 250, 0));
 
-    // The end comes once the sound has played out.
-    for (int i = 0; i < 5000 && events.take().empty(); ++i)
+    // The end comes once the sound has played out, and not before.
+    for (int pass = 66; pass <= 100; ++pass)
     {
+        EXPECT_TRUE(events.take().empty()) << pass;
+        player->waitUntilDecodedAhead();
         sink->render(Pass);
         ASSERT_TRUE(player->update());
     }
-    EXPECT_GE(player->position(), 1.0);
+    EXPECT_DOUBLE_EQ(player->position(), 1.0);
+    EXPECT_FALSE(events.take().empty());
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 // The program's speech component in the engine, on the engine's own sound
 // component (on a manual sink) and the fake synthesiser of the test back
 // ends. The sound component goes before the speech at shutdown.
-#include "engine/audio/ISorvantSpeech.hpp"
+#include "engine/audio/CSpeech.hpp"
 #include "engine/core/SorvantEngine.hpp"
 #include "tests/support/ManualSoundPlatform.hpp"
 #include "tests/support/TestEngine.hpp"
@@ -19,8 +19,13 @@ TEST(SpeechInEngine, SpeaksThroughTheEnginesSoundAndOutlivesIt)
     te.backends.sound = [sink] { return ManualSoundPlatform(sink); };
     te.useReal<ISorvantSound>();
     ASSERT_TRUE(te.start());
-    ISorvantSpeech* speech = SorvantEngine::GetSpeech();
+    auto* speech = dynamic_cast<CSpeech*>(SorvantEngine::GetSpeech());
+    ASSERT_NE(speech, nullptr);
     ASSERT_TRUE(speech->speak(u"あ", 0, false));
+    // Every sample waits for the voice before the mixer passes, so none
+    // renders ahead of the worker.
+    speech->waitUntilSynthesised();
+    ASSERT_TRUE(speech->isSpeaking());
     float peak = 0.0f;
     for (int pass = 0; pass < 100 && speech->isSpeaking(); ++pass)
     {
@@ -30,6 +35,7 @@ TEST(SpeechInEngine, SpeaksThroughTheEnginesSoundAndOutlivesIt)
         }
     }
     EXPECT_GT(peak, 0.2f);
+    EXPECT_FALSE(speech->isSpeaking());
     // Speaking again while the engine goes.
     {
         std::lock_guard lock(te.speech->mutex);

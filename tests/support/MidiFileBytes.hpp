@@ -40,6 +40,9 @@ inline Bytes VarLen(uint32 value)
 inline Bytes Event(uint32 delta, std::initializer_list<uint8> bytes)
 {
     Bytes out = VarLen(delta);
+    // Room first: GCC 12 at -O3 takes growing a one-byte vector in place for
+    // a write past its end.
+    out.reserve(out.size() + bytes.size());
     out.insert(out.end(), bytes);
     return out;
 }
