@@ -14,3 +14,15 @@ function(sorv_add_own_module name)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS})
   sorv_warnings(${name})
 endfunction()
+
+# sorv_add_own_program(<target> SOURCES ... LIBS ...): a program of ours that
+# the others start from the module folder (platform/system/ChildProcess.hpp),
+# for libraries that must not run inside them.
+function(sorv_add_own_program name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${SORV_MODULE_FOLDER}")
+  target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}")
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+  sorv_warnings(${name})
+endfunction()

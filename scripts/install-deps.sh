@@ -20,6 +20,9 @@ packages=(
   libxrandr-dev libxrender-dev
   # the GLSL validator that checks the built-in shaders at build time
   glslang-tools
+  # the shader translator program: HLSL through glslang (static, with
+  # SPIRV-Tools' optimiser for HLSL legalisation) and SPIRV-Cross
+  glslang-dev spirv-tools libspirv-cross-c-shared-dev
   # image codecs and scaling (imgcodecs only for the benchmark's reference);
   # face detection's cascade classifiers, with OpenCV's own cascades for the
   # tests

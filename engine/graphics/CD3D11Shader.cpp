@@ -1,6 +1,5 @@
 #include "engine/graphics/CD3D11Shader.hpp"
 
-#include "engine/core/BinaryReader.hpp"
 #include "engine/core/INIReader.hpp"
 #include "engine/core/ISorvantConfig.hpp"
 #include "engine/core/ISorvantProfiler.hpp"
@@ -8,7 +7,6 @@
 #include "engine/core/SorvantEngine.hpp"
 #include "engine/graphics/ConstantBufferBase.hpp"
 #include "engine/graphics/ISorvantGraphics.hpp"
-#include "platform/gpu/ShaderCompiler.hpp"
 
 namespace sorv {
 
@@ -31,27 +29,11 @@ FilePath ResourcePath(uint32 number)
     return u"/" + Format(number);
 }
 
-// A GLSL shader's entry point is always main: the name only says the
-// stage, and must say the stage the pixel flag asks for.
-gpu::CompiledShader CompileFile(gpu::Device& device, const FilePath& path, bool pixel, const String& entryPoint)
-{
-    if (entryPoint != (pixel ? u"PS" : u"VS"))
-    {
-        return {{},
-                "no entry point \"" + ToUTF8(entryPoint) + "\": the entry point of a " +
-                    (pixel ? "pixel shader is \"PS\"" : "vertex shader is \"VS\"")};
-    }
-    BinaryReader reader(path);
-    if (!reader.isOpened())
-    {
-        return {{}, "the file cannot be read"};
-    }
-    const ByteArray source = reader.readAll();
-    return gpu::CompileShaderFromSource(device, {source.data(), static_cast<std::size_t>(source.size())},
-                                        pixel ? gpu::ShaderStage::Pixel : gpu::ShaderStage::Vertex);
-}
-
 } // namespace
+
+CD3D11Shader::CD3D11Shader(std::string translatorPath) : m_compiler(std::move(translatorPath))
+{
+}
 
 CD3D11Shader::~CD3D11Shader()
 {
@@ -64,9 +46,8 @@ bool CD3D11Shader::init()
     m_device = &E::GetGraphics()->getDevice();
     m_vertexShaders.init(*m_device);
     m_pixelShaders.init(*m_device);
-    // Shader source is GLSL, which the OpenGL driver compiles: no compiler
-    // library is loaded.
-    Logger::Write(LogLevel::Info, u"シェーダのコンパイルには OpenGL ドライバーを使います。");
+    // The translator is only looked for here: it starts at the first compile.
+    m_compiler.init();
     const bool preload = E::GetConfig()->getINI().getOptional<bool>(u"D3D11.bPreloadShader").value_or(false);
     for (uint32 n = 0; n < BuiltinVertexShaders; ++n)
     {
@@ -86,27 +67,10 @@ bool CD3D11Shader::init()
     return true;
 }
 
-// The flags have nothing to switch in GLSL, which the driver compiles in
-// its own way: they are taken and left unused.
-bool CD3D11Shader::compileShader(const FilePath& path, ByteArray& output, bool pixel, const String& entryPoint, uint32)
+bool CD3D11Shader::compileShader(const FilePath& path, ByteArray& output, bool pixel, const String& entryPoint,
+                                 uint32 flags)
 {
-    gpu::Device* device = m_device ? m_device->getDevice() : nullptr;
-    if (device == nullptr)
-    {
-        Logger::Write(LogLevel::Error, u"OpenGL ドライバーがないので、シェーダをコンパイルできません。");
-        return false;
-    }
-    const gpu::CompiledShader compiled = CompileFile(*device, path, pixel, entryPoint);
-    if (compiled.code.empty())
-    {
-        // The driver ends its text with a line break.
-        Logger::Write(LogLevel::Debug, u"CompileShader() : " + FromUTF8(compiled.errors).trimmed());
-        Logger::Write(LogLevel::Fail,
-                      u"CompileShader() シェーダファイル \"" + path + u"\" のコンパイルに失敗しました。");
-        return false;
-    }
-    output = ByteArray(compiled.code.data(), static_cast<int64>(compiled.code.size()));
-    return true;
+    return m_compiler.compile(path, output, pixel, entryPoint, flags);
 }
 
 uint32 CD3D11Shader::createVS(IReader& reader, bool preload)

@@ -1,9 +1,10 @@
 #pragma once
 // The shader component on the graphics layer: GL shaders (OpenGL 4.5 through
 // platform/gpu). Compiled code (the shader container, our GLSL packed at
-// build time) loads as it is; GLSL source files are compiled by the OpenGL
-// driver on the thread whose context is current, the application thread.
+// build time) loads as it is; HLSL source files are compiled by the shader
+// translator program (HlslCompiler.hpp) into that container.
 
+#include "engine/graphics/HlslCompiler.hpp"
 #include "engine/graphics/ISorvantShader.hpp"
 #include "engine/graphics/ShaderTable.hpp"
 
@@ -20,7 +21,8 @@ public:
     static constexpr uint32 FirstBuiltinVertexShader = 64700;
     static constexpr uint32 FirstBuiltinPixelShader = 64800;
 
-    CD3D11Shader() = default;
+    // translatorPath: the shader translator program to compile with.
+    explicit CD3D11Shader(std::string translatorPath = platform::gpu::DefaultShaderTranslatorPath());
     ~CD3D11Shader() override;
 
     [[nodiscard]] bool init() override;
@@ -40,7 +42,10 @@ public:
     void setBuiltinPS(uint32 index) override;
     void setConstantBuffer(uint32 stage, uint32 slot, const ConstantBufferBase& buffer) override;
 
+    const HlslCompiler& compiler() const { return m_compiler; }
+
 private:
+    HlslCompiler m_compiler;
     D3D11Device* m_device = nullptr;
     ShaderTable<VertexShaderStage> m_vertexShaders;
     ShaderTable<PixelShaderStage> m_pixelShaders;

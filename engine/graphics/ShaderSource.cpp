@@ -17,7 +17,7 @@ ByteArray ReadShaderFile(const FilePath& path, bool pixel)
     {
         return {};
     }
-    if (platform::gpu::IsShaderContainer(magic))
+    if (platform::gpu::IsShaderContainer(magic) || platform::gpu::IsDxbc(magic))
     {
         return reader.readAll();
     }

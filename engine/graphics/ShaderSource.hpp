@@ -1,13 +1,14 @@
 #pragma once
-// Shader files: compiled code, recognised by the shader container's magic,
-// or GLSL source that the shader compiler turns into it.
+// Shader files: compiled code, recognised by its magic (our container
+// "SVSH" or SM4/SM5 bytecode "DXBC"), or HLSL source that the shader
+// compiler turns into the container.
 
 #include "engine/core/ByteArray.hpp"
 #include "engine/core/FilePath.hpp"
 
 namespace sorv {
 
-// Strict, most optimised, warnings as errors (which GLSL does not switch).
+// Strict, most optimised, warnings as errors.
 inline constexpr uint32 DefaultShaderCompileFlags = 0x48800;
 
 // The compiled code of a shader file: the file itself when it is compiled,

@@ -13,6 +13,7 @@
 #include "platform/devices/KinectV1Runtime.hpp"
 #include "platform/devices/KinectV2Runtime.hpp"
 #include "platform/dialogs/DialogBackend.hpp"
+#include "platform/gpu/ShaderTranslator.hpp"
 #include "platform/midi/SequencerOutput.hpp"
 #include "platform/speech/EspeakEngine.hpp"
 #include "platform/window/ClipboardBackend.hpp"
@@ -49,6 +50,9 @@ struct ComponentBackends
     std::function<std::unique_ptr<platform::devices::KinectV1Runtime>()> kinectV1;
     std::function<std::unique_ptr<platform::devices::KinectV2Runtime>()> kinectV2;
     std::function<std::unique_ptr<platform::devices::EyeXClient>()> eyeTracker;
+    // The shader translator program that compiles HLSL and reads SM4/SM5
+    // bytecode, started at the first compile.
+    std::string shaderTranslator = platform::gpu::DefaultShaderTranslatorPath();
 };
 
 // SDL windows, clipboard and devices, GTK dialogs, OpenGL on the engine's

@@ -231,7 +231,7 @@ ComponentFactories DefaultComponents(const ComponentBackends& backends)
         [make = backends.graphics]
         { return new CD3D11(make, CaptureKeysWentDown, Render3DComponentStarts(), Render3DComponentFrame()); });
     factories.set<ISorvantTexture, CTextureD3D11>();
-    factories.set<ISorvantShader, CD3D11Shader>();
+    factories.set<ISorvantShader>([path = backends.shaderTranslator] { return new CD3D11Shader(path); });
     factories.set<ISorvantInputLayout, CD3D11InputLayout>();
     factories.set<ISorvantRenderer2D, CD3D11Renderer2D>();
     factories.set<ISorvantFullScreenTriangle>([] { return new CFullScreenTriangle(DeferredPostProcessMode); });

@@ -58,11 +58,6 @@ public:
                                                                  std::span<const std::uint8_t> vertexShaderCode) = 0;
     [[nodiscard]] virtual Created<VertexShader> createVertexShader(std::span<const std::uint8_t> code) = 0;
     [[nodiscard]] virtual Created<PixelShader> createPixelShader(std::span<const std::uint8_t> code) = 0;
-    // Compiles the code of the stage and links it alone into a program, as
-    // a shader compiler checks it, and keeps nothing: Ok, or a failure with
-    // what the driver said in `errors`.
-    [[nodiscard]] virtual Result checkShader(std::span<const std::uint8_t> code, ShaderStage stage,
-                                             std::string& errors) = 0;
 
     // Quality levels for a sample count of a format: 0 when the count is
     // not supported.

@@ -218,22 +218,6 @@ public:
         return createShader<PixelShader>(Call::CreatePixelShader, code, ShaderStage::Pixel);
     }
 
-    // No compiler here: code whose reflection lines name the stage passes.
-    Result checkShader(std::span<const std::uint8_t> code, ShaderStage stage, std::string& errors) override
-    {
-        if (const Result result = begin(Call::CheckShader, nullptr, {}); Failed(result))
-        {
-            errors = "the recorder failed the check";
-            return result;
-        }
-        if (!ReflectShader(code, stage))
-        {
-            errors = "the reflection lines are malformed or name another stage";
-            return Result::InvalidArg;
-        }
-        return Result::Ok;
-    }
-
     Result checkMultisampleQualityLevels(Format format, std::uint32_t sampleCount, std::uint32_t* levels) override
     {
         if (const Result result = begin(Call::CheckMultisampleQualityLevels, nullptr,

@@ -41,7 +41,6 @@ enum class Call
     CreateInputLayout,
     CreateVertexShader,
     CreatePixelShader,
-    CheckShader,
     CheckMultisampleQualityLevels,
     MakeCurrent,
     ReleaseCurrent,

@@ -261,6 +261,11 @@ bool IsShaderContainer(std::span<const std::uint8_t> bytes)
     return AsText(bytes).substr(0, ShaderContainerMagic.size()) == ShaderContainerMagic;
 }
 
+bool IsDxbc(std::span<const std::uint8_t> bytes)
+{
+    return AsText(bytes).substr(0, DxbcMagic.size()) == DxbcMagic;
+}
+
 std::string_view ShaderCodeOf(std::span<const std::uint8_t> bytes)
 {
     const std::string_view text = AsText(bytes);

@@ -81,6 +81,11 @@ std::string PackShaderContainer(std::string_view code);
 // Whether the bytes start with the container's magic.
 bool IsShaderContainer(std::span<const std::uint8_t> bytes);
 
+inline constexpr std::string_view DxbcMagic = "DXBC";
+
+// Whether the bytes start as SM4/SM5 bytecode does.
+bool IsDxbc(std::span<const std::uint8_t> bytes);
+
 // The code of a container, or the bytes themselves when they have no magic.
 std::string_view ShaderCodeOf(std::span<const std::uint8_t> bytes);
 

@@ -5,6 +5,7 @@
 
 #include "GraphicsEngine.hpp"
 
+#include "engine/graphics/CD3D11Shader.hpp"
 #include "platform/gpu/RecordingBackend.hpp"
 
 #include <gtest/gtest.h>
@@ -18,10 +19,18 @@ class RecordingGraphics : public ::testing::Test
 {
 protected:
     // Starts the graphics component; the calls of the start are cleared.
-    void start(const std::string& config = {}, platform::gpu::RecordingSetup setup = {})
+    // translator: the shader translator program, when not this build's.
+    void start(const std::string& config = {}, platform::gpu::RecordingSetup setup = {},
+               const std::string& translator = {})
     {
         backend = std::make_shared<platform::gpu::RecordingBackend>(setup);
-        engine = std::make_unique<GraphicsEngine>(backend, platform::gpu::NativeWindow{}, config);
+        std::function<void(TestEngine&)> configure;
+        if (!translator.empty())
+        {
+            configure = [translator](TestEngine& test)
+            { test.factories.set<ISorvantShader>([translator] { return new CD3D11Shader(translator); }); };
+        }
+        engine = std::make_unique<GraphicsEngine>(backend, platform::gpu::NativeWindow{}, config, configure);
         ASSERT_TRUE(engine->graphics().init());
         recorder().clear();
     }

@@ -19,10 +19,12 @@ namespace gpu = platform::gpu;
 
 constexpr const char16_t* VertexObjectFailed = u"頂点シェーダの作成に失敗しました。";
 constexpr const char16_t* PixelObjectFailed = u"ピクセルシェーダの作成に失敗しました。";
-constexpr const char16_t* CompilerLine = u"シェーダのコンパイルには OpenGL ドライバーを使います。";
+constexpr const char16_t* TranslatorLoaded = u"sorv_shader_translator をロードしました。";
 
 constexpr char VertexCode[] = "//! stage vertex\n#version 450 core\nvoid main() {}\n";
 constexpr char PixelCode[] = "//! stage pixel\n//! outputs 0\n#version 450 core\nvoid main() {}\n";
+constexpr char HlslVertexCode[] = "float4 VS(float4 p : POSITION) : SV_Position { return p; }\n";
+constexpr char HlslPixelCode[] = "float4 PS(float4 c : COLOR0) : SV_Target { return c; }\n";
 
 class ShaderComponentTest : public test::RecordingGraphics
 {
@@ -40,7 +42,8 @@ protected:
 TEST_F(ShaderComponentTest, StartLoadsEveryBuiltInShaderAndMakesNoObjectYet)
 {
     start();
-    EXPECT_EQ(linesOf(LogLevel::Info, CompilerLine), 1);
+    // The translator is not started before the first compile.
+    EXPECT_EQ(static_cast<CD3D11Shader&>(shaders()).compiler().translatorProcess(), 0);
     std::set<uint32> ids;
     for (uint32 n = 0; n < 8; ++n)
     {
@@ -147,22 +150,24 @@ TEST_F(ShaderComponentTest, ShaderFilesLoadCompiledCodeAndCompileSource)
 {
     start();
     const std::string compiled = gpu::PackShaderContainer(VertexCode);
+    // SM4 bytecode is never compiled: it is taken as the file holds it.
+    const std::string dxbc = std::string("DXBC") + std::string(28, '\0');
     struct Case
     {
         const char* name;
         std::string bytes; // empty: no file
         bool loaded;
-        int compilations;
-        bool silent;
+        bool compiled;
     };
     const Case cases[] = {
-        {"compiled", compiled, true, 0, true},
+        {"compiled", compiled, true, false},
         // What a container holds is never compiled, however wrong it is.
-        {"compiled, not GLSL", gpu::PackShaderContainer("//! stage vertex\nnot GLSL\n"), true, 0, true},
-        {"source", VertexCode, true, 1, true},
-        {"too short", "SVS", false, 0, true},
+        {"compiled, not GLSL", gpu::PackShaderContainer("//! stage vertex\nnot GLSL\n"), true, false},
+        {"bytecode", dxbc, true, false},
+        {"source", HlslVertexCode, true, true},
+        {"too short", "SVS", false, false},
         // The reader says it cannot open the file.
-        {"missing", "", false, 0, false},
+        {"missing", "", false, false},
     };
     for (const Case& c : cases)
     {
@@ -176,16 +181,20 @@ TEST_F(ShaderComponentTest, ShaderFilesLoadCompiledCodeAndCompileSource)
         }
         const VertexShader shader(FromUTF8(file), false);
         EXPECT_EQ(shader.isEmpty(), !c.loaded);
-        EXPECT_EQ(recorder().count(gpu::Call::CheckShader), c.compilations);
-        EXPECT_EQ(log().lines().empty(), c.silent);
+        EXPECT_EQ(linesOf(LogLevel::Info, TranslatorLoaded), c.compiled ? 1 : 0);
         if (c.loaded)
         {
-            // Compiled code of source is the source in the container.
-            const std::string code = c.compilations > 0 ? gpu::PackShaderContainer(c.bytes) : c.bytes;
             const ByteArray bytecode = shader.bytecode();
-            EXPECT_EQ(std::string_view(reinterpret_cast<const char*>(bytecode.data()),
-                                       static_cast<std::size_t>(bytecode.size())),
-                      code);
+            const std::string_view code(reinterpret_cast<const char*>(bytecode.data()),
+                                        static_cast<std::size_t>(bytecode.size()));
+            if (c.compiled)
+            {
+                EXPECT_TRUE(gpu::IsShaderContainer(gpu::AsBytes(code)));
+            }
+            else
+            {
+                EXPECT_EQ(code, c.bytes);
+            }
         }
     }
 
@@ -198,66 +207,123 @@ TEST_F(ShaderComponentTest, ShaderFilesLoadCompiledCodeAndCompileSource)
     EXPECT_FALSE(PixelShader(u"pixel.shader", true).isEmpty());
 }
 
-TEST_F(ShaderComponentTest, CompileShaderPacksSourceTheDeviceTakesAndLogsWhyOtherSourceFails)
+TEST_F(ShaderComponentTest, CompileShaderPacksCodeTheDeviceTakesAndLogsWhyOtherSourceFails)
 {
     start();
-    const std::string byteOrderMark = "\xEF\xBB\xBF";
     struct Case
     {
         const char* name;
         std::string source;
         bool pixel;
         const char16_t* entryPoint;
-        bool refusedByTheDevice;
         const char* why; // in the debug line; null when it compiles
     };
     const Case cases[] = {
-        {"vertex", VertexCode, false, u"VS", false, nullptr},
-        {"pixel", PixelCode, true, u"PS", false, nullptr},
-        {"byte-order mark", byteOrderMark + VertexCode, false, u"VS", false, nullptr},
-        {"entry point of the other stage", VertexCode, false, u"PS", false, "no entry point \"PS\""},
-        {"entry point of no stage", PixelCode, true, u"main", false, "no entry point \"main\""},
-        {"source of the other stage", PixelCode, false, u"VS", false, "the other stage"},
-        {"no stage line", "#version 450 core\nvoid main() {}\n", false, u"VS", false, "stage line"},
-        {"refused", VertexCode, false, u"VS", true, "the recorder failed"},
+        {"vertex", HlslVertexCode, false, u"VS", nullptr},
+        {"pixel", HlslPixelCode, true, u"PS", nullptr},
+        {"entry point it lacks", HlslVertexCode, false, u"main", "Entry point not found"},
+        {"syntax", "float4 PS() : SV_Target\n{\n    float x = 1\n    return x;\n}\n", true, u"PS",
+         "ERROR: source.hlsl:4: ';' : Expected"},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
         engine->test.log.clear();
-        writeFile("source.glsl", c.source);
-        if (c.refusedByTheDevice)
-        {
-            recorder().fail(gpu::Call::CheckShader);
-        }
+        writeFile("source.hlsl", c.source);
         ByteArray output;
-        const bool compiled = shaders().compileShader(u"source.glsl", output, c.pixel, c.entryPoint, 0x48800);
+        const bool compiled = shaders().compileShader(u"source.hlsl", output, c.pixel, c.entryPoint, 0x48800);
         EXPECT_EQ(compiled, c.why == nullptr);
         EXPECT_EQ(log().contains(LogLevel::Fail,
-                                 u"CompileShader() シェーダファイル \"source.glsl\" のコンパイルに失敗しました。"),
+                                 u"CompileShader() シェーダファイル \"source.hlsl\" のコンパイルに失敗しました。"),
                   !compiled);
         if (c.why != nullptr)
         {
             EXPECT_TRUE(log().contains(LogLevel::Debug, FromUTF8(c.why)));
             continue;
         }
-        const std::string expected = gpu::PackShaderContainer(c.pixel ? PixelCode : VertexCode);
-        EXPECT_EQ(
-            std::string_view(reinterpret_cast<const char*>(output.data()), static_cast<std::size_t>(output.size())),
-            expected);
+        const std::span<const std::uint8_t> code{output.data(), static_cast<std::size_t>(output.size())};
+        const std::optional<gpu::ShaderReflection> reflection = gpu::ParseShaderReflection(gpu::ShaderCodeOf(code));
+        ASSERT_TRUE(reflection);
+        EXPECT_EQ(reflection->stage, c.pixel ? gpu::ShaderStage::Pixel : gpu::ShaderStage::Vertex);
+        gpu::Device& device = *graphics().getDevice().getDevice();
+        EXPECT_TRUE(c.pixel ? bool(device.createPixelShader(code).object)
+                            : bool(device.createVertexShader(code).object));
     }
     ByteArray nothing;
-    EXPECT_FALSE(shaders().compileShader(u"nothing here.glsl", nothing, false, u"VS", 0));
+    EXPECT_FALSE(shaders().compileShader(u"nothing here.hlsl", nothing, false, u"VS", 0));
     EXPECT_TRUE(log().contains(LogLevel::Debug, u"the file cannot be read"));
 }
 
-TEST(ShaderCompiler, WithoutADeviceNothingCompiles)
+TEST_F(ShaderComponentTest, TheTranslatorsStateIsLoggedAsThePartSays)
 {
-    test::LogCapture log;
-    CD3D11Shader shaders;
-    ByteArray output;
-    EXPECT_FALSE(shaders.compileShader(u"any.glsl", output, false, u"VS", 0));
-    EXPECT_TRUE(log.contains(LogLevel::Error, u"OpenGL ドライバーがないので、シェーダをコンパイルできません。"));
+    const std::string folder =
+        std::filesystem::temp_directory_path() / ("shader-translators-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    const auto script = [&folder](const std::string& name, const std::string& body)
+    {
+        const std::string path = folder + "/" + name;
+        test::WriteFileBytes(path, "#!/bin/sh\n" + body + "\n");
+        std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+        return path;
+    };
+    const std::string missing = folder + "/missing";
+    struct Case
+    {
+        const char* name;
+        std::string translator;
+        std::vector<std::pair<LogLevel, String>> lines; // over two compiles
+        bool compiles;
+    };
+    const String notLoaded = u"sorv_shader_translator をロードしていないので、シェーダをコンパイルできません。";
+    const String failed = u"CompileShader() シェーダファイル \"source.hlsl\" のコンパイルに失敗しました。";
+    const Case cases[] = {
+        {"missing",
+         missing,
+         {{LogLevel::Info, FromUTF8(missing) + u" は使用しません。"},
+          {LogLevel::Error, notLoaded},
+          {LogLevel::Error, notLoaded}},
+         false},
+        {"no hlsl offered",
+         script("no-hlsl", R"(printf '\036\000\000\000sorv_shader_translator 1 dxbc\n'
+exec sleep 1000)"),
+         {{LogLevel::Error, u"sorv_shader_translator hlsl が見つかりませんでした。"},
+          {LogLevel::Error, notLoaded},
+          {LogLevel::Error, notLoaded}},
+         false},
+        {"answers nothing",
+         script("silent", "exit 0"),
+         {{LogLevel::Debug, u"CompileShader() : the compiler stopped (exit status 0)"},
+          {LogLevel::Fail, failed},
+          {LogLevel::Debug, u"CompileShader() : the compiler stopped (exit status 0)"},
+          {LogLevel::Fail, failed}},
+         false},
+        {"this build's",
+         gpu::DefaultShaderTranslatorPath(),
+         {{LogLevel::Info, u"sorv_shader_translator をロードしました。"}},
+         true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        start({}, {}, c.translator);
+        writeFile("source.hlsl", HlslVertexCode);
+        ByteArray output;
+        EXPECT_EQ(shaders().compileShader(u"source.hlsl", output, false, u"VS", 0), c.compiles);
+        EXPECT_EQ(shaders().compileShader(u"source.hlsl", output, false, u"VS", 0), c.compiles);
+        std::vector<std::pair<LogLevel, String>> lines;
+        // The compiler's lines, not the graphics component's.
+        for (const test::LoggedLine& line : log().lines())
+        {
+            if (line.text.includes(u"sorv_shader_translator") || line.text.includes(u"CompileShader") ||
+                line.text.includes(FromUTF8(folder)))
+            {
+                lines.emplace_back(line.level, line.text);
+            }
+        }
+        EXPECT_EQ(lines, c.lines);
+        engine.reset();
+    }
+    std::filesystem::remove_all(folder);
 }
 
 TEST_F(ShaderComponentTest, ReadersThatAreClosedOrEmptyMakeNoShader)

@@ -1,6 +1,6 @@
-// Shader files on OpenGL: GLSL source compiled by the driver when the file
-// is loaded draws what the built-in shader it copies draws; source that
-// does not compile or link leaves the handle empty with the reason logged;
+// Shader files on OpenGL: HLSL source compiled by the shader translator when
+// the file is loaded draws what the built-in shader it copies draws; source
+// that does not compile leaves the handle empty with the reason logged;
 // compiled code is taken as it is, without compiling.
 #include "ShadersOnWindow.hpp"
 
@@ -27,13 +27,29 @@ using test::Target;
 class ShaderFilesOnWindowTest : public test::ShadersOnWindow
 {
 protected:
-    // A built-in shader's source, copied into the working directory (the
-    // test's own).
-    static void copySource(const char* name)
-    {
-        fs::copy_file(fs::path(SORV_SHADER_SOURCE_DIR) / name, fs::current_path() / name,
-                      fs::copy_options::overwrite_existing);
-    }
+    // HLSL of built-in vertex shader 0 and pixel shader 2.
+    static constexpr const char* SpriteVertexShader = R"(
+cbuffer vscbSprite : register(b0) { float4 g_transform[2]; };
+struct Input { float2 position : POSITION; float2 tex : TEXCOORD0; float4 color : COLOR0; };
+struct Output { float4 position : SV_Position; float2 tex : TEXCOORD0; float4 color : COLOR0; };
+Output VS(Input input)
+{
+    Output output;
+    output.position.xy = input.position.x * g_transform[0].xy + input.position.y * g_transform[1].xy + g_transform[0].zw;
+    output.position.zw = g_transform[1].zw;
+    output.tex = input.tex;
+    output.color = input.color;
+    return output;
+}
+)";
+    static constexpr const char* TexturePixelShader = R"(
+Texture2D texture0 : register(t0);
+SamplerState sampler0 : register(s0);
+float4 PS(float4 position : SV_Position, float2 tex : TEXCOORD0, float4 color : COLOR0) : SV_Target
+{
+    return texture0.Sample(sampler0, tex) * color;
+}
+)";
 
     // A 2 x 2 texture drawn on a 12 x 12 quad of a 16 x 16 target, its
     // vertices of four colours: every pixel of the quad is a blend.
@@ -90,49 +106,53 @@ protected:
 
 TEST_F(ShaderFilesOnWindowTest, SourceFilesDrawThePixelsOfTheBuiltInShadersTheyCopy)
 {
-    copySource("vs_sprite.glsl");
-    copySource("ps_texture.glsl");
+    test::WriteFileBytes(fs::current_path() / "vs_sprite.hlsl", SpriteVertexShader);
+    test::WriteFileBytes(fs::current_path() / "ps_texture.hlsl", TexturePixelShader);
     // One made at once, one at its first bind.
-    const VertexShader vertexShader(u"vs_sprite.glsl", true);
-    const PixelShader pixelShader(u"ps_texture.glsl", false);
+    const VertexShader vertexShader(u"vs_sprite.hlsl", true);
+    const PixelShader pixelShader(u"ps_texture.hlsl", false);
     ASSERT_FALSE(vertexShader.isEmpty());
     ASSERT_FALSE(pixelShader.isEmpty());
 
     const std::vector<Pixel> builtIn = drawSprite(shaders().getBuiltinVS(0), shaders().getBuiltinPS(2));
-    const std::vector<Pixel> fromFiles = drawSprite(vertexShader, pixelShader);
-    EXPECT_EQ(fromFiles, builtIn);
+    EXPECT_EQ(drawSprite(vertexShader, pixelShader), builtIn);
+    // Each with a built-in of the other stage.
+    EXPECT_EQ(drawSprite(shaders().getBuiltinVS(0), pixelShader), builtIn);
+    EXPECT_EQ(drawSprite(vertexShader, shaders().getBuiltinPS(2)), builtIn);
     // Something was drawn: the quad's middle is neither empty nor one colour.
     EXPECT_NE(builtIn[8 * 16 + 8], (Pixel{0, 0, 0, 0}));
     EXPECT_NE(builtIn[4 * 16 + 4], builtIn[11 * 16 + 11]);
+    engine->test.log.clear();
 }
 
-TEST_F(ShaderFilesOnWindowTest, SourceThatDoesNotCompileOrLinkLeavesTheHandleEmptyWithTheDriversWords)
+TEST_F(ShaderFilesOnWindowTest, SourceThatDoesNotCompileLeavesTheHandleEmptyWithTheCompilersWords)
 {
     struct Case
     {
         const char* name;
         const char* source;
+        const char* words;
     };
     const Case cases[] = {
-        {"syntax", "//! stage vertex\n#version 450 core\nvoid main() { gl_Position = vec4(0.0) }\n"},
-        // Compiles, but the function has no body to link.
-        {"link", "//! stage vertex\n#version 450 core\nvec4 origin();\nvoid main() { gl_Position = origin(); }\n"},
+        {"syntax", "float4 VS() : SV_Position\n{\n    float x = 1\n    return x;\n}\n",
+         "ERROR: broken.hlsl:4: ';' : Expected"},
+        {"no entry point", "float4 main() : SV_Position { return 0; }\n", "Entry point not found"},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
         engine->test.log.clear();
-        test::WriteFileBytes(fs::current_path() / "broken.glsl", c.source);
-        EXPECT_TRUE(VertexShader(u"broken.glsl", false).isEmpty());
-        const std::vector<test::LoggedLine> lines = engine->log().lines();
+        test::WriteFileBytes(fs::current_path() / "broken.hlsl", c.source);
+        EXPECT_TRUE(VertexShader(u"broken.hlsl", false).isEmpty());
+        std::vector<test::LoggedLine> lines = engine->log().lines();
+        std::erase_if(lines, [](const test::LoggedLine& line) { return line.level == LogLevel::Info; });
         ASSERT_EQ(lines.size(), 2u);
         EXPECT_EQ(lines[0].level, LogLevel::Debug);
         EXPECT_TRUE(lines[0].text.startsWith(u"CompileShader() : ")) << ToUTF8(lines[0].text);
-        // The driver's words, whole but for the line break that ends them.
-        EXPECT_GT(lines[0].text.size(), String(u"CompileShader() : ").size());
+        EXPECT_TRUE(lines[0].text.includes(FromUTF8(c.words))) << ToUTF8(lines[0].text);
         EXPECT_EQ(lines[0].text, lines[0].text.trimmed());
         EXPECT_EQ(lines[1].level, LogLevel::Fail);
-        EXPECT_EQ(lines[1].text, u"CompileShader() シェーダファイル \"broken.glsl\" のコンパイルに失敗しました。");
+        EXPECT_EQ(lines[1].text, u"CompileShader() シェーダファイル \"broken.hlsl\" のコンパイルに失敗しました。");
     }
     // What was expected, not what the fixture's end looks for.
     engine->test.log.clear();

@@ -361,45 +361,6 @@ Created<PixelShader> GLDevice::createPixelShader(std::span<const std::uint8_t> c
     return Success<PixelShader>(std::make_shared<GLPixelShader>(m_core, std::move(*reflection), name));
 }
 
-Result GLDevice::checkShader(std::span<const std::uint8_t> code, ShaderStage stage, std::string& errors)
-{
-    if (!ReflectShader(code, stage))
-    {
-        errors = "the reflection lines are malformed or name another stage";
-        return Result::InvalidArg;
-    }
-    if (!usable())
-    {
-        errors = "the device is not current on this thread";
-        return Result::InvalidCall;
-    }
-    const GLuint shader =
-        compileShader(stage == ShaderStage::Vertex ? GL_VERTEX_SHADER : GL_FRAGMENT_SHADER, code, errors);
-    if (shader == 0)
-    {
-        return Result::InvalidArg;
-    }
-    // Separable, so that one stage links on its own: what is left to the
-    // link with the other stage is the match of their interfaces.
-    const GLuint program = glCreateProgram();
-    glProgramParameteri(program, GL_PROGRAM_SEPARABLE, GL_TRUE);
-    glAttachShader(program, shader);
-    glLinkProgram(program);
-    GLint linked = GL_FALSE;
-    glGetProgramiv(program, GL_LINK_STATUS, &linked);
-    if (linked != GL_TRUE)
-    {
-        GLint length = 0;
-        glGetProgramiv(program, GL_INFO_LOG_LENGTH, &length);
-        std::string log(static_cast<std::size_t>(std::max(length, 1)), '\0');
-        glGetProgramInfoLog(program, length, nullptr, log.data());
-        errors = log.c_str();
-    }
-    glDeleteProgram(program);
-    glDeleteShader(shader);
-    return linked == GL_TRUE ? Result::Ok : Result::InvalidArg;
-}
-
 Result GLDevice::checkMultisampleQualityLevels(Format format, std::uint32_t sampleCount, std::uint32_t* qualityLevels)
 {
     const TextureFormat glFormat = TextureFormatOf(format);

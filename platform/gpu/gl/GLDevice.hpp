@@ -39,8 +39,6 @@ public:
                                                          std::span<const std::uint8_t> vertexShaderCode) override;
     [[nodiscard]] Created<VertexShader> createVertexShader(std::span<const std::uint8_t> code) override;
     [[nodiscard]] Created<PixelShader> createPixelShader(std::span<const std::uint8_t> code) override;
-    [[nodiscard]] Result checkShader(std::span<const std::uint8_t> code, ShaderStage stage,
-                                     std::string& errors) override;
     Result checkMultisampleQualityLevels(Format format, std::uint32_t sampleCount,
                                          std::uint32_t* qualityLevels) override;
 

@@ -1,0 +1,99 @@
+#include "engine/graphics/HlslCompiler.hpp"
+
+#include "engine/core/BinaryReader.hpp"
+#include "engine/core/Logger.hpp"
+#include "platform/system/ChildProcess.hpp"
+
+namespace sorv {
+
+namespace gpu = platform::gpu;
+
+namespace {
+
+const String TranslatorName = FromUTF8(gpu::TranslatorName);
+
+void LogFailure(const FilePath& path, const std::string& why)
+{
+    Logger::Write(LogLevel::Debug, u"CompileShader() : " + FromUTF8(why).trimmed());
+    Logger::Write(LogLevel::Fail, u"CompileShader() シェーダファイル \"" + path + u"\" のコンパイルに失敗しました。");
+}
+
+} // namespace
+
+HlslCompiler::HlslCompiler(std::string translatorPath) : m_path(std::move(translatorPath))
+{
+}
+
+void HlslCompiler::init()
+{
+    m_present = platform::IsExecutableFile(m_path);
+    if (!m_present)
+    {
+        Logger::Write(LogLevel::Info, FromUTF8(m_path) + u" は使用しません。");
+    }
+}
+
+HlslCompiler::Greeting HlslCompiler::greet(std::string& error)
+{
+    if (!m_translator)
+    {
+        m_translator = std::make_unique<gpu::ShaderTranslator>(m_path);
+    }
+    const std::optional<gpu::TranslatorGreeting> greeting = m_translator->greeting(error);
+    if (!greeting)
+    {
+        return Greeting::None;
+    }
+    if (!greeting->offersHlsl())
+    {
+        Logger::Write(LogLevel::Error, TranslatorName + u" hlsl が見つかりませんでした。");
+        return Greeting::WithoutHlsl;
+    }
+    if (!m_announced)
+    {
+        Logger::Write(LogLevel::Info, TranslatorName + u" をロードしました。");
+        m_announced = true;
+    }
+    return Greeting::WithHlsl;
+}
+
+bool HlslCompiler::compile(const FilePath& path, ByteArray& output, bool pixel, const String& entryPoint, uint32 flags)
+{
+    std::string error;
+    const Greeting greeting = m_present && !m_off ? greet(error) : Greeting::WithoutHlsl;
+    if (greeting == Greeting::WithoutHlsl)
+    {
+        m_off = true;
+        Logger::Write(LogLevel::Error, TranslatorName + u" をロードしていないので、シェーダをコンパイルできません。");
+        return false;
+    }
+    if (greeting == Greeting::None)
+    {
+        // This compile fails; the next starts the translator again.
+        LogFailure(path, error);
+        return false;
+    }
+    BinaryReader reader(path);
+    if (!reader.isOpened())
+    {
+        LogFailure(path, "the file cannot be read");
+        return false;
+    }
+    const ByteArray source = reader.readAll();
+    gpu::TranslatorRequest request;
+    request.stage = pixel ? gpu::ShaderStage::Pixel : gpu::ShaderStage::Vertex;
+    request.entryPoint = ToUTF8(entryPoint);
+    request.flags = flags;
+    request.path = ToUTF8(path);
+    const gpu::ShaderTranslator::Answer answer =
+        m_translator->translate(request, {source.data(), static_cast<std::size_t>(source.size())});
+    if (answer.code.empty())
+    {
+        LogFailure(path, answer.text);
+        return false;
+    }
+    output = ByteArray(answer.code.data(), static_cast<int64>(answer.code.size()));
+    return true;
+}
+
+} // namespace sorv

@@ -1,0 +1,373 @@
+#include "platform/gpu/translator/GlslBackEnd.hpp"
+
+#include "platform/gpu/translator/ConstantBufferPacking.hpp"
+#include "platform/gpu/translator/ShaderSemantic.hpp"
+
+#include <spirv_cross_c.h>
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <span>
+
+namespace sorv::platform::gpu::translator {
+
+namespace {
+
+// A failure of the translation, with what to say.
+struct Refusal
+{
+    std::string text;
+};
+
+class Context
+{
+public:
+    Context()
+    {
+        spvc_context_create(&m_context);
+        spvc_context_set_error_callback(
+            m_context, [](void* text, const char* error) { *static_cast<std::string*>(text) = error; }, &m_error);
+    }
+    ~Context() { spvc_context_destroy(m_context); }
+    Context(const Context&) = delete;
+    Context& operator=(const Context&) = delete;
+
+    spvc_context get() const { return m_context; }
+    const std::string& error() const { return m_error; }
+
+private:
+    spvc_context m_context = nullptr;
+    std::string m_error;
+};
+
+std::span<const spvc_reflected_resource> Resources(spvc_resources resources, spvc_resource_type type)
+{
+    const spvc_reflected_resource* list = nullptr;
+    std::size_t count = 0;
+    spvc_resources_get_resource_list_for_type(resources, type, &list, &count);
+    return {list, count};
+}
+
+std::uint32_t Elements(spvc_type type)
+{
+    std::uint32_t elements = 1;
+    for (unsigned d = 0; d < spvc_type_get_num_array_dimensions(type); ++d)
+    {
+        if (spvc_type_array_dimension_is_literal(type, d))
+        {
+            elements *= std::max<std::uint32_t>(spvc_type_get_array_dimension(type, d), 1);
+        }
+    }
+    return elements;
+}
+
+// The member's type as the packing sees it: memory order decides what a
+// matrix's vectors are.
+PackedType DescribeType(spvc_compiler compiler, spvc_type_id id, bool rowMajor)
+{
+    const spvc_type type = spvc_compiler_get_type_handle(compiler, id);
+    PackedType packed;
+    packed.elements = Elements(type);
+    const spvc_basetype base = spvc_type_get_basetype(type);
+    if (base == SPVC_BASETYPE_STRUCT)
+    {
+        packed.kind = PackedType::Kind::Structure;
+        const spvc_type_id structure = spvc_type_get_base_type_id(type);
+        for (unsigned n = 0; n < spvc_type_get_num_member_types(type); ++n)
+        {
+            const bool memberRowMajor =
+                spvc_compiler_has_member_decoration(compiler, structure, n, SpvDecorationRowMajor);
+            packed.members.push_back(DescribeType(compiler, spvc_type_get_member_type(type, n), memberRowMajor));
+            packed.memberNames.emplace_back(spvc_compiler_get_member_name(compiler, structure, n));
+        }
+        return packed;
+    }
+    packed.floating = base == SPVC_BASETYPE_FP32 || base == SPVC_BASETYPE_FP64 || base == SPVC_BASETYPE_FP16;
+    packed.componentBytes = std::max<std::uint32_t>(spvc_type_get_bit_width(type) / 8, 1);
+    const std::uint32_t columns = spvc_type_get_columns(type);
+    const std::uint32_t size = spvc_type_get_vector_size(type);
+    if (columns > 1)
+    {
+        packed.kind = PackedType::Kind::Matrix;
+        packed.vectors = rowMajor ? size : columns;
+        packed.components = rowMajor ? columns : size;
+    }
+    else
+    {
+        packed.components = size;
+    }
+    return packed;
+}
+
+PackedType DescribeBlock(spvc_compiler compiler, spvc_type_id blockType)
+{
+    return DescribeType(compiler, blockType, false);
+}
+
+// Sets the offsets and strides of the structure's members, nested ones too.
+void ApplyOffsets(spvc_compiler compiler, spvc_type_id id, const PackedType& structure)
+{
+    const spvc_type type = spvc_compiler_get_type_handle(compiler, id);
+    const spvc_type_id base = spvc_type_get_base_type_id(type);
+    const std::vector<PackedMember> offsets = PackLikeDirect3D(structure.members);
+    for (std::size_t n = 0; n < structure.members.size(); ++n)
+    {
+        const auto index = static_cast<unsigned>(n);
+        spvc_compiler_set_member_decoration(compiler, base, index, SpvDecorationOffset, offsets[n].offset);
+        const spvc_type_id memberType = spvc_type_get_member_type(type, index);
+        if (offsets[n].arrayStride != 0)
+        {
+            spvc_compiler_set_decoration(compiler, memberType, SpvDecorationArrayStride, offsets[n].arrayStride);
+        }
+        if (structure.members[n].kind == PackedType::Kind::Matrix)
+        {
+            spvc_compiler_set_member_decoration(compiler, base, index, SpvDecorationMatrixStride, 16);
+        }
+        if (structure.members[n].kind == PackedType::Kind::Structure)
+        {
+            ApplyOffsets(compiler, memberType, structure.members[n]);
+        }
+    }
+}
+
+struct Emitter
+{
+    spvc_compiler compiler = nullptr;
+    ShaderStage stage = ShaderStage::Vertex;
+    const SpirvModule* module = nullptr;
+    ShaderReflection reflection;
+    // Blocks flattened to vec4 rows: wrapped in a block of their slot once
+    // SPIRV-Cross has written them.
+    std::vector<std::string> flattened;
+
+    std::string prefix() const { return stage == ShaderStage::Vertex ? "vs_" : "ps_"; }
+
+    std::string nameOf(spvc_variable_id id, const char* fallback) const
+    {
+        const char* name = spvc_compiler_get_name(compiler, id);
+        return name && *name ? name : fallback;
+    }
+
+    // The register of a resource from its binding, shifted per class.
+    std::optional<Refusal> slotOf(const spvc_reflected_resource& resource, char kind, std::uint32_t shift,
+                                  std::uint32_t limit, std::uint32_t& slot) const
+    {
+        const std::string name = resource.name && *resource.name ? resource.name : nameOf(resource.id, "?");
+        const std::uint32_t space = spvc_compiler_get_decoration(compiler, resource.id, SpvDecorationDescriptorSet);
+        if (space != 0)
+        {
+            return Refusal{name + ": register space " + std::to_string(space) + " cannot be bound (only space 0)"};
+        }
+        const std::uint32_t binding = spvc_compiler_get_decoration(compiler, resource.id, SpvDecorationBinding);
+        slot = binding - shift;
+        if (binding < shift || slot >= limit)
+        {
+            return Refusal{name + ": register " + kind + std::to_string(binding < shift ? binding : slot) +
+                           " cannot be bound (" + kind + "0 to " + kind + std::to_string(limit - 1) + ")"};
+        }
+        return std::nullopt;
+    }
+
+    std::optional<Refusal> refuseUnbindable(spvc_resources resources) const
+    {
+        const spvc_resource_type kinds[] = {SPVC_RESOURCE_TYPE_STORAGE_BUFFER,        SPVC_RESOURCE_TYPE_STORAGE_IMAGE,
+                                            SPVC_RESOURCE_TYPE_ATOMIC_COUNTER,        SPVC_RESOURCE_TYPE_PUSH_CONSTANT,
+                                            SPVC_RESOURCE_TYPE_SUBPASS_INPUT,         SPVC_RESOURCE_TYPE_SAMPLED_IMAGE,
+                                            SPVC_RESOURCE_TYPE_ACCELERATION_STRUCTURE};
+        for (const spvc_resource_type kind : kinds)
+        {
+            for (const spvc_reflected_resource& resource : Resources(resources, kind))
+            {
+                const std::string name = resource.name && *resource.name ? resource.name : nameOf(resource.id, "?");
+                return Refusal{name + ": a resource of a kind this layer cannot bind (UAVs and the like)"};
+            }
+        }
+        return std::nullopt;
+    }
+
+    std::optional<Refusal> constantBuffers(spvc_resources resources)
+    {
+        for (const spvc_reflected_resource& resource : Resources(resources, SPVC_RESOURCE_TYPE_UNIFORM_BUFFER))
+        {
+            std::uint32_t slot = 0;
+            if (auto refusal = slotOf(resource, 'b', 0, MaxConstantBufferSlots, slot))
+            {
+                return refusal;
+            }
+            const std::string source = nameOf(resource.base_type_id, resource.name);
+            const std::string block = prefix() + "b" + std::to_string(slot);
+            if (!module->explicitlyPacked.contains(source))
+            {
+                const PackedType layout = DescribeBlock(compiler, resource.base_type_id);
+                const std::vector<PackedMember> offsets = PackLikeDirect3D(layout.members);
+                ApplyOffsets(compiler, resource.type_id, layout);
+                if (const std::optional<std::string> member = FirstUnstatableMember(layout, offsets))
+                {
+                    if (!FloatsOnly(layout))
+                    {
+                        return Refusal{"cbuffer " + source + ": the member " + *member +
+                                       " lies where GLSL cannot put it (Direct3D's packing)"};
+                    }
+                    spvc_compiler_set_name(compiler, resource.base_type_id, (block + "_rows").c_str());
+                    spvc_compiler_flatten_buffer_block(compiler, resource.id);
+                    flattened.push_back(block);
+                    reflection.constantBuffers.push_back({block, slot});
+                    continue;
+                }
+            }
+            spvc_compiler_set_name(compiler, resource.base_type_id, block.c_str());
+            spvc_compiler_set_name(compiler, resource.id, (block + "_").c_str());
+            spvc_compiler_unset_decoration(compiler, resource.id, SpvDecorationBinding);
+            spvc_compiler_unset_decoration(compiler, resource.id, SpvDecorationDescriptorSet);
+            reflection.constantBuffers.push_back({block, slot});
+        }
+        return std::nullopt;
+    }
+
+    std::optional<Refusal> textures(spvc_resources resources)
+    {
+        for (const spvc_reflected_resource& image : Resources(resources, SPVC_RESOURCE_TYPE_SEPARATE_IMAGE))
+        {
+            std::uint32_t slot = 0;
+            if (auto refusal = slotOf(image, 't', TextureBindingShift, MaxShaderResourceSlots, slot))
+            {
+                return refusal;
+            }
+        }
+        for (const spvc_reflected_resource& sampler : Resources(resources, SPVC_RESOURCE_TYPE_SEPARATE_SAMPLERS))
+        {
+            std::uint32_t slot = 0;
+            if (auto refusal = slotOf(sampler, 's', SamplerBindingShift, MaxSamplerSlots, slot))
+            {
+                return refusal;
+            }
+        }
+        spvc_variable_id dummy = 0;
+        spvc_compiler_build_dummy_sampler_for_combined_images(compiler, &dummy);
+        spvc_compiler_build_combined_image_samplers(compiler);
+        const spvc_combined_image_sampler* pairs = nullptr;
+        std::size_t count = 0;
+        spvc_compiler_get_combined_image_samplers(compiler, &pairs, &count);
+        for (const spvc_combined_image_sampler& pair : std::span(pairs, count))
+        {
+            const std::uint32_t texture =
+                spvc_compiler_get_decoration(compiler, pair.image_id, SpvDecorationBinding) - TextureBindingShift;
+            const std::uint32_t sampler =
+                pair.sampler_id == dummy
+                    ? 0
+                    : spvc_compiler_get_decoration(compiler, pair.sampler_id, SpvDecorationBinding) -
+                          SamplerBindingShift;
+            const std::string name = prefix() + "t" + std::to_string(texture) + "_s" + std::to_string(sampler);
+            spvc_compiler_set_name(compiler, pair.combined_id, name.c_str());
+            spvc_compiler_unset_decoration(compiler, pair.combined_id, SpvDecorationBinding);
+            spvc_compiler_unset_decoration(compiler, pair.combined_id, SpvDecorationDescriptorSet);
+            reflection.textures.push_back({name, texture, sampler});
+        }
+        return std::nullopt;
+    }
+
+    // "//! input" of every vertex input, a matrix one per vector.
+    void inputs(spvc_resources resources)
+    {
+        for (const spvc_reflected_resource& input : Resources(resources, SPVC_RESOURCE_TYPE_STAGE_INPUT))
+        {
+            const char* semantic = spvc_compiler_get_decoration_string(compiler, input.id, SpvDecorationUserSemantic);
+            const SplitSemantic split = SplitSemanticName(semantic && *semantic ? semantic : input.name);
+            const std::uint32_t location = spvc_compiler_get_decoration(compiler, input.id, SpvDecorationLocation);
+            const spvc_type type = spvc_compiler_get_type_handle(compiler, input.type_id);
+            const std::uint32_t vectors = std::max<std::uint32_t>(spvc_type_get_columns(type), 1) * Elements(type);
+            for (std::uint32_t n = 0; n < vectors; ++n)
+            {
+                reflection.inputs.push_back({split.name, split.index + n, location + n});
+            }
+        }
+    }
+
+    void outputs(spvc_resources resources)
+    {
+        for (const spvc_reflected_resource& output : Resources(resources, SPVC_RESOURCE_TYPE_STAGE_OUTPUT))
+        {
+            const std::uint32_t location = spvc_compiler_get_decoration(compiler, output.id, SpvDecorationLocation);
+            const spvc_type type = spvc_compiler_get_type_handle(compiler, output.type_id);
+            reflection.colorOutputs = std::max(reflection.colorOutputs, location + Elements(type));
+        }
+    }
+};
+
+// SPIRV-Cross writes a flattened block as "uniform vec4 <name>_rows[n];":
+// the layer binds blocks, so it goes into one named for its slot.
+std::string WrapFlattened(std::string glsl, const std::vector<std::string>& blocks)
+{
+    for (const std::string& block : blocks)
+    {
+        const std::string declaration = "uniform vec4 " + block + "_rows[";
+        const std::size_t at = glsl.find(declaration);
+        const std::size_t end = at == std::string::npos ? at : glsl.find(";\n", at);
+        if (end == std::string::npos)
+        {
+            continue;
+        }
+        const std::string rows = glsl.substr(at + 8, end - at - 8);
+        glsl.replace(at, end + 1 - at, "layout(std140) uniform " + block + "\n{\n    " + rows + ";\n};");
+    }
+    return glsl;
+}
+
+} // namespace
+
+Translation EmitShaderCode(const SpirvModule& module, ShaderStage stage)
+{
+    Context context;
+    spvc_parsed_ir ir = nullptr;
+    spvc_compiler compiler = nullptr;
+    if (spvc_context_parse_spirv(context.get(), module.words.data(), module.words.size(), &ir) != SPVC_SUCCESS ||
+        spvc_context_create_compiler(context.get(), SPVC_BACKEND_GLSL, ir, SPVC_CAPTURE_MODE_TAKE_OWNERSHIP,
+                                     &compiler) != SPVC_SUCCESS)
+    {
+        return {{}, context.error()};
+    }
+    spvc_compiler_options options = nullptr;
+    spvc_compiler_create_compiler_options(compiler, &options);
+    spvc_compiler_options_set_uint(options, SPVC_COMPILER_OPTION_GLSL_VERSION, 450);
+    spvc_compiler_options_set_bool(options, SPVC_COMPILER_OPTION_GLSL_ES, SPVC_FALSE);
+    spvc_compiler_options_set_bool(options, SPVC_COMPILER_OPTION_GLSL_VULKAN_SEMANTICS, SPVC_FALSE);
+    // SV_InstanceID counts from the draw's first instance, as gl_InstanceID.
+    spvc_compiler_options_set_bool(options, SPVC_COMPILER_OPTION_GLSL_SUPPORT_NONZERO_BASE_INSTANCE, SPVC_FALSE);
+    spvc_compiler_install_compiler_options(compiler, options);
+
+    spvc_resources resources = nullptr;
+    spvc_compiler_create_shader_resources(compiler, &resources);
+    Emitter emitter{compiler, stage, &module, {}, {}};
+    emitter.reflection.stage = stage;
+    std::optional<Refusal> refusal = emitter.refuseUnbindable(resources);
+    if (!refusal)
+    {
+        refusal = emitter.constantBuffers(resources);
+    }
+    if (!refusal)
+    {
+        refusal = emitter.textures(resources);
+    }
+    if (refusal)
+    {
+        return {{}, refusal->text};
+    }
+    if (stage == ShaderStage::Vertex)
+    {
+        emitter.inputs(resources);
+    }
+    else
+    {
+        emitter.outputs(resources);
+    }
+    const char* glsl = nullptr;
+    if (spvc_compiler_compile(compiler, &glsl) != SPVC_SUCCESS || glsl == nullptr)
+    {
+        return {{}, context.error()};
+    }
+    const std::string code = MakeShaderCode(emitter.reflection, WrapFlattened(glsl, emitter.flattened));
+    return {PackShaderContainer(code), {}};
+}
+
+} // namespace sorv::platform::gpu::translator

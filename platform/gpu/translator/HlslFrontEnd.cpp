@@ -1,0 +1,164 @@
+#include "platform/gpu/translator/HlslFrontEnd.hpp"
+
+#include "platform/gpu/translator/GlslangHeaders.hpp"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <mutex>
+
+namespace sorv::platform::gpu::translator {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// D3DCOMPILE_* bits the translation honours; the others change nothing.
+constexpr std::uint32_t PackMatrixRowMajor = 1u << 3;
+constexpr std::uint32_t PackMatrixColumnMajor = 1u << 4;
+constexpr std::uint32_t BackwardsCompatibility = 1u << 12;
+constexpr std::uint32_t WarningsAreErrors = 1u << 18;
+
+constexpr std::size_t MaxIncludeDepth = 32;
+
+// #include "..." from the folder of the file that says it.
+class FolderIncluder : public glslang::TShader::Includer
+{
+public:
+    IncludeResult* includeLocal(const char* headerName, const char* includerName, size_t depth) override
+    {
+        if (depth > MaxIncludeDepth)
+        {
+            return nullptr;
+        }
+        const fs::path path = fs::path(includerName).parent_path() / headerName;
+        std::ifstream file(path, std::ios::binary);
+        if (!file)
+        {
+            return nullptr;
+        }
+        auto* text = new std::string(std::istreambuf_iterator<char>(file), {});
+        return new IncludeResult(path.string(), text->data(), text->size(), text);
+    }
+
+    void releaseInclude(IncludeResult* result) override
+    {
+        if (result != nullptr)
+        {
+            delete static_cast<std::string*>(result->userData);
+            delete result;
+        }
+    }
+};
+
+// The uniform blocks of the program whose members have offsets of the
+// source's (packoffset): glslang computes all others itself.
+class ExplicitOffsetFinder : public glslang::TIntermTraverser
+{
+public:
+    void visitSymbol(glslang::TIntermSymbol* symbol) override
+    {
+        const glslang::TType& type = symbol->getType();
+        if (type.getBasicType() != glslang::EbtBlock || type.getQualifier().storage != glslang::EvqUniform)
+        {
+            return;
+        }
+        for (const glslang::TTypeLoc& member : *type.getStruct())
+        {
+            if (member.type->getQualifier().hasOffset())
+            {
+                blocks.insert(std::string(type.getTypeName().c_str()));
+                return;
+            }
+        }
+    }
+
+    std::set<std::string> blocks;
+};
+
+std::string Preamble(std::uint32_t flags)
+{
+    if (flags & PackMatrixRowMajor)
+    {
+        return "#pragma pack_matrix(row_major)\n";
+    }
+    if (flags & PackMatrixColumnMajor)
+    {
+        return "#pragma pack_matrix(column_major)\n";
+    }
+    return {};
+}
+
+} // namespace
+
+SpirvModule CompileHlslToSpirv(const TranslatorRequest& request, std::string_view source)
+{
+    static std::once_flag initialised;
+    std::call_once(initialised, [] { glslang::InitializeProcess(); });
+
+    const EShLanguage language = request.stage == ShaderStage::Vertex ? EShLangVertex : EShLangFragment;
+    glslang::TShader shader(language);
+    const char* strings[] = {source.data()};
+    const int lengths[] = {static_cast<int>(source.size())};
+    const char* names[] = {request.path.c_str()};
+    shader.setStringsWithLengthsAndNames(strings, lengths, names, 1);
+    shader.setEntryPoint(request.entryPoint.c_str());
+    shader.setSourceEntryPoint(request.entryPoint.c_str());
+    shader.setEnvInput(glslang::EShSourceHlsl, language, glslang::EShClientVulkan, 100);
+    shader.setEnvClient(glslang::EShClientVulkan, glslang::EShTargetVulkan_1_0);
+    shader.setEnvTarget(glslang::EShTargetSpv, glslang::EShTargetSpv_1_0);
+    shader.setEnvTargetHlslFunctionality1();
+    shader.setAutoMapLocations(true);
+    shader.setAutoMapBindings(true);
+    shader.setHlslIoMapping(true);
+    shader.setDxPositionW(true);
+    shader.setShiftBinding(glslang::EResUbo, 0);
+    shader.setShiftBinding(glslang::EResTexture, TextureBindingShift);
+    shader.setShiftBinding(glslang::EResSampler, SamplerBindingShift);
+    const std::string preamble = Preamble(request.flags);
+    shader.setPreamble(preamble.c_str());
+
+    auto messages = static_cast<EShMessages>(EShMsgReadHlsl | EShMsgSpvRules | EShMsgVulkanRules);
+    if (request.flags & BackwardsCompatibility)
+    {
+        messages = static_cast<EShMessages>(messages | EShMsgHlslDX9Compatible);
+    }
+    SpirvModule module;
+    FolderIncluder includer;
+    if (!shader.parse(GetDefaultResources(), 100, false, messages, includer))
+    {
+        module.text = shader.getInfoLog();
+        return module;
+    }
+    const std::string log = shader.getInfoLog();
+    if ((request.flags & WarningsAreErrors) && log.find("WARNING:") != std::string::npos)
+    {
+        module.text = log;
+        return module;
+    }
+    glslang::TProgram program;
+    program.addShader(&shader);
+    if (!program.link(messages) || !program.mapIO())
+    {
+        module.text = program.getInfoLog();
+        return module;
+    }
+    glslang::TIntermediate* intermediate = program.getIntermediate(language);
+    ExplicitOffsetFinder finder;
+    intermediate->getTreeRoot()->traverse(&finder);
+    module.explicitlyPacked = std::move(finder.blocks);
+
+    glslang::SpvOptions options;
+    // HLSL needs SPIRV-Tools' legalisation before anything can read it.
+    options.disableOptimizer = false;
+    spv::SpvBuildLogger logger;
+    glslang::GlslangToSpv(*intermediate, module.words, &logger, &options);
+    if (module.words.empty())
+    {
+        module.text = logger.getAllMessages();
+    }
+    return module;
+}
+
+} // namespace sorv::platform::gpu::translator
