@@ -67,7 +67,8 @@ bool CD3D11Shader::init()
     // Shader source is GLSL, which the OpenGL driver compiles: no compiler
     // library is loaded.
     Logger::Write(LogLevel::Info, u"シェーダのコンパイルには OpenGL ドライバーを使います。");
-    const bool preload = E::GetConfig()->getINI().getOptional<bool>(u"D3D11.bPreloadShader").value_or(false);
+    const Optional<bool> preloadSetting = E::GetConfig()->getINI().getOptional<bool>(u"D3D11.bPreloadShader");
+    const bool preload = preloadSetting.hasValue() && preloadSetting.value();
     for (uint32 n = 0; n < BuiltinVertexShaders; ++n)
     {
         m_builtinVertexShaders.emplace_back(ResourcePath(FirstBuiltinVertexShader + n), preload);
