@@ -23,10 +23,6 @@ RhythmReading ReadRhythm(sorv::StringView text)
     {
         reading.refusal = RhythmDenominatorText;
     }
-    else if (reading.numerator > 4 * d)
-    {
-        reading.refusal = RhythmTooLongText;
-    }
     return reading;
 }
 

@@ -9,9 +9,6 @@ namespace fumenta {
 inline constexpr const char16_t* RhythmNoSlashText = u"4/4形式で入力してください";
 inline constexpr const char16_t* RhythmNotPositiveText = u"小節の長さは0以下に設定出来ません。";
 inline constexpr const char16_t* RhythmDenominatorText = u"分母は4,8,16,32,64のみが使用出来ます。";
-// Longer measures overflow the ticks of a chart and draw a grid of
-// billions of lines.
-inline constexpr const char16_t* RhythmTooLongText = u"小節の長さは全音符4つ分以下にしてください。";
 
 struct RhythmReading
 {
@@ -25,7 +22,8 @@ struct RhythmReading
 // (blanks, a sign, "0x" hexadecimal or a leading "0" octal, clamped to
 // int32; no digits give 0); parts after the second are ignored. Refused,
 // in this order: no "/"; a part below 1; a denominator other than 4, 8,
-// 16, 32, 64; more than four whole notes.
+// 16, 32, 64. Any length is taken: layout, grid and placement stay finite
+// for the longest.
 RhythmReading ReadRhythm(sorv::StringView text);
 
 } // namespace fumenta

@@ -224,7 +224,7 @@ IAsset* CAsset::get(const String& group, const String& name)
     IAsset* asset = found->second.get();
     const uint64 removals = m_removals;
     const Call call(m_retired);
-    if (!asset->fetch())
+    if (!asset->preload())
     {
         return nullptr;
     }

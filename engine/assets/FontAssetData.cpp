@@ -15,7 +15,6 @@ FontAssetData::FontAssetData(int32 size, const String& family, FontVariant varia
 
 bool FontAssetData::preload()
 {
-    m_creationFailed = false;
     if (!font.isEmpty())
     {
         return true;
@@ -25,15 +24,7 @@ bool FontAssetData::preload()
         return preloadHook(*this);
     }
     font = Font(size, family, variant);
-    m_creationFailed = font.isEmpty();
-    return !m_creationFailed;
-}
-
-bool FontAssetData::fetch()
-{
-    // Making the font again would only log its failure again (and count
-    // one more creation) for every text drawn with it in every frame.
-    return !m_creationFailed && preload();
+    return !font.isEmpty();
 }
 
 bool FontAssetData::update()
@@ -47,7 +38,6 @@ bool FontAssetData::update()
 
 bool FontAssetData::release()
 {
-    m_creationFailed = false;
     return releaseHeld(font);
 }
 

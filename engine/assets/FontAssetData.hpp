@@ -1,8 +1,7 @@
 #pragma once
 // A font asset (group "Font"): how to make the font, and the font once it
 // is made. Font files are not watched; a reload is the update hook's
-// affair. A font that could not be made is not made again on every fetch:
-// the failure holds until release() or an explicit preload().
+// affair. A font that could not be made is tried again on the next fetch.
 
 #include "engine/assets/AssetData.hpp"
 #include "engine/core/Types.hpp"
@@ -20,16 +19,12 @@ public:
     [[nodiscard]] bool preload() override;
     bool update() override;
     bool release() override;
-    [[nodiscard]] bool fetch() override;
 
     int32 size;
     String family;
     FontVariant variant;
     // The null font until preloaded; copies of the data share it.
     Font font;
-
-private:
-    bool m_creationFailed = false;
 };
 
 } // namespace sorv

@@ -21,10 +21,6 @@ public:
     virtual bool release() = 0;
     // Fixed at construction.
     virtual const Array<String>& tags() const = 0;
-    // What a fetch by name does before it hands the asset out: preload(),
-    // unless the kind holds on to a failure that trying again on every
-    // fetch would only repeat.
-    [[nodiscard]] virtual bool fetch() { return preload(); }
 
 protected:
     IAsset() = default;

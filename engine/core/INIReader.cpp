@@ -4,6 +4,7 @@
 #include "engine/core/Format.hpp"
 #include "engine/core/INIParser.hpp"
 #include "engine/core/Logger.hpp"
+#include "engine/core/ParseBool.hpp"
 #include "engine/core/TextReader.hpp"
 
 #include <algorithm>
@@ -34,22 +35,6 @@ uint32 SyntaxErrorLine(INISyntaxError error)
         break;
     }
     return 48;
-}
-
-// The rule of every boolean setting: trimmed, ASCII lower case, "true" or
-// "false" only.
-std::optional<bool> ParseBoolValue(const String& text)
-{
-    const String word = text.trimmed().lowercased();
-    if (word == u"true")
-    {
-        return true;
-    }
-    if (word == u"false")
-    {
-        return false;
-    }
-    return std::nullopt;
 }
 
 } // namespace
@@ -122,32 +107,33 @@ bool INIReader::isOpened() const
     return m_impl->opened;
 }
 
-std::optional<String> INIReader::getValue(StringView key) const
+Optional<String> INIReader::getValue(StringView key) const
 {
     const Array<INIEntry>& entries = m_impl->entries;
     const auto found = std::lower_bound(entries.begin(), entries.end(), key,
                                         [](const INIEntry& entry, StringView k) { return StringView(entry.key) < k; });
     if (found == entries.end() || StringView(found->key) != key)
     {
-        return std::nullopt;
+        return {};
     }
     return found->value;
 }
 
-template <> std::optional<String> INIReader::getOptional<String>(StringView key) const
+template <> Optional<String> INIReader::getOptional<String>(StringView key) const
 {
     return getValue(key);
 }
 
-template <> std::optional<bool> INIReader::getOptional<bool>(StringView key) const
+template <> Optional<bool> INIReader::getOptional<bool>(StringView key) const
 {
-    const std::optional<String> value = getValue(key);
-    return value ? ParseBoolValue(*value) : std::nullopt;
+    const Optional<String> value = getValue(key);
+    return value.hasValue() ? ParseBool(value.value()) : Optional<bool>();
 }
 
 String INIReader::get(StringView key) const
 {
-    return getValue(key).value_or(String());
+    const Optional<String> value = getValue(key);
+    return value.hasValue() ? value.value() : String();
 }
 
 } // namespace sorv

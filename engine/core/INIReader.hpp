@@ -4,10 +4,10 @@
 // INIParser for the dialect. Read-only. Copies share the table.
 
 #include "engine/core/FilePath.hpp"
+#include "engine/core/Optional.hpp"
 #include "engine/core/String.hpp"
 
 #include <memory>
-#include <optional>
 
 namespace sorv {
 
@@ -26,11 +26,11 @@ public:
     bool isOpened() const;
 
     // The value of the entry whose key equals key exactly.
-    std::optional<String> getValue(StringView key) const;
+    Optional<String> getValue(StringView key) const;
     // getOptional(key) is getValue(key); getOptional<bool>(key) parses the
     // value, trimmed and lower-cased, as "true" or "false" (anything else is
     // none).
-    template <class Type = String> std::optional<Type> getOptional(StringView key) const;
+    template <class Type = String> Optional<Type> getOptional(StringView key) const;
     // The value, or "" when the key is absent.
     String get(StringView key) const;
 
@@ -39,7 +39,7 @@ private:
     std::shared_ptr<CINIReader> m_impl;
 };
 
-template <> std::optional<String> INIReader::getOptional<String>(StringView key) const;
-template <> std::optional<bool> INIReader::getOptional<bool>(StringView key) const;
+template <> Optional<String> INIReader::getOptional<String>(StringView key) const;
+template <> Optional<bool> INIReader::getOptional<bool>(StringView key) const;
 
 } // namespace sorv

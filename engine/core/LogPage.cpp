@@ -1,6 +1,7 @@
 #include "engine/core/LogPage.hpp"
 
 #include "engine/core/Format.hpp"
+#include "engine/core/LogCredits.hpp"
 
 namespace sorv::LogPage {
 
@@ -29,33 +30,33 @@ constexpr StringView StyleSheet =
     u"p.c1 { color: #FFEEDD; text-align: center; font-size: 12px; }\n"
     u"p.c2 { color: #AA9988; text-align: center; font-size: 9px; }\n";
 
-// The engine and the libraries the program carries.
-constexpr StringView Credits =
-    u"<br>\n"
-    u"<p class=\"c0\">Sorvant Engine</p>\n"
-    u"<p class=\"c1\">Copyright (c) the Sorvant developers</p>\n"
-    u"<br>\n"
-    u"<p class=\"c0\">{fmt}</p>\n"
-    u"<p class=\"c1\">Copyright (c) 2012 - present, Victor Zverovich and {fmt} contributors</p>\n"
-    u"<p class=\"c2\">Permission is hereby granted, free of charge, to any person obtaining a copy of this software "
-    u"and associated documentation files (the \"Software\"), to deal in the Software without restriction, including "
-    u"without limitation the rights to use, copy, modify, merge, publish, distribute, sublicense, and/or sell copies "
-    u"of the Software, and to permit persons to whom the Software is furnished to do so, subject to the following "
-    u"conditions:<br>The above copyright notice and this permission notice shall be included in all copies or "
-    u"substantial portions of the Software.<br>THE SOFTWARE IS PROVIDED \"AS IS\", WITHOUT WARRANTY OF ANY KIND, "
-    u"EXPRESS OR IMPLIED, INCLUDING BUT NOT LIMITED TO THE WARRANTIES OF MERCHANTABILITY, FITNESS FOR A PARTICULAR "
-    u"PURPOSE AND NONINFRINGEMENT. IN NO EVENT SHALL THE AUTHORS OR COPYRIGHT HOLDERS BE LIABLE FOR ANY CLAIM, "
-    u"DAMAGES OR OTHER LIABILITY, WHETHER IN AN ACTION OF CONTRACT, TORT OR OTHERWISE, ARISING FROM, OUT OF OR IN "
-    u"CONNECTION WITH THE SOFTWARE OR THE USE OR OTHER DEALINGS IN THE SOFTWARE.</p>\n"
-    u"<br>\n"
-    u"<p class=\"c0\">GTK</p>\n"
-    u"<p class=\"c1\">Copyright (c) the GTK Team and others</p>\n"
-    u"<p class=\"c2\">GTK is free software; you can redistribute it and/or modify it under the terms of the GNU "
-    u"Lesser General Public License as published by the Free Software Foundation; either version 2.1 of the "
-    u"License, or (at your option) any later version.</p>\n"
-    u"<br>\n"
-    u"</body>\n"
-    u"</html>";
+// Each credit: its title (c0), its rights holders (c1), its licence (c2,
+// paragraphs apart by line breaks), then a break; all text escaped.
+String CreditsText()
+{
+    const auto paragraph = [](StringView cssClass, const String& content)
+    { return u"<p class=\"" + String(cssClass) + u"\">" + content + u"</p>\n"; };
+    String text = u"<br>\n";
+    for (const LogCredits::Credit& credit : LogCredits::All())
+    {
+        text += paragraph(u"c0", String(credit.title).xmlEscaped());
+        for (const StringView holder : credit.holders)
+        {
+            text += paragraph(u"c1", String(holder).xmlEscaped());
+        }
+        if (!credit.licence.empty())
+        {
+            String licence;
+            for (const StringView part : credit.licence)
+            {
+                licence += (licence.isEmpty() ? u"" : u"<br>") + String(part).xmlEscaped();
+            }
+            text += paragraph(u"c2", licence);
+        }
+        text += u"<br>\n";
+    }
+    return text + u"</body>\n</html>";
+}
 
 std::size_t IndexOf(LogLevel level)
 {
@@ -104,7 +105,8 @@ String ImageParagraph(LogLevel level, StringView type, StringView base64, int32 
 
 StringView Footer()
 {
-    return Credits;
+    static const String footer = CreditsText();
+    return footer;
 }
 
 StringView DebuggerTag(LogLevel level)

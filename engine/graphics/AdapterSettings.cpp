@@ -21,9 +21,9 @@ std::optional<uint32> ParseUnsignedSetting(StringView text)
 AdapterSettings ReadAdapterSettings(const INIReader& ini)
 {
     AdapterSettings settings;
-    if (const auto index = ini.getValue(u"D3D11.uAdapterIndex"))
+    if (const Optional<String> index = ini.getValue(u"D3D11.uAdapterIndex"); index.hasValue())
     {
-        settings.adapterIndex = ParseUnsignedSetting(*index);
+        settings.adapterIndex = ParseUnsignedSetting(index.value());
     }
     settings.wantWarp = ini.get(u"D3D11.eDriverType") == u"WARP";
     return settings;

@@ -48,7 +48,8 @@ bool CD3D11Shader::init()
     m_pixelShaders.init(*m_device);
     // The translator is only looked for here: it starts at the first compile.
     m_compiler.init();
-    const bool preload = E::GetConfig()->getINI().getOptional<bool>(u"D3D11.bPreloadShader").value_or(false);
+    const Optional<bool> preloadSetting = E::GetConfig()->getINI().getOptional<bool>(u"D3D11.bPreloadShader");
+    const bool preload = preloadSetting.hasValue() && preloadSetting.value();
     for (uint32 n = 0; n < BuiltinVertexShaders; ++n)
     {
         m_builtinVertexShaders.emplace_back(ResourcePath(FirstBuiltinVertexShader + n), preload);

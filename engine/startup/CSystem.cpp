@@ -51,7 +51,8 @@ String LocalTimeText()
 // the fallback.
 bool ReadINIBool(StringView key, bool fallback)
 {
-    return E::GetConfig()->getINI().getOptional<bool>(key).value_or(fallback);
+    const Optional<bool> value = E::GetConfig()->getINI().getOptional<bool>(key);
+    return value.hasValue() ? value.value() : fallback;
 }
 
 } // namespace

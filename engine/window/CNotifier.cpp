@@ -4,7 +4,9 @@
 #include "engine/core/SorvantEngine.hpp"
 #include "engine/window/ISorvantDialog.hpp"
 #include "engine/window/ISorvantMessageBox.hpp"
+#include "engine/window/ISorvantWindow.hpp"
 #include "engine/window/UIRequestKind.hpp"
+#include "platform/window/NativeWindow.hpp"
 
 #include <chrono>
 
@@ -20,6 +22,23 @@ void RunDialog(void (ISorvantDialog::*run)())
     {
         (dialog->*run)();
     }
+}
+
+// A box or dialog opened on a button press must take the mouse: a capture
+// held since the press would keep every click on the window until the
+// release, which stays queued while the box's own loop runs.
+void ReleaseWindowCapture()
+{
+    ISorvantWindow* window = E::GetWindow();
+    if (platform::window::NativeWindow* native = window ? window->getHWND() : nullptr)
+    {
+        native->backend().setMouseCapture(false);
+    }
+}
+
+bool OpensBoxOrDialog(int32 kind)
+{
+    return kind >= UIRequestKind::MessageBox && kind <= UIRequestKind::Font;
 }
 
 } // namespace
@@ -88,6 +107,10 @@ int32 CNotifier::execute(int32 kind)
 {
     const bool outerExecuting = m_executing;
     m_executing = true;
+    if (OpensBoxOrDialog(kind))
+    {
+        ReleaseWindowCapture();
+    }
     int32 result = 0;
     switch (kind)
     {

@@ -15,50 +15,56 @@ bool IsUsable(const ifaddrs& entry)
            (entry.ifa_addr->sa_family == AF_INET || entry.ifa_addr->sa_family == AF_INET6);
 }
 
-// Walks the interface list once, handing each usable entry to `visit`
-// until it returns true.
-template <class Visit> bool AnyUsableInterface(Visit visit)
+// The machine's interface list, freed at the end of the call.
+template <class Choose> auto WithInterfaces(Choose choose) -> decltype(choose(nullptr))
 {
     ifaddrs* list = nullptr;
     if (getifaddrs(&list) != 0)
     {
-        return false;
+        return {};
     }
-    bool found = false;
-    for (const ifaddrs* entry = list; entry != nullptr && !found; entry = entry->ifa_next)
-    {
-        found = IsUsable(*entry) && visit(*entry);
-    }
+    auto chosen = choose(list);
     freeifaddrs(list);
-    return found;
+    return chosen;
 }
 
 } // namespace
 
-bool HasNonLoopbackInterface()
+bool HasUsableInterface(const ifaddrs* list)
 {
-    return AnyUsableInterface([](const ifaddrs&) { return true; });
+    for (const ifaddrs* entry = list; entry != nullptr; entry = entry->ifa_next)
+    {
+        if (IsUsable(*entry))
+        {
+            return true;
+        }
+    }
+    return false;
 }
 
-std::optional<std::array<std::uint8_t, 4>> FirstNonLoopbackIPv4()
+std::optional<IPv4Bytes> FirstUsableIPv4(const ifaddrs* list)
 {
-    std::array<std::uint8_t, 4> address{};
-    const bool found = AnyUsableInterface(
-        [&](const ifaddrs& entry)
-        {
-            if (entry.ifa_addr->sa_family != AF_INET)
-            {
-                return false;
-            }
-            const auto* inet = reinterpret_cast<const sockaddr_in*>(entry.ifa_addr);
-            std::memcpy(address.data(), &inet->sin_addr.s_addr, 4);
-            return true;
-        });
-    if (!found)
+    for (const ifaddrs* entry = list; entry != nullptr; entry = entry->ifa_next)
     {
-        return std::nullopt;
+        if (IsUsable(*entry) && entry->ifa_addr->sa_family == AF_INET)
+        {
+            IPv4Bytes address{};
+            const auto* inet = reinterpret_cast<const sockaddr_in*>(entry->ifa_addr);
+            std::memcpy(address.data(), &inet->sin_addr.s_addr, address.size());
+            return address;
+        }
     }
-    return address;
+    return std::nullopt;
+}
+
+bool HasNonLoopbackInterface()
+{
+    return WithInterfaces([](const ifaddrs* list) { return HasUsableInterface(list); });
+}
+
+std::optional<IPv4Bytes> FirstNonLoopbackIPv4()
+{
+    return WithInterfaces([](const ifaddrs* list) { return FirstUsableIPv4(list); });
 }
 
 } // namespace sorv::platform

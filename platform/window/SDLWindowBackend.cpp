@@ -64,6 +64,10 @@ public:
         }
         // A click that focuses the window is also a click, as on Windows.
         SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+        // SDL's own capture of a press would hold the pointer until SDL
+        // handles the release, which a box's loop keeps queued: a box opened
+        // on a press could take no click (see setMouseCapture).
+        SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
         // An editor must not switch the desktop's compositor off.
         SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
         // SDL keeps the screen saver off while the window exists, which is
@@ -224,12 +228,13 @@ public:
         }
     }
 
-    void setMouseCapture(bool captured) override
-    {
-        // Fails harmlessly when the window has no focus; SDL then still
-        // follows a held button on its own.
-        SDL_CaptureMouse(captured ? SDL_TRUE : SDL_FALSE);
-    }
+    // The X server's own grab of a press already keeps the motion and the
+    // release coming to the window while a button is held, and ends with
+    // the release. A grab of ours would outlive the release while a box's
+    // loop holds it queued, and letting one go mid-press ends the server's
+    // grab too, so SDL would miss the release over a box opened on the
+    // press (and then take the next press for none).
+    void setMouseCapture(bool) override {}
 
     void setCursorConfined(bool confined) override
     {

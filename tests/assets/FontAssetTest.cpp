@@ -61,26 +61,16 @@ TEST_F(FontAssetTest, ANameOfAnotherGroupOrAnotherClassGivesTheNullFont)
     EXPECT_EQ(counts.preloads, 0);
 }
 
-TEST_F(FontAssetTest, AFontThatCannotBeMadeIsTriedAgainOnlyOnPreloadOrAfterRelease)
+TEST_F(FontAssetTest, AFontThatCannotBeMadeIsTriedAgainOnEveryFetch)
 {
     ASSERT_TRUE(FontAsset::Register(u"broken", FontAssetData(16, u"", FontVariant::Plain, {}, 0)));
-    const StringView line = u"空のフォント名です";
     const int creations = engine.assetCreations();
     for (int frame = 0; frame < 3; ++frame)
     {
         EXPECT_TRUE(FontAsset(u"broken").isEmpty());
     }
-    EXPECT_EQ(engine.assetCreations() - creations, 1);
-    EXPECT_EQ(linesWith(line), 1);
-
-    EXPECT_FALSE(engine.registry().preload(u"Font", u"broken"));
-    EXPECT_TRUE(FontAsset(u"broken").isEmpty());
-    EXPECT_EQ(engine.assetCreations() - creations, 2);
-    EXPECT_TRUE(engine.registry().release(u"Font", u"broken"));
-    EXPECT_TRUE(FontAsset(u"broken").isEmpty());
-    EXPECT_TRUE(FontAsset(u"broken").isEmpty());
     EXPECT_EQ(engine.assetCreations() - creations, 3);
-    EXPECT_EQ(linesWith(line), 3);
+    EXPECT_EQ(linesWith(u"空のフォント名です"), 3);
 }
 
 TEST_F(FontAssetTest, HooksReplaceTheBuiltInStepsAndUpdateRunsOnlyWithReloadOnChange)

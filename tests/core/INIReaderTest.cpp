@@ -47,38 +47,39 @@ TEST(INIReaderTest, DialectRules)
     const struct
     {
         const char16_t* key;
-        std::optional<String> value;
+        const char16_t* value; // null: none
     } cases[] = {
         {u"top", u"before any section"},
-        {u".top", std::nullopt},
+        {u".top", nullptr},
         {u"Window.bDisplaySplash", u"True"},
         {u"window.bDisplaySplash", u"false"}, // section names are case-sensitive
-        {u"Window.bdisplaysplash", std::nullopt},
+        {u"Window.bdisplaysplash", nullptr},
         {u"Window.key with blanks", u"a = b ; not a comment # either"},
         {u"Window.empty", u""},
         {u"bare", u"after an empty header"},
         {u"SimulatorPath.ostrel", u"\"C:\\Games\\Ostrel.exe\""}, // quotes stay
-        {u"Window", std::nullopt},
-        {u"Window.", std::nullopt},
-        {u"", std::nullopt},
+        {u"Window", nullptr},
+        {u"Window.", nullptr},
+        {u"", nullptr},
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE(ToUTF8(c.key));
-        EXPECT_EQ(ini.getValue(c.key), c.value);
-        EXPECT_EQ(ini.getOptional(c.key), c.value);
-        EXPECT_EQ(ini.get(c.key), c.value.value_or(u""));
+        const Optional<String> value = c.value ? Optional<String>(String(c.value)) : Optional<String>();
+        EXPECT_EQ(ini.getValue(c.key), value);
+        EXPECT_EQ(ini.getOptional(c.key), value);
+        EXPECT_EQ(ini.get(c.key), String(c.value ? c.value : u""));
     }
     // A section "a.b" with key "c" and a section "a" with key "b.c" give the
     // same full key; both entries stay and one of them answers.
-    const std::optional<String> shared = ini.getValue(u"a.b.c");
-    ASSERT_TRUE(shared.has_value());
-    EXPECT_TRUE(*shared == u"from section a.b" || *shared == u"from key b.c");
+    const Optional<String> shared = ini.getValue(u"a.b.c");
+    ASSERT_TRUE(shared.hasValue());
+    EXPECT_TRUE(shared.value() == u"from section a.b" || shared.value() == u"from key b.c");
 
-    EXPECT_EQ(ini.getOptional<bool>(u"Window.bDisplaySplash"), true);
-    EXPECT_EQ(ini.getOptional<bool>(u"window.bDisplaySplash"), false);
-    EXPECT_EQ(ini.getOptional<bool>(u"top"), std::nullopt);
-    EXPECT_EQ(ini.getOptional<bool>(u"missing"), std::nullopt);
+    EXPECT_EQ(ini.getOptional<bool>(u"Window.bDisplaySplash"), Optional<bool>(true));
+    EXPECT_EQ(ini.getOptional<bool>(u"window.bDisplaySplash"), Optional<bool>(false));
+    EXPECT_EQ(ini.getOptional<bool>(u"top"), Optional<bool>());
+    EXPECT_EQ(ini.getOptional<bool>(u"missing"), Optional<bool>());
 }
 
 TEST(INIReaderTest, EachSyntaxErrorNamesItsLine)
@@ -172,5 +173,5 @@ TEST(INIReaderTest, ReopeningReplacesTheEntriesForEveryCopy)
     test::LogCapture log;
     EXPECT_FALSE(ini.open(WriteINI("a\n"), false));
     EXPECT_FALSE(copy.isOpened());
-    EXPECT_EQ(copy.getValue(u"a"), std::nullopt);
+    EXPECT_FALSE(copy.getValue(u"a").hasValue());
 }

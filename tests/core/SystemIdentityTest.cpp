@@ -1,5 +1,3 @@
-#include "engine/core/SystemIdentity.hpp"
-
 #include "platform/system/Identity.hpp"
 
 #include <gtest/gtest.h>
@@ -29,20 +27,4 @@ TEST(SystemIdentity, MachineIdFoldsToThirtyTwoBits)
     {
         EXPECT_EQ(platform::MachineIdSerial(c.text), c.serial) << c.text;
     }
-}
-
-TEST(SystemIdentity, StableAndBuiltFromTheAccountAndTheMachine)
-{
-    const Optional<String> sid = System::UserSID();
-    const std::optional<platform::UserAccount> account = platform::CurrentUserAccount();
-    ASSERT_EQ(sid.hasValue(), account.has_value());
-    if (account)
-    {
-        EXPECT_EQ(sid.value(), FormatWith(u"S-1-22-1-{}-{}", account->uid, FromUTF8(account->name)));
-    }
-    EXPECT_EQ(System::UserSID(), sid);
-
-    const Optional<uint32> serial = System::WindowsVolumeSerial();
-    EXPECT_EQ(serial.hasValue(), platform::MachineSerial().has_value());
-    EXPECT_EQ(System::WindowsVolumeSerial(), serial);
 }

@@ -4,9 +4,11 @@
 #include "app/editor/Editor.hpp"
 #include "engine/window/KeyCodes.hpp"
 #include "tests/editor/ChartFixtures.hpp"
+#include "tests/support/ScratchFolders.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <typeinfo>
 
 using namespace fumenta;
@@ -192,6 +194,67 @@ TEST_F(ChartClicks, TheClickFollowsTheScrollAndTheZoomOfTheLastLayout)
     EXPECT_EQ(editor.editChart(c, 768, 0.0, u"120"), ChartEdit::Toggled);
     EXPECT_EQ(notesOf(0).at(0)->tick, 96);
     EXPECT_EQ(notesOf(0).at(1)->tick, 576);
+}
+
+// The ticks of the playable notes of a measure, in order.
+std::vector<int32> TicksOf(const sorv::Measure& measure)
+{
+    std::vector<int32> ticks;
+    for (const auto& note : measure.notes)
+    {
+        if (typeid(*note) == typeid(sorv::PlayableNote))
+        {
+            ticks.push_back(note->tick);
+        }
+    }
+    std::sort(ticks.begin(), ticks.end());
+    return ticks;
+}
+
+// In division 64, lines are 5 pixels and 12 ticks apart. Past about four
+// and a half whole notes some of them fit on no line of the file: a click
+// there takes nothing, and whatever was placed saves and reads back.
+TEST_F(ChartClicks, InLongMeasuresOnlyNotesTheFileCanHoldArePlaced)
+{
+    struct Case
+    {
+        int32 beats; // of a quarter note each
+        std::vector<int32> clickedLines;
+        std::vector<int32> placedTicks;
+    };
+    std::vector<int32> everyLineOf17{};
+    std::vector<int32> everyTickOf17{};
+    for (int32 line = 0; line < 17 * 16; ++line)
+    {
+        everyLineOf17.push_back(line);
+        everyTickOf17.push_back(12 * line);
+    }
+    const Case cases[] = {
+        {32, {1, 2}, {24}},
+        {17, everyLineOf17, everyTickOf17},
+    };
+    const std::filesystem::path folder = sorv::test::NewScratchFolder();
+    for (const Case& c : cases)
+    {
+        editor.score = sorv::Score();
+        editor.score.measures[0]->rhythm = std::make_shared<sorv::Rhythm>(c.beats, 4);
+        editor.score.updateMeasureLengths();
+        editor.divisionIndex = 4;
+        editor.relayout();
+        for (const int32 line : c.clickedLines)
+        {
+            const bool placed = std::find(c.placedTicks.begin(), c.placedTicks.end(), 12 * line) != c.placedTicks.end();
+            EXPECT_EQ(click(100, -5.0 * line), placed ? ChartEdit::Toggled : ChartEdit::Nothing)
+                << c.beats << "/4, line " << line;
+        }
+        EXPECT_EQ(TicksOf(*editor.score.measures[0]), c.placedTicks) << c.beats << "/4";
+
+        const sorv::String path = sorv::test::PathText(folder / (std::to_string(c.beats) + ".txt"));
+        ASSERT_TRUE(editor.score.save(path));
+        const sorv::Score read(path);
+        EXPECT_TRUE(read.errors.empty()) << c.beats << "/4";
+        EXPECT_EQ(TicksOf(*read.measures.at(0)), c.placedTicks) << c.beats << "/4: as saved";
+    }
 }
 
 TEST(ChartEditSeekTest, ASeekMarksTheNotesBeforeItPlayed)

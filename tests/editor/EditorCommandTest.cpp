@@ -101,10 +101,11 @@ TEST_F(EditorCommandTest, TheRhythmTextSetsTheSelectedMeasuresRhythmOrIsRefusedW
         {u"3/010", 3, 8, nullptr},
         {u"34", 0, 0, fumenta::RhythmNoSlashText},
         {u"", 0, 0, fumenta::RhythmNoSlashText},
-        {u"17/4", 0, 0, fumenta::RhythmTooLongText},
-        {u"257/64", 0, 0, fumenta::RhythmTooLongText},
-        {u"2147483647/4", 0, 0, fumenta::RhythmTooLongText},
-        {u"99999999999/4", 0, 0, fumenta::RhythmTooLongText},
+        {u"17/4", 17, 4, nullptr},
+        {u"32/4", 32, 4, nullptr},
+        {u"257/64", 257, 64, nullptr},
+        {u"2147483647/4", 2147483647, 4, nullptr},
+        {u"99999999999/4", 2147483647, 4, nullptr},
     };
     for (const Case& c : cases)
     {

@@ -287,6 +287,42 @@ constexpr const char* TypeSavePath =
 constexpr const char* TypeOpenPath =
     "xdotool key ctrl+l sleep 0.3 key ctrl+a type --delay 10 \"$3\"; sleep 0.5; xdotool key Return";
 
+// Lets go of the held button over the box's one button, at the middle of
+// its bottom edge, then clicks it.
+constexpr const char* ReleaseAndClickBoxButton =
+    "eval $(xdotool getwindowgeometry --shell \"$w\"); "
+    "xdotool mousemove --window \"$w\" $((WIDTH / 2)) $((HEIGHT - 16)) mouseup 1 click 1";
+
+TEST_F(EditorEndToEnd, ABoxOpenedOnAPressTakesTheClickAndTheWindowTheNextOne)
+{
+    // The tempo column, on measure 0's first line.
+    constexpr int TempoX = 475;
+    const int code = run(
+        [&]
+        {
+            ASSERT_TRUE(startEditing());
+            m_gate.onFrame([](Editor& editor)
+                           { editor.mainPanel.getTextField(fumenta::WidgetId::Tempo).setText(u"abc"); });
+            Xdotool({"mousemove", "--window", std::to_string(m_window), std::to_string(TempoX),
+                     std::to_string(LineY(0)), "mousedown", "1"});
+            ASSERT_TRUE(m_dialogs.until([](const std::vector<ShownDialog>& shown) { return !shown.empty(); }))
+                << "the press in the tempo column showed no box";
+            EXPECT_EQ(answer("Fumenta", ReleaseAndClickBoxButton), Answered::Closed)
+                << "the box took no click while the button that opened it was held";
+            ASSERT_TRUE(m_dialogs.until([](const std::vector<ShownDialog>& shown) { return shown[0].answered; }));
+            ASSERT_TRUE(m_gate.until(InputReleased)) << "the release never reached the window";
+            ASSERT_TRUE(focusEditor());
+            EXPECT_TRUE(clickChart(LaneX(1), LineY(2), "1", "", 1)) << "the window missed the click after the box";
+        });
+
+    EXPECT_EQ(code, 0);
+    const std::vector<ShownDialog> shown = m_dialogs.shown();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].title, "Fumenta");
+    EXPECT_EQ(shown[0].text, ToUTF8(fumenta::TempoRefusedText));
+    EXPECT_EQ(shown[0].button, pd::MessageBoxId::OK);
+}
+
 TEST_F(EditorEndToEnd, PlacedNotesAreSavedAndASavedChartOpensAndSavesByteForByte)
 {
     const std::filesystem::path chart = m_folder / "charts" / "five kinds.txt";

@@ -12,6 +12,13 @@ std::vector<ShownDialog> RecordingDialogs::shown() const
     return m_shown;
 }
 
+bool RecordingDialogs::until(const std::function<bool(const std::vector<ShownDialog>&)>& condition,
+                             std::chrono::seconds timeout) const
+{
+    std::unique_lock lock(m_mutex);
+    return m_changed.wait_for(lock, timeout, [&] { return condition(m_shown); });
+}
+
 namespace {
 
 ShownDialog Shown(ShownDialog::Kind kind, const std::string& title, const std::string& text = "",
@@ -32,6 +39,7 @@ std::size_t RecordingDialogs::begin(ShownDialog dialog)
 {
     const std::lock_guard lock(m_mutex);
     m_shown.push_back(std::move(dialog));
+    m_changed.notify_all();
     return m_shown.size() - 1;
 }
 
@@ -41,6 +49,7 @@ void RecordingDialogs::end(std::size_t index, int button, std::optional<std::str
     m_shown[index].answered = true;
     m_shown[index].button = button;
     m_shown[index].path = std::move(path);
+    m_changed.notify_all();
 }
 
 bool RecordingDialogs::available()

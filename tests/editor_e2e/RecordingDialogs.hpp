@@ -5,6 +5,9 @@
 
 #include "platform/dialogs/DialogBackend.hpp"
 
+#include <chrono>
+#include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -37,6 +40,11 @@ class RecordingDialogs final : public sorv::platform::dialogs::DialogBackend
 public:
     // Everything shown so far, the one still open last.
     std::vector<ShownDialog> shown() const;
+    // Waits until what was shown meets the condition, tested whenever a box
+    // or dialog opens or is answered (frames stand still meanwhile); false
+    // when the timeout passes first.
+    bool until(const std::function<bool(const std::vector<ShownDialog>&)>& condition,
+               std::chrono::seconds timeout = std::chrono::seconds(90)) const;
 
     bool available() override;
     int messageBox(const sorv::platform::dialogs::MessageBoxRequest& request) override;
@@ -52,6 +60,7 @@ private:
     void end(std::size_t index, int button, std::optional<std::string> path);
 
     mutable std::mutex m_mutex;
+    mutable std::condition_variable m_changed;
     std::vector<ShownDialog> m_shown;
 };
 

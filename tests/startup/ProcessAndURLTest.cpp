@@ -212,13 +212,26 @@ TEST_F(OpenURLTest, NoLauncherGivesFalseAndALine)
     EXPECT_TRUE(engine.log.contains(LogLevel::Fail, u"xdg-open"));
 }
 
-TEST(Network, TheLocalAddressIsAskedOnceAndIsNotLoopback)
+TEST(Network, TheAddressSourceIsAskedOnceWhateverItFinds)
 {
-    CNetwork network;
-    const Optional<IPv4Address>& first = network.getLocalIPv4();
-    EXPECT_EQ(&network.getLocalIPv4(), &first);
-    if (first.hasValue())
+    for (const std::optional<platform::IPv4Bytes> found :
+         {std::optional<platform::IPv4Bytes>(platform::IPv4Bytes{192, 168, 1, 20}),
+          std::optional<platform::IPv4Bytes>()})
     {
-        EXPECT_NE(first.value()[0], 127);
+        int asked = 0;
+        CNetwork network(
+            [&]
+            {
+                ++asked;
+                return found;
+            });
+        const Optional<IPv4Address>& first = network.getLocalIPv4();
+        EXPECT_EQ(&network.getLocalIPv4(), &first);
+        EXPECT_EQ(asked, 1);
+        ASSERT_EQ(first.hasValue(), found.has_value());
+        if (found)
+        {
+            EXPECT_EQ(first.value(), (IPv4Address{192, 168, 1, 20}));
+        }
     }
 }
