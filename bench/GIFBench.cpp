@@ -3,8 +3,10 @@
 // for each frame's palette, EGifPutLine for its rows). Screen-like frames
 // (flat areas, text-like marks, a gradient, a moving pointer) and noise.
 // Each run reports the time, the bytes written and the PSNR of the frames
-// as giflib decodes them. Both sides run by turns in one run:
-//   build/rel/bench/bench_gif --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true
+// as giflib decodes them; ours also a digest of the bytes (FNV-1a), which
+// a faster encoder must leave as it was. Both sides run by turns in one
+// run, pinned to one core (unpinned, ours varied twice as much as giflib):
+//   taskset -c 3 build/rel/bench/bench_gif --benchmark_repetitions=7 --benchmark_enable_random_interleaving=true
 // The target: undithered screen-like frames within 0.5 dB of giflib's PSNR
 // and within 2 times its time.
 #include "engine/core/MemoryWriter.hpp"
@@ -16,7 +18,10 @@
 #include <gif_lib.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -202,7 +207,19 @@ double PSNR(const Bytes& file, const std::vector<Image>& frames)
     return mse == 0.0 ? 99.0 : 10.0 * std::log10(255.0 * 255.0 / mse);
 }
 
-template <class Encode> void Run(benchmark::State& state, Kind kind, Encode encode)
+std::string Digest(const Bytes& bytes)
+{
+    std::uint32_t hash = 2166136261u;
+    for (const uint8 byte : bytes)
+    {
+        hash = (hash ^ byte) * 16777619u;
+    }
+    char text[16];
+    std::snprintf(text, sizeof text, "%08x", hash);
+    return text;
+}
+
+template <class Encode> void Run(benchmark::State& state, Kind kind, Encode encode, bool withDigest)
 {
     const std::vector<Image>& frames = Frames(kind);
     Bytes bytes;
@@ -213,21 +230,27 @@ template <class Encode> void Run(benchmark::State& state, Kind kind, Encode enco
     }
     state.counters["bytes"] = double(bytes.size());
     state.counters["psnr_db"] = PSNR(bytes, frames);
+    if (withDigest)
+    {
+        state.SetLabel("digest " + Digest(bytes));
+    }
 }
 
 void OursPlain(benchmark::State& state)
 {
-    Run(state, Kind(state.range(0)), [](const std::vector<Image>& f) { return EncodeOurs(f, false); });
+    Run(
+        state, Kind(state.range(0)), [](const std::vector<Image>& f) { return EncodeOurs(f, false); }, true);
 }
 
 void OursDithered(benchmark::State& state)
 {
-    Run(state, Kind(state.range(0)), [](const std::vector<Image>& f) { return EncodeOurs(f, true); });
+    Run(
+        state, Kind(state.range(0)), [](const std::vector<Image>& f) { return EncodeOurs(f, true); }, true);
 }
 
 void Giflib(benchmark::State& state)
 {
-    Run(state, Kind(state.range(0)), EncodeGiflib);
+    Run(state, Kind(state.range(0)), EncodeGiflib, false);
 }
 
 } // namespace

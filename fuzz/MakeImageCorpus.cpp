@@ -137,6 +137,8 @@ Bytes QRSymbolSeed()
             seed.push_back(inside && modules->dark[std::size_t(my * modules->width + mx)] ? 0 : 255);
         }
     }
+    // What the scanner reads from it.
+    sorv::test::AppendText(seed, "SORVANT");
     return seed;
 }
 

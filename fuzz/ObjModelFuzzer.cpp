@@ -1,5 +1,6 @@
 // An OBJ file and one MTL library (the input split at its first NUL)
-// through the parser and the mesh builder of every shape.
+// through the parser (its count of values that are not numbers included)
+// and the mesh builder of every shape.
 #include "engine/core/ByteArray.hpp"
 #include "engine/render3d/ObjFile.hpp"
 #include "engine/render3d/ObjMeshBuilder.hpp"
@@ -38,6 +39,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view mtl = split == std::string_view::npos ? std::string_view() : input.substr(split + 1);
     sorv::ByteArray objReader(obj.data(), static_cast<sorv::int64>(obj.size()));
     const sorv::ObjContent content = sorv::ParseObj(objReader, [mtl](const std::string&) { return std::string(mtl); });
+    if ((content.numberTrouble.lines == 0) != (content.numberTrouble.firstLine == 0))
+    {
+        std::abort();
+    }
     for (const sorv::ObjShape& shape : content.shapes)
     {
         Check(shape, sorv::BuildObjShapeMesh(content.attributes, shape));

@@ -70,6 +70,38 @@ packages=(
   xvfb xauth xdotool
 )
 
+# The face-detection test's photos: the two JPEGs of facedetect's examples
+# folder, unpacked from its package into build/fixtures/ when missing. The
+# package is never installed: that would pull python3-opencv, VTK and Open
+# MPI in.
+root="$(cd "$(dirname "$0")/.." && pwd)"
+face_photos="$root/build/fixtures/facedetect"
+face_package="facedetect=0.1-3+b4"
+fetch_face_photos() {
+  local work
+  work="$(mktemp -d)"
+  if ! (cd "$work" && apt-get download -qq "$face_package"); then
+    # The package lists may be missing or stale.
+    $sudo apt-get update -qq
+    (cd "$work" && apt-get download -qq "$face_package")
+  fi
+  dpkg-deb -x "$work"/facedetect_*.deb "$work/unpacked"
+  mkdir -p "$face_photos"
+  cp "$work/unpacked/usr/share/doc/facedetect/examples/grace_hopper_512x512.jpg" \
+    "$work/unpacked/usr/share/doc/facedetect/examples/640px-IceBlockNearJoekullsarlon.jpg" "$face_photos/"
+  rm -rf "$work"
+}
+
+sudo=""
+if [ "$(id -u)" -ne 0 ]; then
+  sudo="sudo"
+fi
+
+if [ ! -f "$face_photos/grace_hopper_512x512.jpg" ] || [ ! -f "$face_photos/640px-IceBlockNearJoekullsarlon.jpg" ]; then
+  echo "Unpacking the face-detection photos into $face_photos"
+  fetch_face_photos
+fi
+
 missing=()
 for package in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
@@ -77,11 +109,6 @@ for package in "${packages[@]}"; do
   fi
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
-
-sudo=""
-if [ "$(id -u)" -ne 0 ]; then
-  sudo="sudo"
-fi
 
 apt_install() {
   $sudo apt-get update -qq &&

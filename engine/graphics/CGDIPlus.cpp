@@ -37,14 +37,31 @@ bool CGDIPlus::encodeTIFF(IWriter& writer, const Image& image)
 Array<Image> CGDIPlus::loadAnimatedGIF(const FilePath& path)
 {
     BinaryReader reader(path);
+    if (!reader.isOpened())
+    {
+        // The reader has said why.
+        return {};
+    }
     GIFFrames read = DecodeGIFFrames(reader, m_animationPixelBudget);
-    if (read.cutShort)
+    const auto frameCount = static_cast<uint32>(read.frames.size());
+    if (frameCount == 0)
+    {
+        Logger::Write(LogLevel::Fail,
+                      FormatWith(u"CGDIPlus::loadAnimatedGIF() : \"{}\" を GIF として読み込めませんでした。", path));
+    }
+    else if (read.stop == GIFStop::Budget)
     {
         Logger::Write(
             LogLevel::Warning,
             FormatWith(
                 u"CGDIPlus::loadAnimatedGIF() : \"{}\" は大きすぎるため、最初の {} フレームだけを読み込みました。",
-                path, static_cast<uint32>(read.frames.size())));
+                path, frameCount));
+    }
+    else if (read.stop == GIFStop::Damage)
+    {
+        Logger::Write(LogLevel::Warning, FormatWith(u"CGDIPlus::loadAnimatedGIF() : \"{}\" "
+                                                    u"は途中で壊れているため、最初の {} フレームだけを読み込みました。",
+                                                    path, frameCount));
     }
     return std::move(read.frames);
 }

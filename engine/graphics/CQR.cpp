@@ -241,7 +241,8 @@ bool CQR::decode(const Image& image, QRContent& content)
             scanned[i] = {double(symbol.corners[i].x), double(symbol.corners[i].y)};
             content.corners[i] = Vec2((scanned[i].x - grey.margin) / scale, (scanned[i].y - grey.margin) / scale);
         }
-        const qr::QRSymbolFacts facts = qr::ReadQRSymbolFacts(grey.pixels.data(), grey.width, grey.height, scanned);
+        const qr::QRSymbolFacts facts =
+            qr::ReadQRSymbolFacts(grey.pixels.data(), grey.width, grey.height, scanned, symbol.bytes);
         content.mode = facts.mode;
         content.version = facts.version;
         content.errorCorrection = facts.level;

@@ -16,9 +16,9 @@ public:
     // encoded.
     virtual Optional<int32> minimumVersion(const String& text, QRMode mode, QRErrorCorrection level) = 0;
     virtual Optional<int32> minimumVersionForData(const uint8* data, std::size_t size, QRErrorCorrection level) = 0;
-    // A square of one pixel a module, black on white, without a quiet zone;
-    // no version means the smallest that fits. Empty when it cannot be
-    // encoded.
+    // A square of one pixel a module, black on white, without a quiet zone.
+    // A version given is the least: a text it cannot hold gets the smallest
+    // that fits, as does no version. Empty when it cannot be encoded.
     virtual Image encodeText(const String& text, QRMode mode, QRErrorCorrection level,
                              const Optional<int32>& version) = 0;
     virtual Image encodeData(const uint8* data, std::size_t size, QRErrorCorrection level,

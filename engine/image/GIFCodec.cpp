@@ -193,13 +193,13 @@ private:
 };
 
 // Calls onFrame with the screen as each frame shows it, until it answers
-// false; false on any error and for a file without frames.
-template <class OnFrame> bool ReadGIF(IReader& reader, OnFrame onFrame)
+// false (Budget), the trailer is reached (End) or the data fails (Damage).
+template <class OnFrame> GIFStop ReadGIF(IReader& reader, OnFrame onFrame)
 {
     Array<uint8> bytes;
     if (!reader.isOpened() || !imageImpl::ReadRemaining(reader, bytes))
     {
-        return false;
+        return GIFStop::Damage;
     }
     GIFSource source{&bytes, 0};
     int error = 0;
@@ -207,25 +207,23 @@ template <class OnFrame> bool ReadGIF(IReader& reader, OnFrame onFrame)
     if (!gif || gif->SWidth < 1 || gif->SHeight < 1 || gif->SWidth > int(Image::MaxSide) ||
         gif->SHeight > int(Image::MaxSide))
     {
-        return false;
+        return GIFStop::Damage;
     }
     GIFRecords records(gif.get(), source);
-    bool any = false;
     for (;;)
     {
         const Step step = records.next();
         if (step == Step::Failed)
         {
-            return false;
+            return GIFStop::Damage;
         }
         if (step == Step::End)
         {
-            return any;
+            return GIFStop::End;
         }
-        any = true;
         if (!onFrame(records.canvas().image()))
         {
-            return true;
+            return GIFStop::Budget;
         }
         records.canvas().endFrame();
     }
@@ -236,33 +234,28 @@ template <class OnFrame> bool ReadGIF(IReader& reader, OnFrame onFrame)
 Image DecodeGIF(IReader& reader)
 {
     Image first;
-    const bool read = ReadGIF(reader,
-                              [&](const Image& shown)
-                              {
-                                  first = shown;
-                                  return false;
-                              });
-    return read ? first : Image();
+    ReadGIF(reader,
+            [&](const Image& shown)
+            {
+                first = shown;
+                return false;
+            });
+    return first;
 }
 
 GIFFrames DecodeGIFFrames(IReader& reader, uint64 pixelBudget)
 {
     GIFFrames result;
-    const bool read = ReadGIF(reader,
-                              [&](const Image& shown)
+    result.stop = ReadGIF(reader,
+                          [&](const Image& shown)
+                          {
+                              if (uint64{result.frames.size() + 1} * shown.pixelCount() > pixelBudget)
                               {
-                                  if (uint64{result.frames.size() + 1} * shown.pixelCount() > pixelBudget)
-                                  {
-                                      result.cutShort = true;
-                                      return false;
-                                  }
-                                  result.frames.push_back(shown);
-                                  return true;
-                              });
-    if (!read)
-    {
-        return {};
-    }
+                                  return false;
+                              }
+                              result.frames.push_back(shown);
+                              return true;
+                          });
     return result;
 }
 

@@ -136,6 +136,11 @@ std::size_t GIFFrameEncoder::collectPalettePixels(const uint8* pixels, std::size
 void GIFFrameEncoder::mapNearest(const uint8* pixels, std::size_t count, const gif::GIFPalette& palette)
 {
     gif::NearestEntryCache nearest(palette);
+    if (!m_difference)
+    {
+        mapNearestAlone(pixels, count, palette, nearest);
+        return;
+    }
     for (std::size_t i = 0; i < count; ++i)
     {
         const uint8* source = pixels + i * 4;
@@ -156,6 +161,40 @@ void GIFFrameEncoder::mapNearest(const uint8* pixels, std::size_t count, const g
             SetEncodedPixel(target, 0, 0, 0, 0);
             m_shown[i] = 0;
         }
+    }
+}
+
+void GIFFrameEncoder::mapNearestAlone(const uint8* pixels, std::size_t count, const gif::GIFPalette& palette,
+                                      gif::NearestEntryCache& nearest)
+{
+    // Screens repeat a pixel along most of a row: a pixel equal to the one
+    // before takes its mapping whole.
+    uint32 lastSource = 0;
+    uint32 lastTarget = 0;
+    uint8 lastShown = 0;
+    uint8* target = m_previous.data();
+    uint8* shown = m_shown.data();
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        uint32 source = 0;
+        std::memcpy(&source, pixels + i * 4, 4);
+        if (i == 0 || source != lastSource)
+        {
+            const uint8* channels = pixels + i * 4;
+            uint8 mapped[4] = {0, 0, 0, 0};
+            lastShown = 0;
+            if (channels[3] == 255)
+            {
+                const int32 best = nearest.find(channels[0], channels[1], channels[2]);
+                SetEncodedPixel(mapped, palette.red[best], palette.green[best], palette.blue[best],
+                                static_cast<uint8>(best));
+                lastShown = 1;
+            }
+            std::memcpy(&lastTarget, mapped, 4);
+            lastSource = source;
+        }
+        std::memcpy(target + i * 4, &lastTarget, 4);
+        shown[i] = lastShown;
     }
 }
 

@@ -48,6 +48,9 @@ private:
     // Fills m_previous with each pixel's palette colour and index, by nearest
     // colour or by error diffusion.
     void mapNearest(const uint8* pixels, std::size_t count, const gif::GIFPalette& palette);
+    // mapNearest of a frame that builds on none.
+    void mapNearestAlone(const uint8* pixels, std::size_t count, const gif::GIFPalette& palette,
+                         gif::NearestEntryCache& nearest);
     void diffuseError(const uint8* pixels, std::size_t count, const gif::GIFPalette& palette);
 
     IWriter* m_writer = nullptr;

@@ -20,59 +20,102 @@ class LZWDictionary
 public:
     static constexpr uint32 Codes = 4096;
 
-    LZWDictionary() : m_keys(Slots, 0), m_children(Slots, 0), m_lastChild(Codes, 0) {}
+    // The tables as plain pointers for the encoding loop: held in registers,
+    // they need no reload after each byte the loop writes.
+    class Tables
+    {
+    public:
+        // The code's child for the index; when it has none, `next` becomes
+        // that child and the answer is 0. One probe serves both, as a miss
+        // is always followed by the new code.
+        uint32 childOrAdd(uint32 code, uint8 index, uint32 next) const
+        {
+            // A run of one index asks the same code for the same child again
+            // and again.
+            const uint32 last = m_lastChild[code];
+            if (last != 0 && (last & 0xFF) == index)
+            {
+                return last >> 8;
+            }
+            const uint32 key = code << 8 | index;
+            uint32 slot = FirstSlot(key);
+            for (;; slot = (slot + 1) & (Slots - 1))
+            {
+                const uint32 entry = m_slots[slot];
+                if (entry == 0)
+                {
+                    break;
+                }
+                if (entry >> ChildBits == key)
+                {
+                    return entry & ((1u << ChildBits) - 1);
+                }
+            }
+            m_slots[slot] = key << ChildBits | next;
+            m_lastChild[code] = next << 8 | index;
+            return 0;
+        }
+
+        // The codes of one index repeated: flat areas walk them by length
+        // instead of code by code. The hash table never holds them.
+        uint32 longestRun(uint8 index) const { return m_longestRun[index]; }
+        uint32 runCode(uint8 index, uint32 length) const { return m_runCodes[index * Codes + length]; }
+        // The code of the index repeated one time more than the longest so far.
+        void addRun(uint8 index, uint32 code) const
+        {
+            m_runCodes[index * Codes + ++m_longestRun[index]] = static_cast<uint16>(code);
+        }
+
+    private:
+        friend class LZWDictionary;
+        Tables(uint32* slots, uint32* lastChild, uint16* runCodes, uint16* longestRun)
+            : m_slots(slots), m_lastChild(lastChild), m_runCodes(runCodes), m_longestRun(longestRun)
+        {
+        }
+
+        uint32* m_slots;
+        uint32* m_lastChild;
+        uint16* m_runCodes;
+        uint16* m_longestRun;
+    };
+
+    LZWDictionary()
+        : m_slots(Slots, 0), m_lastChild(Codes, 0), m_runCodes(std::size_t{Indices} * Codes, 0),
+          m_longestRun(Indices, 0)
+    {
+    }
     void clear()
     {
-        std::fill(m_keys.begin(), m_keys.end(), 0u);
+        std::fill(m_slots.begin(), m_slots.end(), 0u);
         std::fill(m_lastChild.begin(), m_lastChild.end(), 0u);
-    }
-    // 0 when the code has no child for the index.
-    uint16 child(uint32 code, uint8 index) const
-    {
-        // A run of one index asks the same code for the same child again and
-        // again.
-        const uint32 last = m_lastChild[code];
-        if (last != 0 && (last & 0xFF) == index)
+        // Each index alone is its own code.
+        for (uint32 index = 0; index < Indices; ++index)
         {
-            return static_cast<uint16>(last >> 8);
-        }
-        const uint32 key = keyOf(code, index);
-        for (uint32 slot = firstSlot(key);; slot = (slot + 1) & (Slots - 1))
-        {
-            if (m_keys[slot] == key)
-            {
-                return m_children[slot];
-            }
-            if (m_keys[slot] == 0)
-            {
-                return 0;
-            }
+            m_runCodes[index * Codes + 1] = static_cast<uint16>(index);
+            m_longestRun[index] = 1;
         }
     }
-    void setChild(uint32 code, uint8 index, uint16 child)
-    {
-        const uint32 key = keyOf(code, index);
-        uint32 slot = firstSlot(key);
-        while (m_keys[slot] != 0 && m_keys[slot] != key)
-        {
-            slot = (slot + 1) & (Slots - 1);
-        }
-        m_keys[slot] = key;
-        m_children[slot] = child;
-        m_lastChild[code] = uint32{child} << 8 | index;
-    }
+    Tables tables() { return Tables(m_slots.data(), m_lastChild.data(), m_runCodes.data(), m_longestRun.data()); }
+    // Room for the packed codes of a frame, kept between frames.
+    std::vector<uint8>& codeBytes() { return m_codeBytes; }
 
 private:
     static constexpr uint32 Slots = 16384;
+    static constexpr uint32 ChildBits = 12;
+    static constexpr uint32 Indices = 256;
 
-    // Never 0, which marks a free slot.
-    static uint32 keyOf(uint32 code, uint8 index) { return (code << 8 | index) + 1; }
-    static uint32 firstSlot(uint32 key) { return (key * 2654435761u) >> 18; }
+    static uint32 FirstSlot(uint32 key) { return ((key + 1) * 2654435761u) >> 18; }
 
-    std::vector<uint32> m_keys;
-    std::vector<uint16> m_children;
+    // The key (code << 8 | index) above the child's 12 bits; 0 marks a free
+    // slot, as no child is code 0.
+    std::vector<uint32> m_slots;
     // Each code's child last assigned, as child << 8 | index; 0 for none.
     std::vector<uint32> m_lastChild;
+    // Row by index: the code of the index repeated n times at n, up to the
+    // row's longest run.
+    std::vector<uint16> m_runCodes;
+    std::vector<uint16> m_longestRun;
+    std::vector<uint8> m_codeBytes;
 };
 
 // Appends the minimum code size byte, the data sub-blocks of `count`

@@ -86,7 +86,19 @@ Image Load(const FilePath& path)
         return {};
     }
     const ImageFormat format = ImageFormatFromContent(reader, path);
-    return format == ImageFormat::Unspecified ? Image() : DecodeImage(reader, format);
+    if (format == ImageFormat::Unspecified)
+    {
+        Logger::Write(LogLevel::Fail,
+                      u"imageImpl::Load() : ファイル\"" + path + u"\" は対応している画像形式ではありません。");
+        return {};
+    }
+    Image image = DecodeImage(reader, format);
+    if (image.isEmpty())
+    {
+        Logger::Write(LogLevel::Fail, u"imageImpl::Load() : ファイル\"" + path + u"\" を " +
+                                          String(ImageFormatName(format)) + u" 画像として読み込めませんでした。");
+    }
+    return image;
 }
 
 } // namespace imageImpl

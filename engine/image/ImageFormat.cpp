@@ -35,6 +35,36 @@ constexpr ExtensionFormat ExtensionFormats[] = {
 
 } // namespace
 
+StringView ImageFormatName(ImageFormat format)
+{
+    switch (format)
+    {
+    case ImageFormat::DDS:
+        return u"DDS";
+    case ImageFormat::PNG:
+        return u"PNG";
+    case ImageFormat::JPEG:
+        return u"JPEG";
+    case ImageFormat::JPEG2000:
+        return u"JPEG 2000";
+    case ImageFormat::BMP:
+        return u"BMP";
+    case ImageFormat::WebP:
+        return u"WebP";
+    case ImageFormat::GIF:
+        return u"GIF";
+    case ImageFormat::TIFF:
+        return u"TIFF";
+    case ImageFormat::TGA:
+        return u"TGA";
+    case ImageFormat::PPM:
+        return u"PPM";
+    case ImageFormat::Unspecified:
+        break;
+    }
+    return {};
+}
+
 ImageFormat ImageFormatFromExtension(const FilePath& path)
 {
     const String extension = FileSystem::Extension(path);

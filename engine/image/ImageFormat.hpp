@@ -24,6 +24,9 @@ enum class ImageFormat : int32
 // By the lower-cased extension of the last path element; Unspecified when none matches.
 ImageFormat ImageFormatFromExtension(const FilePath& path);
 
+// The format's name as log lines give it ("PNG", "JPEG 2000"); empty for Unspecified.
+StringView ImageFormatName(ImageFormat format);
+
 // By the first 16 bytes, without moving the reader; TGA, which has no
 // signature, only by a path ending in ".tga". Shorter streams are not recognised.
 ImageFormat ImageFormatFromContent(const IReader& reader, const FilePath& path);

@@ -19,7 +19,7 @@ public:
     // Makes the null model.
     [[nodiscard]] virtual bool init() = 0;
     // The new id, or 0 (logged) for an empty path, a file that cannot be
-    // read or parsed, or one without shapes.
+    // read or parsed, or one none of whose shapes keeps a triangle.
     [[nodiscard]] virtual uint32 load(const FilePath& path) = 0;
     // Undoes the model's texture registration, then drops the id (not 0).
     virtual void release(uint32 id) = 0;

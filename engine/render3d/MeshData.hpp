@@ -29,9 +29,10 @@ struct MeshData
     // index lies outside the vertices.
     bool computeNormals();
 
-    // The built-in shapes. Sizes are full edge lengths; quality is the
-    // number of segments around a round shape (the sphere clamps it to
-    // 4..100, the others to 4..1000).
+    // The built-in shapes. The box's and the plane's sizes are full edge
+    // lengths; the round shapes take a radius. Quality is the number of
+    // segments around a round shape (the sphere clamps it to 4..100, the
+    // others to 4..1000).
     static MeshData Box(const Vec3& size, bool inward);
     static MeshData Box(double size, bool inward);
     // Two sides, each with its own normal; texcoords run from uvOffset over

@@ -1,5 +1,7 @@
 #include "engine/render3d/ObjFile.hpp"
 
+#include "engine/render3d/ObjNumberToken.hpp"
+
 // The one source that compiles the parser.
 #define TINYOBJLOADER_IMPLEMENTATION
 #include <tiny_obj_loader.h>
@@ -35,18 +37,32 @@ char* LineEnd(char* p, char* end)
     return carriageReturn ? carriageReturn : newline;
 }
 
+bool IsSpace(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+bool IsLineEnd(char c)
+{
+    return c == '\n' || c == '\r';
+}
+
 // Streams a reader to the parser a chunk at a time, so that a large file
 // is never held whole, and mends two kinds of line on the way:
 // - the parser takes "\\" in mtllib names for an escape, but names written
 //   on Windows separate folders with it: in those lines it becomes "/";
 // - "vw" lines (skin weights, which nothing here reads) become comments:
 //   the parser turns their numbers into integers without a range check.
+// It also notes the "v", "vn" and "vt" lines with a value that is not a
+// number, which the parser reads as far as it can without a word.
 // A chunk never ends inside the keyword that starts a line: those bytes
 // wait for the next chunk.
 class ReaderBuffer final : public std::streambuf
 {
 public:
     explicit ReaderBuffer(IReader& source) : m_source(source) {}
+
+    const ObjNumberTrouble& numberTrouble() const { return m_numberTrouble; }
 
 protected:
     int_type underflow() override
@@ -61,6 +77,8 @@ protected:
         m_heldSize = 0;
         if (end == begin)
         {
+            // The last line may end without a line break.
+            endLine('\n');
             return traits_type::eof();
         }
         char* const held = mendLines(begin, end);
@@ -78,60 +96,125 @@ private:
     enum class Line
     {
         Start,
-        // Matching the first bytes of the line against a keyword.
+        // Reading the keyword that starts the line.
         Keyword,
         Library,
+        Numbers,
         Other,
     };
+
+    // What the line holds once its keyword is whole.
+    Line lineAfter(char* keyword, std::size_t length)
+    {
+        const std::string_view name(keyword, length);
+        if (name == "mtllib")
+        {
+            return Line::Library;
+        }
+        if (name == "vw")
+        {
+            keyword[0] = '#';
+            return Line::Other;
+        }
+        if (name == "v" || name == "vn" || name == "vt")
+        {
+            m_token.reset();
+            return Line::Numbers;
+        }
+        return Line::Other;
+    }
+
+    void endToken()
+    {
+        m_lineHasTrouble = m_lineHasTrouble || (!m_token.empty() && !m_token.isNumber());
+        m_token.reset();
+    }
+
+    // Counts lines as the parser does: "\r\n" ends one.
+    void endLine(char c)
+    {
+        if (c == '\n' && m_afterCarriageReturn)
+        {
+            m_afterCarriageReturn = false;
+            m_line = Line::Start;
+            return;
+        }
+        m_afterCarriageReturn = c == '\r';
+        endToken();
+        ++m_linesEnded;
+        if (m_lineHasTrouble && m_numberTrouble.lines++ == 0)
+        {
+            m_numberTrouble.firstLine = m_linesEnded;
+        }
+        m_lineHasTrouble = false;
+        m_line = Line::Start;
+    }
 
     // Where the line's keyword began when the chunk ends inside it, else end.
     char* mendLines(char* p, char* const end)
     {
-        static constexpr std::string_view library = "mtllib";
-        static constexpr std::string_view weights = "vw";
         char* keyword = p;
         while (p < end)
         {
             switch (m_line)
             {
             case Line::Start:
-                if (*p == ' ' || *p == '\t')
+                if (*p != '\n')
+                {
+                    m_afterCarriageReturn = false;
+                }
+                if (IsSpace(*p))
                 {
                     ++p;
                     break;
                 }
                 keyword = p;
-                m_matched = 0;
                 m_line = Line::Keyword;
                 break;
             case Line::Keyword:
-                if (m_matched < library.size() && keyword[0] == 'm' && *p == library[m_matched])
+                if (IsSpace(*p))
                 {
+                    m_line = lineAfter(keyword, static_cast<std::size_t>(p - keyword));
                     ++p;
-                    m_line = ++m_matched == library.size() ? Line::Library : Line::Keyword;
                 }
-                else if (m_matched < weights.size() && keyword[0] == 'v' && *p == weights[m_matched])
+                else if (IsLineEnd(*p))
                 {
-                    ++p;
-                    ++m_matched;
+                    m_line = Line::Other;
                 }
                 else
                 {
-                    if (m_matched == weights.size() && keyword[0] == 'v' && (*p == ' ' || *p == '\t'))
-                    {
-                        keyword[0] = '#';
-                    }
-                    m_line = Line::Other;
+                    ++p;
                 }
                 break;
             case Line::Library:
-                if (*p == '\n' || *p == '\r')
+                if (IsLineEnd(*p))
                 {
-                    m_line = Line::Start;
+                    endLine(*p);
                 }
                 else if (*p == '\\')
                 {
                     *p = '/';
+                }
+                ++p;
+                break;
+            case Line::Numbers:
+                if (IsLineEnd(*p))
+                {
+                    endLine(*p);
+                }
+                else if (IsSpace(*p))
+                {
+                    endToken();
+                }
+                else if (*p == '#' && m_token.empty())
+                {
+                    // The rest is a comment.
+                    m_line = Line::Other;
+                    break;
+                }
+                else
+                {
+                    m_token.add(*p);
                 }
                 ++p;
                 break;
@@ -141,8 +224,8 @@ private:
                 {
                     return end;
                 }
+                endLine(*p);
                 ++p;
-                m_line = Line::Start;
                 break;
             }
         }
@@ -161,7 +244,11 @@ private:
     char* m_held = nullptr;
     std::size_t m_heldSize = 0;
     Line m_line = Line::Start;
-    std::size_t m_matched = 0;
+    ObjNumberToken m_token;
+    bool m_lineHasTrouble = false;
+    bool m_afterCarriageReturn = false;
+    uint32 m_linesEnded = 0;
+    ObjNumberTrouble m_numberTrouble;
 };
 
 class LibraryReader final : public tinyobj::MaterialReader
@@ -240,6 +327,7 @@ ObjContent ParseObj(IReader& source, const MaterialLibraryReader& readLibrary)
     ObjContent content;
     content.parsed = tinyobj::LoadObj(&attributes, &shapes, &materials, &content.warning, &content.error, &stream,
                                       &reader, true, false);
+    content.numberTrouble = buffer.numberTrouble();
     content.attributes.positions = std::move(attributes.vertices);
     content.attributes.normals = std::move(attributes.normals);
     content.attributes.texcoords = std::move(attributes.texcoords);

@@ -60,6 +60,14 @@ struct ObjMaterial
     std::string shininessTexture;
 };
 
+// The "v", "vn" and "vt" lines with a value that is not a number.
+struct ObjNumberTrouble
+{
+    uint32 lines = 0;
+    // 1-based; 0 when there is none.
+    uint32 firstLine = 0;
+};
+
 struct ObjContent
 {
     // The parser's own verdict; a non-empty error is a failure as well.
@@ -67,6 +75,7 @@ struct ObjContent
     // Lines ending in "\n", as the parser wrote them.
     std::string warning;
     std::string error;
+    ObjNumberTrouble numberTrouble;
     ObjAttributes attributes;
     Array<ObjShape> shapes;
     Array<ObjMaterial> materials;

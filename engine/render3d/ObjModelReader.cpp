@@ -22,14 +22,21 @@ String DecodeName(const std::string& bytes)
     return DetectTextEncoding(name, bomLength) == TextEncoding::UTF8 ? FromUTF8(bytes) : Widen(bytes);
 }
 
+// The start of every line about the file: a line without its file cannot
+// be acted on.
+String FilePrefix(const FilePath& path)
+{
+    return u"OBJ ファイル \"" + path + u"\": ";
+}
+
 // Each line of the parser's text as a line of the log.
-void LogLines(LogLevel level, const std::string& text)
+void LogLines(LogLevel level, const FilePath& path, const std::string& text)
 {
     for (const String& line : DecodeName(text).split(u'\n'))
     {
         if (!line.trimmed().isEmpty())
         {
-            Logger::Write(level, line);
+            Logger::Write(level, FilePrefix(path) + line);
         }
     }
 }
@@ -108,17 +115,25 @@ Material MaterialOf(const ObjMaterial& m, const String& folder)
     return material;
 }
 
-ModelNode NodeOf(const ObjContent& content, const ObjShape& shape, const Array<Material>& materials)
+ObjShapeMesh ShapeMeshOf(const FilePath& path, const ObjContent& content, const ObjShape& shape)
 {
     ObjShapeMesh built = BuildObjShapeMesh(content.attributes, shape);
-    ModelNode node;
-    node.name = DecodeName(shape.name);
     if (built.droppedTriangles > 0)
     {
-        Logger::Write(LogLevel::Warning,
-                      FormatWith(u"OBJ ファイル: {} の三角形 {} 個は範囲外の要素を指すため読み込みません。", node.name,
-                                 built.droppedTriangles));
+        Logger::Write(
+            LogLevel::Warning,
+            FormatWith(u"OBJ ファイル \"{}\" の形状 \"{}\": 三角形 {} 個は範囲外の要素を指すため読み込みません。", path,
+                       DecodeName(shape.name), built.droppedTriangles));
     }
+    return built;
+}
+
+ModelNode NodeOf(const ObjShape& shape, const ObjShapeMesh& built, const Array<Material>& materials)
+{
+    ModelNode node;
+    node.name = DecodeName(shape.name);
+    // A shape left without triangles keeps the null mesh, the visible mark
+    // of what was lost.
     node.mesh = Mesh(built.mesh);
     if (materials.empty() || built.mesh.indices.empty())
     {
@@ -131,6 +146,18 @@ ModelNode NodeOf(const ObjContent& content, const ObjShape& shape, const Array<M
     }
     node.material = materials[static_cast<std::size_t>(built.material)];
     return node;
+}
+
+void LogNumberTrouble(const FilePath& path, const ObjNumberTrouble& trouble)
+{
+    if (trouble.lines == 0)
+    {
+        return;
+    }
+    Logger::Write(LogLevel::Warning,
+                  FilePrefix(path) + FormatWith(u"v, vn, vt の {} 行に数値でない値があります（最初は {} 行目）。"
+                                                u"読み取れた値のまま使います。",
+                                                trouble.lines, trouble.firstLine));
 }
 
 } // namespace
@@ -151,13 +178,27 @@ ModelData ReadObjModel(const FilePath& path)
     const String folder = FileSystem::ParentPath(path);
     const ObjContent content =
         ParseObj(reader, [&folder](const std::string& name) { return ReadLibrary(folder, name); });
-    LogLines(LogLevel::Warning, content.warning);
+    LogLines(LogLevel::Warning, path, content.warning);
+    LogNumberTrouble(path, content.numberTrouble);
     if (!content.parsed || !content.error.empty())
     {
-        LogLines(LogLevel::Fail, content.error);
+        LogLines(LogLevel::Fail, path, content.error);
         return model;
     }
 
+    Array<ObjShapeMesh> meshes;
+    meshes.reserve(content.shapes.size());
+    bool anyTriangle = false;
+    for (const ObjShape& shape : content.shapes)
+    {
+        meshes.push_back(ShapeMeshOf(path, content, shape));
+        anyTriangle = anyTriangle || !meshes.back().mesh.indices.empty();
+    }
+    if (!anyTriangle)
+    {
+        // Nothing to draw is no model.
+        return model;
+    }
     Array<Material> materials;
     materials.reserve(content.materials.size());
     for (const ObjMaterial& material : content.materials)
@@ -165,9 +206,9 @@ ModelData ReadObjModel(const FilePath& path)
         materials.push_back(MaterialOf(material, folder));
     }
     model.nodes.reserve(content.shapes.size());
-    for (const ObjShape& shape : content.shapes)
+    for (std::size_t i = 0; i < content.shapes.size(); ++i)
     {
-        model.nodes.push_back(NodeOf(content, shape, materials));
+        model.nodes.push_back(NodeOf(content.shapes[i], meshes[i], materials));
     }
     model.initialized = !model.nodes.empty();
     return model;

@@ -1,5 +1,8 @@
 #include "platform/qr/QRSymbolFacts.hpp"
 
+#include "platform/qr/QRCodewords.hpp"
+#include "platform/qr/QRSegments.hpp"
+
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -108,24 +111,6 @@ bool FinderDark(int row, int column)
     return ring != 2;
 }
 
-// The centres of the alignment patterns along each axis.
-std::vector<int> AlignmentCentres(int version)
-{
-    if (version < 2)
-    {
-        return {};
-    }
-    const int count = version / 7 + 2;
-    const int step = version == 32 ? 26 : (version * 4 + count * 2 + 1) / (count * 2 - 2) * 2;
-    std::vector<int> centres(static_cast<std::size_t>(count));
-    centres[0] = 6;
-    for (int i = count - 1, position = version * 4 + 10; i >= 1; --i, position -= step)
-    {
-        centres[static_cast<std::size_t>(i)] = position;
-    }
-    return centres;
-}
-
 // The share of finder, timing and alignment modules that look as they
 // must.
 double PatternFit(const ModuleGrid& grid, int version)
@@ -152,7 +137,7 @@ double PatternFit(const ModuleGrid& grid, int version)
         expect(6, i, i % 2 == 0);
         expect(i, 6, i % 2 == 0);
     }
-    const std::vector<int> centres = AlignmentCentres(version);
+    const std::vector<int> centres = QRAlignmentCentres(version);
     for (const int row : centres)
     {
         for (const int column : centres)
@@ -195,6 +180,10 @@ double RefineCorners(const std::uint8_t* grey, int width, int height, std::array
         {
             const QRCorner start = corner;
             QRCorner best = start;
+            // The positions that fit best form a patch; its middle keeps the
+            // modules far from every pattern inside their pixels.
+            QRCorner tiedSum = start;
+            int tied = 1;
             for (int dy = -RefineSteps; dy <= RefineSteps; ++dy)
             {
                 for (int dx = -RefineSteps; dx <= RefineSteps; ++dx)
@@ -205,10 +194,21 @@ double RefineCorners(const std::uint8_t* grey, int width, int height, std::array
                     {
                         fit = tried;
                         best = corner;
+                        tiedSum = corner;
+                        tied = 1;
+                    }
+                    else if (tried == fit)
+                    {
+                        tiedSum = {tiedSum.x + corner.x, tiedSum.y + corner.y};
+                        ++tied;
                     }
                 }
             }
-            corner = best;
+            corner = {tiedSum.x / tied, tiedSum.y / tied};
+            if (FitAt(grey, width, height, corners, version) < fit)
+            {
+                corner = best;
+            }
         }
     }
     return fit;
@@ -291,7 +291,8 @@ bool Masked(int mask, int i, int j)
     }
 }
 
-int ReadMode(const ModuleGrid& grid, int mask)
+// The first four data bits, unmasked, as a mode.
+int FirstSegmentMode(const ModuleGrid& grid, int mask)
 {
     const int n = grid.size();
     // The first codeword starts in the bottom-right corner, going up the
@@ -317,9 +318,36 @@ int ReadMode(const ModuleGrid& grid, int mask)
     }
 }
 
+// The highest mode of the segments the data codewords hold, when they give
+// back the scanner's bytes; none when they do not (a module misread, or a
+// header this walk does not know).
+std::optional<int> SegmentsMode(const ModuleGrid& grid, int version, int format, std::string_view payload)
+{
+    const int n = grid.size();
+    const int mask = format & 7;
+    const std::vector<int> modules = QRCodewordModules(version);
+    std::vector<std::uint8_t> placed(modules.size() / 8, 0);
+    for (std::size_t i = 0; i < placed.size() * 8; ++i)
+    {
+        const int row = modules[i] / n;
+        const int column = modules[i] % n;
+        if (grid.dark(row, column) != Masked(mask, row, column))
+        {
+            placed[i / 8] = static_cast<std::uint8_t>(placed[i / 8] | (0x80u >> (i % 8)));
+        }
+    }
+    const QRSegmentWalk walk = WalkQRSegments(QRDeinterleaveData(placed, version, format >> 3), version);
+    if (!walk.complete || walk.highestMode < 0 || walk.bytes != payload)
+    {
+        return std::nullopt;
+    }
+    return walk.highestMode;
+}
+
 } // namespace
 
-QRSymbolFacts ReadQRSymbolFacts(const std::uint8_t* grey, int width, int height, const std::array<QRCorner, 4>& corners)
+QRSymbolFacts ReadQRSymbolFacts(const std::uint8_t* grey, int width, int height, const std::array<QRCorner, 4>& corners,
+                                std::string_view payload)
 {
     QRSymbolFacts facts;
     if (grey == nullptr || width < 1 || height < 1)
@@ -361,7 +389,7 @@ QRSymbolFacts ReadQRSymbolFacts(const std::uint8_t* grey, int width, int height,
         return facts;
     }
     facts.level = *format >> 3;
-    facts.mode = ReadMode(grid, *format & 7);
+    facts.mode = SegmentsMode(grid, version, *format, payload).value_or(FirstSegmentMode(grid, *format & 7));
     return facts;
 }
 

@@ -1,10 +1,12 @@
 // Face detection: cascades loaded on first use from the paths the component
 // is given, each failure logged once.
 #include "engine/graphics/CObjectDetection.hpp"
+#include "engine/image/Image.hpp"
 #include "tests/support/LogCapture.hpp"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <vector>
 
 namespace sorv {
@@ -83,20 +85,41 @@ TEST_F(ObjectDetectionTest, AMissingCascadeIsLoggedOnceEach)
     EXPECT_EQ(asked.size(), 2u) << "a failed cascade is never tried again";
 }
 
-TEST_F(ObjectDetectionTest, AGivenCascadeRunsWithoutAWord)
+// A photo of scripts/install-deps.sh's fixtures, decoded by the engine.
+Image Photo(const char* name)
 {
+    const std::filesystem::path path = std::filesystem::path(SORV_FACE_PHOTO_DIR) / name;
+    EXPECT_TRUE(std::filesystem::is_regular_file(path)) << path << " is missing: run scripts/install-deps.sh";
+    return Image(FromUTF8(path.string()));
+}
+
+TEST_F(ObjectDetectionTest, TheFaceOfAPortraitAndNoneInIce)
+{
+    const Image portrait = Photo("grace_hopper_512x512.jpg");
+    const Image ice = Photo("640px-IceBlockNearJoekullsarlon.jpg");
+    ASSERT_EQ(portrait.width(), 512u);
+    ASSERT_EQ(ice.width(), 640u);
+    ASSERT_EQ(ice.height(), 427u);
     CObjectDetection detection = make(OpenCVFrontalFace, "");
-    const Image scene = Scene();
-    const Array<Rect> first = detection.detect(scene, FaceCascade::Photo, 3, {24, 24}, {0, 0});
-    const Array<Rect> second = detection.detect(scene, FaceCascade::Photo, 3, {24, 24}, {0, 0});
-    EXPECT_EQ(first.size(), second.size());
-    for (const Rect& rect : first)
-    {
-        EXPECT_GE(rect.w, 24);
-        EXPECT_LE(rect.x + rect.w, 96);
-    }
+
+    const Array<Rect> faces = detection.detect(portrait, FaceCascade::Photo, 3, {24, 24}, {0, 0});
+    ASSERT_EQ(faces.size(), 1u);
+    const Rect& face = faces[0];
+    constexpr int32 Slack = 8;
+    EXPECT_NEAR(face.x, 153, Slack);
+    EXPECT_NEAR(face.y, 85, Slack);
+    EXPECT_NEAR(face.x + face.w, 153 + 228, Slack);
+    EXPECT_NEAR(face.y + face.h, 85 + 228, Slack);
+
+    // The face is about 228 pixels across: outside the sizes asked, none.
+    EXPECT_TRUE(detection.detect(portrait, FaceCascade::Photo, 3, {24, 24}, {150, 150}).empty());
+    EXPECT_TRUE(detection.detect(portrait, FaceCascade::Photo, 3, {300, 300}, {0, 0}).empty());
+    // Without neighbours every raw window counts.
+    EXPECT_GT(detection.detect(portrait, FaceCascade::Photo, 0, {24, 24}, {0, 0}).size(), 10u);
+    EXPECT_TRUE(detection.detect(ice, FaceCascade::Photo, 3, {24, 24}, {0, 0}).empty());
+
     EXPECT_TRUE(log.lines().empty());
-    EXPECT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked.size(), 1u) << "the cascade is loaded once";
 }
 
 } // namespace

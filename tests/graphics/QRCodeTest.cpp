@@ -1,5 +1,6 @@
 // QR codes made by libqrencode and read back by zbar through the component.
 #include "engine/graphics/CQR.hpp"
+#include "platform/qr/QREncoderLibrary.hpp"
 #include "platform/qr/QRSymbolFacts.hpp"
 #include "tests/support/LogCapture.hpp"
 
@@ -97,6 +98,9 @@ TEST(QRCode, TextsReadBackOverModeLevelAndVersion)
         {QRMode::Alphanumeric, u"HELLO WORLD 42"},
         {QRMode::Byte, u"h\u00e9llo w\u00f6rld \u00fc"},
         {QRMode::Kanji, u"\u6f22\u5b57\u30c6\u30b9\u30c8"},
+        // A numeric segment first: the mode is the highest segment's.
+        {QRMode::Byte, u"12345678901234567890\u00e9t\u00e9"},
+        {QRMode::Kanji, u"1234567890123\u6f22\u5b57"},
     };
     const QRErrorCorrection levels[] = {QRErrorCorrection::L, QRErrorCorrection::M, QRErrorCorrection::Q,
                                         QRErrorCorrection::H};
@@ -223,12 +227,55 @@ TEST(QRSymbolFacts, WhatCannotBeReadStaysUnreadable)
     };
     for (const auto& corners : cases)
     {
-        const platform::qr::QRSymbolFacts facts = platform::qr::ReadQRSymbolFacts(blank.data(), 64, 64, corners);
+        const platform::qr::QRSymbolFacts facts =
+            platform::qr::ReadQRSymbolFacts(blank.data(), 64, 64, corners, "12345");
         EXPECT_EQ(facts.version, 0);
         EXPECT_EQ(facts.level, -1);
         EXPECT_EQ(facts.mode, 4);
     }
-    EXPECT_EQ(platform::qr::ReadQRSymbolFacts(nullptr, 64, 64, square).version, 0);
+    EXPECT_EQ(platform::qr::ReadQRSymbolFacts(nullptr, 64, 64, square, "").version, 0);
+}
+
+// Every version and level, so that each row of the block table is read:
+// the segments give back the payload only when their codewords are taken
+// from the right modules and blocks.
+TEST(QRSymbolFacts, TheModeIsTheHighestSegmentsWhenTheyGiveBackThePayload)
+{
+    using platform::qr::QRCorner;
+    const platform::qr::QREncoderLibrary encoder("libqrencode.so.4");
+    ASSERT_TRUE(encoder.isAvailable());
+    const std::string text = "12345678901234567890\xc3\xa9t\xc3\xa9";
+    constexpr int Margin = 4;
+    for (int version = 1; version <= 40; ++version)
+    {
+        for (int level = 0; level < 4; ++level)
+        {
+            SCOPED_TRACE("version " + std::to_string(version) + " level " + std::to_string(level));
+            const auto modules = encoder.encodeString(text, version, level, platform::qr::EncodeMode::Byte);
+            ASSERT_TRUE(modules.has_value());
+            const int n = modules->width;
+            const int side = n + 2 * Margin;
+            std::vector<uint8> grey(std::size_t(side) * side, 255);
+            for (int y = 0; y < n; ++y)
+            {
+                for (int x = 0; x < n; ++x)
+                {
+                    grey[std::size_t(y + Margin) * side + x + Margin] = modules->dark[std::size_t(y * n + x)] ? 0 : 255;
+                }
+            }
+            const double near = Margin;
+            const double far = Margin + n;
+            const std::array<QRCorner, 4> corners{QRCorner{near, near}, QRCorner{near, far}, QRCorner{far, far},
+                                                  QRCorner{far, near}};
+            const platform::qr::QRSymbolFacts facts =
+                platform::qr::ReadQRSymbolFacts(grey.data(), side, side, corners, text);
+            EXPECT_EQ(facts.version, modules->version) << "a version given is the least";
+            EXPECT_EQ(facts.mode, 2);
+            // Bytes the segments do not give back: the first segment's mode.
+            EXPECT_EQ(platform::qr::ReadQRSymbolFacts(grey.data(), side, side, corners, "12345678901234567890").mode,
+                      0);
+        }
+    }
 }
 
 } // namespace

@@ -193,14 +193,18 @@ TEST(GIFDecoder, DeclarationsTheDataCannotHoldAreRefused)
     EXPECT_TRUE(test::SameImage(DecodedFirst(flat), Image(2048, 2048, GIFGreen)));
 }
 
-TEST(GIFDecoder, BrokenFilesGiveNothing)
+TEST(GIFDecoder, BrokenFilesGiveTheWholeFramesBefore)
 {
     GiflibFile file = GIFScreen(4, 4);
     file.frames = {FlatFrame(0, 0, 4, 4, 1), FlatFrame(0, 0, 4, 4, 2)};
     const Bytes whole = test::WriteWithGiflib(file);
     Bytes cut(whole.begin(), whole.end() - 8);
     EXPECT_FALSE(DecodedFirst(cut).isEmpty()) << "the first frame is whole";
-    EXPECT_TRUE(DecodedFrames(cut).empty()) << "an error is never a blank success";
+    ByteArray cutReader{Bytes(cut)};
+    const GIFFrames read = DecodeGIFFrames(cutReader);
+    EXPECT_EQ(read.stop, GIFStop::Damage);
+    ASSERT_EQ(read.frames.size(), 1u) << "the frame cut short is left out";
+    EXPECT_TRUE(test::SameImage(read.frames[0], Image(4, 4, GIFGreen)));
 
     GiflibFile wide = GIFScreen(8193, 1);
     wide.frames = {FlatFrame(0, 0, 1, 1, 0)};
@@ -216,7 +220,7 @@ TEST(GIFDecoder, AnimationsStopAtThePixelBudget)
     file.frames = {FlatFrame(0, 0, 16, 16, 0), FlatFrame(0, 0, 16, 16, 1), FlatFrame(0, 0, 16, 16, 2)};
     ByteArray reader{test::WriteWithGiflib(file)};
     const GIFFrames read = DecodeGIFFrames(reader, 2 * 256);
-    EXPECT_TRUE(read.cutShort);
+    EXPECT_EQ(read.stop, GIFStop::Budget);
     ASSERT_EQ(read.frames.size(), 2u);
     EXPECT_TRUE(test::SameImage(read.frames[1], Image(16, 16, GIFGreen)));
 }

@@ -248,6 +248,7 @@ TEST_F(ModelTest, FilesThatGiveNoModel)
     const String missing = path("missing.obj");
     const String folder = write("folder/inside.obj", "v 0 0 0\n");
     const String noFaces = write("points.obj", "v 0 0 0\nv 1 0 0\n");
+    const String badFace = write("letters.obj", "v 0 0 0\nf a b c\n");
     const struct
     {
         const char* name;
@@ -261,6 +262,10 @@ TEST_F(ModelTest, FilesThatGiveNoModel)
          {u"Cannot open file [" + FileSystem::ParentPath(folder) + u"]", NotMadeLine}},
         {"an absent resource", u"/987654", {u"Cannot open file [/987654]", NotMadeLine}},
         {"no faces", noFaces, {NotMadeLine}},
+        {"a face of letters",
+         badFace,
+         {u"OBJ ファイル \"" + badFace + u"\": Failed parse `f' line(e.g. zero value for face index. line 2.)",
+          NotMadeLine}},
     };
     for (const auto& c : cases)
     {
@@ -281,12 +286,11 @@ TEST_F(ModelTest, TrianglesWithACornerOutsideItsArrayAreDropped)
         const char* name;
         const char* faces;
         uint32 indices;
-        int dropped;
+        bool parserWarns;
     } cases[] = {
-        {"a position past the list", "f 1 2 99\nf 1 2 3\n", 3, 1},
-        {"a relative position before the list", "f -1 -2 -9\nf -1 -2 -3\n", 3, 1},
-        {"a texcoord past the list", "f 1/5 2/1 3/1\nf 1/1 2/1 3/1\n", 3, 1},
-        {"a normal past the list", "f 1//1 2//9 3//1\n", 0, 1},
+        {"a position past the list", "f 1 2 99\nf 1 2 3\n", 3, true},
+        {"a relative position before the list", "f -1 -2 -9\nf -1 -2 -3\n", 3, false},
+        {"a texcoord past the list", "f 1/5 2/1 3/1\nf 1/1 2/1 3/1\n", 3, true},
     };
     for (const auto& c : cases)
     {
@@ -294,21 +298,80 @@ TEST_F(ModelTest, TrianglesWithACornerOutsideItsArrayAreDropped)
         engine.test.log.clear();
         const std::string obj = std::string("o bad\nv 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0\nvn 0 0 1\n") + c.faces;
         uint32 id = 0;
-        const ModelData& model = load(write("bad.obj", obj), id);
+        const String file = write("bad.obj", obj);
+        const ModelData& model = load(file, id);
         ASSERT_EQ(model.nodes.size(), 1u);
-        EXPECT_EQ(model.nodes[0].mesh.indexCount(), c.indices == 0 ? 36u : c.indices);
-        const String dropped = u"OBJ ファイル: bad の三角形 1 個は範囲外の要素を指すため読み込みません。";
-        int warnings = 0;
-        for (const String& line : linesAt(LogLevel::Warning))
+        EXPECT_EQ(model.nodes[0].mesh.indexCount(), c.indices);
+        // The parser's own line, where it has one, then the shape's; each
+        // names the file.
+        const std::vector<String> warnings = linesAt(LogLevel::Warning);
+        ASSERT_EQ(warnings.size(), c.parserWarns ? 2u : 1u);
+        EXPECT_TRUE(warnings[0].startsWith(u"OBJ ファイル \"" + file + u"\"")) << ToUTF8(warnings[0]);
+        EXPECT_EQ(warnings.back(), u"OBJ ファイル \"" + file +
+                                       u"\" の形状 \"bad\": 三角形 1 個は範囲外の要素を指すため読み込みません。");
+    }
+}
+
+TEST_F(ModelTest, AShapeLeftWithoutTrianglesIsAModelOnlyBesideDrawnOnes)
+{
+    const std::string points = "v 0 0 0\nv 1 0 0\nv 0 1 0\n";
+    const String alone = write("alone.obj", points + "f 1 2 99\n");
+    const String dropped =
+        u"OBJ ファイル \"" + alone + u"\" の形状 \"\": 三角形 1 個は範囲外の要素を指すため読み込みません。";
+    EXPECT_EQ(engine.models().load(alone), 0u);
+    const std::vector<String> warnings = linesAt(LogLevel::Warning);
+    ASSERT_EQ(warnings.size(), 2u) << "the parser's line and the shape's";
+    EXPECT_EQ(warnings[1], dropped);
+    EXPECT_THAT(linesAt(LogLevel::Fail), ElementsAre(NotMadeLine)) << "no mesh is made for nothing";
+
+    engine.test.log.clear();
+    uint32 id = 0;
+    const ModelData& model = load(write("beside.obj", points + "o lost\nf 1//1 2//9 3//1\no kept\nf 1 2 3\n"), id);
+    ASSERT_NE(id, 0u);
+    ASSERT_EQ(model.nodes.size(), 2u);
+    // The emptied shape shows as the null box.
+    EXPECT_EQ(model.nodes[0].name, u"lost");
+    EXPECT_EQ(model.nodes[0].mesh.id(), 0u);
+    EXPECT_EQ(model.nodes[0].mesh.indexCount(), 36u);
+    EXPECT_EQ(model.nodes[1].mesh.indexCount(), 3u);
+    EXPECT_EQ(linesAt(LogLevel::Warning).size(), 2u);
+}
+
+TEST_F(ModelTest, ValuesThatAreNotNumbersAreOneWarningPerFile)
+{
+    const std::string face = "f 1 2 3\n";
+    const struct
+    {
+        const char* name;
+        std::string obj;
+        const char16_t* line; // nullptr: no warning
+    } cases[] = {
+        {"numbers as written", "v 1e5 -.5 +2.\nv 0.25 1E-3 7 # a note\nv 0 1 0\nvt 0.5 .5\nvn 0 0 1\n" + face, nullptr},
+        {"a letter", "v 0 0 zz\nv 1 0 0\nv 0 1 0\n" + face,
+         u"v, vn, vt の 1 行に数値でない値があります（最初は 1 行目）"},
+        {"trailing text and a lone exponent, lines ending in CR LF",
+         "v 0 0 0\r\nv 1 0 0\r\nv 0 1 0\r\nvt 0.5 0.5abc\r\nvn 0 0 1e\r\n" + face,
+         u"v, vn, vt の 2 行に数値でない値があります（最初は 4 行目）"},
+        {"the last line without a break", "v 0 0 0\rv 1 0 0\rv 0 1 0\r" + face + "vn 0 nan 1",
+         u"v, vn, vt の 1 行に数値でない値があります（最初は 5 行目）"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        engine.test.log.clear();
+        uint32 id = 0;
+        const String file = write("numbers.obj", c.obj);
+        const ModelData& model = load(file, id);
+        ASSERT_EQ(model.nodes.size(), 1u) << "the values stay as read";
+        const std::vector<String> warnings = linesAt(LogLevel::Warning);
+        if (c.line == nullptr)
         {
-            warnings += line == dropped ? 1 : 0;
+            EXPECT_TRUE(warnings.empty());
+            continue;
         }
-        EXPECT_EQ(warnings, c.dropped);
-        if (c.indices == 0)
-        {
-            // Nothing left: the mesh component's empty-data line, the null box.
-            EXPECT_EQ(model.nodes[0].mesh.id(), 0u);
-        }
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_TRUE(warnings[0].startsWith(u"OBJ ファイル \"" + file + u"\": ")) << ToUTF8(warnings[0]);
+        EXPECT_TRUE(warnings[0].includes(StringView(c.line))) << ToUTF8(warnings[0]);
     }
 }
 
