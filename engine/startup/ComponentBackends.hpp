@@ -49,6 +49,10 @@ struct ComponentBackends
     std::function<std::unique_ptr<platform::devices::KinectV1Runtime>()> kinectV1;
     std::function<std::unique_ptr<platform::devices::KinectV2Runtime>()> kinectV2;
     std::function<std::unique_ptr<platform::devices::EyeXClient>()> eyeTracker;
+    // Asks for the CPU renderer (the WARP device) before the window loads
+    // the graphics driver; the system component calls it, on the one
+    // thread there is then. May be empty.
+    std::function<void()> preferSoftwareRenderer;
 };
 
 // SDL windows, clipboard and devices, GTK dialogs, OpenGL on the engine's

@@ -137,3 +137,39 @@ TEST(EngineConfigFile, OneExistingPathArgumentMakesTheProgramsFolderTheWorkingDi
             << ToUTF8(directory);
     }
 }
+
+TEST(EngineConfigFile, OnlyTheWARPDriverTypeAsksForTheCPURendererAndBeforeTheWindow)
+{
+    struct Case
+    {
+        const char* file;
+        bool asked;
+    };
+    const Case cases[] = {
+        {nullptr, false},
+        {"[D3D11]\neDriverType=WARP\n", true},
+        {"[D3D11]\neDriverType=warp\n", false},
+        {"[D3D11]\neDriverType=Hardware\n", false},
+        {"[D3D11]\nuAdapterIndex=1\neDriverType=WARP\n", true},
+    };
+    for (const Case& c : cases)
+    {
+        const std::filesystem::path folder = test::NewScratchFolder();
+        test::WorkingDirectoryScope scope(folder);
+        if (c.file)
+        {
+            test::WriteFileBytes(folder / "Engine" / "config.ini", c.file);
+        }
+        test::TestEngine t;
+        ASSERT_TRUE(t.start());
+        const auto calls = t.journal.calls();
+        const auto asked = std::find(calls.begin(), calls.end(), "PreferSoftwareRenderer");
+        ASSERT_EQ(asked != calls.end(), c.asked) << (c.file ? c.file : "no file");
+        if (c.asked)
+        {
+            // Once the configuration is read, before the splash's thread and the window.
+            EXPECT_EQ(*(asked - 1), "Config.init");
+            EXPECT_EQ(*(asked + 1), "Splash.start");
+        }
+    }
+}
