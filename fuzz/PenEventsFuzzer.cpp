@@ -2,6 +2,7 @@
 // descriptions of any ranges (empty, reversed, not finite) chosen from, and
 // raw events of any valuator numbers and values made into packets, which
 // must stay within the opened ranges.
+#include "fuzz/TakeValue.hpp"
 #include "platform/devices/PenDevices.hpp"
 
 #include <algorithm>
@@ -13,15 +14,7 @@ namespace {
 
 namespace dev = sorv::platform::devices;
 
-template <class T> T Take(const std::uint8_t*& data, std::size_t& size)
-{
-    T value{};
-    const std::size_t n = std::min(size, sizeof value);
-    std::memcpy(&value, data, n);
-    data += n;
-    size -= n;
-    return value;
-}
+using sorv::fuzz::Take;
 
 dev::PenDeviceDescription TakeDevice(const std::uint8_t*& data, std::size_t& size)
 {

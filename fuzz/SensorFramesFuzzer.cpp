@@ -5,6 +5,7 @@
 // projected.
 #include "engine/sensors/KinectV1Skeletons.hpp"
 #include "engine/sensors/SensorFrameCopy.hpp"
+#include "fuzz/TakeValue.hpp"
 #include "platform/devices/FreenectFrames.hpp"
 
 #include <algorithm>
@@ -16,15 +17,7 @@ namespace {
 
 namespace dev = sorv::platform::devices;
 
-template <class T> T Take(const std::uint8_t*& data, std::size_t& size)
-{
-    T value{};
-    const std::size_t n = std::min(size, sizeof value);
-    std::memcpy(&value, data, n);
-    data += n;
-    size -= n;
-    return value;
-}
+using sorv::fuzz::Take;
 
 void CopyFrames(std::int32_t width, std::int32_t height, std::int32_t pitch, const std::uint8_t* bytes,
                 std::size_t size)

@@ -20,6 +20,21 @@ bool Called(const test::FakeJournal& journal, const std::string& name)
     return std::find(calls.begin(), calls.end(), name) != calls.end();
 }
 
+// A scratch folder as the working directory, with "Engine/config.ini"
+// holding the text (none for null).
+struct ConfigFileFolder
+{
+    explicit ConfigFileFolder(const char* file)
+    {
+        if (file)
+        {
+            test::WriteFileBytes(path / "Engine" / "config.ini", file);
+        }
+    }
+    std::filesystem::path path = test::NewScratchFolder();
+    test::WorkingDirectoryScope scope{path};
+};
+
 } // namespace
 
 TEST(EngineConfigFile, DisplaySplashTakesOnlyABooleanText)
@@ -40,12 +55,7 @@ TEST(EngineConfigFile, DisplaySplashTakesOnlyABooleanText)
     };
     for (const Case& c : cases)
     {
-        const std::filesystem::path folder = test::NewScratchFolder();
-        test::WorkingDirectoryScope scope(folder);
-        if (c.file)
-        {
-            test::WriteFileBytes(folder / "Engine" / "config.ini", c.file);
-        }
+        const ConfigFileFolder folder(c.file);
         test::TestEngine t;
         ASSERT_TRUE(t.start());
         EXPECT_EQ(Called(t.journal, "Splash.start"), c.splash) << (c.file ? c.file : "no file");
@@ -68,12 +78,7 @@ TEST(EngineConfigFile, IgnoreSoundErrorLetsTheStartGoOnWithoutSound)
     };
     for (const Case& c : cases)
     {
-        const std::filesystem::path folder = test::NewScratchFolder();
-        test::WorkingDirectoryScope scope(folder);
-        if (c.file)
-        {
-            test::WriteFileBytes(folder / "Engine" / "config.ini", c.file);
-        }
+        const ConfigFileFolder folder(c.file);
         test::TestEngine t;
         t.journal.answer("Sound.init", false);
         EXPECT_EQ(t.start(), c.started) << (c.file ? c.file : "no file");
@@ -154,12 +159,7 @@ TEST(EngineConfigFile, OnlyTheWARPDriverTypeAsksForTheCPURendererAndBeforeTheWin
     };
     for (const Case& c : cases)
     {
-        const std::filesystem::path folder = test::NewScratchFolder();
-        test::WorkingDirectoryScope scope(folder);
-        if (c.file)
-        {
-            test::WriteFileBytes(folder / "Engine" / "config.ini", c.file);
-        }
+        const ConfigFileFolder folder(c.file);
         test::TestEngine t;
         ASSERT_TRUE(t.start());
         const auto calls = t.journal.calls();
