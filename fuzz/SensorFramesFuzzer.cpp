@@ -1,12 +1,14 @@
 // What a sensor runtime hands over, taken as it comes: a frame of any
 // claimed size and pitch copied into a stream's buffers (refused unless it
 // is the stream's size with rows long enough), libfreenect's colour and
-// depth pixels converted, and a skeleton frame of any numbers chosen and
+// depth pixels converted at each size, and a skeleton frame of any numbers chosen and
 // projected.
 #include "engine/sensors/KinectV1Skeletons.hpp"
 #include "engine/sensors/SensorFrameCopy.hpp"
+#include "fuzz/TakeValue.hpp"
 #include "platform/devices/FreenectFrames.hpp"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -15,21 +17,7 @@ namespace {
 
 namespace dev = sorv::platform::devices;
 
-template <class T> T Take(const std::uint8_t*& data, std::size_t& size)
-{
-    T value{};
-    // An input that has run out reads as zeros (an empty one may come with
-    // no bytes at all to point at).
-    const std::size_t n = std::min(size, sizeof value);
-    if (n == 0)
-    {
-        return value;
-    }
-    std::memcpy(&value, data, n);
-    data += n;
-    size -= n;
-    return value;
-}
+using sorv::fuzz::Take;
 
 void CopyFrames(std::int32_t width, std::int32_t height, std::int32_t pitch, const std::uint8_t* bytes,
                 std::size_t size)
@@ -64,17 +52,28 @@ void CopyFrames(std::int32_t width, std::int32_t height, std::int32_t pitch, con
     }
 }
 
+// One band of blocks as high as the factor, as wide as the bytes allow.
+dev::FrameDecimation BandOf(std::size_t pixels, std::int32_t factor)
+{
+    const auto blocks = std::int32_t(std::min<std::size_t>(pixels / std::size_t(factor * factor), 1 << 16));
+    return {blocks * factor, factor, factor};
+}
+
 void ConvertPixels(const std::uint8_t* data, std::size_t size)
 {
-    std::vector<std::uint8_t> bgra(size / 3 * 4);
-    dev::WidenRGBToBGRA(data, size / 3, bgra.data());
+    const std::int32_t factors[] = {1, 2, 8};
+    const std::int32_t factor = size > 0 ? factors[data[0] % 3] : 1;
+    const dev::FrameDecimation colour = BandOf(size / 3, factor);
+    std::vector<std::uint8_t> bgra(colour.outputPixels() * 4);
+    dev::WidenRGBToBGRA(data, colour, bgra.data());
     std::vector<std::uint16_t> millimetres(size / 2);
     if (!millimetres.empty())
     {
         std::memcpy(millimetres.data(), data, millimetres.size() * 2);
     }
-    std::vector<std::uint16_t> depth(millimetres.size());
-    dev::DepthMillimetresToPixels(millimetres.data(), millimetres.size(), depth.data());
+    const dev::FrameDecimation band = BandOf(millimetres.size(), factor);
+    std::vector<std::uint16_t> depth(band.outputPixels());
+    dev::DepthMillimetresToPixels(millimetres.data(), band, depth.data());
     for (const std::uint16_t pixel : depth)
     {
         if ((pixel & 7) != 0)

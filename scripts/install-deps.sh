@@ -35,8 +35,12 @@ packages=(
   # QR codes: libqrencode and zbar, opened at run time (libqrencode-dev for
   # its header only)
   libqrencode-dev libqrencode4 libzbar0
-  # the window and the input devices: SDL2 on X11, with GLX for the window
-  libsdl2-dev libgl1-mesa-dri
+  # the window and the input devices: SDL2 on X11, with GLX for the window;
+  # the pen tablet on XInput 2 (libXi opened at run time, libxi-dev for its
+  # header), display modes through RandR (libxrandr-dev, above), and Mesa's
+  # GLX vendor library for the software device; XTest for the pen's display
+  # test
+  libsdl2-dev libgl1-mesa-dri libxi-dev libxi6 libglx-mesa0 libxtst-dev
   # audio codecs: Ogg Vorbis and Opus linked; libmpg123 and SoundTouch
   # opened at run time (libmpg123-dev for its header only); LAME makes the
   # tests' MP3 files, kissfft and FFTW are the FFT benchmark's references

@@ -18,6 +18,7 @@
 #include "engine/core/Logger.hpp"
 #include "engine/core/SorvantEngine.hpp"
 #include "engine/core/System.hpp"
+#include "engine/graphics/AdapterSettings.hpp"
 #include "engine/graphics/ISorvantEffect.hpp"
 #include "engine/graphics/ISorvantGDIPlus.hpp"
 #include "engine/graphics/ISorvantGraphics.hpp"
@@ -35,6 +36,8 @@
 #include "engine/window/ISorvantTobiiEyeX.hpp"
 #include "engine/window/ISorvantWebcam.hpp"
 #include "engine/window/ISorvantWindow.hpp"
+
+#include <utility>
 
 namespace sorv {
 
@@ -57,6 +60,11 @@ bool ReadINIBool(StringView key, bool fallback)
 
 } // namespace
 
+CSystem::CSystem(std::function<void()> preferSoftwareRenderer)
+    : m_preferSoftwareRenderer(std::move(preferSoftwareRenderer))
+{
+}
+
 CSystem::~CSystem()
 {
     // No COM to uninitialise here.
@@ -76,6 +84,13 @@ bool CSystem::init()
         return false;
     }
     E::GetConfig()->init();
+    // The driver is chosen when the window loads it, and read from the
+    // environment only then: the choice must come first, while no other
+    // thread (the splash's) reads the environment.
+    if (m_preferSoftwareRenderer && ReadAdapterSettings(E::GetConfig()->getINI()).wantWarp)
+    {
+        m_preferSoftwareRenderer();
+    }
     if (ReadINIBool(u"Window.bDisplaySplash", true))
     {
         E::GetSplash()->start();

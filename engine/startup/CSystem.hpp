@@ -8,11 +8,16 @@
 #include "engine/core/ExitEventWord.hpp"
 #include "engine/core/ISorvantSystem.hpp"
 
+#include <functional>
+
 namespace sorv {
 
 class CSystem : public ISorvantSystem
 {
 public:
+    // preferSoftwareRenderer, when given, runs in init for a configured
+    // WARP driver type, before the splash and the window start.
+    explicit CSystem(std::function<void()> preferSoftwareRenderer = {});
     // Writes the end banner.
     ~CSystem() override;
 
@@ -39,6 +44,7 @@ private:
     bool checkExitEvents();
     bool pollFrameSteps();
 
+    std::function<void()> m_preferSoftwareRenderer;
     int32 m_exitEventMask = ExitEvent::DefaultMask;
     // Read by the exit-event check on the application thread, kept for
     // previousEvents, which any thread may ask.

@@ -53,6 +53,10 @@ struct ComponentBackends
     // The shader translator program that compiles HLSL and reads SM4/SM5
     // bytecode, started at the first compile.
     std::string shaderTranslator = platform::gpu::DefaultShaderTranslatorPath();
+    // Asks for the CPU renderer (the WARP device) before the window loads
+    // the graphics driver; the system component calls it, on the one
+    // thread there is then. May be empty.
+    std::function<void()> preferSoftwareRenderer;
 };
 
 // SDL windows, clipboard and devices, GTK dialogs, OpenGL on the engine's

@@ -188,7 +188,7 @@ ComponentFactories DefaultComponents(const ComponentBackends& backends)
             logger->setImageRenderer(RenderLogImage);
             return logger;
         });
-    factories.set<ISorvantSystem, CSystem>();
+    factories.set<ISorvantSystem>([prefer = backends.preferSoftwareRenderer] { return new CSystem(prefer); });
     factories.set<ISorvantSplash, CSplash>();
     factories.set<ISorvantFileMonitor, CFileMonitor>();
     factories.set<ISorvantSIMD, CSIMD>();

@@ -7,6 +7,7 @@
 #include "platform/devices/SDLDevices.hpp"
 #include "platform/fonts/FontBackend.hpp"
 #include "platform/gpu/gl/OpenGLBackend.hpp"
+#include "platform/gpu/gl/SoftwareRenderer.hpp"
 #include "platform/gtk/DesktopClipboard.hpp"
 #include "platform/gtk/DesktopDialogs.hpp"
 #include "platform/window/NativeWindow.hpp"
@@ -55,6 +56,8 @@ ComponentBackends DesktopBackends()
     backends.dialogs = platform::dialogs::DesktopDialogs;
     backends.fonts = [] { return platform::fonts::MakeFreeTypeBackend(); };
     backends.kinectV1 = FreenectRuntime;
+    // Without Mesa's GLX the WARP device finds no CPU renderer and says so.
+    backends.preferSoftwareRenderer = [] { platform::gpu::PreferSoftwareRenderer(); };
     return backends;
 }
 

@@ -62,6 +62,8 @@ public:
     void pushTransform(const Mat3x2& m) override;
     void popTransform() override;
     void setTransform(const Mat3x2& m) override;
+    // A target without pixels or a degenerate camera keeps the last ray.
+    Ray updateMouseRay() override;
 
     void onWheel(int32 step) override;
     void onWheelH(int32 step) override;
@@ -72,10 +74,6 @@ public:
     String getChars() const override { return m_frameChars; }
     void setVibration(uint32 userIndex, uint16 leftMotor, uint16 rightMotor) override;
     void setDeadZone(uint32 userIndex, uint32 which, const DeadZone& zone) override;
-
-    // The ray under the raw cursor position, kept in the mouse state; a
-    // target without pixels or a degenerate camera keeps the last one.
-    Ray updateMouseRay();
 
 private:
     void startDevices(platform::window::NativeWindow* window);

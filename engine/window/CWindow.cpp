@@ -53,6 +53,11 @@ CWindow::~CWindow()
         {
             m_native->destroy();
         }
+        // Before the window system stops with the backend.
+        if (m_displayModeChanged)
+        {
+            static_cast<void>(m_native->backend().restoreDisplayMode());
+        }
         Logger::Write(LogLevel::Info, u"ウィンドウクラスの登録を解除しました。");
     }
 }
@@ -391,10 +396,22 @@ void CWindow::destroy()
 
 bool CWindow::setDisplayMode(const Optional<Size>& size)
 {
-    // The engine runs windowed at the desktop's resolution on this
-    // platform: a display mode cannot be set, so a request fails as a
-    // refused mode does, and there is never one to restore.
-    return !size.hasValue();
+    if (!size.hasValue() && !m_displayModeChanged)
+    {
+        return true;
+    }
+    bool done = false;
+    onUIThread(
+        [&](pw::WindowBackend& window) {
+            done =
+                size.hasValue() ? window.setDisplayMode(size.value().x, size.value().y) : window.restoreDisplayMode();
+        });
+    if (done)
+    {
+        // A failed restore keeps the flag, so that destruction tries again.
+        m_displayModeChanged = size.hasValue();
+    }
+    return done;
 }
 
 void CWindow::setFullscreenFlag(bool fullscreen)

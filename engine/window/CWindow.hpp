@@ -96,6 +96,8 @@ private:
     std::atomic<bool> m_resizeRequested{false};
     std::atomic<bool> m_displayChangeRequested{false};
     bool m_cursorConfined = false;
+    // A display mode of ours is in force (setDisplayMode).
+    bool m_displayModeChanged = false;
     // The quit message of a destroy without a window.
     bool m_quitPosted = false;
 };

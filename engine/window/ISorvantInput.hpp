@@ -37,6 +37,9 @@ public:
     virtual void pushTransform(const Mat3x2& m) = 0;
     virtual void popTransform() = 0;
     virtual void setTransform(const Mat3x2& m) = 0;
+    // Application thread: the ray under the raw cursor position now, kept in
+    // the mouse state (the frame's update makes it too).
+    virtual Ray updateMouseRay() = 0;
 
     // UI thread (the window procedure's records). A wheel step is +1 or -1;
     // any other value is ignored.

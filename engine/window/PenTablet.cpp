@@ -39,7 +39,7 @@ void PenTablet::init(void* window)
     }
     if (!m_state.loaded)
     {
-        Logger::WriteMessage(LogLevel::Info, MessageNoDriver);
+        Logger::WriteMessage(LogLevel::Info, MessageNoDriver, libraryName());
         return;
     }
     openContext(window);
@@ -78,7 +78,7 @@ void PenTablet::openContext(void* window)
         m_runtime->close();
         return;
     }
-    Logger::WriteMessage(LogLevel::Info, MessageReady);
+    Logger::WriteMessage(LogLevel::Info, MessageReady, libraryName());
     if (m_state.pressureSupported)
     {
         Logger::WriteMessage(LogLevel::Info, MessagePressureLevels, m_state.pressureMax + 1);
@@ -86,8 +86,17 @@ void PenTablet::openContext(void* window)
     m_state.opened = true;
 }
 
+String PenTablet::libraryName() const
+{
+    return m_runtime ? FromUTF8(m_runtime->libraryName()) : String();
+}
+
 void PenTablet::update(void* window, bool deviceChanged)
 {
+    if (m_state.loaded && m_runtime->takeDeviceChange())
+    {
+        deviceChanged = true;
+    }
     if (deviceChanged && m_state.loaded && !m_state.opened)
     {
         openContext(window);

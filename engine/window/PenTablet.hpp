@@ -1,8 +1,9 @@
 #pragma once
-// The pen tablet, which has no driver here: the runtime never loads, so the
-// tablet logs that it is not available. With a driver, pressure and
-// orientation of the pen are read from its packet queue once per frame.
+// The pen tablet: pressure and orientation of the pen read from the
+// driver's packet queue once per frame. Without the driver's library the
+// tablet logs once that it is not available.
 
+#include "engine/core/String.hpp"
 #include "engine/window/PenTabletState.hpp"
 #include "platform/devices/PenTabletRuntime.hpp"
 
@@ -26,6 +27,7 @@ public:
 
 private:
     void openContext(void* window);
+    String libraryName() const;
 
     std::unique_ptr<platform::devices::PenTabletRuntime> m_runtime;
     bool m_loadTried = false;

@@ -1,6 +1,6 @@
 #pragma once
-// The pen tablet as the last packet left it; with no tablet driver here, it
-// keeps its start values.
+// The pen tablet as the last packet left it; in a frame without a packet,
+// zeros.
 
 #include "engine/core/Types.hpp"
 

@@ -79,23 +79,27 @@ bool ResolveFreenect(const DynamicLibrary& library, FreenectFunctions& f)
            library.resolve("freenect_get_mks_accel", f.getAcceleration);
 }
 
-// The streams libfreenect serves, by the interface's resolution codes.
+// The library's only frame size; the smaller ones are taken from it.
+constexpr std::int32_t FreenectWidth = 640;
+constexpr std::int32_t FreenectHeight = 480;
+
+// The streams served, by the interface's resolution codes.
 struct FreenectStreamMode
 {
     KinectV1Stream stream;
     KinectV1ImageType type;
     KinectV1Resolution resolution;
-    freenect_resolution freenectResolution;
-    std::int32_t width;
-    std::int32_t height;
+    std::int32_t factor;
     std::int32_t bytesPerPixel;
 };
 
 constexpr FreenectStreamMode FreenectStreamModes[] = {
-    {KinectV1Stream::Color, KinectV1ImageType::Color, KinectV1Resolution::Size640x480, FREENECT_RESOLUTION_MEDIUM, 640,
-     480, 4},
-    {KinectV1Stream::Depth, KinectV1ImageType::Depth, KinectV1Resolution::Size640x480, FREENECT_RESOLUTION_MEDIUM, 640,
-     480, 2},
+    {KinectV1Stream::Color, KinectV1ImageType::Color, KinectV1Resolution::Size640x480, 1, 4},
+    {KinectV1Stream::Color, KinectV1ImageType::Color, KinectV1Resolution::Size320x240, 2, 4},
+    {KinectV1Stream::Color, KinectV1ImageType::Color, KinectV1Resolution::Size80x60, 8, 4},
+    {KinectV1Stream::Depth, KinectV1ImageType::Depth, KinectV1Resolution::Size640x480, 1, 2},
+    {KinectV1Stream::Depth, KinectV1ImageType::Depth, KinectV1Resolution::Size320x240, 2, 2},
+    {KinectV1Stream::Depth, KinectV1ImageType::Depth, KinectV1Resolution::Size80x60, 8, 2},
 };
 
 const FreenectStreamMode* FindFreenectMode(KinectV1Stream stream, KinectV1ImageType type, KinectV1Resolution resolution)
@@ -242,11 +246,10 @@ public:
         // The pump must not deliver into the frame while it is resized.
         stopPump();
         Stream& s = streamOf(stream);
-        s.width = mode->width;
-        s.height = mode->height;
+        s.decimation = {FreenectWidth, FreenectHeight, mode->factor};
         s.bytesPerPixel = mode->bytesPerPixel;
-        s.frame.configure(std::size_t(mode->width) * mode->height * mode->bytesPerPixel);
-        const bool started = stream == KinectV1Stream::Color ? startVideo(*mode) : startDepth(*mode);
+        s.frame.configure(s.decimation.outputPixels() * std::size_t(mode->bytesPerPixel));
+        const bool started = stream == KinectV1Stream::Color ? startVideo() : startDepth();
         startPump();
         return started;
     }
@@ -268,9 +271,9 @@ public:
             return false;
         }
         frame.bytes = s.frame.front();
-        frame.width = s.width;
-        frame.height = s.height;
-        frame.pitch = s.width * s.bytesPerPixel;
+        frame.width = s.width();
+        frame.height = s.height();
+        frame.pitch = s.width() * s.bytesPerPixel;
         return true;
     }
 
@@ -333,9 +336,12 @@ private:
     struct Stream
     {
         NewestFrame frame;
-        std::int32_t width = 0;
-        std::int32_t height = 0;
+        // From the library's frame to the one handed out.
+        FrameDecimation decimation;
         std::int32_t bytesPerPixel = 0;
+
+        std::int32_t width() const { return decimation.width / decimation.factor; }
+        std::int32_t height() const { return decimation.height / decimation.factor; }
     };
 
     Stream& streamOf(KinectV1Stream stream) { return stream == KinectV1Stream::Color ? m_color : m_depth; }
@@ -369,10 +375,10 @@ private:
         return true;
     }
 
-    bool startVideo(const FreenectStreamMode& mode)
+    bool startVideo()
     {
-        const freenect_frame_mode video = m_f.findVideoMode(mode.freenectResolution, FREENECT_VIDEO_RGB);
-        if (!video.is_valid || video.width != mode.width || video.height != mode.height ||
+        const freenect_frame_mode video = m_f.findVideoMode(FREENECT_RESOLUTION_MEDIUM, FREENECT_VIDEO_RGB);
+        if (!video.is_valid || video.width != FreenectWidth || video.height != FreenectHeight ||
             m_f.setVideoMode(m_device, video) < 0)
         {
             return false;
@@ -382,10 +388,10 @@ private:
         return m_videoOn;
     }
 
-    bool startDepth(const FreenectStreamMode& mode)
+    bool startDepth()
     {
-        const freenect_frame_mode depth = m_f.findDepthMode(mode.freenectResolution, FREENECT_DEPTH_MM);
-        if (!depth.is_valid || depth.width != mode.width || depth.height != mode.height ||
+        const freenect_frame_mode depth = m_f.findDepthMode(FREENECT_RESOLUTION_MEDIUM, FREENECT_DEPTH_MM);
+        if (!depth.is_valid || depth.width != FreenectWidth || depth.height != FreenectHeight ||
             m_f.setDepthMode(m_device, depth) < 0)
         {
             return false;
@@ -440,7 +446,7 @@ private:
             return;
         }
         Stream& s = self->m_color;
-        WidenRGBToBGRA(static_cast<const std::uint8_t*>(rgb), std::size_t(s.width) * s.height, s.frame.back());
+        WidenRGBToBGRA(static_cast<const std::uint8_t*>(rgb), s.decimation, s.frame.back());
         s.frame.publish();
     }
 
@@ -452,7 +458,7 @@ private:
             return;
         }
         Stream& s = self->m_depth;
-        DepthMillimetresToPixels(static_cast<const std::uint16_t*>(millimetres), std::size_t(s.width) * s.height,
+        DepthMillimetresToPixels(static_cast<const std::uint16_t*>(millimetres), s.decimation,
                                  reinterpret_cast<std::uint16_t*>(s.frame.back()));
         s.frame.publish();
     }

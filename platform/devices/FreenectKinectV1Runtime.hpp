@@ -6,10 +6,11 @@
 // it for good and makes its context.
 //
 // What libfreenect serves: colour 640 x 480 (its RGB, widened to B G R A)
-// and depth 640 x 480 (its millimetres). It has no player index and no
-// skeleton tracking, so a sensor asked to deliver either does not
-// initialise, and the 80 x 60 and 320 x 240 streams do not open. Its
-// 1280 x 1024 colour mode matches none of the interface's sizes. A thread
+// and depth 640 x 480 (its millimetres); the 320 x 240 and 80 x 60 streams
+// are taken from those frames by the pump (FreenectFrames.hpp). It has no
+// player index and no skeleton tracking, so a sensor asked to deliver
+// either does not initialise. Its 1280 x 1024 colour mode matches none of
+// the interface's sizes. A thread
 // pumps libfreenect's events while a stream is open; its callbacks leave
 // the newest frame of each stream for nextFrame.
 

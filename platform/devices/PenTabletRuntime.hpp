@@ -1,10 +1,11 @@
 #pragma once
-// A pen tablet's driver interface, which has no driver under it here
-// (CreatePenTabletRuntime): a context opened on the window, axes asked for
-// their ranges, and a packet queue read once per frame.
+// A pen tablet's driver interface: a context opened on the window, axes
+// asked for their ranges, and a packet queue read once per frame. Here it
+// runs on the X server's input extension (XInputPenTabletRuntime.hpp).
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 namespace sorv::platform::devices {
 
@@ -28,6 +29,8 @@ public:
     virtual ~PenTabletRuntime() = default;
     // Loads the driver's library; false when there is none.
     [[nodiscard]] virtual bool load() = 0;
+    // The driver library's soname, for the log.
+    virtual std::string libraryName() const = 0;
     // Reads the system's default context; false when the driver has none.
     [[nodiscard]] virtual bool readDefaultContext() = 0;
     // Opens the context on the window, asking for pressure and orientation.
@@ -39,10 +42,13 @@ public:
     // False when the queue is empty.
     [[nodiscard]] virtual bool nextPacket(PenPacket& packet) = 0;
     virtual void close() = 0;
+    // Whether a device came, went or changed since the last call; the
+    // driver sees what the window's events do not say.
+    [[nodiscard]] virtual bool takeDeviceChange() = 0;
 };
 
-// The pen tablet driver of this platform. There is none here: its load
-// always fails, so the tablet takes its "not available" path.
-[[nodiscard]] std::unique_ptr<PenTabletRuntime> CreatePenTabletRuntime();
+// The pen tablet driver of this platform: XInput 2 on its own connection to
+// the X server, the extension's library opened by soname.
+[[nodiscard]] std::unique_ptr<PenTabletRuntime> CreatePenTabletRuntime(std::string soname = "libXi.so.6");
 
 } // namespace sorv::platform::devices

@@ -49,6 +49,21 @@ std::uint32_t VendorIdFromName(std::string_view vendor, std::string_view rendere
     return 0;
 }
 
+bool DriverTypeServedBy(DriverType type, bool softwareRenderer)
+{
+    switch (type)
+    {
+    case DriverType::Unknown:
+        return true;
+    case DriverType::Hardware:
+        return !softwareRenderer;
+    case DriverType::Warp:
+        return softwareRenderer;
+    default:
+        return false;
+    }
+}
+
 bool IsSoftwareRenderer(std::string_view renderer)
 {
     const std::string name = Lower(renderer);

@@ -1,6 +1,8 @@
 #pragma once
 // What a renderer's name strings tell about its adapter.
 
+#include "platform/gpu/FeatureLevel.hpp"
+
 #include <cstdint>
 #include <string_view>
 
@@ -17,5 +19,11 @@ std::uint32_t VendorIdFromName(std::string_view vendor, std::string_view rendere
 
 // True for the CPU renderers (they stand for the software device).
 bool IsSoftwareRenderer(std::string_view renderer);
+
+// Whether a device of the driver type may run on the renderer: a WARP
+// device on a CPU renderer only, a hardware one never on it (a GPU is never
+// handed out as the software device, nor the reverse). With an adapter
+// (Unknown) the adapter decides.
+bool DriverTypeServedBy(DriverType type, bool softwareRenderer);
 
 } // namespace sorv::platform::gpu

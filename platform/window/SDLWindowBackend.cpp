@@ -1,6 +1,7 @@
 #include "platform/window/SDLWindowBackend.hpp"
 
 #include "platform/window/VideoDriverRule.hpp"
+#include "platform/window/X11DisplayModes.hpp"
 #include "platform/window/X11Window.hpp"
 
 #include <SDL2/SDL.h>
@@ -42,6 +43,7 @@ class SDLWindowBackend final : public WindowBackend
 public:
     ~SDLWindowBackend() override
     {
+        // The window component puts the display mode back before this.
         destroy();
         for (SDL_Cursor* cursor : {m_arrow, m_hand})
         {
@@ -293,10 +295,35 @@ public:
 
     void setAcceptsDrops(bool accepts) override { SDL_EventState(SDL_DROPFILE, accepts ? SDL_ENABLE : SDL_DISABLE); }
 
+    // SDL sends no display event for a mode it did not set and keeps its
+    // start-up desktop mode: the change is queued and the size reported
+    // here.
+    bool setDisplayMode(std::int32_t width, std::int32_t height) override
+    {
+        const bool set = m_displayModes.set(m_window, width, height);
+        m_displayChangeQueued = m_displayChangeQueued || set;
+        return set;
+    }
+
+    bool restoreDisplayMode() override
+    {
+        const bool changes = m_displayModes.setSize().has_value();
+        const bool restored = m_displayModes.restore();
+        m_displayChangeQueued = m_displayChangeQueued || (changes && restored);
+        return restored;
+    }
+
     void pump() override { SDL_PumpEvents(); }
 
     bool pollEvent(InputEvent& event) override
     {
+        if (m_displayChangeQueued)
+        {
+            m_displayChangeQueued = false;
+            event = {};
+            event.kind = InputEventKind::DisplayChanged;
+            return true;
+        }
         SDL_Event sdl;
         while (SDL_PeepEvents(&sdl, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1)
         {
@@ -349,16 +376,26 @@ public:
         DisplayInfo info;
         const int index = m_window ? std::max(SDL_GetWindowDisplayIndex(m_window), 0) : 0;
         SDL_DisplayMode mode;
-        if (SDL_GetDesktopDisplayMode(index, &mode) == 0)
+        if (const std::optional<ScreenSize> set = m_displayModes.setSize())
         {
-            info.width = mode.w;
-            info.height = mode.h;
+            // The panels' room is not known at a size of ours.
+            info.width = set->width;
+            info.height = set->height;
+            info.usable = {0, 0, info.width, info.height};
         }
-        SDL_Rect usable;
-        info.usable = {0, 0, info.width, info.height};
-        if (SDL_GetDisplayUsableBounds(index, &usable) == 0)
+        else
         {
-            info.usable = {usable.x, usable.y, usable.w, usable.h};
+            if (SDL_GetDesktopDisplayMode(index, &mode) == 0)
+            {
+                info.width = mode.w;
+                info.height = mode.h;
+            }
+            SDL_Rect usable;
+            info.usable = {0, 0, info.width, info.height};
+            if (SDL_GetDisplayUsableBounds(index, &usable) == 0)
+            {
+                info.usable = {usable.x, usable.y, usable.w, usable.h};
+            }
         }
         float diagonal = 0.0f;
         float horizontal = 0.0f;
@@ -565,6 +602,8 @@ private:
     SDL_Cursor* m_arrow = nullptr;
     SDL_Cursor* m_hand = nullptr;
     CursorShape m_shape = CursorShape::Arrow;
+    X11DisplayModes m_displayModes;
+    bool m_displayChangeQueued = false;
 };
 
 } // namespace

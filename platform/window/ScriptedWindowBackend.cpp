@@ -1,5 +1,8 @@
 #include "platform/window/ScriptedWindowBackend.hpp"
 
+#include <algorithm>
+#include <utility>
+
 namespace sorv::platform::window {
 
 namespace {
@@ -285,6 +288,72 @@ void ScriptedWindowBackend::setAcceptsDrops(bool accepts)
     std::lock_guard lock(m_mutex);
     m_calls.acceptsDrops = accepts;
     ++m_calls.setAcceptsDrops;
+}
+
+void ScriptedWindowBackend::setDisplayModes(std::vector<ScreenPoint> sizes)
+{
+    std::lock_guard lock(m_mutex);
+    m_displayModes = std::move(sizes);
+}
+
+void ScriptedWindowBackend::setRestoreSucceeds(bool succeeds)
+{
+    std::lock_guard lock(m_mutex);
+    m_restoreSucceeds = succeeds;
+}
+
+void ScriptedWindowBackend::countRestoresIn(std::shared_ptr<int> restores)
+{
+    std::lock_guard lock(m_mutex);
+    m_restores = std::move(restores);
+}
+
+bool ScriptedWindowBackend::setDisplayMode(std::int32_t width, std::int32_t height)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        ++m_calls.setDisplayMode;
+        if (std::find(m_displayModes.begin(), m_displayModes.end(), ScreenPoint{width, height}) == m_displayModes.end())
+        {
+            return false;
+        }
+        if (!m_originalDisplay)
+        {
+            m_originalDisplay = m_display;
+        }
+        m_display.width = width;
+        m_display.height = height;
+        m_display.usable = {0, 0, width, height};
+    }
+    InputEvent changed;
+    changed.kind = InputEventKind::DisplayChanged;
+    push(changed);
+    return true;
+}
+
+bool ScriptedWindowBackend::restoreDisplayMode()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        ++m_calls.restoreDisplayMode;
+        if (m_restores)
+        {
+            ++*m_restores;
+        }
+        if (!m_originalDisplay)
+        {
+            return true;
+        }
+        if (!m_restoreSucceeds)
+        {
+            return false;
+        }
+        m_display = *std::exchange(m_originalDisplay, std::nullopt);
+    }
+    InputEvent changed;
+    changed.kind = InputEventKind::DisplayChanged;
+    push(changed);
+    return true;
 }
 
 void ScriptedWindowBackend::postPlayerEvent(const PlayerNotice& notice)

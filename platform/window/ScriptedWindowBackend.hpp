@@ -6,7 +6,9 @@
 #include "platform/window/WindowBackend.hpp"
 
 #include <deque>
+#include <memory>
 #include <mutex>
+#include <optional>
 
 namespace sorv::platform::window {
 
@@ -32,6 +34,8 @@ struct ScriptedCalls
     int setAcceptsDrops = 0;
     bool bordered = true;
     bool resizable = false;
+    int setDisplayMode = 0;
+    int restoreDisplayMode = 0;
 };
 
 class ScriptedWindowBackend final : public WindowBackend
@@ -53,6 +57,11 @@ public:
     void setCursor(ScreenPoint cursor);
     void setTouchScreen(bool present);
     void setSystemCursorsLoad(bool load);
+    // The sizes the display can switch to, and whether a restore succeeds.
+    void setDisplayModes(std::vector<ScreenPoint> sizes);
+    void setRestoreSucceeds(bool succeeds);
+    // Counts every restore asked for, also the last one, at destruction.
+    void countRestoresIn(std::shared_ptr<int> restores);
     ScriptedCalls calls() const;
 
     [[nodiscard]] bool start() override;
@@ -78,6 +87,8 @@ public:
     void warpCursor(std::int32_t x, std::int32_t y) override;
     void setTextInputArea(const ClientArea& area) override;
     void setAcceptsDrops(bool accepts) override;
+    [[nodiscard]] bool setDisplayMode(std::int32_t width, std::int32_t height) override;
+    [[nodiscard]] bool restoreDisplayMode() override;
     void pump() override {}
     [[nodiscard]] bool pollEvent(InputEvent& event) override;
     ClientArea clientArea() const override;
@@ -106,6 +117,11 @@ private:
     Borders m_borders;
     WindowFlags m_flags;
     DisplayInfo m_display;
+    std::vector<ScreenPoint> m_displayModes;
+    // The display as it was before the first switch.
+    std::optional<DisplayInfo> m_originalDisplay;
+    bool m_restoreSucceeds = true;
+    std::shared_ptr<int> m_restores;
     ScreenPoint m_cursor;
     bool m_touchScreen = false;
     bool m_cursorsLoad = true;

@@ -106,6 +106,14 @@ public:
     virtual void setTextInputArea(const ClientArea& area) = 0;
     // Whether files may be dropped on the window.
     virtual void setAcceptsDrops(bool accepts) = 0;
+    // Switches the window's display to one of its own modes of exactly this
+    // size, the refresh nearest the current one; false when it has none (no
+    // mode is made up: it could drive a monitor out of range). The first
+    // switch keeps the mode in force, which restoreDisplayMode puts back
+    // (true when nothing is kept). Each change queues DisplayChanged, and
+    // display() reports the size set.
+    [[nodiscard]] virtual bool setDisplayMode(std::int32_t width, std::int32_t height) = 0;
+    [[nodiscard]] virtual bool restoreDisplayMode() = 0;
 
     // Gathers what the window system has waiting (joystick states included),
     // then hands the events out one at a time; false when none is left.

@@ -85,5 +85,21 @@ TEST_F(EditorPath3DTest, TheMouseRayComesFromTheDeferredCamera)
     EXPECT_NEAR(turned.direction.y, 0.0, 1e-4);
 }
 
+TEST_F(EditorPath3DTest, TheInputInterfaceTurnsTheRayAtOnce)
+{
+    const platform::window::ClientArea client = engine.script->clientArea();
+    engine.script->setCursor({client.x + 320, client.y + 240});
+    ASSERT_TRUE(engine.frame());
+    Camera side;
+    side.eye = {0, 0, 0};
+    side.focus = {0, 0, -10};
+    E::GetDeferredRenderer()->setCamera(side);
+
+    // No frame between: the call itself reads the turned camera.
+    const Ray ray = E::GetInput()->updateMouseRay();
+    EXPECT_NEAR(ray.direction.z, -1.0, 1e-3);
+    EXPECT_EQ(E::GetInput()->getMouse().ray.direction, ray.direction);
+}
+
 } // namespace
 } // namespace sorv

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <spawn.h>
 #include <sstream>
@@ -59,14 +60,57 @@ TEST(FreenectRuntime, FramesBecomeTheInterfacesPixels)
 {
     const uint8 rgb[] = {10, 20, 30, 200, 100, 0};
     uint8 bgra[8] = {};
-    dev::WidenRGBToBGRA(rgb, 2, bgra);
+    dev::WidenRGBToBGRA(rgb, {2, 1, 1}, bgra);
     EXPECT_EQ((std::vector<uint8>(bgra, bgra + 8)), (std::vector<uint8>{30, 20, 10, 255, 0, 100, 200, 255}));
 
     const uint16 millimetres[] = {0, 1, 800, 8191, 8192, 10000};
     uint16 depth[6] = {};
-    dev::DepthMillimetresToPixels(millimetres, 6, depth);
+    dev::DepthMillimetresToPixels(millimetres, {6, 1, 1}, depth);
     EXPECT_EQ((std::vector<uint16>(depth, depth + 6)), (std::vector<uint16>{0, 8, 6400, 65528, 0, 0}))
         << "beyond 8191 mm is no reading";
+}
+
+TEST(FreenectRuntime, SmallerFramesTakeTheColourBlocksMeanAndTheDepthBlocksFirstReading)
+{
+    // A 4 x 2 source in two 2 x 2 blocks.
+    struct Case
+    {
+        const char* what;
+        std::array<uint8, 24> rgb;
+        std::array<uint8, 8> bgra;
+    };
+    const Case colour[] = {
+        {"means",
+         {0, 10, 255, 1, 20, 255, /**/ 9, 9, 9, 9, 9, 9, /**/ 2, 30, 255, 3, 40, 255, /**/ 9, 9, 9, 9, 9, 9},
+         {255, 25, 2, 255, 9, 9, 9, 255}},
+        {"halves round up",
+         {0, 0, 0, 1, 0, 0, /**/ 0, 0, 0, 0, 0, 0, /**/ 1, 0, 0, 0, 0, 0, /**/ 0, 0, 0, 1, 1, 1},
+         {0, 0, 1, 255, 0, 0, 0, 255}},
+    };
+    for (const Case& c : colour)
+    {
+        std::array<uint8, 8> out{};
+        dev::WidenRGBToBGRA(c.rgb.data(), {4, 2, 2}, out.data());
+        EXPECT_EQ(out, c.bgra) << c.what;
+    }
+
+    struct DepthCase
+    {
+        const char* what;
+        std::array<uint16, 8> millimetres;
+        std::array<uint16, 2> depth;
+    };
+    const DepthCase depths[] = {
+        {"the top-left sample, not a mean of two surfaces", {1000, 3000, 500, 600, 3000, 3000, 700, 800}, {8000, 4000}},
+        {"no reading stays no reading", {0, 3000, 0, 600, 3000, 3000, 700, 800}, {0, 0}},
+        {"a sample beyond range is no reading", {9000, 100, 200, 300, 100, 100, 100, 100}, {0, 1600}},
+    };
+    for (const DepthCase& c : depths)
+    {
+        std::array<uint16, 2> out{};
+        dev::DepthMillimetresToPixels(c.millimetres.data(), {4, 2, 2}, out.data());
+        EXPECT_EQ(out, c.depth) << c.what;
+    }
 }
 
 // A recording of one 640 x 480 colour frame whose pixel (x, y) is
@@ -92,7 +136,7 @@ void WriteRecording(const std::filesystem::path& folder)
 }
 
 // Runs the child to its end; its exit status.
-int RunChild(const std::filesystem::path& recording, const std::filesystem::path& report)
+int RunChild(const std::filesystem::path& recording, const std::filesystem::path& report, int32 options)
 {
     std::vector<std::string> variables;
     for (char** e = environ; *e; ++e)
@@ -113,7 +157,8 @@ int RunChild(const std::filesystem::path& recording, const std::filesystem::path
     envp.push_back(nullptr);
     std::string program = FAKENECT_CHILD;
     std::string file = report.string();
-    char* argv[] = {program.data(), file.data(), nullptr};
+    std::string optionBits = std::to_string(options);
+    char* argv[] = {program.data(), file.data(), optionBits.data(), nullptr};
     pid_t child = 0;
     if (posix_spawn(&child, program.c_str(), nullptr, nullptr, argv, envp.data()) != 0)
     {
@@ -127,36 +172,52 @@ int RunChild(const std::filesystem::path& recording, const std::filesystem::path
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-TEST(FreenectRuntime, OnTheRecordingPlayerTheColourFrameArrivesRGBAAndGravityInG)
+TEST(FreenectRuntime, OnTheRecordingPlayerTheColourFrameArrivesRGBAAtEachSizeAndGravityInG)
 {
+    struct Case
+    {
+        int32 options;
+        const char* size;
+        // The last pixel: its block's mean of (x & 255, y & 255, 7), halves up.
+        const char* lastPixel;
+        const char* firstPixel;
+    };
+    const Case cases[] = {
+        {KinectV1Option::Color640x480, "size 640 480", "pixel 127 223 7 255", "pixel 0 0 7 255"},
+        {KinectV1Option::Color320x240, "size 320 240", "pixel 127 223 7 255", "pixel 1 1 7 255"},
+        {KinectV1Option::Color80x60, "size 80 60", "pixel 124 220 7 255", "pixel 4 4 7 255"},
+    };
     const std::filesystem::path folder = test::NewScratchFolder();
     WriteRecording(folder / "recording");
-    const std::filesystem::path report = folder / "report.txt";
-    ASSERT_EQ(RunChild(folder / "recording", report), 0);
-    std::istringstream lines(test::ReadFileBytes(report));
-    std::vector<std::string> got;
-    for (std::string line; std::getline(lines, line);)
+    for (const Case& c : cases)
     {
-        got.push_back(line);
+        const std::filesystem::path report = folder / ("report-" + std::to_string(c.options) + ".txt");
+        ASSERT_EQ(RunChild(folder / "recording", report, c.options), 0) << c.size;
+        std::istringstream lines(test::ReadFileBytes(report));
+        std::vector<std::string> got;
+        for (std::string line; std::getline(lines, line);)
+        {
+            got.push_back(line);
+        }
+        ASSERT_GE(got.size(), 3u);
+        EXPECT_EQ(got[0], "init 1");
+        EXPECT_EQ(got[1], "sensor 1");
+        ASSERT_EQ(got[2], "start 1") << c.size;
+        ASSERT_EQ(got.size(), 8u);
+        EXPECT_EQ(got[3], c.size);
+        EXPECT_EQ(got[4], c.firstPixel) << c.size;
+        EXPECT_EQ(got[5], c.lastPixel) << c.size;
+        double x = 0.0;
+        double y = 0.0;
+        double z = 0.0;
+        std::string word;
+        std::istringstream(got[6]) >> word >> x >> y >> z;
+        EXPECT_EQ(word, "gravity");
+        EXPECT_NEAR(x, 1.0, 1e-6);
+        EXPECT_NEAR(y, 0.0, 1e-6);
+        EXPECT_NEAR(z, -1.0, 1e-6);
+        EXPECT_EQ(got[7], "end");
     }
-    ASSERT_GE(got.size(), 3u);
-    EXPECT_EQ(got[0], "init 1");
-    EXPECT_EQ(got[1], "sensor 1");
-    ASSERT_EQ(got[2], "start 1");
-    ASSERT_EQ(got.size(), 8u);
-    EXPECT_EQ(got[3], "size 640 480");
-    EXPECT_EQ(got[4], "pixel 0 0 7 255");
-    EXPECT_EQ(got[5], "pixel 127 223 7 255");
-    double x = 0.0;
-    double y = 0.0;
-    double z = 0.0;
-    std::string word;
-    std::istringstream(got[6]) >> word >> x >> y >> z;
-    EXPECT_EQ(word, "gravity");
-    EXPECT_NEAR(x, 1.0, 1e-6);
-    EXPECT_NEAR(y, 0.0, 1e-6);
-    EXPECT_NEAR(z, -1.0, 1e-6);
-    EXPECT_EQ(got[7], "end");
 }
 
 } // namespace

@@ -20,6 +20,21 @@ bool Called(const test::FakeJournal& journal, const std::string& name)
     return std::find(calls.begin(), calls.end(), name) != calls.end();
 }
 
+// A scratch folder as the working directory, with "Engine/config.ini"
+// holding the text (none for null).
+struct ConfigFileFolder
+{
+    explicit ConfigFileFolder(const char* file)
+    {
+        if (file)
+        {
+            test::WriteFileBytes(path / "Engine" / "config.ini", file);
+        }
+    }
+    std::filesystem::path path = test::NewScratchFolder();
+    test::WorkingDirectoryScope scope{path};
+};
+
 } // namespace
 
 TEST(EngineConfigFile, DisplaySplashTakesOnlyABooleanText)
@@ -40,12 +55,7 @@ TEST(EngineConfigFile, DisplaySplashTakesOnlyABooleanText)
     };
     for (const Case& c : cases)
     {
-        const std::filesystem::path folder = test::NewScratchFolder();
-        test::WorkingDirectoryScope scope(folder);
-        if (c.file)
-        {
-            test::WriteFileBytes(folder / "Engine" / "config.ini", c.file);
-        }
+        const ConfigFileFolder folder(c.file);
         test::TestEngine t;
         ASSERT_TRUE(t.start());
         EXPECT_EQ(Called(t.journal, "Splash.start"), c.splash) << (c.file ? c.file : "no file");
@@ -68,12 +78,7 @@ TEST(EngineConfigFile, IgnoreSoundErrorLetsTheStartGoOnWithoutSound)
     };
     for (const Case& c : cases)
     {
-        const std::filesystem::path folder = test::NewScratchFolder();
-        test::WorkingDirectoryScope scope(folder);
-        if (c.file)
-        {
-            test::WriteFileBytes(folder / "Engine" / "config.ini", c.file);
-        }
+        const ConfigFileFolder folder(c.file);
         test::TestEngine t;
         t.journal.answer("Sound.init", false);
         EXPECT_EQ(t.start(), c.started) << (c.file ? c.file : "no file");
@@ -135,5 +140,36 @@ TEST(EngineConfigFile, OneExistingPathArgumentMakesTheProgramsFolderTheWorkingDi
         ASSERT_EQ(RunEngine(t.factories, [&] { directory = FileSystem::FullPath(u"."); }), 0);
         EXPECT_EQ(directory, c.moves ? programFolder : FileSystem::FullPath(test::PathText(folder)))
             << ToUTF8(directory);
+    }
+}
+
+TEST(EngineConfigFile, OnlyTheWARPDriverTypeAsksForTheCPURendererAndBeforeTheWindow)
+{
+    struct Case
+    {
+        const char* file;
+        bool asked;
+    };
+    const Case cases[] = {
+        {nullptr, false},
+        {"[D3D11]\neDriverType=WARP\n", true},
+        {"[D3D11]\neDriverType=warp\n", false},
+        {"[D3D11]\neDriverType=Hardware\n", false},
+        {"[D3D11]\nuAdapterIndex=1\neDriverType=WARP\n", true},
+    };
+    for (const Case& c : cases)
+    {
+        const ConfigFileFolder folder(c.file);
+        test::TestEngine t;
+        ASSERT_TRUE(t.start());
+        const auto calls = t.journal.calls();
+        const auto asked = std::find(calls.begin(), calls.end(), "PreferSoftwareRenderer");
+        ASSERT_EQ(asked != calls.end(), c.asked) << (c.file ? c.file : "no file");
+        if (c.asked)
+        {
+            // Once the configuration is read, before the splash's thread and the window.
+            EXPECT_EQ(*(asked - 1), "Config.init");
+            EXPECT_EQ(*(asked + 1), "Splash.start");
+        }
     }
 }

@@ -67,6 +67,7 @@ public:
         current.kinectV1 = [this] { return backends.kinectV1 ? backends.kinectV1() : nullptr; };
         current.kinectV2 = [this] { return backends.kinectV2 ? backends.kinectV2() : nullptr; };
         current.eyeTracker = [this] { return backends.eyeTracker ? backends.eyeTracker() : nullptr; };
+        current.preferSoftwareRenderer = [this] { journal.call("PreferSoftwareRenderer"); };
         m_program = DefaultComponents(current);
         factories = m_program;
 

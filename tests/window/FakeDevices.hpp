@@ -7,6 +7,7 @@
 
 #include <array>
 #include <map>
+#include <utility>
 #include <vector>
 
 namespace sorv::test {
@@ -95,6 +96,8 @@ public:
         bool hasOrientation = true;
         bool queueSetUp = true;
         std::vector<platform::devices::PenPacket> packets;
+        // Taken by the next device-change question.
+        bool deviceChange = false;
         int opened = 0;
         int closed = 0;
     };
@@ -102,6 +105,8 @@ public:
     explicit FakePenTablet(Script& script) : m_script(script) {}
 
     bool load() override { return m_script.loads; }
+    std::string libraryName() const override { return "libpen.so.1"; }
+    bool takeDeviceChange() override { return std::exchange(m_script.deviceChange, false); }
     bool readDefaultContext() override { return m_script.hasContext; }
     bool open(void*) override
     {

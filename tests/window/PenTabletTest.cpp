@@ -41,7 +41,7 @@ TEST_F(PenTabletTest, WithoutADriverTheOnlyTraceIsOneLine)
     m_script.loads = false;
     tablet().init(nullptr);
     tablet().update(nullptr, true);
-    EXPECT_EQ(lines(), std::vector<String>{u"Wintab32.dll が無いので、ペンタブは利用できません。"});
+    EXPECT_EQ(lines(), std::vector<String>{u"libpen.so.1 が無いので、ペンタブは利用できません。"});
     EXPECT_FALSE(tablet().state().loaded);
 }
 
@@ -65,17 +65,17 @@ TEST_F(PenTabletTest, TheStepsOfTheStartReportWhatIsMissing)
          false},
         {"no pressure",
          [](FakePenTablet::Script& s) { s.hasPressure = false; },
-         {u"ペンタブは筆圧機能をサポートしていません。", u"Wintab32.dll をロードしました。ペンタブを利用できます。"},
+         {u"ペンタブは筆圧機能をサポートしていません。", u"libpen.so.1 をロードしました。ペンタブを利用できます。"},
          true},
         {"no orientation",
          [](FakePenTablet::Script& s) { s.hasOrientation = false; },
-         {u"ペンタブは角度取得機能をサポートしていません。", u"Wintab32.dll をロードしました。ペンタブを利用できます。",
+         {u"ペンタブは角度取得機能をサポートしていません。", u"libpen.so.1 をロードしました。ペンタブを利用できます。",
           u"ペンタブの筆圧分解能: 1024 レベル"},
          true},
         {"no queue: silent", [](FakePenTablet::Script& s) { s.queueSetUp = false; }, {}, false},
         {"everything",
          [](FakePenTablet::Script&) {},
-         {u"Wintab32.dll をロードしました。ペンタブを利用できます。", u"ペンタブの筆圧分解能: 1024 レベル"},
+         {u"libpen.so.1 をロードしました。ペンタブを利用できます。", u"ペンタブの筆圧分解能: 1024 レベル"},
          true},
     };
     for (const Case& c : cases)
@@ -124,6 +124,16 @@ TEST_F(PenTabletTest, ADeviceChangeRetriesAContextThatDidNotOpen)
     tablet().update(nullptr, false);
     EXPECT_FALSE(tablet().state().opened);
     tablet().update(nullptr, true);
+    EXPECT_TRUE(tablet().state().opened);
+}
+
+TEST_F(PenTabletTest, TheDriversOwnDeviceChangeRetriesToo)
+{
+    m_script.hasContext = false;
+    tablet().init(nullptr);
+    m_script.hasContext = true;
+    m_script.deviceChange = true;
+    tablet().update(nullptr, false);
     EXPECT_TRUE(tablet().state().opened);
 }
 

@@ -1,5 +1,6 @@
 #include "platform/gpu/gl/OpenGLBackend.hpp"
 
+#include "platform/gpu/RendererInfo.hpp"
 #include "platform/gpu/gl/GLDevice.hpp"
 #include "platform/gpu/gl/GLRendererQuery.hpp"
 #include "platform/gpu/gl/GLSwapChain.hpp"
@@ -183,7 +184,7 @@ public:
             return Failure<Device>(Result::Unsupported);
         }
         RendererQuery renderer = QueryRenderer();
-        if (!adapter && driverType == DriverType::Hardware && renderer.software)
+        if (!DriverTypeServedBy(driverType, renderer.software))
         {
             SDL_GL_DeleteContext(context);
             return Failure<Device>(Result::Unsupported);

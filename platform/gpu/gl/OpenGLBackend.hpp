@@ -3,10 +3,11 @@
 // contexts made by SDL on the given window. The window must have been
 // made for OpenGL (SDL_WINDOW_OPENGL) and must outlive every device.
 //
-// Adapters: one per renderer the window's GL library reaches. A CPU
-// renderer (llvmpipe and its kind) is the software device: creating a
-// hardware device without an adapter fails on it, a WARP device takes it.
-// On a machine whose only renderer is a GPU, WARP takes that renderer.
+// Adapters: one per renderer the window's GL library reaches, which is the
+// X screen's one. A CPU renderer (llvmpipe and its kind) is the software
+// device: creating a hardware device without an adapter fails on it, a WARP
+// device takes it and nothing else (PreferSoftwareRenderer, before the
+// window, makes it the one renderer).
 
 #include "platform/gpu/Backend.hpp"
 #include "platform/gpu/NativeWindow.hpp"

@@ -30,5 +30,25 @@ TEST(RendererInfoTest, VendorAndSoftwareFromTheDriverStrings)
     }
 }
 
+TEST(RendererInfoTest, AWarpDeviceRunsOnACPURendererOnlyAndHardwareNeverDoes)
+{
+    struct Case
+    {
+        DriverType type;
+        bool software;
+        bool served;
+    };
+    const Case cases[] = {
+        {DriverType::Warp, true, true},      {DriverType::Warp, false, false},      {DriverType::Hardware, false, true},
+        {DriverType::Hardware, true, false}, {DriverType::Unknown, true, true},     {DriverType::Unknown, false, true},
+        {DriverType::Software, true, false}, {DriverType::Reference, false, false},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(DriverTypeServedBy(c.type, c.software), c.served)
+            << static_cast<int>(c.type) << (c.software ? " on a CPU renderer" : " on a GPU");
+    }
+}
+
 } // namespace
 } // namespace sorv::platform::gpu

@@ -1,0 +1,92 @@
+#include "platform/window/testing/ScreenModes.hpp"
+
+#include <X11/Xlib.h>
+#include <X11/extensions/Xrandr.h>
+
+#include <string>
+
+namespace sorv::platform::window::testing {
+
+namespace {
+
+Display* DisplayOf(void* display)
+{
+    return static_cast<Display*>(display);
+}
+
+} // namespace
+
+ScreenModes::ScreenModes(const std::string& display) : m_display(XOpenDisplay(display.c_str()))
+{
+}
+
+ScreenModes::~ScreenModes()
+{
+    if (m_display)
+    {
+        XCloseDisplay(DisplayOf(m_display));
+    }
+}
+
+bool ScreenModes::addMode(int width, int height)
+{
+    Display* display = DisplayOf(m_display);
+    if (!display)
+    {
+        return false;
+    }
+    const Window root = DefaultRootWindow(display);
+    XRRScreenResources* resources = XRRGetScreenResourcesCurrent(display, root);
+    if (!resources || resources->noutput < 1)
+    {
+        if (resources)
+        {
+            XRRFreeScreenResources(resources);
+        }
+        return false;
+    }
+    // Blanking as a monitor's timings would have it; the refresh is 60 Hz.
+    std::string name = std::to_string(width) + "x" + std::to_string(height) + "_test";
+    XRRModeInfo mode{};
+    mode.width = static_cast<unsigned int>(width);
+    mode.height = static_cast<unsigned int>(height);
+    mode.hTotal = static_cast<unsigned int>(width + width / 4);
+    mode.hSyncStart = static_cast<unsigned int>(width + width / 16);
+    mode.hSyncEnd = static_cast<unsigned int>(width + width / 8);
+    mode.vTotal = static_cast<unsigned int>(height + 30);
+    mode.vSyncStart = static_cast<unsigned int>(height + 3);
+    mode.vSyncEnd = static_cast<unsigned int>(height + 7);
+    mode.dotClock = static_cast<unsigned long>(mode.hTotal) * mode.vTotal * 60;
+    mode.name = name.data();
+    mode.nameLength = static_cast<unsigned int>(name.size());
+    const RRMode id = XRRCreateMode(display, root, &mode);
+    XRRAddOutputMode(display, resources->outputs[0], id);
+    XRRFreeScreenResources(resources);
+    XSync(display, False);
+    return id != 0;
+}
+
+void ScreenModes::rootSize(int& width, int& height) const
+{
+    width = 0;
+    height = 0;
+    Display* display = DisplayOf(m_display);
+    if (!display)
+    {
+        return;
+    }
+    Window root = 0;
+    int x = 0;
+    int y = 0;
+    unsigned int w = 0;
+    unsigned int h = 0;
+    unsigned int border = 0;
+    unsigned int depth = 0;
+    if (XGetGeometry(display, DefaultRootWindow(display), &root, &x, &y, &w, &h, &border, &depth))
+    {
+        width = static_cast<int>(w);
+        height = static_cast<int>(h);
+    }
+}
+
+} // namespace sorv::platform::window::testing

@@ -1,0 +1,31 @@
+#pragma once
+// Another client's view of an X screen's modes, for the display-mode tests
+// on the test's own server: it gives the screen's output a mode of a size
+// it lacks, as a monitor that offers it would, and reads the root window's
+// size as every client sees it.
+
+#include <cstdint>
+#include <string>
+
+namespace sorv::platform::window::testing {
+
+class ScreenModes
+{
+public:
+    explicit ScreenModes(const std::string& display);
+    ~ScreenModes();
+    ScreenModes(const ScreenModes&) = delete;
+    ScreenModes& operator=(const ScreenModes&) = delete;
+
+    bool connected() const { return m_display != nullptr; }
+    // Adds a 60 Hz mode of this size to the first output; false when the
+    // server has no output or refuses.
+    [[nodiscard]] bool addMode(int width, int height);
+    // The root window's size, asked of the server now.
+    void rootSize(int& width, int& height) const;
+
+private:
+    void* m_display = nullptr;
+};
+
+} // namespace sorv::platform::window::testing
