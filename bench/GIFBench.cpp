@@ -12,6 +12,8 @@
 #include "engine/core/MemoryWriter.hpp"
 #include "engine/image/GIFFrameEncoder.hpp"
 #include "engine/image/Image.hpp"
+
+#include "bench/ScreenLikeFrame.hpp"
 #include "tests/image/support/Giflib.hpp"
 
 #include <benchmark/benchmark.h>
@@ -41,52 +43,6 @@ enum Kind
     Noise = 1,
 };
 
-Image ScreenFrame(int frame)
-{
-    Image image(Width, Height, Color(58, 110, 165));
-    for (sorv::uint32 y = 40; y < 440; ++y)
-    {
-        for (sorv::uint32 x = 60; x < 580; ++x)
-        {
-            image[y][x] = y < 64 ? Color(30, 60, 120) : Color(240, 240, 240);
-        }
-    }
-    // Lines of "text": short dark runs with grey edges.
-    for (sorv::uint32 line = 0; line < 20; ++line)
-    {
-        const sorv::uint32 y0 = 80 + line * 16;
-        for (sorv::uint32 y = y0; y < y0 + 9; ++y)
-        {
-            for (sorv::uint32 x = 80; x < 560; ++x)
-            {
-                const sorv::uint32 glyph = (x / 7 + line * 3) % 11;
-                if (glyph < 6 && ((x + y) % 7) != 0)
-                {
-                    image[y][x] = (x % 7 == 0) ? Color(128, 128, 128) : Color(20, 20, 20);
-                }
-            }
-        }
-    }
-    for (sorv::uint32 x = 60; x < 580; ++x)
-    {
-        const auto v = uint8((x - 60) * 255 / 519);
-        for (sorv::uint32 y = 420; y < 436; ++y)
-        {
-            image[y][x] = Color(v, uint8(255 - v), 128);
-        }
-    }
-    const sorv::uint32 px = 100 + sorv::uint32(frame) * 12;
-    const sorv::uint32 py = 150 + sorv::uint32(frame) * 5;
-    for (sorv::uint32 y = py; y < py + 16; ++y)
-    {
-        for (sorv::uint32 x = px; x < px + 10 && x - px <= y - py; ++x)
-        {
-            image[y][x] = Color(255, 255, 255);
-        }
-    }
-    return image;
-}
-
 Image NoiseFrame(int frame)
 {
     Image image(Width, Height);
@@ -106,7 +62,7 @@ const std::vector<Image>& Frames(Kind kind)
                                                      std::vector<Image> made;
                                                      for (int i = 0; i < FrameCount; ++i)
                                                      {
-                                                         made.push_back(ScreenFrame(i));
+                                                         made.push_back(sorv::bench::ScreenLikeFrame(i));
                                                      }
                                                      return made;
                                                  }(),

@@ -79,7 +79,7 @@ void WriterOfTheEngine(benchmark::State& state)
         }
         for (int k = 0; k < Frames; ++k)
         {
-            if (!writer.writeFrame(pictures[static_cast<std::size_t>(k) % pictures.size()]))
+            if (!writer.writeFrame(pictures[static_cast<std::size_t>(k) % pictures.size()], k))
             {
                 state.SkipWithError("a frame was refused");
                 return;
@@ -197,7 +197,7 @@ const std::string& Clip()
                         sorv::Color(static_cast<sorv::uint8>(x + k * 3), static_cast<sorv::uint8>(y + k), 90);
                 }
             }
-            ok = writer.writeFrame(image);
+            ok = writer.writeFrame(image, k);
         }
         if (!ok || !writer.close())
         {

@@ -1,9 +1,10 @@
 // Writes the seed files of the media harness into fuzz/corpus/media, made by
 // the media layer's own encoders: short tones as M4A, ADTS, WMA and MP3, a
-// tagged MP3, a six-channel M4A and a cut one; and those of the playback
-// harness into fuzz/corpus/playback, made by the video writer: AVI of each
-// of our codecs, MP4, MOV, WMV and a cut MP4. Run by hand when the seeds
-// need to change.
+// tagged MP3, a six-channel M4A and a cut one, PCM and ADPCM WAV, FLAC,
+// ALAC, Vorbis and Opus; and those of the playback harness into
+// fuzz/corpus/playback, made by the video writer: AVI of each of our codecs,
+// MP4, MOV, WMV and a cut MP4, and PCM and ADPCM sound in AVI. Run by hand
+// when the seeds need to change.
 #include "engine/audio/MediaByteStreams.hpp"
 #include "engine/audio/VideoWriterAVI.hpp"
 #include "engine/audio/VideoWriterMF.hpp"
@@ -70,7 +71,7 @@ template <class BackEnd> void SaveVideo(const std::filesystem::path& path, int c
             image.data()[i] = sorv::Color(static_cast<sorv::uint8>(i * 7 + k * 40), static_cast<sorv::uint8>(i * 3),
                                           static_cast<sorv::uint8>(255 - k * 60));
         }
-        if (!writer.writeFrame(image))
+        if (!writer.writeFrame(image, k))
         {
             std::exit(1);
         }
@@ -106,6 +107,16 @@ int main(int argc, char** argv)
     tagged.tags = {{"title", "t"}, {"artist", "a"}, {"date", "2016"}, {"track", "1/2"}};
     Save(root / "tagged.mp3", Encode("libmp3lame", "mp3", 1, 8000, 32000, tagged));
     Save(root / "surround.m4a", Encode("aac", "ipod", 6, 8000, 96000));
+    // The common formats: PCM and ADPCM in WAV, FLAC, ALAC, Vorbis and Opus.
+    for (const char* pcm : {"pcm_u8", "pcm_s16le", "pcm_s24le", "pcm_s32le", "pcm_f32le", "pcm_alaw", "pcm_mulaw",
+                            "adpcm_ms", "adpcm_ima_wav"})
+    {
+        Save(root / (std::string(pcm) + ".wav"), Encode(pcm, "wav", 2, 8000, 0));
+    }
+    Save(root / "tone.flac", Encode("flac", "flac", 2, 8000, 0, tagged));
+    Save(root / "alac.m4a", Encode("alac", "ipod", 2, 8000, 0));
+    Save(root / "vorbis.ogg", Encode("libvorbis", "ogg", 2, 8000, 32000, tagged));
+    Save(root / "opus.ogg", Encode("libopus", "ogg", 2, 48000, 32000));
     Bytes cut = Encode("aac", "ipod", 2, 8000, 32000);
     cut.resize(cut.size() * 2 / 3);
     Save(root / "cut.m4a", cut);
@@ -118,6 +129,11 @@ int main(int argc, char** argv)
     SaveVideo<sorv::VideoWriterMF>(videos / "h264.mp4", 7, 16, 16, 3);
     SaveVideo<sorv::VideoWriterMF>(videos / "h264.mov", 7, 16, 16, 2);
     SaveVideo<sorv::VideoWriterMF>(videos / "wmv2.wmv", 9, 16, 16, 3);
+    // The sounds of cameras and capture programs, in AVI.
+    for (const char* pcm : {"pcm_u8", "pcm_s24le", "adpcm_ms", "adpcm_ima_wav"})
+    {
+        Save(videos / (std::string(pcm) + ".avi"), Encode(pcm, "avi", 2, 8000, 0));
+    }
     std::ifstream whole(videos / "h264.mp4", std::ios::binary);
     Bytes mp4((std::istreambuf_iterator<char>(whole)), std::istreambuf_iterator<char>());
     mp4.resize(mp4.size() / 2);

@@ -74,6 +74,7 @@ bool CMediaPlayer::open(const FilePath& path)
 {
     replacePlayer(nullptr);
     m_source.reset();
+    m_openFailed = false;
     if (!PlayableExtension(path))
     {
         Logger::Write(LogLevel::Fail, u"failed: CMediaPlayer::open() 対応していない拡張子のファイルです。");
@@ -85,6 +86,7 @@ bool CMediaPlayer::open(const FilePath& path)
         media && source->reader.isOpened() ? media->openPlayback(source->input) : nullptr;
     if (!session)
     {
+        m_openFailed = true;
         return false;
     }
     m_source = std::move(source);
@@ -124,6 +126,12 @@ void CMediaPlayer::onPlayerEvent(const PlayerEvent& event)
 
 bool CMediaPlayer::play(const Rect& region)
 {
+    if (!m_player && m_openFailed)
+    {
+        // What a player left without a session answers.
+        Logger::Write(LogLevel::Fail,
+                      u"CPlayer::play(): _state != OpenPending && m_state != Paused && m_state != Stopped");
+    }
     return m_player && m_player->play(region);
 }
 

@@ -83,6 +83,8 @@ private:
     // What the input the session reads lives as long as it.
     struct Source;
     std::unique_ptr<Source> m_source;
+    // The last open got past the extension filter and then failed.
+    bool m_openFailed = false;
 };
 
 } // namespace sorv

@@ -306,7 +306,8 @@ double CPlayer::position()
 {
     if (!m_voiced)
     {
-        return m_clock.seconds();
+        const double seconds = m_clock.seconds();
+        return m_info.duration > 0 ? std::min(seconds, m_info.duration) : seconds;
     }
     // A voice taken back by the sound component answers 0.
     const uint64 played = m_voice.playedFrames();
@@ -358,6 +359,9 @@ void CPlayer::update()
     if (ended && !m_endPosted)
     {
         m_endPosted = true;
+        // The silent clock would run on past the end; the voiced one stops
+        // with its sound.
+        m_clock.pause();
         post(PlayerEventKind::Ended);
     }
 }

@@ -1,6 +1,5 @@
 #include "engine/audio/CXAudio27.hpp"
 
-#include "engine/core/Format.hpp"
 #include "engine/core/Logger.hpp"
 #include "engine/core/System.hpp"
 
@@ -40,8 +39,15 @@ bool XAudio27::StartEngine(CXAudio<XAudio27>& sound)
     {
         Logger::Write(LogLevel::Warning, u"X3DAudioInitialize のロードに失敗しました。");
     }
-    // Device 0 is the mastering voice's output.
-    Logger::Write(LogLevel::Info, FormatWith(u"サウンドデバイス: 既定の出力 ({} Hz)", sound.outputRate()));
+    // Without a device the sound goes on into the null sink, silent.
+    if (sound.outputDeviceName().isEmpty())
+    {
+        Logger::Write(LogLevel::Fail, u"XAudio2: オーディオデバイス情報の取得に失敗しました。");
+    }
+    else
+    {
+        Logger::Write(LogLevel::Info, u"サウンドデバイス: " + sound.outputDeviceName());
+    }
     if (sound.platform().has3DInitialize)
     {
         // This version neither reports nor stops on a failure: 3D is then off.

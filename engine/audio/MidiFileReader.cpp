@@ -391,6 +391,7 @@ bool MidiFileReader::parseFile(MidiFileContents& out)
     // No time at all would make every delay infinite.
     if (!division || !MidiTiming::IsPlayable(static_cast<uint16>(*division)))
     {
+        Logger::Write(LogLevel::Fail, u"MIDI ファイルの分解能が不正です。");
         return false;
     }
     // Heads are added as tracks are read, so a forged count costs nothing.

@@ -91,6 +91,7 @@ bool SoundComponent::createMasteringVoice()
                       u"サウンドデバイスを開けないため、音声を出力せずに続行します。(" + FromUTF8(reason) + u")");
     };
     std::shared_ptr<pa::AudioSink> sink = m_platform.openOutput ? m_platform.openOutput(warn) : nullptr;
+    m_deviceName = sink ? FromUTF8(sink->deviceName()) : String();
     std::lock_guard lock(m_masterMutex);
     m_master = sink ? m_engine->createMasteringVoice(std::move(sink)) : nullptr;
     if (!m_master)
@@ -111,11 +112,6 @@ bool SoundComponent::initialize3D()
     }
     m_spatializer.emplace(m_channelMask, pa::SpeedOfSound);
     return true;
-}
-
-uint32 SoundComponent::outputRate() const
-{
-    return m_master ? m_master->sampleRate() : 0;
 }
 
 bool SoundComponent::init()

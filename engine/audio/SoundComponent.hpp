@@ -88,7 +88,8 @@ protected:
     [[nodiscard]] bool initialize3D();
     const SoundPlatform& platform() const { return m_platform; }
     void alert(const String& caption, const String& text) const;
-    uint32 outputRate() const;
+    // The output device's name; empty without one (the null sink).
+    const String& outputDeviceName() const { return m_deviceName; }
 
 private:
     template <class Op> auto withSound(uint32 id, Op op);
@@ -102,6 +103,7 @@ private:
     std::unique_ptr<platform::audio::AudioEngine> m_engine;
     uint32 m_channelMask = 0;
     std::unique_ptr<platform::audio::MasteringVoice> m_master;
+    String m_deviceName;
     std::optional<platform::audio::Spatializer> m_spatializer;
     HandleManager<SoundData> m_sounds{u"Sound"};
     // Voices lent out, under m_mutex; freed with the component.

@@ -122,12 +122,8 @@ bool SoundData::rebuildVoice()
 
 void SoundData::rewind()
 {
-    if (!rebuildVoice())
-    {
-        // Never started, or ended: only the cursor goes back.
-        std::lock_guard lock(m_stream.mutex());
-        m_stream.seekLocked(0);
-    }
+    // A sound never started keeps its cursor; one that ended is back at 0.
+    static_cast<void>(rebuildVoice());
 }
 
 void SoundData::setPositionSamples(uint64 frame)

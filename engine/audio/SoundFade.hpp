@@ -56,7 +56,8 @@ public:
     // False when the voice did not start.
     virtual bool startVoice() = 0;
     virtual void pauseVoice() = 0;
-    // Stops, rewinds to the first frame and resets volumes, tempo and pitch.
+    // A started sound: stops, rewinds to the first frame and resets volumes,
+    // tempo and pitch. One never started is left as it is.
     virtual void rewind() = 0;
     virtual void moveToStart() = 0;
     // The stream played to its end since it was last started.

@@ -49,7 +49,15 @@ public:
     bool close() { return m_backEnd && m_backEnd->close(); }
     bool isOpened() const { return m_backEnd && m_backEnd->isOpened(); }
     Point size() const { return m_backEnd ? m_backEnd->size() : Point{0, 0}; }
-    bool writeFrame(const Image& image) { return m_backEnd && m_backEnd->writeFrame(image); }
+    bool writeFrame(const Image& image)
+    {
+        return m_backEnd && m_backEnd->writeFrame(image, m_backEnd->nextFrameIndex());
+    }
+    bool writeFrame(const Image& image, int64 frameIndex)
+    {
+        return m_backEnd && m_backEnd->writeFrame(image, frameIndex);
+    }
+    int64 nextFrameIndex() const { return m_backEnd ? m_backEnd->nextFrameIndex() : 0; }
 
 private:
     std::unique_ptr<VideoWriterBackEnd> m_backEnd;
@@ -87,6 +95,16 @@ Point VideoWriter::size() const
 bool VideoWriter::writeFrame(const Image& image)
 {
     return m_impl->writeFrame(image);
+}
+
+bool VideoWriter::writeFrame(const Image& image, int64 frameIndex)
+{
+    return m_impl->writeFrame(image, frameIndex);
+}
+
+int64 VideoWriter::nextFrameIndex() const
+{
+    return m_impl->nextFrameIndex();
 }
 
 } // namespace sorv

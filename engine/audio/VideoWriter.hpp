@@ -32,8 +32,16 @@ public:
     bool isOpened() const;
     // The frame size given to open; 0 × 0 without a back end.
     Point size() const;
-    // False for a frame of another size, or when nothing is open.
+    // False for a frame of another size, or when nothing is open. Takes the
+    // slot after the last frame written.
     bool writeFrame(const Image& image);
+    // The frame shown from frameIndex × scale / rate seconds on, so that
+    // slots left out hold the frame before them. False, with nothing
+    // written, for a slot not after the last one written; an AVI file takes
+    // only the next slot.
+    bool writeFrame(const Image& image, int64 frameIndex);
+    // The slot after the last frame written; 0 before the first.
+    int64 nextFrameIndex() const;
 
     class CVideoWriter;
 

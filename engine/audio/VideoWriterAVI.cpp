@@ -20,25 +20,30 @@ struct AVICodec
     char handler[5];
     uint32 compression;
     uint16 bitCount;
-    media::FrameCodec codec;
 };
 
-// Indices 0 to 3 differ only in the quality they asked of the platform's
-// codec; the library's Microsoft Video 1 encoder has no such setting.
+constexpr int32 LastVideo1Codec = 3;
+constexpr int32 PlanarCodec = 4;
+constexpr int32 UncompressedCodec = 6;
+
 AVICodec AVICodecOf(int32 index)
 {
-    if (index <= 3)
+    if (index <= LastVideo1Codec)
     {
-        return {"msvc", FourCC("CRAM"), 16, media::FrameCodec::MicrosoftVideo1};
+        return {"msvc", FourCC("CRAM"), 16};
     }
-    if (index == 4)
+    if (index == PlanarCodec)
     {
-        return {"iyuv", FourCC("IYUV"), 12, media::FrameCodec::PlanarYUV};
+        return {"iyuv", FourCC("IYUV"), 12};
     }
-    return {"cvid", FourCC("cvid"), 24, media::FrameCodec::Cinepak};
+    return {"cvid", FourCC("cvid"), 24};
 }
 
-constexpr int32 UncompressedCodec = 6;
+// Indices 0 to 3: Microsoft Video 1 at these qualities.
+int32 Video1Quality(int32 index)
+{
+    return 4000 + 2000 * index;
+}
 
 } // namespace
 
@@ -46,6 +51,7 @@ bool VideoWriterAVI::open(const FilePath& path, const Point& size, int32 codec, 
 {
     close();
     m_encoder.reset();
+    m_video1.reset();
     if (codec < 0 || codec > UncompressedCodec || size.x < 1 || size.y < 1 || scale < 1 || rate < 1)
     {
         return false;
@@ -65,31 +71,45 @@ bool VideoWriterAVI::open(const FilePath& path, const Point& size, int32 codec, 
     else
     {
         const AVICodec chosen = AVICodecOf(codec);
-        m_encoder = m_service ? m_service->openFrameEncoder({chosen.codec, size.x, size.y, scale, rate}) : nullptr;
-        if (!m_encoder)
+        if (codec <= LastVideo1Codec)
         {
-            return false;
+            m_video1.emplace(size.x, size.y, Video1Quality(codec));
+            format.width = m_video1->codedWidth();
+            format.height = m_video1->codedHeight();
         }
+        else
+        {
+            const media::FrameCodec library =
+                codec == PlanarCodec ? media::FrameCodec::PlanarYUV : media::FrameCodec::Cinepak;
+            m_encoder = m_service ? m_service->openFrameEncoder({library, size.x, size.y, scale, rate}) : nullptr;
+            if (!m_encoder)
+            {
+                return false;
+            }
+            format.width = m_encoder->codedWidth();
+            format.height = m_encoder->codedHeight();
+        }
+        // The encoder's picture, padded where it takes only some sides.
         std::memcpy(format.handler, chosen.handler, 4);
         format.compression = chosen.compression;
         format.bitCount = chosen.bitCount;
-        // The encoder's picture, padded where it takes only some sides.
-        format.width = m_encoder->codedWidth();
-        format.height = m_encoder->codedHeight();
         format.imageSize = static_cast<uint32>(format.width) * static_cast<uint32>(format.height) * chosen.bitCount / 8;
     }
     if (!m_file.open(path, OpenMode::Replace))
     {
         m_encoder.reset();
+        m_video1.reset();
         return false;
     }
     if (!m_avi.begin(m_file, format))
     {
         m_file.discard();
         m_encoder.reset();
+        m_video1.reset();
         return false;
     }
     m_size = size;
+    m_nextIndex = 0;
     m_open = true;
     return true;
 }
@@ -102,6 +122,7 @@ bool VideoWriterAVI::close()
     }
     m_open = false;
     m_encoder.reset();
+    m_video1.reset();
     if (!m_avi.finish())
     {
         m_file.discard();
@@ -110,18 +131,35 @@ bool VideoWriterAVI::close()
     return m_file.close();
 }
 
-bool VideoWriterAVI::writeFrame(const Image& image)
+bool VideoWriterAVI::writeFrame(const Image& image, int64 frameIndex)
 {
-    if (!m_open || static_cast<int32>(image.width()) != m_size.x || static_cast<int32>(image.height()) != m_size.y)
+    // The file holds frames one after another: a slot left out would not
+    // be one.
+    if (!m_open || static_cast<int32>(image.width()) != m_size.x || static_cast<int32>(image.height()) != m_size.y ||
+        frameIndex != m_nextIndex)
     {
         return false;
     }
-    if (!m_encoder)
+    bool written = false;
+    if (m_video1)
     {
-        return writeUncompressed(image);
+        m_packet.key = m_video1->encode(image, m_packet.bytes);
+        written = m_avi.writeFrame(m_packet.bytes.data(), m_packet.bytes.size(), m_packet.key);
     }
-    return m_encoder->encode(PixelsOf(image), m_packet) &&
-           m_avi.writeFrame(m_packet.bytes.data(), m_packet.bytes.size(), m_packet.key);
+    else if (m_encoder)
+    {
+        written = m_encoder->encode(PixelsOf(image), m_packet) &&
+                  m_avi.writeFrame(m_packet.bytes.data(), m_packet.bytes.size(), m_packet.key);
+    }
+    else
+    {
+        written = writeUncompressed(image);
+    }
+    if (written)
+    {
+        ++m_nextIndex;
+    }
+    return written;
 }
 
 bool VideoWriterAVI::writeUncompressed(const Image& image)

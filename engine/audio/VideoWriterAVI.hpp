@@ -1,14 +1,17 @@
 #pragma once
 // Codec indices 0 to 6: an AVI file of our own (AVIFileWriter). "DIB "
-// stores 24-bit bottom-up rows as they are and needs no library; "msvc",
-// "iyuv" and "cvid" are encoded frame by frame through the media layer.
+// stores 24-bit bottom-up rows as they are and "msvc" (0 to 3) is our own
+// MicrosoftVideo1Encoder, neither needing a library; "iyuv" and "cvid" are
+// encoded frame by frame through the media layer.
 
 #include "engine/audio/AVIFileWriter.hpp"
+#include "engine/audio/MicrosoftVideo1Encoder.hpp"
 #include "engine/audio/VideoWriterBackEnd.hpp"
 #include "engine/core/BinaryWriter.hpp"
 #include "platform/media/MediaService.hpp"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace sorv {
@@ -16,7 +19,7 @@ namespace sorv {
 class VideoWriterAVI final : public VideoWriterBackEnd
 {
 public:
-    // service may be null: then only "DIB " opens.
+    // service may be null: then "iyuv" and "cvid" do not open.
     explicit VideoWriterAVI(const platform::media::MediaService* service) : m_service(service) {}
     ~VideoWriterAVI() override { close(); }
 
@@ -24,7 +27,8 @@ public:
     bool close() override;
     bool isOpened() const override { return m_open; }
     Point size() const override { return m_size; }
-    bool writeFrame(const Image& image) override;
+    bool writeFrame(const Image& image, int64 frameIndex) override;
+    int64 nextFrameIndex() const override { return m_nextIndex; }
 
     // The 24-bit row padded to 4 bytes.
     static int32 RowStride(int32 width) { return (width * 24 + 31) / 32 * 4; }
@@ -36,8 +40,10 @@ private:
     BinaryWriter m_file;
     AVIFileWriter m_avi;
     std::unique_ptr<platform::media::FrameEncoder> m_encoder;
+    std::optional<MicrosoftVideo1Encoder> m_video1;
     platform::media::FramePacket m_packet;
     Point m_size;
+    int64 m_nextIndex = 0;
     int32 m_stride = 0;
     std::vector<uint8> m_frame;
     bool m_open = false;

@@ -16,7 +16,11 @@ public:
     virtual bool close() = 0;
     virtual bool isOpened() const = 0;
     virtual Point size() const = 0;
-    virtual bool writeFrame(const Image& image) = 0;
+    // The frame at its slot of the frame rate: false, with nothing written,
+    // for a slot the back end cannot take.
+    virtual bool writeFrame(const Image& image, int64 frameIndex) = 0;
+    // The slot after the last written; 0 before the first.
+    virtual int64 nextFrameIndex() const = 0;
 };
 
 // The image as the media layer takes frames.

@@ -58,25 +58,53 @@ bool VideoWriterMF::open(const FilePath& path, const Point& size, int32 codec, i
     {
         return false;
     }
-    const Optional<media::VideoContainer> container = ContainerOf(path);
-    if (container.hasValue() && m_service && m_file.open(path, OpenMode::Replace))
-    {
-        const media::VideoEncoderSettings settings{
-            EncodedCodecOf(codec), container.value(), size.x, size.y, scale, rate, BitRate(size, scale, rate)};
-        m_encoder = m_service->openVideoEncoder(settings, m_output);
-        if (!m_encoder)
-        {
-            m_file.discard();
-        }
-    }
-    if (!m_encoder)
+    const Optional<String> failure = openEncoder(path, size, codec, scale, rate);
+    if (failure.hasValue())
     {
         Logger::Write(LogLevel::Fail, u"failed: initializeSinkWriter()");
+        Logger::Write(LogLevel::Fail, failure.value());
         return false;
     }
     m_size = size;
+    m_nextIndex = 0;
     m_open = true;
     return true;
+}
+
+Optional<String> VideoWriterMF::openEncoder(const FilePath& path, const Point& size, int32 codec, int32 scale,
+                                            int32 rate)
+{
+    const Optional<media::VideoContainer> container = ContainerOf(path);
+    if (!container.hasValue())
+    {
+        return String(u"動画ファイルの拡張子に対応する形式がありません: " + path);
+    }
+    if (!m_service)
+    {
+        return String(u"動画のエンコーダーがありません。");
+    }
+    if (!m_file.open(path, OpenMode::Replace))
+    {
+        return String(u"動画ファイルを作成できません: " + path);
+    }
+    const media::VideoEncoderSettings settings{
+        EncodedCodecOf(codec), container.value(), size.x, size.y, scale, rate, BitRate(size, scale, rate)};
+    media::OpenedVideoEncoder opened = m_service->openVideoEncoder(settings, m_output);
+    m_encoder = std::move(opened.encoder);
+    if (m_encoder)
+    {
+        return {};
+    }
+    m_file.discard();
+    switch (opened.status)
+    {
+    case media::VideoEncoderStatus::NoEncoder:
+        return String(u"このコーデックのエンコーダーはこの環境にありません。");
+    case media::VideoEncoderStatus::ContainerRefused:
+        return String(u"このコーデックはこの形式の動画ファイルに格納できません。");
+    default:
+        return String(u"動画のエンコーダーを初期化できません。");
+    }
 }
 
 bool VideoWriterMF::close()
@@ -96,14 +124,19 @@ bool VideoWriterMF::close()
     return m_file.close();
 }
 
-bool VideoWriterMF::writeFrame(const Image& image)
+bool VideoWriterMF::writeFrame(const Image& image, int64 frameIndex)
 {
     if (!m_open || image.isEmpty() || static_cast<int32>(image.width()) != m_size.x ||
-        static_cast<int32>(image.height()) != m_size.y)
+        static_cast<int32>(image.height()) != m_size.y || frameIndex < m_nextIndex)
     {
         return false;
     }
-    return m_encoder->writeFrame(PixelsOf(image));
+    if (!m_encoder->writeFrame(PixelsOf(image), frameIndex))
+    {
+        return false;
+    }
+    m_nextIndex = frameIndex + 1;
+    return true;
 }
 
 } // namespace sorv

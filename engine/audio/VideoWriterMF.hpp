@@ -24,18 +24,23 @@ public:
     bool close() override;
     bool isOpened() const override { return m_open; }
     Point size() const override { return m_size; }
-    bool writeFrame(const Image& image) override;
+    bool writeFrame(const Image& image, int64 frameIndex) override;
+    int64 nextFrameIndex() const override { return m_nextIndex; }
 
     static int64 BitRate(const Point& size, int32 scale, int32 rate);
     // The container of a file name's extension; none for any other.
     static Optional<platform::media::VideoContainer> ContainerOf(const FilePath& path);
 
 private:
+    // Why it did not open, as one log line; none once it did.
+    Optional<String> openEncoder(const FilePath& path, const Point& size, int32 codec, int32 scale, int32 rate);
+
     const platform::media::MediaService* m_service;
     BinaryWriter m_file;
     WriterOutput m_output{m_file};
     std::unique_ptr<platform::media::VideoEncoder> m_encoder;
     Point m_size;
+    int64 m_nextIndex = 0;
     bool m_open = false;
 };
 

@@ -146,6 +146,7 @@ bool D3D11SwapChain::startRecording(const FilePath& path, const Size& size)
     {
         return false;
     }
+    m_recordingStart.reset();
     return m_videoWriter.open(path, size, RecordingCodec, 1, RecordingRate);
 }
 
@@ -186,7 +187,8 @@ bool D3D11SwapChain::present(const CaptureKeys& keys)
     }
     const uint32 elapsed = gifElapsed();
     const bool gifDue = m_gifWriter.isOpened() && elapsed >= GIFFrameIntervalMs;
-    if (!captureDue() && !gifDue && !isRecording())
+    const Optional<int64> videoSlot = dueVideoSlot();
+    if (!captureDue() && !gifDue && !videoSlot.hasValue())
     {
         return true;
     }
@@ -208,14 +210,36 @@ bool D3D11SwapChain::present(const CaptureKeys& keys)
     {
         writeGIFFrame(elapsed);
     }
-    if (isRecording())
+    if (videoSlot.hasValue())
     {
-        writeVideoFrame();
+        writeVideoFrame(videoSlot.value());
     }
     return true;
 }
 
-void D3D11SwapChain::writeVideoFrame()
+Optional<int64> D3D11SwapChain::dueVideoSlot()
+{
+    if (!isRecording())
+    {
+        return {};
+    }
+    const uint32 now = MillisecondClock::Now();
+    if (!m_recordingStart.hasValue())
+    {
+        m_recordingStart = now;
+    }
+    // The slot of the presented frame's time, so that the file plays at the
+    // speed the frames were shown, whatever the frame rate.
+    const uint32 sinceStart = now - m_recordingStart.value();
+    const int64 slot = (static_cast<int64>(sinceStart) * RecordingRate + 500) / 1000;
+    if (slot < m_videoWriter.nextFrameIndex())
+    {
+        return {};
+    }
+    return slot;
+}
+
+void D3D11SwapChain::writeVideoFrame(int64 slot)
 {
     const Point size = m_videoWriter.size();
     const Image* frame = &m_captured;
@@ -224,7 +248,7 @@ void D3D11SwapChain::writeVideoFrame()
         m_captured.resizeInto(m_videoFrame, size, Interpolation::Nearest);
         frame = &m_videoFrame;
     }
-    static_cast<void>(m_videoWriter.writeFrame(*frame));
+    static_cast<void>(m_videoWriter.writeFrame(*frame, slot));
 }
 
 uint32 D3D11SwapChain::gifElapsed() const

@@ -3,9 +3,9 @@
 // its back buffer is a texture that present copies into the SDL2 window
 // before the swap. Made once at start-up, presented each frame with or
 // without vertical sync, resized with the window, and read back into an
-// Image when a screenshot is due, a screen recording runs (H.264 at 60
-// frames a second, every presented frame) or a GIF recording wants its next
-// frame.
+// Image when a screenshot is due, a screen recording wants a frame (H.264
+// in slots of 1/60 s: each presented frame takes the slot of its time) or a
+// GIF recording wants its next frame.
 
 #include "engine/audio/VideoWriter.hpp"
 #include "engine/core/Optional.hpp"
@@ -55,8 +55,9 @@ public:
     void setGIFWriter(const AnimatedGIFWriter& writer) { m_gifWriter = writer; }
 
     // False while a recording runs or for a side below 1; else whether the
-    // writer opened (codec 7, 60 frames a second). Each presented frame is
-    // written, scaled to the size given here.
+    // writer opened (codec 7, 60 frames a second). A presented frame is
+    // written, scaled to the size given here, at the slot of its time since
+    // the first (MillisecondClock), unless that slot has one already.
     [[nodiscard]] bool startRecording(const FilePath& path, const Size& size);
     void stopRecording();
     bool isRecording() const { return m_videoWriter.isOpened(); }
@@ -72,7 +73,10 @@ private:
     // Milliseconds since the last GIF frame; the interval before the first.
     uint32 gifElapsed() const;
     void writeGIFFrame(uint32 elapsed);
-    void writeVideoFrame();
+    // The recording's slot for the frame presented now; none when no
+    // recording runs or the slot has been written already.
+    Optional<int64> dueVideoSlot();
+    void writeVideoFrame(int64 slot);
 
     std::shared_ptr<platform::gpu::Device> m_device;
     std::shared_ptr<platform::gpu::Output> m_output;
@@ -89,6 +93,8 @@ private:
     Optional<uint32> m_gifStopwatchStart;
     Image m_gifFrame;
     VideoWriter m_videoWriter;
+    // When the recording's first frame was presented (MillisecondClock).
+    Optional<uint32> m_recordingStart;
     Image m_videoFrame;
 };
 

@@ -5,6 +5,7 @@
 // tests step by hand.
 
 #include <cstdint>
+#include <string>
 
 namespace sorv::platform::audio {
 
@@ -22,6 +23,8 @@ class AudioSink
 public:
     virtual ~AudioSink() = default;
     virtual std::uint32_t sampleRate() const = 0;
+    // The device's name as the system shows it; empty without a device.
+    virtual std::string deviceName() const { return {}; }
     // Begins pulling from source; a sink serves one source at a time.
     virtual void start(PassSource& source) = 0;
     // Once it returns no pull runs and none follows. Never called on the

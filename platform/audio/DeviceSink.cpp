@@ -37,6 +37,7 @@ public:
             return false;
         }
         m_rate = static_cast<std::uint32_t>(obtained.freq);
+        m_name = DefaultDeviceName();
         m_fallback = std::make_unique<NullSink>(m_rate);
         SDL_AddEventWatch(&SDLDeviceSink::watchEvent, this);
         return true;
@@ -56,6 +57,7 @@ public:
     }
 
     std::uint32_t sampleRate() const override { return m_rate; }
+    std::string deviceName() const override { return m_name; }
 
     // Lock order: SDL's device lock, then m_switchLock (SDL may report a
     // removal from its audio thread with the device locked), so neither
@@ -95,6 +97,22 @@ public:
     }
 
 private:
+    // The device a null name opens; device 0 where the system names no
+    // default.
+    static std::string DefaultDeviceName()
+    {
+        char* name = nullptr;
+        SDL_AudioSpec spec{};
+        if (SDL_GetDefaultAudioInfo(&name, &spec, 0) == 0 && name != nullptr)
+        {
+            std::string text = name;
+            SDL_free(name);
+            return text;
+        }
+        const char* first = SDL_GetAudioDeviceName(0, 0);
+        return first != nullptr ? first : "";
+    }
+
     static void SDLCALL fillStream(void* self, Uint8* stream, int bytes)
     {
         static_cast<SDLDeviceSink*>(self)->fill(reinterpret_cast<float*>(stream), bytes);
@@ -145,6 +163,7 @@ private:
     const OutputWarning m_warning;
     SDL_AudioDeviceID m_device = 0;
     std::uint32_t m_rate = 0;
+    std::string m_name;
     std::unique_ptr<NullSink> m_fallback;
     std::atomic<bool> m_removedFlag{false};
     std::mutex m_switchLock;

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 #include <mutex>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace sorv::platform::audio {
@@ -13,9 +15,14 @@ namespace sorv::platform::audio {
 class ManualSink final : public AudioSink
 {
 public:
-    explicit ManualSink(std::uint32_t sampleRate) : m_rate(sampleRate) {}
+    // A name stands for a device; none for a sink without one.
+    explicit ManualSink(std::uint32_t sampleRate, std::string deviceName = {})
+        : m_rate(sampleRate), m_deviceName(std::move(deviceName))
+    {
+    }
 
     std::uint32_t sampleRate() const override { return m_rate; }
+    std::string deviceName() const override { return m_deviceName; }
     void start(PassSource& source) override;
     void stop() override;
 
@@ -24,6 +31,7 @@ public:
 
 private:
     const std::uint32_t m_rate;
+    const std::string m_deviceName;
     std::mutex m_lock;
     PassSource* m_source = nullptr; // under m_lock
 };

@@ -12,13 +12,18 @@ namespace sorv::platform::media {
 // 8192 a side, and a frame of more would only exhaust memory.
 inline constexpr const char* MaxPicturePixels = "33554432";
 
-// The demuxers and decoders an input may use.
-inline constexpr const char* InputFormatWhitelist = "mov,mp4,asf,mp3,aac";
-inline constexpr const char* InputCodecWhitelist = "aac,mp3,mp3float,wmav1,wmav2,wmapro";
-// What playback may use besides: video in AVI, MP4/MOV and ASF.
+// The demuxers and decoders an input may use: the common audio formats,
+// whose small decoders are fuzzed upstream.
+inline constexpr const char* InputFormatWhitelist = "mov,mp4,asf,mp3,aac,wav,flac,ogg";
+inline constexpr const char* InputCodecWhitelist =
+    "aac,mp3,mp3float,wmav1,wmav2,wmapro,pcm_u8,pcm_s16le,pcm_s24le,pcm_s32le,pcm_f32le,pcm_alaw,pcm_mulaw,adpcm_ms,"
+    "adpcm_ima_wav,flac,alac,vorbis,opus";
+// What playback may use besides: video in AVI, MP4/MOV and ASF, with the
+// pictures and sounds of cameras and capture programs.
 inline constexpr const char* PlaybackFormatWhitelist = "avi,mov,mp4,asf";
 inline constexpr const char* PlaybackCodecWhitelist =
-    "h264,mpeg4,wmv1,wmv2,wmv3,vc1,msvideo1,cinepak,rawvideo,aac,mp3,mp3float,wmav1,wmav2,wmapro,pcm_s16le";
+    "h264,mpeg4,wmv1,wmv2,wmv3,vc1,msvideo1,cinepak,rawvideo,mjpeg,aac,mp3,mp3float,wmav1,wmav2,wmapro,pcm_s16le,"
+    "pcm_u8,pcm_s16be,pcm_s24le,adpcm_ms,adpcm_ima_wav";
 
 IOContextPtr MakeInputIO(ByteInput& input);
 IOContextPtr MakeOutputIO(ByteOutput& output);

@@ -13,14 +13,12 @@ struct FrameCodecTraits
     int step;
 };
 
-// Measured on libavcodec 5.1: Microsoft Video 1 and Cinepak refuse sides
-// that are not a multiple of 4; planar 4:2:0 needs even sides.
+// Measured on libavcodec 5.1: Cinepak refuses sides that are not a multiple
+// of 4; planar 4:2:0 needs even sides.
 FrameCodecTraits FrameCodecTraitsOf(FrameCodec codec)
 {
     switch (codec)
     {
-    case FrameCodec::MicrosoftVideo1:
-        return {"msvideo1", AV_PIX_FMT_RGB555LE, 4};
     case FrameCodec::Cinepak:
         return {"cinepak", AV_PIX_FMT_RGB24, 4};
     case FrameCodec::PlanarYUV:

@@ -22,8 +22,7 @@ struct MediaService
     bool (*hasMuxer)(const std::string& name) = nullptr;
     EncodeStatus (*encodeAudio)(const PcmInput& input, const EncodeSettings& settings, ByteOutput& output) = nullptr;
     std::unique_ptr<PlaybackSession> (*openPlayback)(ByteInput& input) = nullptr;
-    std::unique_ptr<VideoEncoder> (*openVideoEncoder)(const VideoEncoderSettings& settings,
-                                                      ByteOutput& output) = nullptr;
+    OpenedVideoEncoder (*openVideoEncoder)(const VideoEncoderSettings& settings, ByteOutput& output) = nullptr;
     std::unique_ptr<FrameEncoder> (*openFrameEncoder)(const FrameEncoderSettings& settings) = nullptr;
     // Where the one line that says why the library could not be loaded
     // goes; set it before the first call that needs the library.

@@ -78,10 +78,11 @@ std::unique_ptr<PlaybackSession> MediaModule::openPlayback(ByteInput& input)
     return service ? service->openPlayback(input) : nullptr;
 }
 
-std::unique_ptr<VideoEncoder> MediaModule::openVideoEncoder(const VideoEncoderSettings& settings, ByteOutput& output)
+OpenedVideoEncoder MediaModule::openVideoEncoder(const VideoEncoderSettings& settings, ByteOutput& output)
 {
     const MediaService* service = m_module.table();
-    return service ? service->openVideoEncoder(settings, output) : nullptr;
+    return service ? service->openVideoEncoder(settings, output)
+                   : OpenedVideoEncoder{nullptr, VideoEncoderStatus::NoEncoder};
 }
 
 std::unique_ptr<FrameEncoder> MediaModule::openFrameEncoder(const FrameEncoderSettings& settings)

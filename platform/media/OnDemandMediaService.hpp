@@ -32,7 +32,7 @@ public:
     bool hasMuxer(const std::string& name);
     EncodeStatus encodeAudio(const PcmInput& input, const EncodeSettings& settings, ByteOutput& output);
     std::unique_ptr<PlaybackSession> openPlayback(ByteInput& input);
-    std::unique_ptr<VideoEncoder> openVideoEncoder(const VideoEncoderSettings& settings, ByteOutput& output);
+    OpenedVideoEncoder openVideoEncoder(const VideoEncoderSettings& settings, ByteOutput& output);
     std::unique_ptr<FrameEncoder> openFrameEncoder(const FrameEncoderSettings& settings);
 
 private:

@@ -65,9 +65,9 @@ public:
 
     bool valid() const { return m_pictures.valid() && m_packet; }
 
-    bool writeFrame(const PixelView& frame) override
+    bool writeFrame(const PixelView& frame, std::int64_t pts) override
     {
-        if (m_finished)
+        if (m_finished || pts < m_next)
         {
             return false;
         }
@@ -76,13 +76,13 @@ public:
         {
             return false;
         }
-        picture->pts = m_next;
+        picture->pts = pts;
         if (avcodec_send_frame(m_encoder.get(), picture) < 0 || !drain())
         {
             m_failed = true;
             return false;
         }
-        ++m_next;
+        m_next = pts + 1;
         return true;
     }
 
@@ -131,6 +131,7 @@ private:
     AVStream& m_stream;
     PictureToCodec m_pictures;
     PacketPtr m_packet;
+    // The least stamp the next frame may have.
     std::int64_t m_next = 0;
     bool m_failed = false;
     bool m_finished = false;
@@ -173,43 +174,51 @@ CodecContextPtr OpenEncoder(const AVCodec& codec, const VideoCodecTraits& traits
 
 } // namespace
 
-std::unique_ptr<VideoEncoder> OpenVideoEncoder(const VideoEncoderSettings& settings, ByteOutput& output)
+OpenedVideoEncoder OpenVideoEncoder(const VideoEncoderSettings& settings, ByteOutput& output)
 {
+    using Status = VideoEncoderStatus;
     const VideoCodecTraits traits = VideoCodecTraitsOf(settings.codec);
     const AVCodec* codec = traits.encoder ? avcodec_find_encoder_by_name(traits.encoder) : nullptr;
-    const AVOutputFormat* muxer = av_guess_format(MuxerOf(settings.container), nullptr, nullptr);
-    if (!codec || !muxer || settings.width < 1 || settings.height < 1 || settings.scale < 1 || settings.rate < 1)
+    if (!codec)
     {
-        return nullptr;
+        return {nullptr, Status::NoEncoder};
+    }
+    const AVOutputFormat* muxer = av_guess_format(MuxerOf(settings.container), nullptr, nullptr);
+    if (!muxer || settings.width < 1 || settings.height < 1 || settings.scale < 1 || settings.rate < 1)
+    {
+        return {nullptr, Status::Failed};
+    }
+    if (avformat_query_codec(muxer, codec->id, FF_COMPLIANCE_NORMAL) == 0)
+    {
+        return {nullptr, Status::ContainerRefused};
     }
     CodecContextPtr encoder = OpenEncoder(*codec, traits, settings, (muxer->flags & AVFMT_GLOBALHEADER) != 0);
     IOContextPtr io = encoder ? MakeOutputIO(output) : nullptr;
     AVFormatContext* raw = nullptr;
     if (!io || avformat_alloc_output_context2(&raw, muxer, nullptr, nullptr) < 0 || !raw)
     {
-        return nullptr;
+        return {nullptr, Status::Failed};
     }
     OutputContextPtr container(raw);
     AVStream* stream = avformat_new_stream(container.get(), nullptr);
     if (!stream || avcodec_parameters_from_context(stream->codecpar, encoder.get()) < 0)
     {
-        return nullptr;
+        return {nullptr, Status::Failed};
     }
     stream->time_base = encoder->time_base;
     stream->avg_frame_rate = encoder->framerate;
     container->pb = io.get();
-    // The container refuses a codec it cannot hold (Windows Media in MP4).
     if (avformat_write_header(container.get(), nullptr) < 0)
     {
-        return nullptr;
+        return {nullptr, Status::Failed};
     }
     auto video = std::make_unique<MuxedVideoEncoder>(std::move(io), std::move(container), std::move(encoder), *stream,
                                                      settings.width, settings.height);
     if (!video->valid())
     {
-        return nullptr;
+        return {nullptr, Status::Failed};
     }
-    return video;
+    return {std::move(video), Status::Opened};
 }
 
 } // namespace sorv::platform::media

@@ -26,8 +26,6 @@ struct PixelView
 // Encoders of single frames whose packets our own AVI writer stores.
 enum class FrameCodec
 {
-    // "msvc": 16-bit RGB 5:5:5.
-    MicrosoftVideo1,
     // "cvid".
     Cinepak,
     // "iyuv": planar YUV 4:2:0, stored as it is.
@@ -90,16 +88,35 @@ struct VideoEncoderSettings
     std::int64_t bitRate = 0;
 };
 
-// A video stream encoded and muxed as the frames come. Frame k has the time
-// stamp k in the time base scale / rate.
+// A video stream encoded and muxed as the frames come, each at the time
+// stamp given in the time base scale / rate.
 class VideoEncoder
 {
 public:
     virtual ~VideoEncoder() = default;
-    virtual bool writeFrame(const PixelView& frame) = 0;
+    // False, with nothing written, for a stamp not above the last one.
+    virtual bool writeFrame(const PixelView& frame, std::int64_t pts) = 0;
     // Drains the encoder and writes the trailer; false when any frame or the
     // trailer could not be written. Once only.
     virtual bool finish() = 0;
+};
+
+enum class VideoEncoderStatus
+{
+    Opened,
+    // No encoder of the codec is here (or the library did not load).
+    NoEncoder,
+    // The container cannot hold the codec (Windows Media in MP4).
+    ContainerRefused,
+    // The encoder refused the settings, or the output failed.
+    Failed,
+};
+
+struct OpenedVideoEncoder
+{
+    // Set only when Opened.
+    std::unique_ptr<VideoEncoder> encoder;
+    VideoEncoderStatus status = VideoEncoderStatus::Failed;
 };
 
 // One opened media file: its streams, and its video frames in order.
@@ -142,8 +159,7 @@ public:
 // The session reads input as long as it lives.
 std::unique_ptr<PlaybackSession> OpenPlayback(ByteInput& input);
 std::unique_ptr<FrameEncoder> OpenFrameEncoder(const FrameEncoderSettings& settings);
-// Writes through output as long as it lives; null when the encoder or the
-// container is not there or refuses the settings.
-std::unique_ptr<VideoEncoder> OpenVideoEncoder(const VideoEncoderSettings& settings, ByteOutput& output);
+// Writes through output as long as it lives.
+OpenedVideoEncoder OpenVideoEncoder(const VideoEncoderSettings& settings, ByteOutput& output);
 
 } // namespace sorv::platform::media

@@ -87,7 +87,7 @@ TEST(WaveFiles, SaveByExtensionOrFormat)
     EXPECT_FALSE(fs::exists(folder / "d.wav"));
 }
 
-TEST(WaveFiles, MediaFormatsAreNotWrittenYet)
+TEST(WaveFiles, MediaFormatsAreNotWrittenWithoutTheMediaComponent)
 {
     const fs::path folder = test::NewScratchFolder();
     const Wave wave = test::SineWave(1000, 44100, 440);

@@ -3,6 +3,7 @@
 // screenshots.
 #include "GraphicsEngine.hpp"
 
+#include "engine/core/MillisecondClock.hpp"
 #include "engine/graphics/FrameCapture.hpp"
 #include "engine/graphics/Graphics.hpp"
 #include "engine/image/Image.hpp"
@@ -483,17 +484,26 @@ TEST_F(ScreenshotTest, AFailedCaptureIsLoggedAndTheFrameGoesOn)
     EXPECT_FALSE(std::filesystem::exists(path));
 }
 
-// Recordings of a back buffer of one colour.
+// Recordings of a back buffer of one colour, with the millisecond clock
+// held: frames are presented at the times the test gives.
 class ScreenRecordingTest : public GraphicsComponentTest
 {
 protected:
     test::ScreenshotFolderLock screenshotFolder;
     static constexpr Color Fill{200, 60, 30, 255};
+    static constexpr uint32 StartMs = 5000;
 
     void SetUp() override
     {
+        MillisecondClock::Hold(now);
         ASSERT_TRUE(startGraphics());
         paint();
+    }
+
+    void TearDown() override
+    {
+        MillisecondClock::Release();
+        GraphicsComponentTest::TearDown();
     }
 
     void paint()
@@ -509,29 +519,46 @@ protected:
         }
     }
 
-    void presentFrames(int count)
+    // Presents count frames, the first now and then one every interval ms
+    // (the next of intervals by turns), and moves on past the last by one.
+    void presentFrames(int count, std::vector<uint32> intervals = {17, 16, 17})
     {
         for (int i = 0; i < count; ++i)
         {
+            MillisecondClock::Hold(now);
             ASSERT_TRUE(graphics().present());
+            now += intervals[static_cast<std::size_t>(i) % intervals.size()];
         }
     }
 
-    // Every frame of the file at the size and of the colour.
-    static void ExpectFrames(const std::filesystem::path& file, std::size_t count, Point size)
+    static std::vector<double> SlotTimes(int count, double seconds = 1.0 / 60)
+    {
+        std::vector<double> times;
+        for (int k = 0; k < count; ++k)
+        {
+            times.push_back(k * seconds);
+        }
+        return times;
+    }
+
+    // Every frame of the file at the size and of the colour, at the times.
+    static void ExpectFrames(const std::filesystem::path& file, const std::vector<double>& times, Point size,
+                             double tolerance = 1e-6)
     {
         const test::ReadBack back = test::ReadVideo(file);
         ASSERT_TRUE(back.opened) << file;
-        EXPECT_EQ(back.frames.size(), count);
+        ASSERT_EQ(back.frames.size(), times.size());
         EXPECT_EQ(back.info.width, size.x);
         EXPECT_EQ(back.info.height, size.y);
         for (std::size_t k = 0; k < back.frames.size(); ++k)
         {
             const platform::media::VideoFrame& frame = back.frames[k];
-            EXPECT_NEAR(frame.time, static_cast<double>(k) / 60, 1e-6);
+            EXPECT_NEAR(frame.time, times[k], tolerance) << k;
             EXPECT_LE(test::MeanError(frame, 0, 0, frame.width, frame.height, {Fill.r, Fill.g, Fill.b}), 6.0) << k;
         }
     }
+
+    uint32 now = StartMs;
 };
 
 TEST_F(ScreenRecordingTest, ControlPrintScreenStartsAndStopsARecordingAtTheWindowSize)
@@ -539,25 +566,56 @@ TEST_F(ScreenRecordingTest, ControlPrintScreenStartsAndStopsARecordingAtTheWindo
     const DateTime before = DateTime::Now();
     engine->input->press(vk::Snapshot);
     engine->input->hold(vk::Control);
-    ASSERT_TRUE(graphics().present());
+    presentFrames(1);
     EXPECT_TRUE(graphics().getSwapChain().isRecording());
     engine->input->releaseAll();
     presentFrames(29);
     engine->input->press(vk::Snapshot);
     engine->input->hold(vk::Control);
-    ASSERT_TRUE(graphics().present());
+    presentFrames(1);
     EXPECT_FALSE(graphics().getSwapChain().isRecording());
     const DateTime after = DateTime::Now();
 
     const auto files = test::ScreenshotsTakenBetween(before, after, ".mp4");
     ASSERT_EQ(files.size(), 1u);
     EXPECT_TRUE(std::regex_match(files[0].filename().string(), std::regex(R"(\d{8}-\d{6}-\d{3}\.mp4)")));
-    ExpectFrames(files[0], 30, Window::Size());
+    ExpectFrames(files[0], SlotTimes(30), Window::Size());
     // PrintScreen with Control took no screenshot.
     EXPECT_TRUE(test::ScreenshotsTakenBetween(before, after).empty());
     for (const auto& file : files)
     {
         std::filesystem::remove(file);
+    }
+}
+
+TEST_F(ScreenRecordingTest, EachFrameTakesTheSlotOfItsTime)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<uint32> intervals;
+        int presented;
+        std::vector<double> times;
+    };
+    const Case cases[] = {
+        // 20 frames a second play at their own speed.
+        {"every 50 ms", {50}, 10, SlotTimes(10, 0.05)},
+        // 200 frames a second: one a slot, the rest skipped.
+        {"every 5 ms", {5}, 40, SlotTimes(13)},
+        {"16 and 17 ms by turns", {16, 17}, 30, SlotTimes(30)},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const auto path = test::NewScratchFolder() / "timed.mp4";
+        ASSERT_TRUE(FrameCapture::StartRecording(test::PathText(path), {64, 48}));
+        const uint32 started = now;
+        presentFrames(c.presented, c.intervals);
+        const double elapsed = (now - c.intervals.back() - started) / 1000.0;
+        FrameCapture::StopRecording();
+        ExpectFrames(path, c.times, {64, 48}, 1.0 / 120);
+        // The last frame lasts one slot.
+        EXPECT_NEAR(test::ReadVideo(path).info.duration, elapsed + 1.0 / 60, 1.0 / 60);
     }
 }
 
@@ -570,7 +628,7 @@ TEST_F(ScreenRecordingTest, FramesOfAnotherSizeAreScaledToTheRecording)
     paint();
     presentFrames(3);
     FrameCapture::StopRecording();
-    ExpectFrames(path, 6, {320, 240});
+    ExpectFrames(path, SlotTimes(6), {320, 240});
 }
 
 TEST_F(ScreenRecordingTest, RefusesASecondRecordingAndAnEmptySize)
@@ -582,7 +640,7 @@ TEST_F(ScreenRecordingTest, RefusesASecondRecordingAndAnEmptySize)
     EXPECT_FALSE(FrameCapture::StartRecording(test::PathText(folder / "second.mp4"), {64, 48}));
     presentFrames(2);
     FrameCapture::StopRecording();
-    ExpectFrames(folder / "first.mp4", 2, {64, 48});
+    ExpectFrames(folder / "first.mp4", SlotTimes(2), {64, 48});
     EXPECT_FALSE(std::filesystem::exists(folder / "flat.mp4"));
     EXPECT_FALSE(std::filesystem::exists(folder / "second.mp4"));
 }
@@ -595,7 +653,8 @@ TEST_F(ScreenRecordingTest, AFailedReadBackSkipsItsFrame)
     recorder().fail(gpu::Call::Map);
     presentFrames(6);
     FrameCapture::StopRecording();
-    ExpectFrames(path, 9, {64, 48});
+    // The frame before it stays up for its slot.
+    ExpectFrames(path, {0, 1.0 / 60, 2.0 / 60, 3.0 / 60, 5.0 / 60, 6.0 / 60, 7.0 / 60, 8.0 / 60, 9.0 / 60}, {64, 48});
 }
 
 TEST_F(ScreenRecordingTest, TheEndOfTheEngineLeavesAWholeFile)
@@ -605,7 +664,7 @@ TEST_F(ScreenRecordingTest, TheEndOfTheEngineLeavesAWholeFile)
     presentFrames(5);
     engine.reset();
     backend.reset();
-    ExpectFrames(path, 5, {64, 48});
+    ExpectFrames(path, SlotTimes(5), {64, 48});
 }
 
 TEST(FrameCaptureTest, DefaultPathIsTheTimeUnderScreenshot)

@@ -48,6 +48,13 @@ TEST(MediaDecode, FilesDecodeToStereoAtTheirRates)
         {"stereo.wma", {"wmav2", "asf", 2, 44100, 1.0, 128000, {}}, 4096, false},
         // Six channels come down to two, at the file's own length.
         {"surround.m4a", {"aac", "ipod", 6, 48000, 2.0, 384000, {}}, 2048, false},
+        {"s24.wav", {"pcm_s24le", "wav", 2, 48000, 1.0, 0, {}}, 0, false},
+        {"f32.wav", {"pcm_f32le", "wav", 2, 44100, 1.0, 0, {}}, 0, false},
+        {"ima.wav", {"adpcm_ima_wav", "wav", 2, 22050, 1.0, 0, {}}, 2048, false},
+        {"tone.flac", {"flac", "flac", 2, 44100, 1.0, 0, {}}, 0, false},
+        {"alac.m4a", {"alac", "ipod", 2, 44100, 1.0, 0, {}}, 4096, false},
+        {"tone.ogg", {"libvorbis", "ogg", 2, 44100, 1.0, 128000, {}}, 2048, false},
+        {"tone.opus", {"libopus", "ogg", 2, 48000, 1.0, 96000, {}}, 2048, false},
     };
     CMF media;
     ASSERT_TRUE(media.init());
@@ -85,7 +92,20 @@ TEST(MediaDecode, UnreadableFilesDecodeEmptyWithTheirLine)
     MediaBytes truncated = MakeToneFile({"aac", "ipod", 2, 44100, 1.0, 128000, {}});
     ASSERT_GT(truncated.size(), 2000u);
     truncated.resize(truncated.size() / 2);
-    for (const auto& [name, bytes] : {std::pair{"cut.m4a", truncated}, std::pair{"image.png", PNGBytes}})
+    // A format the layer reads with a codec off its list.
+    const MediaBytes mp2 = MakeToneFile({"mp2", "wav", 2, 44100, 1.0, 128000, {}});
+    ASSERT_FALSE(mp2.empty());
+    const String noReader = u"fail: MFCreateSourceReaderFromByteStream";
+    const String noPcm = u"fail: configureAudioStream (対応していないオーディオフォーマットです)";
+    struct Case
+    {
+        const char* name;
+        MediaBytes bytes;
+        // Through a reader: no container read, or no decoder for its stream.
+        String readerLine;
+    };
+    for (const auto& [name, bytes, readerLine] :
+         {Case{"cut.m4a", truncated, noReader}, Case{"image.png", PNGBytes, noReader}, Case{"mp2.wav", mp2, noPcm}})
     {
         SCOPED_TRACE(name);
         test::LogCapture log;
@@ -95,7 +115,7 @@ TEST(MediaDecode, UnreadableFilesDecodeEmptyWithTheirLine)
         EXPECT_TRUE(Logged(log, u"fail: loadFile 対応していないオーディオファイル形式です"));
         ByteArray reader(bytes.data(), static_cast<int64>(bytes.size()));
         EXPECT_TRUE(media.decode(reader).isEmpty());
-        EXPECT_TRUE(Logged(log, u"fail: MFCreateSourceReaderFromByteStream"));
+        EXPECT_TRUE(Logged(log, readerLine));
     }
     test::LogCapture log;
     EXPECT_TRUE(media.decodeFile(test::PathText(folder / "missing.m4a")).isEmpty());
@@ -136,6 +156,29 @@ TEST(MediaDecode, PropertiesOfTaggedAndUntaggedFiles)
     EXPECT_FALSE(media.getProperty(test::PathText(folder / "missing.mp3")).hasValue());
     EXPECT_TRUE(Logged(log, u"Failed: CreateObjectFromURL()"));
     EXPECT_FALSE(media.getProperty(String()).hasValue());
+}
+
+TEST(MediaDecode, TagsOfTheLosslessAndOpenFormats)
+{
+    CMF media;
+    ASSERT_TRUE(media.init());
+    const auto folder = test::NewScratchFolder();
+    const test::MediaTagList tags{{"title", "曲名"}, {"artist", "Artist"}};
+    const ToneFile files[] = {
+        {"flac", "flac", 2, 44100, 1.0, 0, tags},          {"alac", "ipod", 2, 44100, 1.0, 0, tags},
+        {"libvorbis", "ogg", 2, 44100, 1.0, 128000, tags}, {"libopus", "ogg", 2, 48000, 1.0, 96000, tags},
+        {"pcm_s16le", "wav", 2, 44100, 1.0, 0, tags},
+    };
+    for (const ToneFile& file : files)
+    {
+        SCOPED_TRACE(file.encoder);
+        const String path = Saved(folder, ("tagged." + file.muxer).c_str(), MakeToneFile(file));
+        const Optional<AudioProperty> property = media.getProperty(path);
+        ASSERT_TRUE(property.hasValue());
+        EXPECT_EQ(property.value().title, String(u"曲名"));
+        EXPECT_EQ(property.value().artist, String(u"Artist"));
+        EXPECT_NEAR(property.value().durationMs, 1000.0, 60.0);
+    }
 }
 
 TEST(MediaDecode, LeadingNumbersOfTagTexts)

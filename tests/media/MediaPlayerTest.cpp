@@ -55,7 +55,9 @@ TEST_F(MediaPlayerTest, AFileTheLayerCannotOpenLeavesNoPlayer)
     clip = {};
     make();
     EXPECT_FALSE(player->open(file("broken.mp4")));
+    test::LogCapture captured;
     EXPECT_FALSE(player->play());
+    EXPECT_TRUE(Logged(captured, u"CPlayer::play(): _state != OpenPending && m_state != Paused && m_state != Stopped"));
     EXPECT_FALSE(player->isPlaying());
     EXPECT_EQ(player->duration(), 0.0);
     EXPECT_EQ(player->getVolume(), 1.0);
@@ -122,10 +124,14 @@ TEST_F(MediaPlayerTest, TheEndStopsAndPlayStartsAgainFromTheBeginning)
     at(3.5);
     deliverNext();
     EXPECT_FALSE(player->isPlaying());
+    // Without sound the clock stands at the end.
+    EXPECT_EQ(player->position(), 3.0);
+    at(5.0);
+    EXPECT_EQ(player->position(), 3.0);
     ASSERT_TRUE(player->play());
     EXPECT_EQ(log.rewinds, 1);
     EXPECT_EQ(player->position(), 0.0);
-    at(3.5);
+    at(5.0);
     EXPECT_EQ(ShownColour(*player), Red);
     EXPECT_TRUE(player->isPlaying());
 }

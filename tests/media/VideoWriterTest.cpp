@@ -154,10 +154,10 @@ TEST(VideoWriter, EncodedCodecsKeepThePictureUpright)
         double tolerance;
     };
     const Case cases[] = {
-        {0, "msvc.avi", 64, 48, 24},      {3, "msvc3.avi", 64, 48, 24},     {4, "iyuv.avi", 64, 48, 2},
-        {5, "cvid.avi", 64, 48, 24},      {5, "cvid-odd.avi", 101, 75, 24}, {7, "h264.mp4", 64, 48, 12},
-        {7, "h264-odd.mp4", 101, 75, 12}, {8, "wmv1.wmv", 64, 48, 16},      {9, "wmv2.wmv", 63, 48, 16},
-        {7, "h264.mov", 64, 48, 12},
+        {0, "msvc.avi", 64, 48, 24}, {3, "msvc3.avi", 64, 48, 24},     {0, "msvc-odd.avi", 101, 75, 24},
+        {4, "iyuv.avi", 64, 48, 2},  {5, "cvid.avi", 64, 48, 24},      {5, "cvid-odd.avi", 101, 75, 24},
+        {7, "h264.mp4", 64, 48, 12}, {7, "h264-odd.mp4", 101, 75, 12}, {8, "wmv1.wmv", 64, 48, 16},
+        {9, "wmv2.wmv", 63, 48, 16}, {7, "h264.mov", 64, 48, 12},
     };
     const Rgb red{220, 30, 30};
     const Rgb blue{30, 30, 220};
@@ -227,12 +227,16 @@ TEST(VideoWriter, RefusesWhatItCannotWrite)
         const char* name;
         int32 codec;
         int32 scale;
-        bool logsSinkWriter;
+        // The line after "failed: initializeSinkWriter()"; none: no line at all.
+        const char16_t* cause;
     };
+    const char16_t* noEncoder = u"このコーデックのエンコーダーはこの環境にありません。";
+    const char16_t* refused = u"このコーデックはこの形式の動画ファイルに格納できません。";
     const Case cases[] = {
-        {"scale0.avi", 6, 0, false}, {"scale0.mp4", 7, 0, false}, {"negative.avi", -1, 1, false},
-        {"wmv3.wmv", 10, 1, true},   {"wvc1.wmv", 11, 1, true},   {"h264.mkv", 7, 1, true},
-        {"wmv1.mp4", 8, 1, true},
+        {"scale0.avi", 6, 0, nullptr},    {"scale0.mp4", 7, 0, nullptr},
+        {"negative.avi", -1, 1, nullptr}, {"wmv3.wmv", 10, 1, noEncoder},
+        {"wvc1.wmv", 11, 1, noEncoder},   {"h264.mkv", 7, 1, u"動画ファイルの拡張子に対応する形式がありません: "},
+        {"wmv1.mp4", 8, 1, refused},      {"wmv2.mov", 9, 1, refused},
     };
     for (const Case& c : cases)
     {
@@ -244,12 +248,16 @@ TEST(VideoWriter, RefusesWhatItCannotWrite)
         EXPECT_FALSE(writer.writeFrame(Image(32, 32)));
         EXPECT_FALSE(writer.close());
         EXPECT_FALSE(std::filesystem::exists(folder / c.name));
-        bool logged = false;
-        for (const test::LoggedLine& line : log.lines())
+        const std::vector<test::LoggedLine> lines = log.lines();
+        if (!c.cause)
         {
-            logged = logged || line.text == u"failed: initializeSinkWriter()";
+            EXPECT_TRUE(lines.empty());
+            continue;
         }
-        EXPECT_EQ(logged, c.logsSinkWriter);
+        ASSERT_EQ(lines.size(), 2u);
+        EXPECT_EQ(lines[0].text, u"failed: initializeSinkWriter()");
+        EXPECT_TRUE(lines[1].text.startsWith(c.cause)) << ToUTF8(lines[1].text);
+        EXPECT_EQ(lines[1].level, LogLevel::Fail);
     }
 }
 

@@ -13,6 +13,7 @@ namespace {
 using namespace midi;
 
 constexpr const char16_t* BadTrack = u"MIDI ファイルに不正なトラックが存在します。";
+constexpr const char16_t* BadDivision = u"MIDI ファイルの分解能が不正です。";
 constexpr const char16_t* BadStatus = u"MIDI ファイルのステータスバイトが不正です。";
 constexpr const char16_t* BadMeta = u"MIDI ファイルに不正なメタイベントがあります。";
 constexpr const char16_t* BadFixedLength = u"MIDI ファイルの固定長メタイベントのデータ長が不正です。";
@@ -94,10 +95,10 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, RefusedFiles,
     ::testing::Values(
         RefusedFile{"HeaderLengthSeven", Header(0, 0, 480, 7), {}}, RefusedFile{"Riff", Riff(), {}},
-        RefusedFile{"CutHeader", CutHeader(), {}},
+        RefusedFile{"CutHeader", CutHeader(), {{LogLevel::Fail, BadDivision}}},
         // Decision: a division of 0 (or SMPTE without ticks) gives no time at all.
-        RefusedFile{"DivisionZero", File(0, 0, {Track({EndOfTrack()})}), {}},
-        RefusedFile{"SmpteWithoutTicks", File(0, 0xE700, {Track({EndOfTrack()})}), {}},
+        RefusedFile{"DivisionZero", File(0, 0, {Track({EndOfTrack()})}), {{LogLevel::Fail, BadDivision}}},
+        RefusedFile{"SmpteWithoutTicks", File(0, 0xE700, {Track({EndOfTrack()})}), {{LogLevel::Fail, BadDivision}}},
         RefusedFile{"NotATrack", SecondChunkNotATrack(), {{LogLevel::Fail, BadTrack}}},
         RefusedFile{"DataBeforeAnyStatus",
                     OneTrack({Event(0, {60, 100}), EndOfTrack()}),

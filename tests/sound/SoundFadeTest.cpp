@@ -195,13 +195,13 @@ TEST_F(SoundFades, AfterAStopTheNewVoicePlaysAtTheSoundsSpeed)
     EXPECT_NEAR(LeftOf(render(2205))[2204], 3.0 * 4408, 12.0);
 }
 
-TEST_F(SoundFades, AStopOnANeverStartedSoundRewindsIt)
+TEST_F(SoundFades, AStopOnANeverStartedSoundLeavesItsCursor)
 {
     ASSERT_TRUE(start());
     const uint32 id = create(RampWave(44100));
     sound->setPositionSamples(id, 5000);
     sound->stop(id, 0.0);
-    EXPECT_EQ(sound->positionSamples(id), 0u);
+    EXPECT_EQ(sound->positionSamples(id), 5000u);
 }
 
 TEST_F(SoundFades, APlayAfterTheEndStartsFromTheBeginningAndASeekToTheEndEnds)

@@ -104,11 +104,39 @@ TEST_F(SoundInit, MissingOptionalPartsWarnAndTheStartGoesOnWithout3D)
     }
 }
 
+TEST_F(SoundInit, TheOlderBackEndNamesItsDeviceOrGoesOnWithoutOne)
+{
+    struct Case
+    {
+        const char* device;
+        LogLevel level;
+        const char16_t* line;
+        LogLevel otherLevel;
+        const char16_t* other;
+    };
+    const char16_t* named = u"サウンドデバイス: ";
+    const char16_t* unnamed = u"XAudio2: オーディオデバイス情報の取得に失敗しました。";
+    const Case cases[] = {
+        {"Built-in Audio Analog Stereo", LogLevel::Info, u"サウンドデバイス: Built-in Audio Analog Stereo",
+         LogLevel::Fail, unnamed},
+        {"", LogLevel::Fail, unnamed, LogLevel::Info, named},
+    };
+    for (const Case& c : cases)
+    {
+        log.clear();
+        sink = std::make_shared<pa::ManualSink>(44100, c.device);
+        sound = std::make_unique<CXAudio27>(platform);
+        ASSERT_TRUE(sound->init()) << c.device;
+        EXPECT_TRUE(log.contains(c.level, c.line)) << c.device;
+        EXPECT_FALSE(log.contains(c.otherLevel, c.other)) << c.device;
+        sound.reset();
+    }
+}
+
 TEST_F(SoundInit, TheOlderBackEndStartsAlikeWithItsOwnLines)
 {
     sound = std::make_unique<CXAudio27>(platform);
     ASSERT_TRUE(sound->init());
-    EXPECT_TRUE(log.contains(LogLevel::Info, u"サウンドデバイス: "));
     const uint32 id = create(RampWave(5000));
     ASSERT_TRUE(sound->play(id, 0.0));
     EXPECT_EQ(LeftOf(render(1000))[999], RampWave(5000).samples[999].left);
