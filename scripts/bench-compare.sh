@@ -159,6 +159,6 @@ for (name, figure), sides in samples.items():
     cost = figure in TIMES or figure.endswith(("_ms", "_us", "_ns"))
     ratio = (base / work if cost else work / base) if (work if cost else base) else float("nan")
     label = f"{figure} ({units[name]})" if figure in TIMES else figure
-    print(f"{name:58} {label:18} {base:12.4g} {work:12.4g} {ratio:7.3f}{'' if cost else ' w/b'}")
+    print(f"{name:58} {label:18} {base:12.5g} {work:12.5g} {ratio:7.3f}{'' if cost else ' w/b'}")
 print("ratio: base over work for times (above 1: the working tree is faster); w/b: work over base")
 EOF
