@@ -7,7 +7,8 @@
 //   flushed and ended with glFinish, so it is timed until drawn;
 // - Renderer2DRecordTexturedRects: the engine's recording alone;
 // - Renderer2DBesideSDLSubmission: both renderers' own cost by turns, the
-//   submitting thread's CPU time with no glFinish.
+//   submitting thread's CPU time with no glFinish, in blocks of 10 frames
+//   (run it pinned, on Mesa's no-op driver: bench/README.md).
 // SDL is included here, outside platform/, because its renderer is the
 // reference the engine is measured against.
 #include "engine/core/FileSystem.hpp"
@@ -327,6 +328,11 @@ void Renderer2DBesideSDLSubmission(benchmark::State& state)
     tally.report(state, "engine_ms", "sdl_ms");
     state.counters["rate_ratio"] = tally.referenceOverOurs();
 }
-BENCHMARK(Renderer2DBesideSDLSubmission)->Unit(benchmark::kMillisecond)->UseManualTime();
+// 15 blocks of 10 frames; compare the medians of the blocks.
+BENCHMARK(Renderer2DBesideSDLSubmission)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(10)
+    ->Repetitions(15);
 
 } // namespace

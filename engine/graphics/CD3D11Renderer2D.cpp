@@ -195,20 +195,22 @@ void CD3D11Renderer2D::drawRect(const RectEdges& rect, const Color& color)
     drawRect(rect, {color, color, color, color});
 }
 
-// Inline: both textured corner draws take it as their body.
-inline void CD3D11Renderer2D::drawTexturedCorners(const Texture& texture, const Float2& p0, const Float2& p1,
-                                                  const Float2& p2, const Float2& p3, const RectEdges& uv,
-                                                  const Color& color)
-{
-    setTexture(1, 0, texture);
-    drawTexturedCornersIn(m_texturePixelModes.of(texture), p0, p1, p2, p3, uv, color);
-}
-
 void CD3D11Renderer2D::drawTexturedRect(const Texture& texture, const RectEdges& rect, const RectEdges& uv,
                                         const Color& color)
 {
-    drawTexturedCorners(texture, {rect.left, rect.top}, {rect.right, rect.top}, {rect.right, rect.bottom},
-                        {rect.left, rect.bottom}, uv, color);
+    if (!drawTexturedRectMerging(texture, rect, uv, color))
+    {
+        drawTexturedRectAfterChange(texture, rect, uv, color);
+    }
+}
+
+// Kept out of line: inlined, its calls would make the merging path save
+// and restore registers too.
+[[gnu::noinline]] void CD3D11Renderer2D::drawTexturedRectAfterChange(const Texture& texture, const RectEdges& rect,
+                                                                     const RectEdges& uv, const Color& color)
+{
+    m_commands.setTexture(1, 0, texture);
+    drawTexturedRectIn(m_texturePixelModes.of(texture), rect, uv, color);
 }
 
 void CD3D11Renderer2D::drawTexturedRects(const Texture& texture, std::span<const TexturedCell> cells,
@@ -220,20 +222,19 @@ void CD3D11Renderer2D::drawTexturedRects(const Texture& texture, std::span<const
     }
     // The texture and its pixel mode once for the run: nothing in it can
     // change them.
-    setTexture(1, 0, texture);
+    m_commands.setTexture(1, 0, texture);
     const Renderer2DPixelMode pixelMode = m_texturePixelModes.of(texture);
     for (const TexturedCell& cell : cells)
     {
-        const RectEdges& rect = cell.rect;
-        drawTexturedCornersIn(pixelMode, {rect.left, rect.top}, {rect.right, rect.top}, {rect.right, rect.bottom},
-                              {rect.left, rect.bottom}, cell.uv, color);
+        drawTexturedRectIn(pixelMode, cell.rect, cell.uv, color);
     }
 }
 
 void CD3D11Renderer2D::drawTexturedQuad(const Texture& texture, const Float2& p0, const Float2& p1, const Float2& p2,
                                         const Float2& p3, const RectEdges& uv, const Color& color)
 {
-    drawTexturedCorners(texture, p0, p1, p2, p3, uv, color);
+    m_commands.setTexture(1, 0, texture);
+    drawTexturedCornersIn(m_texturePixelModes.of(texture), p0, p1, p2, p3, uv, color);
 }
 
 } // namespace sorv

@@ -12,6 +12,7 @@
 #include "engine/graphics/Renderer2DCommandList.hpp"
 #include "engine/graphics/Texture.hpp"
 #include "engine/graphics/TexturePixelMode.hpp"
+#include "engine/graphics/TexturedRectCorners.hpp"
 
 #include <algorithm>
 #include <array>
@@ -154,20 +155,45 @@ private:
             return;
         }
         write(room->vertices.data());
-        const uint32 base = room->baseVertex;
-        uint32* indices = room->indices.data();
+        WriteCornerIndices(room->indices.data(), room->baseVertex);
+        m_commands.recordDraw(6, Renderer2DVertexMode::Sprite, pixelMode);
+    }
+    static void WriteCornerIndices(uint32* indices, uint32 base)
+    {
         indices[0] = base;
         indices[1] = base + 1;
         indices[2] = base + 2;
         indices[3] = base + 2;
         indices[4] = base + 1;
         indices[5] = base + 3;
-        m_commands.recordDraw(6, Renderer2DVertexMode::Sprite, pixelMode);
     }
-    // Corners p0 to p3 clockwise from the top left, textured from uv.
-    void drawTexturedCorners(const Texture& texture, const Float2& p0, const Float2& p1, const Float2& p2,
-                             const Float2& p3, const RectEdges& uv, const Color& color);
-    // The same once the texture is set, with its pixel mode.
+    // A textured rectangle that needs nothing but its data: its texture
+    // is bound with its pixel mode known, the open batch has room and the
+    // draw merges into the last. That path makes no call, so it keeps its
+    // values in registers that need no saving. False, with nothing done,
+    // for any other.
+    bool drawTexturedRectMerging(const Texture& texture, const RectEdges& rect, const RectEdges& uv, const Color& color)
+    {
+        if (!m_commands.isPixelTexture(texture) ||
+            !m_commands.mergesDraw(Renderer2DVertexMode::Sprite, m_texturePixelModes.known(texture)))
+        {
+            return false;
+        }
+        const auto room = m_batch.reserveInOpenRoom(4, 6);
+        if (!room)
+        {
+            return false;
+        }
+        WriteTexturedRectCorners(room->vertices, rect, uv, color);
+        WriteCornerIndices(room->indices, room->baseVertex);
+        m_commands.mergeDraw(6);
+        return true;
+    }
+    // Any other: sets the texture, then draws.
+    void drawTexturedRectAfterChange(const Texture& texture, const RectEdges& rect, const RectEdges& uv,
+                                     const Color& color);
+    // Corners p0 to p3 clockwise from the top left, textured from uv, once
+    // the texture is set, with its pixel mode.
     void drawTexturedCornersIn(Renderer2DPixelMode pixelMode, const Float2& p0, const Float2& p1, const Float2& p2,
                                const Float2& p3, const RectEdges& uv, const Color& color)
     {
@@ -179,6 +205,12 @@ private:
                             corners[2] = {p3.x, p3.y, uv.left, uv.bottom, color};
                             corners[3] = {p2.x, p2.y, uv.right, uv.bottom, color};
                         });
+    }
+    // A textured rectangle once the texture is set, with its pixel mode.
+    void drawTexturedRectIn(Renderer2DPixelMode pixelMode, const RectEdges& rect, const RectEdges& uv,
+                            const Color& color)
+    {
+        drawCornersWith(pixelMode, [&](Vertex2D* corners) { WriteTexturedRectCorners(corners, rect, uv, color); });
     }
     // One untextured draw of that size, its vertices and indices written by
     // `write` into the room reserved; nothing when the batch refuses it.

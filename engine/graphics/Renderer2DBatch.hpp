@@ -66,16 +66,26 @@ public:
     std::optional<Reservation> reserve(uint32 vertexCount, uint32 indexCount, bool& closedBatch)
     {
         // Most draws fit in the open batch's room.
-        if (vertexCount <= m_vertexRoom - m_batchVertexCount && indexCount <= m_indexRoom - m_batchIndexCount)
+        if (const auto reservation = reserveInOpenRoom(vertexCount, indexCount))
         {
             closedBatch = false;
-            const Reservation reservation{m_batchVertices + m_batchVertexCount, m_batchIndices + m_batchIndexCount,
-                                          m_batchVertexCount};
-            m_batchVertexCount += vertexCount;
-            m_batchIndexCount += indexCount;
             return reservation;
         }
         return reserveInNewRoom(vertexCount, indexCount, closedBatch);
+    }
+    // Room for one draw where the open batch has it; nothing, with nothing
+    // changed, where reserve() would have to find new room.
+    std::optional<Reservation> reserveInOpenRoom(uint32 vertexCount, uint32 indexCount)
+    {
+        if (vertexCount > m_vertexRoom - m_batchVertexCount || indexCount > m_indexRoom - m_batchIndexCount)
+        {
+            return std::nullopt;
+        }
+        const Reservation reservation{m_batchVertices + m_batchVertexCount, m_batchIndices + m_batchIndexCount,
+                                      m_batchVertexCount};
+        m_batchVertexCount += vertexCount;
+        m_batchIndexCount += indexCount;
+        return reservation;
     }
 
     // Unmaps the open batch; the frame's draws may then read it. Called

@@ -209,9 +209,13 @@ void Renderer2DCommandList::recordDrawAfterChange(uint32 indexCount, Renderer2DV
     if (!changed && !m_commands.empty() && m_commands.back().kind == Kind::Draw)
     {
         m_commands.back().payload[0] += indexCount;
-        return;
     }
-    record(Kind::Draw, {indexCount});
+    else
+    {
+        record(Kind::Draw, {indexCount});
+    }
+    // Nothing recorded since leaves the modes as they are now.
+    m_mergingDrawModes = DrawModes(vertexMode, pixelMode);
 }
 
 void Renderer2DCommandList::record(Renderer2DCommandKind kind, std::initializer_list<uint32> payload)
@@ -224,6 +228,7 @@ void Renderer2DCommandList::record(Renderer2DCommandKind kind, std::initializer_
         command.payload[word++] = value;
     }
     m_commands.push_back(command);
+    m_mergingDrawModes = NoMergingDraw;
 }
 
 void Renderer2DCommandList::recordTransform()

@@ -56,12 +56,14 @@ public:
     // Inline: a textured draw sets its texture first, mostly the one bound.
     void setTexture(uint32 stage, uint32 slot, const Texture& texture)
     {
-        if (stage == 1 && slot == 0 && texture.id() == m_psTextureIds[0])
+        if (stage == 1 && slot == 0 && isPixelTexture(texture))
         {
             return;
         }
         setTextureOfSlot(stage, slot, texture);
     }
+    // Whether the texture is the one on the pixel stage's slot 0.
+    bool isPixelTexture(const Texture& texture) const { return texture.id() == m_psTextureIds[0]; }
     // The device unbinds every shader resource on a target switch, so every
     // slot counts as empty afterwards and the next set of a texture binds
     // it again.
@@ -71,14 +73,20 @@ public:
     // Inline: most draws merge into the draw before them.
     void recordDraw(uint32 indexCount, Renderer2DVertexMode vertexMode, Renderer2DPixelMode pixelMode)
     {
-        if (vertexMode == m_vertexMode && pixelMode == m_pixelMode && !m_commands.empty() &&
-            m_commands.back().kind == Renderer2DCommandKind::Draw)
+        if (mergesDraw(vertexMode, pixelMode))
         {
-            m_commands.back().payload[0] += indexCount;
+            mergeDraw(indexCount);
             return;
         }
         recordDrawAfterChange(indexCount, vertexMode, pixelMode);
     }
+    // Whether a draw with these modes would merge into the last command,
+    // recording nothing else; then mergeDraw() records it.
+    bool mergesDraw(Renderer2DVertexMode vertexMode, Renderer2DPixelMode pixelMode) const
+    {
+        return DrawModes(vertexMode, pixelMode) == m_mergingDrawModes;
+    }
+    void mergeDraw(uint32 indexCount) { m_commands.back().payload[0] += indexCount; }
 
     const Mat3x2& transform() const { return m_transform; }
     float scale() const { return m_scale; }
@@ -113,6 +121,12 @@ public:
     const std::vector<ConstantBufferBase>& constantBuffers() const { return m_constantBuffersInUse; }
 
 private:
+    static constexpr uint64 DrawModes(Renderer2DVertexMode vertexMode, Renderer2DPixelMode pixelMode)
+    {
+        return uint64{static_cast<uint32>(vertexMode)} << 32 | static_cast<uint32>(pixelMode);
+    }
+    static constexpr uint64 NoMergingDraw = ~uint64{0};
+
     void setTextureOfSlot(uint32 stage, uint32 slot, const Texture& texture);
     void recordDrawAfterChange(uint32 indexCount, Renderer2DVertexMode vertexMode, Renderer2DPixelMode pixelMode);
     void record(Renderer2DCommandKind kind, std::initializer_list<uint32> payload = {});
@@ -121,6 +135,9 @@ private:
     void recordTexture(uint32 stage, uint32 slot);
 
     std::vector<Renderer2DCommand> m_commands;
+    // The wanted modes of a draw that merges into the last command, which
+    // is then a draw; any other command recorded after it ends the merge.
+    uint64 m_mergingDrawModes = NoMergingDraw;
     Mat3x2 m_transform;
     float m_scale = 1.0f;
     uint16 m_depth = 0;

@@ -22,14 +22,23 @@ class TexturePixelModeCache
 public:
     Renderer2DPixelMode of(const Texture& texture)
     {
-        const uint32 changes = TextureStorageChanges::Count();
-        if (texture.id() != m_id || changes != m_changes || m_mode == Renderer2DPixelMode::Unset)
+        const Renderer2DPixelMode mode = known(texture);
+        if (mode != Renderer2DPixelMode::Unset)
         {
-            m_mode = PixelModeFor(texture);
-            m_id = texture.id();
-            m_changes = changes;
+            return mode;
         }
+        // The count before the format is read: a change after it is seen.
+        const uint32 changes = TextureStorageChanges::Count();
+        m_mode = PixelModeFor(texture);
+        m_id = texture.id();
+        m_changes = changes;
         return m_mode;
+    }
+    // The cached mode while it holds for the texture, else Unset.
+    Renderer2DPixelMode known(const Texture& texture) const
+    {
+        return texture.id() == m_id && TextureStorageChanges::Count() == m_changes ? m_mode
+                                                                                   : Renderer2DPixelMode::Unset;
     }
 
 private:

@@ -241,7 +241,22 @@ INSTANTIATE_TEST_SUITE_P(
                       },
                       {Kind::SetPSTexture, Kind::SetBuiltinVS, Kind::SetPixelMode, Kind::Draw, Kind::SetPSTexture,
                        Kind::Draw, Kind::SetPSTexture, Kind::Draw, Kind::SetPSTexture, Kind::Draw},
-                      {12, 6, 6, 6}}),
+                      {12, 6, 6, 6}},
+        RecordingCase{"TexturedRectsOfOneTextureDrawAgainAfterAnyCommandBetweenThem",
+                      [](CD3D11Renderer2D& r)
+                      {
+                          r.drawTexturedRect(TextureWithId(5), Square, {0, 0, 1, 1}, White);
+                          r.setBlendState(BlendState::AddBlend);
+                          r.drawTexturedRect(TextureWithId(5), Square, {0, 0, 1, 1}, White);
+                          r.pushCustomPS(PixelShader());
+                          r.drawTexturedRect(TextureWithId(5), Square, {0, 0, 1, 1}, White);
+                          r.drawTexturedRect(TextureWithId(5), Square, {0, 0, 1, 1}, White);
+                          r.popCustomPS();
+                          r.drawTexturedRect(TextureWithId(5), Square, {0, 0, 1, 1}, White);
+                      },
+                      {Kind::SetPSTexture, Kind::SetBuiltinVS, Kind::SetPixelMode, Kind::Draw, Kind::SetBlend,
+                       Kind::Draw, Kind::SetCustomPS, Kind::Draw, Kind::SetPixelMode, Kind::SetPixelMode, Kind::Draw},
+                      {6, 6, 12, 6}}),
     [](const auto& info) { return info.param.name; });
 
 TEST(Renderer2DCommandListTest, QuadsAndConstantsCarryTheirCountsAndOffsets)
