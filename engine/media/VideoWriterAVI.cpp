@@ -1,0 +1,146 @@
+#include "engine/media/VideoWriterAVI.hpp"
+
+#include <cstring>
+
+namespace sorv {
+
+namespace media = platform::media;
+
+namespace {
+
+constexpr uint32 FourCC(const char (&text)[5])
+{
+    return static_cast<uint32>(static_cast<uint8>(text[0])) | static_cast<uint32>(static_cast<uint8>(text[1])) << 8 |
+           static_cast<uint32>(static_cast<uint8>(text[2])) << 16 |
+           static_cast<uint32>(static_cast<uint8>(text[3])) << 24;
+}
+
+struct AVICodec
+{
+    char handler[5];
+    uint32 compression;
+    uint16 bitCount;
+    media::FrameCodec codec;
+};
+
+// Indices 0 to 3 differ only in the quality they asked of the platform's
+// codec; the library's Microsoft Video 1 encoder has no such setting.
+AVICodec AVICodecOf(int32 index)
+{
+    if (index <= 3)
+    {
+        return {"msvc", FourCC("CRAM"), 16, media::FrameCodec::MicrosoftVideo1};
+    }
+    if (index == 4)
+    {
+        return {"iyuv", FourCC("IYUV"), 12, media::FrameCodec::PlanarYUV};
+    }
+    return {"cvid", FourCC("cvid"), 24, media::FrameCodec::Cinepak};
+}
+
+constexpr int32 UncompressedCodec = 6;
+
+} // namespace
+
+bool VideoWriterAVI::open(const FilePath& path, const Point& size, int32 codec, int32 scale, int32 rate)
+{
+    close();
+    m_encoder.reset();
+    if (codec < 0 || codec > UncompressedCodec || size.x < 1 || size.y < 1 || scale < 1 || rate < 1)
+    {
+        return false;
+    }
+    AVIVideoFormat format;
+    format.width = size.x;
+    format.height = size.y;
+    format.scale = static_cast<uint32>(scale);
+    format.rate = static_cast<uint32>(rate);
+    m_stride = RowStride(size.x);
+    if (codec == UncompressedCodec)
+    {
+        format.imageSize = static_cast<uint32>(m_stride) * static_cast<uint32>(size.y);
+        // The row ends past the pixels stay zero for every frame.
+        m_frame.assign(format.imageSize, 0);
+    }
+    else
+    {
+        const AVICodec chosen = AVICodecOf(codec);
+        m_encoder = m_service ? m_service->openFrameEncoder({chosen.codec, size.x, size.y, scale, rate}) : nullptr;
+        if (!m_encoder)
+        {
+            return false;
+        }
+        std::memcpy(format.handler, chosen.handler, 4);
+        format.compression = chosen.compression;
+        format.bitCount = chosen.bitCount;
+        // The encoder's picture, padded where it takes only some sides.
+        format.width = m_encoder->codedWidth();
+        format.height = m_encoder->codedHeight();
+        format.imageSize = static_cast<uint32>(format.width) * static_cast<uint32>(format.height) * chosen.bitCount / 8;
+    }
+    if (!m_file.open(path, OpenMode::Replace))
+    {
+        m_encoder.reset();
+        return false;
+    }
+    if (!m_avi.begin(m_file, format))
+    {
+        m_file.discard();
+        m_encoder.reset();
+        return false;
+    }
+    m_size = size;
+    m_open = true;
+    return true;
+}
+
+bool VideoWriterAVI::close()
+{
+    if (!m_open)
+    {
+        return false;
+    }
+    m_open = false;
+    m_encoder.reset();
+    if (!m_avi.finish())
+    {
+        m_file.discard();
+        return false;
+    }
+    return m_file.close();
+}
+
+bool VideoWriterAVI::writeFrame(const Image& image)
+{
+    if (!m_open || static_cast<int32>(image.width()) != m_size.x || static_cast<int32>(image.height()) != m_size.y)
+    {
+        return false;
+    }
+    if (!m_encoder)
+    {
+        return writeUncompressed(image);
+    }
+    return m_encoder->encode(PixelsOf(image), m_packet) &&
+           m_avi.writeFrame(m_packet.bytes.data(), m_packet.bytes.size(), m_packet.key);
+}
+
+bool VideoWriterAVI::writeUncompressed(const Image& image)
+{
+    const auto width = static_cast<std::size_t>(m_size.x);
+    const auto height = static_cast<std::size_t>(m_size.y);
+    const Color* pixels = image.data();
+    for (std::size_t y = 0; y < height; ++y)
+    {
+        uint8* row = m_frame.data() + (height - 1 - y) * static_cast<std::size_t>(m_stride);
+        const Color* source = pixels + y * width;
+        for (std::size_t x = 0; x < width; ++x)
+        {
+            row[x * 3] = source[x].b;
+            row[x * 3 + 1] = source[x].g;
+            row[x * 3 + 2] = source[x].r;
+        }
+    }
+    return m_avi.writeFrame(m_frame.data(), m_frame.size(), true);
+}
+
+} // namespace sorv
