@@ -26,7 +26,7 @@
 #include "engine/core/ISorvantSystem.hpp"
 #include "engine/core/SorvantEngine.hpp"
 #include "engine/core/System.hpp"
-#include "engine/graphics/ISorvantRenderer2D.hpp"
+#include "engine/graphics/renderer2d/ISorvantRenderer2D.hpp"
 #include "engine/gui/ISorvantGUI.hpp"
 #include "engine/startup/DefaultComponents.hpp"
 #include "engine/window/ISorvantWindow.hpp"

@@ -10,7 +10,7 @@
 #include "engine/core/ISorvantLogger.hpp"
 #include "engine/core/ISorvantSystem.hpp"
 #include "engine/core/SorvantEngine.hpp"
-#include "engine/graphics/ISorvantRenderer2D.hpp"
+#include "engine/graphics/renderer2d/ISorvantRenderer2D.hpp"
 #include "engine/gui/GUI.hpp"
 #include "engine/gui/GUIDrawList.hpp"
 #include "engine/gui/GUIHorizontalLine.hpp"

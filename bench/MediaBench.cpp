@@ -4,9 +4,9 @@
 // 16-bit stereo, and saved as MP3 at 192 kbit/s by CMF::save against a
 // plain libmp3lame encode into the mp3 muxer. Both sides read and write
 // files in the same temporary folder; each pair is registered side by side.
-#include "engine/audio/CMF.hpp"
 #include "engine/core/FileSystem.hpp"
 #include "engine/core/Logger.hpp"
+#include "engine/media/CMF.hpp"
 
 #include <benchmark/benchmark.h>
 

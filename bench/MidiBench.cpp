@@ -4,7 +4,7 @@
 // libsmf's smf_load_from_memory with every event's time_seconds read, both
 // from the same bytes. Run with --benchmark_enable_random_interleaving=true
 // and repetitions so the two are measured by turns.
-#include "engine/audio/MidiFileReader.hpp"
+#include "engine/midi/MidiFileReader.hpp"
 
 #include <benchmark/benchmark.h>
 #include <smf.h>

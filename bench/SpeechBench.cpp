@@ -4,8 +4,8 @@
 // called directly with a callback that keeps the samples. Same voice, rate
 // and volume. Run with --benchmark_enable_random_interleaving=true and
 // repetitions so the two are measured by turns.
-#include "engine/audio/CSpeech.hpp"
 #include "engine/audio/CXAudio28.hpp"
+#include "engine/speech/CSpeech.hpp"
 #include "platform/audio/ManualSink.hpp"
 #include "platform/speech/EspeakEngine.hpp"
 

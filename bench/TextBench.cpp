@@ -10,7 +10,7 @@
 #include "engine/core/ISorvantLogger.hpp"
 #include "engine/core/ISorvantSystem.hpp"
 #include "engine/core/SorvantEngine.hpp"
-#include "engine/graphics/ISorvantRenderer2D.hpp"
+#include "engine/graphics/renderer2d/ISorvantRenderer2D.hpp"
 #include "engine/startup/DefaultComponents.hpp"
 #include "engine/text/BuiltinFonts.hpp"
 #include "engine/text/Font.hpp"

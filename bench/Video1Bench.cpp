@@ -7,7 +7,7 @@
 //   taskset -c 5 build/rel/bench/bench_video1 --benchmark_repetitions=3
 // The target: at most twice the library's time a frame, and at 10000 a
 // PSNR no more than 0.5 dB below the library's.
-#include "engine/audio/MicrosoftVideo1Encoder.hpp"
+#include "engine/media/MicrosoftVideo1Encoder.hpp"
 
 #include "bench/ByTurnsTally.hpp"
 #include "bench/ScreenLikeFrame.hpp"

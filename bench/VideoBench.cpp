@@ -7,10 +7,10 @@
 // and swscale loop with the same one decoding thread. Both sides use the
 // same temporary folder and are registered side by side; the frame rate is
 // reported as fps.
-#include "engine/audio/MediaByteStreams.hpp"
-#include "engine/audio/VideoWriterMF.hpp"
 #include "engine/core/BinaryReader.hpp"
 #include "engine/core/FileSystem.hpp"
+#include "engine/media/MediaByteStreams.hpp"
+#include "engine/media/VideoWriterMF.hpp"
 #include "platform/media/OnDemandMediaService.hpp"
 
 #include <benchmark/benchmark.h>

@@ -8,9 +8,9 @@
 // time with no glFinish; run with GALLIUM_NOOP=1 so that the driver's
 // drawing counts for neither side. Needs a display. SDL is included here,
 // outside platform/, because its renderer is the reference.
-#include "engine/audio/PresentedVideo.hpp"
 #include "engine/graphics/D3D11Device.hpp"
 #include "engine/graphics/ISorvantGraphics.hpp"
+#include "engine/media/PresentedVideo.hpp"
 #include "platform/gpu/Device.hpp"
 
 #include "bench/BenchEngine.hpp"

@@ -5,10 +5,10 @@
 // fuzz/corpus/playback, made by the video writer: AVI of each of our codecs,
 // MP4, MOV, WMV and a cut MP4, and PCM and ADPCM sound in AVI. Run by hand
 // when the seeds need to change.
-#include "engine/audio/MediaByteStreams.hpp"
-#include "engine/audio/VideoWriterAVI.hpp"
-#include "engine/audio/VideoWriterMF.hpp"
 #include "engine/core/MemoryWriter.hpp"
+#include "engine/media/MediaByteStreams.hpp"
+#include "engine/media/VideoWriterAVI.hpp"
+#include "engine/media/VideoWriterMF.hpp"
 #include "platform/media/AudioEncoder.hpp"
 #include "platform/media/LinkedMediaService.hpp"
 

@@ -1,7 +1,7 @@
 // Bytes of an unknown file through the media component, as Wave::Load hands
 // it an embedded resource.
-#include "engine/audio/CMF.hpp"
 #include "engine/core/ByteArray.hpp"
+#include "engine/media/CMF.hpp"
 #include "fuzz/AudioCheck.hpp"
 #include "fuzz/QuietLogger.hpp"
 

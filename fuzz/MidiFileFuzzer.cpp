@@ -2,7 +2,7 @@
 // tracks, merge and note lists. What a load that succeeds promises: every
 // event has its data, every status its top bit, and each channel's notes
 // are sorted and inside the song.
-#include "engine/audio/MidiFileReader.hpp"
+#include "engine/midi/MidiFileReader.hpp"
 #include "fuzz/QuietLogger.hpp"
 
 #include <cmath>

@@ -1,8 +1,8 @@
 // Bytes of an unknown video file through the media layer's playback: the
 // session opened over them, its first frames and sound, a rewind and the
 // first frame again.
-#include "engine/audio/MediaByteStreams.hpp"
 #include "engine/core/ByteArray.hpp"
+#include "engine/media/MediaByteStreams.hpp"
 #include "fuzz/QuietLogger.hpp"
 #include "platform/media/LinkedMediaService.hpp"
 

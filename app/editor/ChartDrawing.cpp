@@ -5,9 +5,9 @@
 #include "app/editor/NoteDrawing.hpp"
 #include "engine/core/Format.hpp"
 #include "engine/core/Mat3x2.hpp"
-#include "engine/graphics/Renderer2D.hpp"
-#include "engine/graphics/shapes/Line.hpp"
-#include "engine/graphics/shapes/Triangle.hpp"
+#include "engine/graphics/renderer2d/Renderer2D.hpp"
+#include "engine/graphics/renderer2d/shapes/Line.hpp"
+#include "engine/graphics/renderer2d/shapes/Triangle.hpp"
 
 #include <algorithm>
 #include <cmath>

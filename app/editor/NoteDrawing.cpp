@@ -2,7 +2,7 @@
 
 #include "app/chart/NoteType.hpp"
 #include "engine/core/Format.hpp"
-#include "engine/graphics/shapes/Line.hpp"
+#include "engine/graphics/renderer2d/shapes/Line.hpp"
 
 namespace fumenta {
 

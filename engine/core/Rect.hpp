@@ -9,9 +9,9 @@
 // cursor (Mouse::PosVec) only when that holds.
 //
 // The draws go through the engine's 2D renderer and are defined with the
-// 2D shapes (engine/graphics/shapes/RectDrawing.cpp, BoxShadowDraw.cpp): a
-// program that calls them links the shapes library. Each returns the
-// rectangle.
+// 2D shapes (engine/graphics/renderer2d/shapes/RectDrawing.cpp,
+// BoxShadowDraw.cpp): a program that calls them links the shapes library.
+// Each returns the rectangle.
 
 #include "engine/core/Color.hpp"
 #include "engine/core/Point.hpp"

@@ -6,9 +6,9 @@
 #include "engine/graphics/ISorvantFullScreenTriangle.hpp"
 #include "engine/graphics/ISorvantInputLayout.hpp"
 #include "engine/graphics/ISorvantPostEffect.hpp"
-#include "engine/graphics/ISorvantRenderer2D.hpp"
 #include "engine/graphics/ISorvantShader.hpp"
 #include "engine/graphics/ISorvantTexture.hpp"
+#include "engine/graphics/renderer2d/ISorvantRenderer2D.hpp"
 
 namespace sorv {
 

@@ -7,13 +7,13 @@
 // in slots of 1/60 s: each presented frame takes the slot of its time) or a
 // GIF recording wants its next frame.
 
-#include "engine/audio/VideoWriter.hpp"
 #include "engine/core/Optional.hpp"
 #include "engine/core/Size.hpp"
 #include "engine/core/String.hpp"
 #include "engine/graphics/CaptureKeys.hpp"
 #include "engine/image/AnimatedGIFWriter.hpp"
 #include "engine/image/Image.hpp"
+#include "engine/media/VideoWriter.hpp"
 #include "platform/gpu/Device.hpp"
 #include "platform/gpu/NativeWindow.hpp"
 #include "platform/gpu/SwapChain.hpp"

@@ -11,7 +11,7 @@ namespace {
 
 using E = SorvantEngine;
 
-ISorvantTexture* Textures()
+ISorvantTexture* TextureComponent()
 {
     return E::Instance() ? E::GetTexture() : nullptr;
 }
@@ -19,7 +19,7 @@ ISorvantTexture* Textures()
 uint32 CreateDynamic(uint32 width, uint32 height, const void* data, std::size_t dataSize, uint32 pitch,
                      TextureFormat format)
 {
-    ISorvantTexture* textures = Textures();
+    ISorvantTexture* textures = TextureComponent();
     const uint32 id = textures ? textures->createDynamic(width, height, data, dataSize, pitch, format) : 0;
     if (ISorvantProfiler* profiler = E::Instance() ? E::GetProfiler() : nullptr)
     {
@@ -47,7 +47,7 @@ bool DynamicTexture::fill(const Image& image)
     {
         *this = DynamicTexture(image.width(), image.height(), TextureFormat::R8G8B8A8_Unorm);
     }
-    ISorvantTexture* textures = Textures();
+    ISorvantTexture* textures = TextureComponent();
     if (isEmpty() || !textures)
     {
         return false;

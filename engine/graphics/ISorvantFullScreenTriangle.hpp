@@ -4,8 +4,8 @@
 // pass binds its targets through the render-target set first. Application
 // thread only, apart from init.
 
-#include "engine/audio/PresentedVideo.hpp"
 #include "engine/core/ISorvantComponent.hpp"
+#include "engine/media/PresentedVideo.hpp"
 
 namespace sorv {
 

@@ -4,9 +4,9 @@
 // the start of the graphics components, and the frame operations the
 // system frame calls.
 
-#include "engine/audio/PresentedVideo.hpp"
 #include "engine/core/ISorvantComponent.hpp"
 #include "engine/core/Size.hpp"
+#include "engine/media/PresentedVideo.hpp"
 
 namespace sorv {
 

@@ -9,8 +9,8 @@
 #include "engine/core/String.hpp"
 #include "engine/core/Vec2.hpp"
 #include "engine/graphics/TextureSlice.hpp"
-#include "engine/graphics/shapes/Line.hpp"
-#include "engine/graphics/shapes/RoundRect.hpp"
+#include "engine/graphics/renderer2d/shapes/Line.hpp"
+#include "engine/graphics/renderer2d/shapes/RoundRect.hpp"
 
 #include <array>
 #include <vector>

@@ -1,7 +1,7 @@
 #include "engine/gui/GUIFrameDrawing.hpp"
 
-#include "engine/graphics/shapes/Line.hpp"
-#include "engine/graphics/shapes/RoundRect.hpp"
+#include "engine/graphics/renderer2d/shapes/Line.hpp"
+#include "engine/graphics/renderer2d/shapes/RoundRect.hpp"
 #include "engine/gui/GUIDrawList.hpp"
 #include "engine/gui/GUILayout.hpp"
 

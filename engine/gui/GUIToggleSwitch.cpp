@@ -1,6 +1,6 @@
 #include "engine/gui/GUIToggleSwitch.hpp"
 
-#include "engine/graphics/shapes/RoundRect.hpp"
+#include "engine/graphics/renderer2d/shapes/RoundRect.hpp"
 #include "engine/gui/GUIDrawList.hpp"
 #include "engine/gui/WidgetBoxes.hpp"
 #include "engine/gui/WidgetColors.hpp"

@@ -4,7 +4,7 @@
 // downwards in the image.
 
 #include "engine/core/Float3.hpp"
-#include "engine/graphics/Float2.hpp"
+#include "engine/graphics/renderer2d/Float2.hpp"
 
 #include <cstddef>
 

@@ -3,10 +3,10 @@
 // devices in the program, headless stand-ins in tests. The components
 // receive these from the hub and choose none themselves.
 
-#include "engine/audio/CMidi.hpp"
-#include "engine/audio/CSpeech.hpp"
 #include "engine/audio/SoundPlatform.hpp"
 #include "engine/graphics/CD3D11.hpp"
+#include "engine/midi/CMidi.hpp"
+#include "engine/speech/CSpeech.hpp"
 #include "engine/text/CFont.hpp"
 #include "engine/window/CInput.hpp"
 #include "platform/devices/EyeXClient.hpp"

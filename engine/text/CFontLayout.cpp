@@ -2,7 +2,7 @@
 // the measures of a text.
 
 #include "engine/core/SorvantEngine.hpp"
-#include "engine/graphics/ISorvantRenderer2D.hpp"
+#include "engine/graphics/renderer2d/ISorvantRenderer2D.hpp"
 #include "engine/text/CFont.hpp"
 #include "engine/text/TextMeasure.hpp"
 #include "engine/text/TextPen.hpp"

@@ -3,7 +3,7 @@
 // the line.
 
 #include "engine/core/Types.hpp"
-#include "engine/graphics/RectEdges.hpp"
+#include "engine/graphics/renderer2d/RectEdges.hpp"
 
 namespace sorv {
 

@@ -6,7 +6,7 @@
 #include "engine/core/ISorvantConfig.hpp"
 #include "engine/core/SorvantEngine.hpp"
 #include "engine/graphics/CD3D11.hpp"
-#include "engine/graphics/CD3D11Renderer2D.hpp"
+#include "engine/graphics/renderer2d/CD3D11Renderer2D.hpp"
 #include "engine/text/ISorvantFont.hpp"
 #include "platform/gpu/RecordingBackend.hpp"
 #include "tests/support/ScratchFolders.hpp"

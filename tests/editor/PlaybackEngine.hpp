@@ -13,7 +13,7 @@
 #include "engine/audio/SoundComponent.hpp"
 #include "engine/audio/Wave.hpp"
 #include "engine/core/SorvantEngine.hpp"
-#include "engine/graphics/CD3D11Renderer2D.hpp"
+#include "engine/graphics/renderer2d/CD3D11Renderer2D.hpp"
 #include "engine/gui/GUISlider.hpp"
 #include "engine/gui/GUIText.hpp"
 #include "engine/gui/GUIToggleSwitch.hpp"

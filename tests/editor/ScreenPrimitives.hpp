@@ -4,7 +4,7 @@
 // vertices joined (a line or a textured rectangle is one primitive of four
 // vertices, a triangle one of three). For frames of one batch.
 
-#include "engine/graphics/CD3D11Renderer2D.hpp"
+#include "engine/graphics/renderer2d/CD3D11Renderer2D.hpp"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include "engine/graphics/ISorvantShader.hpp"
 #include "engine/graphics/InputLayout.hpp"
 #include "engine/graphics/ShaderConstants.hpp"
-#include "engine/graphics/Vertex2D.hpp"
+#include "engine/graphics/renderer2d/Vertex2D.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 // recording back end: the commands recorded, then the vertices and indices
 // that the flush uploaded. Meant for a frame of one batch.
 
-#include "engine/graphics/CD3D11Renderer2D.hpp"
+#include "engine/graphics/renderer2d/CD3D11Renderer2D.hpp"
 #include "platform/gpu/RecordingBackend.hpp"
 #include "tests/support/CapturedMesh.hpp"
 

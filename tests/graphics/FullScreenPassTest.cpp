@@ -5,8 +5,8 @@
 
 #include "engine/graphics/CFullScreenTriangle.hpp"
 #include "engine/graphics/ISorvantPostEffect.hpp"
-#include "engine/graphics/ISorvantRenderer2D.hpp"
 #include "engine/graphics/ISorvantShader.hpp"
+#include "engine/graphics/renderer2d/ISorvantRenderer2D.hpp"
 
 #include <gmock/gmock.h>
 

@@ -22,9 +22,9 @@ constexpr std::array<std::string_view, 3> Tops{"platform", "engine", "app"};
 
 // Every folder of the code has a rank; a file includes headers of its own
 // folder and of folders of lower rank only, so nothing runs upward or
-// sideways. A folder's subfolders belong to it (engine/graphics/shapes is
-// graphics). Platform layers lie below the engine, the engine below the app;
-// inside the engine the hub that makes the components sits above every
+// sideways. A folder's subfolders belong to it (engine/graphics/renderer2d
+// is graphics). Platform layers lie below the engine, the engine below the
+// app; inside the engine the hub that makes the components sits above every
 // subsystem.
 struct Folder
 {
@@ -32,14 +32,15 @@ struct Folder
     int rank;
 };
 
-constexpr std::array<Folder, 27> Folders{{
-    {"platform/system/", 0},  {"platform/alsa/", 0},    {"platform/audio/", 1},   {"platform/media/", 1},
-    {"platform/fonts/", 1},   {"platform/gpu/", 1},     {"platform/devices/", 1}, {"platform/dialogs/", 1},
-    {"platform/window/", 1},  {"platform/midi/", 1},    {"platform/speech/", 1},  {"platform/qr/", 1},
-    {"platform/gtk/", 2},     {"engine/core/", 10},     {"engine/image/", 11},    {"engine/audio/", 12},
-    {"engine/window/", 13},   {"engine/graphics/", 13}, {"engine/text/", 14},     {"engine/services/", 14},
-    {"engine/render3d/", 14}, {"engine/assets/", 15},   {"engine/gui/", 15},      {"engine/sensors/", 16},
-    {"engine/startup/", 20},  {"app/chart/", 30},       {"app/editor/", 31},
+constexpr std::array<Folder, 30> Folders{{
+    {"platform/system/", 0},  {"platform/alsa/", 0}, {"platform/audio/", 1},   {"platform/media/", 1},
+    {"platform/fonts/", 1},   {"platform/gpu/", 1},  {"platform/devices/", 1}, {"platform/dialogs/", 1},
+    {"platform/window/", 1},  {"platform/midi/", 1}, {"platform/speech/", 1},  {"platform/qr/", 1},
+    {"platform/gtk/", 2},     {"engine/core/", 10},  {"engine/image/", 11},    {"engine/audio/", 11},
+    {"engine/midi/", 11},     {"engine/media/", 12}, {"engine/speech/", 12},   {"engine/window/", 13},
+    {"engine/graphics/", 13}, {"engine/text/", 14},  {"engine/services/", 14}, {"engine/render3d/", 14},
+    {"engine/assets/", 15},   {"engine/gui/", 15},   {"engine/sensors/", 16},  {"engine/startup/", 20},
+    {"app/chart/", 30},       {"app/editor/", 31},
 }};
 
 bool InATop(std::string_view path)
@@ -105,7 +106,7 @@ const std::vector<FormatLibrary> FormatLibraries{
     {{"mpg123", {"mpg123.h"}}, {"engine/audio/CMP3.cpp"}},
     {{"tinyobjloader", {"tiny_obj_loader.h"}}, {"engine/render3d/ObjFile.cpp"}},
     {{"libqrencode", {"qrencode.h"}}, {"platform/qr/QREncoderLibrary.cpp"}},
-    {{"OpenCV", {"opencv2/"}}, {"engine/image/cv/ImageCvModule.cpp", "engine/graphics/detect/FaceDetectionModule.cpp"}},
+    {{"OpenCV", {"opencv2/"}}, {"engine/image/cv/ImageCvModule.cpp", "engine/image/detect/FaceDetectionModule.cpp"}},
     // A device library opened by its soname: its header in the one file that opens it.
     {{"libfreenect", {"libfreenect"}}, {"platform/devices/FreenectKinectV1Runtime.cpp"}},
 };

@@ -1,5 +1,5 @@
-#include "engine/audio/CMF.hpp"
 #include "engine/core/ByteArray.hpp"
+#include "engine/media/CMF.hpp"
 #include "platform/media/LinkedMediaService.hpp"
 #include "tests/media/support/MediaFixtures.hpp"
 #include "tests/support/LogCapture.hpp"

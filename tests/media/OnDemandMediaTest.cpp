@@ -1,9 +1,9 @@
 // The media module opened on first use, beside the library's code linked
 // into this program.
-#include "engine/audio/CMF.hpp"
-#include "engine/audio/MediaByteStreams.hpp"
 #include "engine/core/ByteArray.hpp"
 #include "engine/core/MemoryWriter.hpp"
+#include "engine/media/CMF.hpp"
+#include "engine/media/MediaByteStreams.hpp"
 #include "platform/media/LinkedMediaService.hpp"
 #include "platform/media/OnDemandMediaService.hpp"
 #include "platform/system/OwnModule.hpp"

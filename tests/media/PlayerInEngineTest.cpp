@@ -1,8 +1,8 @@
 // The media player inside the test engine: its events travel through the
 // scripted window's queue to the UI thread, and it plays clips that the
 // video writer made, read through the media module.
-#include "engine/audio/ISorvantMediaPlayer.hpp"
-#include "engine/audio/VideoWriter.hpp"
+#include "engine/media/ISorvantMediaPlayer.hpp"
+#include "engine/media/VideoWriter.hpp"
 #include "engine/window/ISorvantWindow.hpp"
 #include "tests/support/ScratchFolders.hpp"
 #include "tests/support/TestEngine.hpp"

@@ -1,7 +1,7 @@
 // Our Microsoft Video 1 frames, written into AVI files without a media
 // service and read back through the media layer's playback.
-#include "engine/audio/MicrosoftVideo1Encoder.hpp"
-#include "engine/audio/VideoWriterAVI.hpp"
+#include "engine/media/MicrosoftVideo1Encoder.hpp"
+#include "engine/media/VideoWriterAVI.hpp"
 #include "tests/media/support/VideoReadBack.hpp"
 #include "tests/support/ScratchFolders.hpp"
 

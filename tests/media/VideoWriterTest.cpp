@@ -1,13 +1,13 @@
 // The video writer on the linked media layer; every file is read back
 // through the layer's playback.
-#include "engine/audio/VideoWriter.hpp"
-#include "engine/audio/AVIFileWriter.hpp"
-#include "engine/audio/CMF.hpp"
-#include "engine/audio/VideoWriterAVI.hpp"
-#include "engine/audio/VideoWriterMF.hpp"
+#include "engine/media/VideoWriter.hpp"
 #include "engine/core/ComponentFactories.hpp"
 #include "engine/core/IWriter.hpp"
 #include "engine/core/SorvantEngine.hpp"
+#include "engine/media/AVIFileWriter.hpp"
+#include "engine/media/CMF.hpp"
+#include "engine/media/VideoWriterAVI.hpp"
+#include "engine/media/VideoWriterMF.hpp"
 #include "platform/media/LinkedMediaService.hpp"
 #include "tests/media/support/VideoReadBack.hpp"
 #include "tests/support/LogCapture.hpp"

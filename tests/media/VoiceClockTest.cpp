@@ -1,6 +1,6 @@
 // The player's time from its voice's played frames, between blocks of a
 // sound device carried on by a steady clock the test sets.
-#include "engine/audio/VoiceClock.hpp"
+#include "engine/media/VoiceClock.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // A clip our video writer made, played back through the media library on
 // a clock the test sets: the frame shown at a time is the one written for
 // it, to the byte (codec 6 stores the pixels as they are).
-#include "engine/audio/VideoWriter.hpp"
+#include "engine/media/VideoWriter.hpp"
 #include "platform/media/LinkedMediaService.hpp"
 #include "tests/media/support/PlayerFixture.hpp"
 

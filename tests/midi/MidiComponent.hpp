@@ -2,8 +2,8 @@
 // The MIDI component on a recording output and virtual time, with views of
 // both kept by the test.
 
-#include "engine/audio/CMidi.hpp"
 #include "engine/core/ByteArray.hpp"
+#include "engine/midi/CMidi.hpp"
 #include "platform/midi/RecordingMidiOutput.hpp"
 #include "tests/support/MidiFileBytes.hpp"
 #include "tests/support/VirtualSequencerTimer.hpp"

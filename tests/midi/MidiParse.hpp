@@ -2,7 +2,7 @@
 // A MIDI file read from bytes with the component's reader, with the
 // largest allocation its heap asked of the system.
 
-#include "engine/audio/MidiFileReader.hpp"
+#include "engine/midi/MidiFileReader.hpp"
 #include "tests/support/MidiFileBytes.hpp"
 
 #include <algorithm>

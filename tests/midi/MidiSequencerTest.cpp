@@ -2,7 +2,7 @@
 // timer plays a song through without waiting, a held one keeps the thread
 // inside a delay until the test moves on. Run under ThreadSanitizer by
 // test.sh.
-#include "engine/audio/MidiSequencer.hpp"
+#include "engine/midi/MidiSequencer.hpp"
 #include "tests/midi/MidiComponent.hpp"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "engine/audio/MidiTiming.hpp"
-#include "engine/audio/SequencerClock.hpp"
+#include "engine/midi/MidiTiming.hpp"
+#include "engine/midi/SequencerClock.hpp"
 
 #include <gtest/gtest.h>
 

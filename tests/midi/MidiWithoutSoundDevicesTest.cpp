@@ -1,8 +1,8 @@
 // The program's MIDI component on this machine's ALSA sequencer. Where the
 // kernel has no sequencer (no /dev/snd/seq, as in CI containers) loading
 // fails with the one line, and ALSA prints nothing of its own.
-#include "engine/audio/CMidi.hpp"
 #include "engine/core/ByteArray.hpp"
+#include "engine/midi/CMidi.hpp"
 #include "tests/support/LogCapture.hpp"
 #include "tests/support/MidiFileBytes.hpp"
 

@@ -4,8 +4,8 @@
 // own line.
 #include "Render3DEngine.hpp"
 
-#include "engine/graphics/CD3D11Renderer2D.hpp"
 #include "engine/graphics/CFullScreenTriangle.hpp"
+#include "engine/graphics/renderer2d/CD3D11Renderer2D.hpp"
 #include "engine/render3d/CD3D11DeferredRenderer.hpp"
 #include "engine/render3d/CD3D11ForwardRenderer.hpp"
 #include "engine/render3d/CD3D11ShadowRenderer.hpp"

@@ -3,9 +3,9 @@
 // the sound component on a manual sink at the synthesiser's rate, so every
 // rendered frame is a sample of the synthesiser's as it stands.
 
-#include "engine/audio/CSpeech.hpp"
 #include "engine/audio/CXAudio28.hpp"
-#include "engine/audio/SpeechLanguage.hpp"
+#include "engine/speech/CSpeech.hpp"
+#include "engine/speech/SpeechLanguage.hpp"
 #include "tests/support/FakeSpeechEngine.hpp"
 #include "tests/support/LogCapture.hpp"
 #include "tests/support/ManualSoundPlatform.hpp"

@@ -1,8 +1,9 @@
 // The program's speech component in the engine, on the engine's own sound
 // component (on a manual sink) and the fake synthesiser of the test back
 // ends. The sound component goes before the speech at shutdown.
-#include "engine/audio/CSpeech.hpp"
 #include "engine/core/SorvantEngine.hpp"
+#include "engine/speech/CSpeech.hpp"
+#include "engine/speech/ISorvantSpeech.hpp"
 #include "tests/support/ManualSoundPlatform.hpp"
 #include "tests/support/TestEngine.hpp"
 

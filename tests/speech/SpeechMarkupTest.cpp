@@ -1,5 +1,5 @@
-#include "engine/audio/SpeechMarkup.hpp"
-#include "engine/audio/SpeechLanguage.hpp"
+#include "engine/speech/SpeechMarkup.hpp"
+#include "engine/speech/SpeechLanguage.hpp"
 
 #include <gtest/gtest.h>
 

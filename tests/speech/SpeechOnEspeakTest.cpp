@@ -1,8 +1,8 @@
 // The speech component on espeak-ng, speaking into a voice of the sound
 // component on a manual sink. espeak-ng 1.51 reads kana but names each kanji
 // as a foreign letter, so the texts are kana.
-#include "engine/audio/CSpeech.hpp"
 #include "engine/audio/CXAudio28.hpp"
+#include "engine/speech/CSpeech.hpp"
 #include "platform/speech/EspeakEngine.hpp"
 #include "tests/support/LogCapture.hpp"
 #include "tests/support/ManualSoundPlatform.hpp"

@@ -1,7 +1,7 @@
 #include "engine/core/ExitEvent.hpp"
 #include "engine/core/ISorvantSystem.hpp"
 #include "engine/core/System.hpp"
-#include "engine/graphics/TexturePicture.hpp"
+#include "engine/graphics/renderer2d/TexturePicture.hpp"
 #include "tests/support/CapturingRenderer2D.hpp"
 #include "tests/support/TestEngine.hpp"
 

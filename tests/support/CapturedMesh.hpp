@@ -2,7 +2,7 @@
 // The triangles a 2D renderer recorded in its open frame, read back from
 // its batch for geometry checks: indices in range, covered area, extent.
 
-#include "engine/graphics/CD3D11Renderer2D.hpp"
+#include "engine/graphics/renderer2d/CD3D11Renderer2D.hpp"
 
 #include <algorithm>
 #include <cmath>

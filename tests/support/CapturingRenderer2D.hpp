@@ -3,8 +3,8 @@
 // where each went, and the 2D state and cursor transform in force then.
 
 #include "engine/core/SorvantEngine.hpp"
-#include "engine/graphics/CD3D11Renderer2D.hpp"
-#include "engine/graphics/Renderer2D.hpp"
+#include "engine/graphics/renderer2d/CD3D11Renderer2D.hpp"
+#include "engine/graphics/renderer2d/Renderer2D.hpp"
 #include "engine/window/ISorvantInput.hpp"
 
 #include <span>

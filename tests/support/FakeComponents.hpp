@@ -4,8 +4,6 @@
 // answers with the result scripted for that call (true unless told).
 
 #include "engine/assets/CAddon.hpp"
-#include "engine/audio/CMF.hpp"
-#include "engine/audio/CMediaPlayer.hpp"
 #include "engine/audio/CXAudio28.hpp"
 #include "engine/core/CConfig.hpp"
 #include "engine/core/ISorvantLogger.hpp"
@@ -14,8 +12,10 @@
 #include "engine/core/SorvantEngine.hpp"
 #include "engine/graphics/CD3D11.hpp"
 #include "engine/graphics/CEffect.hpp"
-#include "engine/graphics/CGDIPlus.hpp"
 #include "engine/gui/CGUI.hpp"
+#include "engine/image/CGDIPlus.hpp"
+#include "engine/media/CMF.hpp"
+#include "engine/media/CMediaPlayer.hpp"
 #include "engine/services/CFileMonitor.hpp"
 #include "engine/services/CProfiler.hpp"
 #include "engine/services/CSIMD.hpp"

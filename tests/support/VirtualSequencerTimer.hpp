@@ -5,7 +5,7 @@
 // stop condition holds. Either way each wait is recorded, and a test can
 // block until the thread waits.
 
-#include "engine/audio/SequencerTimer.hpp"
+#include "engine/midi/SequencerTimer.hpp"
 
 #include <condition_variable>
 #include <mutex>

@@ -2,7 +2,7 @@
 // point, inside an engine on the scripted window system.
 #include "engine/core/FileSystem.hpp"
 #include "engine/core/System.hpp"
-#include "engine/graphics/TexturePicture.hpp"
+#include "engine/graphics/renderer2d/TexturePicture.hpp"
 #include "engine/window/CCursor.hpp"
 #include "engine/window/CDragdrop.hpp"
 #include "engine/window/CIME.hpp"

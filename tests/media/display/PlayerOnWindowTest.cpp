@@ -1,10 +1,10 @@
 // A video played by the engine into a real window through OpenGL: the
 // player's region of the frame shows the clip, the rest of it what the
 // engine drew (its clear colour), in the frame capture of that frame.
-#include "engine/audio/ISorvantMediaPlayer.hpp"
-#include "engine/audio/VideoWriter.hpp"
 #include "engine/graphics/D3D11RenderTarget.hpp"
 #include "engine/graphics/FrameCapture.hpp"
+#include "engine/media/ISorvantMediaPlayer.hpp"
+#include "engine/media/VideoWriter.hpp"
 #include "engine/window/ISorvantWindow.hpp"
 #include "platform/gpu/gl/OpenGLBackend.hpp"
 #include "platform/gpu/testing/TestWindow.hpp"

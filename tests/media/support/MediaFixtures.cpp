@@ -1,7 +1,7 @@
 #include "tests/media/support/MediaFixtures.hpp"
 
-#include "engine/audio/MediaByteStreams.hpp"
 #include "engine/core/MemoryWriter.hpp"
+#include "engine/media/MediaByteStreams.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -4,7 +4,7 @@
 // and the steady clock is a number the test sets. The voice for the sound
 // comes from lendVoice (none unless a test gives one).
 
-#include "engine/audio/CMediaPlayer.hpp"
+#include "engine/media/CMediaPlayer.hpp"
 #include "tests/media/support/ScriptedPlayback.hpp"
 #include "tests/support/ScratchFolders.hpp"
 

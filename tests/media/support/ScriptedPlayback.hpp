@@ -4,8 +4,8 @@
 // what the player asks of it is counted. The UI thread's queue of player
 // events, which the test hands on itself.
 
-#include "engine/audio/PlayerEvent.hpp"
 #include "engine/core/Color.hpp"
+#include "engine/media/PlayerEvent.hpp"
 #include "platform/media/VideoFrames.hpp"
 
 #include <atomic>

@@ -3,7 +3,7 @@
 // held at a gate, a callback that ends each read it is given, and a state
 // object that tells when it is gone.
 
-#include "engine/audio/ReaderStream.hpp"
+#include "engine/media/ReaderStream.hpp"
 
 #include <algorithm>
 #include <atomic>
