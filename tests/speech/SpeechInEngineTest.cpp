@@ -3,7 +3,6 @@
 // ends. The sound component goes before the speech at shutdown.
 #include "engine/core/SorvantEngine.hpp"
 #include "engine/speech/CSpeech.hpp"
-#include "engine/speech/ISorvantSpeech.hpp"
 #include "tests/support/ManualSoundPlatform.hpp"
 #include "tests/support/TestEngine.hpp"
 

@@ -7,6 +7,10 @@
 #include "engine/graphics/ConstantBufferBase.hpp"
 #include "engine/graphics/InputLayout.hpp"
 #include "engine/graphics/Texture.hpp"
+#include "engine/graphics/renderer2d/ISorvantRenderer2D.hpp"
+#include "engine/graphics/renderer2d/MeshSpan2D.hpp"
+#include "engine/graphics/renderer2d/Renderer2DBatch.hpp"
+#include "engine/graphics/renderer2d/Renderer2DCommandList.hpp"
 #include "engine/graphics/renderer2d/TexturePixelMode.hpp"
 #include "engine/graphics/renderer2d/TexturedRectCorners.hpp"
 
