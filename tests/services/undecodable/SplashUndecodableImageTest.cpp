@@ -20,7 +20,10 @@ TEST(SplashWithAnUndecodableImage, LogsThatTheImageDidNotLoadAndEnds)
         splash.stop(1);
     }
     const std::vector<test::LoggedLine> lines = log.lines();
-    ASSERT_EQ(lines.size(), 1u);
+    // The image loader says why, then the splash that it has no image.
+    ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0].level, LogLevel::Fail);
-    EXPECT_EQ(lines[0].text, u"スプラッシュ画像のロードに失敗しました。");
+    EXPECT_EQ(lines[0].text, u"imageImpl::Load() : ファイル\"/101\" は対応している画像形式ではありません。");
+    EXPECT_EQ(lines[1].level, LogLevel::Fail);
+    EXPECT_EQ(lines[1].text, u"スプラッシュ画像のロードに失敗しました。");
 }
