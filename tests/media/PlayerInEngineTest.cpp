@@ -3,14 +3,11 @@
 // video writer made, read through the media module.
 #include "engine/media/ISorvantMediaPlayer.hpp"
 #include "engine/media/VideoWriter.hpp"
-#include "engine/window/ISorvantWindow.hpp"
+#include "tests/media/support/OpenWhilePumping.hpp"
 #include "tests/support/ScratchFolders.hpp"
 #include "tests/support/TestEngine.hpp"
 
 #include <gtest/gtest.h>
-
-#include <atomic>
-#include <thread>
 
 namespace sorv {
 namespace {
@@ -36,27 +33,6 @@ protected:
         ASSERT_TRUE(engine.startWithWindow());
     }
 
-    // Opens on a thread of its own, as the application thread does, while
-    // this thread pumps the window as the UI thread does.
-    bool openWhilePumping(const FilePath& path)
-    {
-        std::atomic<bool> done{false};
-        bool opened = false;
-        std::thread application(
-            [&]
-            {
-                opened = SorvantEngine::GetMediaPlayer()->open(path);
-                done = true;
-            });
-        while (!done)
-        {
-            static_cast<void>(SorvantEngine::GetWindow()->processMessages(100));
-            std::this_thread::yield();
-        }
-        application.join();
-        return opened;
-    }
-
     test::TestEngine engine;
 };
 
@@ -68,7 +44,7 @@ TEST_F(PlayerInEngineTest, ClipsOfTheWriterPlayAfterTheReadyEventCameThroughTheW
         SCOPED_TRACE(name);
         WriteClip(folder / name, codec);
         ISorvantMediaPlayer& player = *SorvantEngine::GetMediaPlayer();
-        ASSERT_TRUE(openWhilePumping(test::PathText(folder / name)));
+        ASSERT_TRUE(test::OpenVideoWhilePumping(test::PathText(folder / name)));
         EXPECT_TRUE(player.hasVideo());
         EXPECT_EQ(player.videoSize(), (Point{32, 24}));
         EXPECT_NEAR(player.duration(), 2.0, 0.11);

@@ -5,16 +5,13 @@
 #include "engine/graphics/FrameCapture.hpp"
 #include "engine/media/ISorvantMediaPlayer.hpp"
 #include "engine/media/VideoWriter.hpp"
-#include "engine/window/ISorvantWindow.hpp"
 #include "platform/gpu/gl/OpenGLBackend.hpp"
 #include "platform/gpu/testing/TestWindow.hpp"
+#include "tests/media/support/OpenWhilePumping.hpp"
 #include "tests/support/ScratchFolders.hpp"
 #include "tests/support/TestEngine.hpp"
 
 #include <gtest/gtest.h>
-
-#include <atomic>
-#include <thread>
 
 namespace sorv {
 namespace {
@@ -50,21 +47,7 @@ TEST(PlayerOnWindowTest, TheRegionShowsTheClipAndTheRestTheClearColour)
         }
         // Opened from a thread of its own while this one pumps the window,
         // as the application and UI threads do.
-        std::atomic<bool> opened{false};
-        std::atomic<bool> done{false};
-        std::thread application(
-            [&]
-            {
-                opened = SorvantEngine::GetMediaPlayer()->open(test::PathText(folder / "clip.avi"));
-                done = true;
-            });
-        while (!done)
-        {
-            static_cast<void>(SorvantEngine::GetWindow()->processMessages(100));
-            std::this_thread::yield();
-        }
-        application.join();
-        ASSERT_TRUE(opened);
+        ASSERT_TRUE(test::OpenVideoWhilePumping(test::PathText(folder / "clip.avi")));
         ASSERT_TRUE(SorvantEngine::GetMediaPlayer()->play(Rect{100, 50, 128, 96}));
         ASSERT_TRUE(engine.frame());
         FrameCapture::SaveScreenshot(test::PathText(shot));
