@@ -3,6 +3,7 @@
 #include "platform/gpu/translator/BindingRefusal.hpp"
 #include "platform/gpu/translator/VkdShaderHeaders.hpp"
 
+#include <cstring>
 #include <optional>
 #include <span>
 
@@ -30,24 +31,35 @@ private:
     char* m_text = nullptr;
 };
 
+// The number the library stored in an enum member: it copies some from the
+// bytecode unchecked, and a value outside the enum may not be read as one.
+template <class Enum> std::uint32_t RawValue(const Enum& member)
+{
+    static_assert(sizeof(Enum) == sizeof(std::uint32_t));
+    std::uint32_t value = 0;
+    std::memcpy(&value, &member, sizeof(value));
+    return value;
+}
+
 struct Register
 {
+    vkd3d_shader_descriptor_type type;
     char kind;
     std::uint32_t shift;
     std::uint32_t limit;
     const char* prefix;
 };
 
-std::optional<Register> RegisterOf(vkd3d_shader_descriptor_type type)
+std::optional<Register> RegisterOf(std::uint32_t type)
 {
     switch (type)
     {
     case VKD3D_SHADER_DESCRIPTOR_TYPE_CBV:
-        return Register{'b', 0, MaxConstantBufferSlots, "cb"};
+        return Register{VKD3D_SHADER_DESCRIPTOR_TYPE_CBV, 'b', 0, MaxConstantBufferSlots, "cb"};
     case VKD3D_SHADER_DESCRIPTOR_TYPE_SRV:
-        return Register{'t', TextureBindingShift, MaxShaderResourceSlots, "t"};
+        return Register{VKD3D_SHADER_DESCRIPTOR_TYPE_SRV, 't', TextureBindingShift, MaxShaderResourceSlots, "t"};
     case VKD3D_SHADER_DESCRIPTOR_TYPE_SAMPLER:
-        return Register{'s', SamplerBindingShift, MaxSamplerSlots, "s"};
+        return Register{VKD3D_SHADER_DESCRIPTOR_TYPE_SAMPLER, 's', SamplerBindingShift, MaxSamplerSlots, "s"};
     default:
         return std::nullopt;
     }
@@ -80,7 +92,7 @@ std::optional<std::string> BindDescriptors(std::string_view bytecode,
     std::optional<std::string> refusal;
     for (const vkd3d_shader_descriptor_info& descriptor : std::span(scan.descriptors, scan.descriptor_count))
     {
-        const std::optional<Register> kind = RegisterOf(descriptor.type);
+        const std::optional<Register> kind = RegisterOf(RawValue(descriptor.type));
         const std::string name = (kind ? kind->prefix : "u") + std::to_string(descriptor.register_index);
         if (!kind)
         {
@@ -99,7 +111,7 @@ std::optional<std::string> BindDescriptors(std::string_view bytecode,
             break;
         }
         vkd3d_shader_resource_binding binding{};
-        binding.type = descriptor.type;
+        binding.type = kind->type;
         binding.register_index = descriptor.register_index;
         binding.shader_visibility = VKD3D_SHADER_VISIBILITY_ALL;
         binding.flags = VKD3D_SHADER_BINDING_FLAG_BUFFER | VKD3D_SHADER_BINDING_FLAG_IMAGE;
@@ -108,6 +120,33 @@ std::optional<std::string> BindDescriptors(std::string_view bytecode,
     }
     vkd3d_shader_free_scan_descriptor_info(&scan);
     return refusal;
+}
+
+// Why the layer cannot feed the input, if it cannot: the reflection line
+// would not say it.
+std::optional<std::string> UnfeedableInput(const ShaderReflection::Input& input,
+                                           const std::vector<ShaderReflection::Input>& before)
+{
+    const std::string name = input.semantic + std::to_string(input.semanticIndex);
+    const std::string probe = "//! stage vertex\n//! input " + input.semantic + " " +
+                              std::to_string(input.semanticIndex) + " " + std::to_string(input.location) + "\n";
+    if (input.location >= MaxVertexInputs)
+    {
+        return name + ": the input at v" + std::to_string(input.location) + " cannot be fed (v0 to v" +
+               std::to_string(MaxVertexInputs - 1) + ")";
+    }
+    if (!ParseShaderReflection(probe))
+    {
+        return "the input signature names an input no layout can: \"" + name + "\"";
+    }
+    for (const ShaderReflection::Input& earlier : before)
+    {
+        if (earlier.location == input.location)
+        {
+            return name + ": v" + std::to_string(input.location) + " holds another input as well";
+        }
+    }
+    return std::nullopt;
 }
 
 // The vertex inputs that a layout feeds: the signature less system values.
@@ -120,15 +159,23 @@ std::optional<std::string> SignatureInputs(std::string_view bytecode, std::vecto
     {
         return messages.text(result);
     }
+    std::optional<std::string> refusal;
     for (const vkd3d_shader_signature_element& element : std::span(signature.elements, signature.element_count))
     {
-        if (element.sysval_semantic == VKD3D_SHADER_SV_NONE && element.semantic_name != nullptr)
+        if (RawValue(element.sysval_semantic) != VKD3D_SHADER_SV_NONE || element.semantic_name == nullptr)
         {
-            inputs.push_back({element.semantic_name, element.semantic_index, element.register_index});
+            continue;
         }
+        ShaderReflection::Input input{element.semantic_name, element.semantic_index, element.register_index};
+        refusal = UnfeedableInput(input, inputs);
+        if (refusal)
+        {
+            break;
+        }
+        inputs.push_back(std::move(input));
     }
     vkd3d_shader_free_shader_signature(&signature);
-    return std::nullopt;
+    return refusal;
 }
 
 } // namespace

@@ -406,6 +406,11 @@ Translation EmitShaderCode(const SpirvModule& module, ShaderStage stage)
         return {{}, context.error()};
     }
     const std::string code = MakeShaderCode(emitter.reflection, WrapFlattened(glsl, emitter.flattened));
+    // What the layer would refuse is refused here, with a reason.
+    if (!ParseShaderReflection(code))
+    {
+        return {{}, "the shader's resources or inputs cannot be stated for this layer"};
+    }
     return {PackShaderContainer(code), {}};
 }
 

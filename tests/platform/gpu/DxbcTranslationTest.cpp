@@ -141,6 +141,12 @@ TEST_F(DxbcTranslationTest, WhatTheLayerCannotBindAndShadersOfTheOtherStageAreRe
             .op(sm4::Ret);
         return sm4::Shader({}, {{"SV_Target", 0, 0, 3, 0, sm4::XYZW, 0}}, program);
     };
+    const auto vertexShaderReading = [](sm4::SignatureElement input)
+    {
+        ProgramWriter program(1);
+        program.dclOutputPosition(0).op(sm4::Ret);
+        return sm4::Shader({input}, {{"SV_Position", 0, sm4::PositionName, 3, 0, sm4::XYZW, 0}}, program);
+    };
     struct Case
     {
         const char* name;
@@ -149,6 +155,10 @@ TEST_F(DxbcTranslationTest, WhatTheLayerCannotBindAndShadersOfTheOtherStageAreRe
         const char* text;
     };
     const Case cases[] = {
+        {"input past v15", vertexShaderReading({"POSITION", 0, 0, 3, 16}), ShaderStage::Vertex,
+         "POSITION0: the input at v16 cannot be fed (v0 to v15)"},
+        {"input no layout can name", vertexShaderReading({"TEX COORD", 0, 0, 3, 0}), ShaderStage::Vertex,
+         "the input signature names an input no layout can: \"TEX COORD0\""},
         {"b14", pixelShader(std::move(ProgramWriter(0).dclConstantBuffer(0, 1).dclConstantBuffer(14, 1))),
          ShaderStage::Pixel, "cb14: register b14 cannot be bound (b0 to b13)"},
         {"t16", pixelShader(std::move(ProgramWriter(0).dclConstantBuffer(0, 1).dclTexture2D(16))), ShaderStage::Pixel,
