@@ -36,19 +36,14 @@ const ShaderTranslator::Answer& DxbcShaders::translate(std::span<const std::uint
     return m_answers.emplace(std::move(key), ask(bytecode, stage)).first->second;
 }
 
-std::span<const std::uint8_t> CodeForStage(DxbcShaders* dxbc, std::span<const std::uint8_t> code, ShaderStage stage,
+std::span<const std::uint8_t> CodeForStage(DxbcShaders& dxbc, std::span<const std::uint8_t> code, ShaderStage stage,
                                            std::string& why)
 {
     if (!IsDxbc(code))
     {
         return code;
     }
-    if (dxbc == nullptr)
-    {
-        why = "bytecode needs the shader translator";
-        return {};
-    }
-    const ShaderTranslator::Answer& answer = dxbc->translate(code, stage);
+    const ShaderTranslator::Answer& answer = dxbc.translate(code, stage);
     if (answer.code.empty())
     {
         why = answer.text;

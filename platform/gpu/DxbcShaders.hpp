@@ -40,8 +40,8 @@ private:
 
 // The code a creator takes for the stage: the bytes themselves, or for
 // bytecode the translator's container. Empty with the reason in `why` when
-// bytecode does not translate (or comes with no translator to ask).
-std::span<const std::uint8_t> CodeForStage(DxbcShaders* dxbc, std::span<const std::uint8_t> code, ShaderStage stage,
+// bytecode does not translate.
+std::span<const std::uint8_t> CodeForStage(DxbcShaders& dxbc, std::span<const std::uint8_t> code, ShaderStage stage,
                                            std::string& why);
 
 } // namespace sorv::platform::gpu

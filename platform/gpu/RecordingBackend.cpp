@@ -187,7 +187,7 @@ public:
         }
         std::string why;
         const auto reflection =
-            ReflectShader(CodeForStage(m_dxbc.get(), vertexShaderCode, ShaderStage::Vertex, why), ShaderStage::Vertex);
+            ReflectShader(CodeForStage(*m_dxbc, vertexShaderCode, ShaderStage::Vertex, why), ShaderStage::Vertex);
         auto bound = reflection ? BindInputLayout(elements, *reflection) : std::nullopt;
         if (!bound || elements.empty())
         {
@@ -204,7 +204,7 @@ public:
             return Failure<ShaderType>(result);
         }
         std::string why;
-        auto reflection = ReflectShader(CodeForStage(m_dxbc.get(), code, stage, why), stage);
+        auto reflection = ReflectShader(CodeForStage(*m_dxbc, code, stage, why), stage);
         if (!reflection)
         {
             return Failure<ShaderType>(Result::InvalidArg);

@@ -282,6 +282,13 @@ public:
     {
         return op(DclConstantBuffer, {ConstantVector(slot, vectors)});
     }
+    // SM5.1: constant buffer id CB<id> of register b<slot> in a space.
+    ProgramWriter& dclConstantBufferInSpace(std::uint32_t id, std::uint32_t slot, std::uint32_t vectors,
+                                            std::uint32_t space)
+    {
+        return op(DclConstantBuffer, {{{OperandToken(ConstantBuffer, 2, Identity, 3) | 1u << 2, id, slot, slot}}},
+                  {vectors, space});
+    }
     ProgramWriter& dclSampler(std::uint32_t slot) { return op(DclSampler, {Bare(Sampler, slot)}); }
     // A 2D texture of floats.
     ProgramWriter& dclTexture2D(std::uint32_t slot)

@@ -261,7 +261,7 @@ Created<SamplerState> GLDevice::createSamplerState(const SamplerDesc& desc)
 std::span<const std::uint8_t> GLDevice::codeForStage(std::span<const std::uint8_t> code, ShaderStage stage)
 {
     std::string why;
-    const std::span<const std::uint8_t> translated = CodeForStage(m_dxbc.get(), code, stage, why);
+    const std::span<const std::uint8_t> translated = CodeForStage(*m_dxbc, code, stage, why);
     if (translated.empty() && !why.empty())
     {
         m_core->report("shader bytecode not translated: " + why);

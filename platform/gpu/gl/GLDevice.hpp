@@ -16,7 +16,7 @@ class GLDevice final : public Device
 {
 public:
     // The context must be current on the calling thread. dxbc: what SM4/SM5
-    // bytecode goes through (null: bytecode makes nothing).
+    // bytecode goes through.
     GLDevice(std::shared_ptr<GLCore> core, std::shared_ptr<Adapter> adapter, bool debug,
              std::shared_ptr<DxbcShaders> dxbc);
     ~GLDevice() override;

@@ -102,7 +102,7 @@ std::optional<std::string> BindDescriptors(std::string_view bytecode,
         {
             refusal = SpaceNotZero(name, descriptor.register_space);
         }
-        else if (descriptor.register_index >= kind->limit || descriptor.count != 1)
+        else if (descriptor.register_index >= kind->limit)
         {
             refusal = RegisterOutOfRange(name, kind->kind, descriptor.register_index, kind->limit);
         }

@@ -165,6 +165,8 @@ TEST_F(DxbcTranslationTest, WhatTheLayerCannotBindAndShadersOfTheOtherStageAreRe
          "t16: register t16 cannot be bound (t0 to t15)"},
         {"s16", pixelShader(std::move(ProgramWriter(0).dclConstantBuffer(0, 1).dclSampler(16))), ShaderStage::Pixel,
          "s16: register s16 cannot be bound (s0 to s15)"},
+        {"space 1", pixelShader(std::move(ProgramWriter(0, 5, 1).dclConstantBufferInSpace(0, 0, 1, 1))),
+         ShaderStage::Pixel, "cb0: register space 1 cannot be bound (only space 0)"},
         {"UAV", pixelShader(std::move(ProgramWriter(0, 5).dclConstantBuffer(0, 1).dclUav(1))), ShaderStage::Pixel,
          "u1: a resource of a kind this layer cannot bind"},
         {"pixel shader sent as vertex", test::DxbcTexturePixelShader(), ShaderStage::Vertex,
