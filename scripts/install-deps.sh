@@ -21,8 +21,10 @@ packages=(
   # the GLSL validator that checks the built-in shaders at build time
   glslang-tools
   # the shader translator program: HLSL through glslang (static, with
-  # SPIRV-Tools' optimiser for HLSL legalisation) and SPIRV-Cross
-  glslang-dev spirv-tools libspirv-cross-c-shared-dev
+  # SPIRV-Tools' optimiser for HLSL legalisation) and SPIRV-Cross; SM4/SM5
+  # bytecode through vkd3d-shader (its library and headers only: the
+  # translator links libvkd3d-shader.so.1 by that name)
+  glslang-dev spirv-tools libspirv-cross-c-shared-dev libvkd3d-shader1 libvkd3d-headers
   # image codecs and scaling (imgcodecs only for the benchmark's reference);
   # face detection's cascade classifiers, with OpenCV's own cascades for the
   # tests

@@ -59,6 +59,15 @@ HlslCompiler::Greeting HlslCompiler::greet(std::string& error)
 
 bool HlslCompiler::compile(const FilePath& path, ByteArray& output, bool pixel, const String& entryPoint, uint32 flags)
 {
+    BinaryReader reader(path);
+    const ByteArray source = reader.isOpened() ? reader.readAll() : ByteArray();
+    const std::span<const std::uint8_t> bytes{source.data(), static_cast<std::size_t>(source.size())};
+    if (gpu::IsDxbc(bytes))
+    {
+        // Compiled already: the devices take it as it is.
+        LogFailure(path, "the file is SM4/SM5 bytecode, not HLSL source");
+        return false;
+    }
     std::string error;
     const Greeting greeting = m_present && !m_off ? greet(error) : Greeting::WithoutHlsl;
     if (greeting == Greeting::WithoutHlsl)
@@ -73,20 +82,17 @@ bool HlslCompiler::compile(const FilePath& path, ByteArray& output, bool pixel, 
         LogFailure(path, error);
         return false;
     }
-    BinaryReader reader(path);
     if (!reader.isOpened())
     {
         LogFailure(path, "the file cannot be read");
         return false;
     }
-    const ByteArray source = reader.readAll();
     gpu::TranslatorRequest request;
     request.stage = pixel ? gpu::ShaderStage::Pixel : gpu::ShaderStage::Vertex;
     request.entryPoint = ToUTF8(entryPoint);
     request.flags = flags;
     request.path = ToUTF8(path);
-    const gpu::ShaderTranslator::Answer answer =
-        m_translator->translate(request, {source.data(), static_cast<std::size_t>(source.size())});
+    const gpu::ShaderTranslator::Answer answer = m_translator->translate(request, bytes);
     if (answer.code.empty())
     {
         LogFailure(path, answer.text);

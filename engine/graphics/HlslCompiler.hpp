@@ -22,7 +22,8 @@ public:
     void init();
 
     // Compiles the file for the entry point and writes the shader container
-    // into output; false, logged, when it cannot.
+    // into output; false, logged, when it cannot. SM4/SM5 bytecode is never
+    // sent: it is compiled already.
     bool compile(const FilePath& path, ByteArray& output, bool pixel, const String& entryPoint, uint32 flags);
 
     // The running translator's process id, 0 when none runs.

@@ -73,7 +73,7 @@ class RecordingDevice final : public Device, public std::enable_shared_from_this
 {
 public:
     RecordingDevice(std::shared_ptr<Recorder> recorder, const RecordingSetup& setup, std::shared_ptr<Adapter> adapter,
-                    FeatureLevel level);
+                    FeatureLevel level, std::shared_ptr<DxbcShaders> dxbc);
     ~RecordingDevice() override;
 
     FeatureLevel featureLevel() const override { return m_level; }
@@ -185,7 +185,9 @@ public:
         {
             return Failure<InputLayout>(result);
         }
-        const auto reflection = ReflectShader(vertexShaderCode, ShaderStage::Vertex);
+        std::string why;
+        const auto reflection =
+            ReflectShader(CodeForStage(*m_dxbc, vertexShaderCode, ShaderStage::Vertex, why), ShaderStage::Vertex);
         auto bound = reflection ? BindInputLayout(elements, *reflection) : std::nullopt;
         if (!bound || elements.empty())
         {
@@ -201,7 +203,8 @@ public:
         {
             return Failure<ShaderType>(result);
         }
-        auto reflection = ReflectShader(code, stage);
+        std::string why;
+        auto reflection = ReflectShader(CodeForStage(*m_dxbc, code, stage, why), stage);
         if (!reflection)
         {
             return Failure<ShaderType>(Result::InvalidArg);
@@ -293,6 +296,7 @@ private:
     FeatureLevel m_level;
     std::unique_ptr<RecordingContext> m_context;
     std::atomic<std::thread::id> m_current;
+    std::shared_ptr<DxbcShaders> m_dxbc;
 };
 
 class RecordingContext final : public DeviceContext
@@ -463,9 +467,11 @@ private:
 };
 
 RecordingDevice::RecordingDevice(std::shared_ptr<Recorder> recorder, const RecordingSetup& setup,
-                                 std::shared_ptr<Adapter> adapter, FeatureLevel level)
+                                 std::shared_ptr<Adapter> adapter, FeatureLevel level,
+                                 std::shared_ptr<DxbcShaders> dxbc)
     : m_recorder(std::move(recorder)), m_setup(setup), m_adapter(std::move(adapter)), m_level(level),
-      m_context(std::make_unique<RecordingContext>(*this)), m_current(std::this_thread::get_id())
+      m_context(std::make_unique<RecordingContext>(*this)), m_current(std::this_thread::get_id()),
+      m_dxbc(std::move(dxbc))
 {
 }
 
@@ -726,7 +732,8 @@ private:
 } // namespace
 
 RecordingBackend::RecordingBackend(RecordingSetup setup)
-    : m_setup(std::move(setup)), m_recorder(std::make_shared<Recorder>())
+    : m_setup(std::move(setup)), m_recorder(std::make_shared<Recorder>()),
+      m_dxbc(std::make_shared<DxbcShaders>(m_setup.shaderTranslator))
 {
 }
 
@@ -773,7 +780,7 @@ Created<Device> RecordingBackend::createDevice(const std::shared_ptr<Adapter>& a
         auto factory = std::make_shared<RecordingFactory>(m_recorder, m_setup);
         deviceAdapter = std::make_shared<RecordingAdapter>(factory, m_recorder, m_setup, 0);
     }
-    return Success<Device>(std::make_shared<RecordingDevice>(m_recorder, m_setup, deviceAdapter, *level));
+    return Success<Device>(std::make_shared<RecordingDevice>(m_recorder, m_setup, deviceAdapter, *level, m_dxbc));
 }
 
 std::span<std::uint8_t> RecordedMemory(Resource& resource)

@@ -4,6 +4,7 @@
 // can reach them), and any call that reports a result can be made to fail.
 
 #include "platform/gpu/Backend.hpp"
+#include "platform/gpu/DxbcShaders.hpp"
 
 #include <map>
 #include <mutex>
@@ -143,6 +144,8 @@ struct RecordingSetup
     // Window size that width or height 0 in a swap chain stand for.
     std::uint32_t windowWidth = 640;
     std::uint32_t windowHeight = 480;
+    // The shader translator that SM4/SM5 bytecode goes through.
+    std::string shaderTranslator = DefaultShaderTranslatorPath();
 };
 
 class RecordingBackend final : public Backend
@@ -152,6 +155,8 @@ public:
 
     Recorder& recorder() { return *m_recorder; }
     const RecordingSetup& setup() const { return m_setup; }
+    // The bytecode answers of every device of the back end.
+    DxbcShaders& dxbcShaders() { return *m_dxbc; }
 
     LoadStatus loadDeviceLibrary() override { return m_setup.deviceLibrary; }
     LoadStatus loadFactoryLibrary() override { return m_setup.factoryLibrary; }
@@ -163,6 +168,7 @@ public:
 private:
     RecordingSetup m_setup;
     std::shared_ptr<Recorder> m_recorder;
+    std::shared_ptr<DxbcShaders> m_dxbc;
 };
 
 // The CPU memory of a recording resource (empty for GPU-only resources):

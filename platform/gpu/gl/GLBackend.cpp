@@ -136,7 +136,10 @@ private:
 class OpenGLBackend final : public Backend
 {
 public:
-    explicit OpenGLBackend(SDL_Window* window) : m_window(window) {}
+    OpenGLBackend(SDL_Window* window, std::string shaderTranslator)
+        : m_window(window), m_dxbc(std::make_shared<DxbcShaders>(std::move(shaderTranslator)))
+    {
+    }
 
     LoadStatus loadDeviceLibrary() override { return load("glClipControl"); }
     LoadStatus loadFactoryLibrary() override { return load("glGetString"); }
@@ -201,7 +204,7 @@ public:
             return Failure<Device>(Result::Unsupported);
         }
         return Success<Device>(
-            std::make_shared<GLDevice>(core, std::move(deviceAdapter), (flags & CreateDeviceFlag::Debug) != 0));
+            std::make_shared<GLDevice>(core, std::move(deviceAdapter), (flags & CreateDeviceFlag::Debug) != 0, m_dxbc));
     }
 
 private:
@@ -217,6 +220,7 @@ private:
     }
 
     SDL_Window* m_window;
+    std::shared_ptr<DxbcShaders> m_dxbc;
 };
 
 } // namespace
@@ -224,9 +228,9 @@ private:
 
 namespace sorv::platform::gpu {
 
-std::shared_ptr<Backend> MakeOpenGLBackend(NativeWindow window)
+std::shared_ptr<Backend> MakeOpenGLBackend(NativeWindow window, std::string shaderTranslator)
 {
-    return std::make_shared<gl::OpenGLBackend>(static_cast<SDL_Window*>(window.handle));
+    return std::make_shared<gl::OpenGLBackend>(static_cast<SDL_Window*>(window.handle), std::move(shaderTranslator));
 }
 
 } // namespace sorv::platform::gpu

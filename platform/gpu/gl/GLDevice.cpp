@@ -33,8 +33,9 @@ void UploadLevel(GLuint texture, std::uint32_t level, std::uint32_t width, std::
 
 } // namespace
 
-GLDevice::GLDevice(std::shared_ptr<GLCore> core, std::shared_ptr<Adapter> adapter, bool debug)
-    : m_core(std::move(core)), m_adapter(std::move(adapter))
+GLDevice::GLDevice(std::shared_ptr<GLCore> core, std::shared_ptr<Adapter> adapter, bool debug,
+                   std::shared_ptr<DxbcShaders> dxbc)
+    : m_core(std::move(core)), m_adapter(std::move(adapter)), m_dxbc(std::move(dxbc))
 {
     if (debug)
     {
@@ -257,10 +258,21 @@ Created<SamplerState> GLDevice::createSamplerState(const SamplerDesc& desc)
     return Success<SamplerState>(std::make_shared<GLSamplerState>(m_core, desc, name));
 }
 
+std::span<const std::uint8_t> GLDevice::codeForStage(std::span<const std::uint8_t> code, ShaderStage stage)
+{
+    std::string why;
+    const std::span<const std::uint8_t> translated = CodeForStage(*m_dxbc, code, stage, why);
+    if (translated.empty() && !why.empty())
+    {
+        m_core->report("shader bytecode not translated: " + why);
+    }
+    return translated;
+}
+
 Created<InputLayout> GLDevice::createInputLayout(std::span<const InputElementDesc> elements,
                                                  std::span<const std::uint8_t> vertexShaderCode)
 {
-    const auto reflection = ReflectShader(vertexShaderCode, ShaderStage::Vertex);
+    const auto reflection = ReflectShader(codeForStage(vertexShaderCode, ShaderStage::Vertex), ShaderStage::Vertex);
     auto bound = reflection && !elements.empty() ? BindInputLayout(elements, *reflection) : std::nullopt;
     if (!bound)
     {
@@ -319,8 +331,9 @@ GLuint GLDevice::compileShader(GLenum type, std::span<const std::uint8_t> code, 
     return 0;
 }
 
-Created<VertexShader> GLDevice::createVertexShader(std::span<const std::uint8_t> code)
+Created<VertexShader> GLDevice::createVertexShader(std::span<const std::uint8_t> bytes)
 {
+    const std::span<const std::uint8_t> code = codeForStage(bytes, ShaderStage::Vertex);
     auto reflection = ReflectShader(code, ShaderStage::Vertex);
     if (!reflection)
     {
@@ -340,8 +353,9 @@ Created<VertexShader> GLDevice::createVertexShader(std::span<const std::uint8_t>
     return Success<VertexShader>(std::make_shared<GLVertexShader>(m_core, std::move(*reflection), name));
 }
 
-Created<PixelShader> GLDevice::createPixelShader(std::span<const std::uint8_t> code)
+Created<PixelShader> GLDevice::createPixelShader(std::span<const std::uint8_t> bytes)
 {
+    const std::span<const std::uint8_t> code = codeForStage(bytes, ShaderStage::Pixel);
     auto reflection = ReflectShader(code, ShaderStage::Pixel);
     if (!reflection)
     {

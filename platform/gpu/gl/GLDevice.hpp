@@ -2,6 +2,7 @@
 // The device on an OpenGL 4.5 core context.
 
 #include "platform/gpu/Device.hpp"
+#include "platform/gpu/DxbcShaders.hpp"
 #include "platform/gpu/gl/GLCore.hpp"
 #include "platform/gpu/gl/GLDeviceContext.hpp"
 
@@ -14,8 +15,10 @@ class GLTexture;
 class GLDevice final : public Device
 {
 public:
-    // The context must be current on the calling thread.
-    GLDevice(std::shared_ptr<GLCore> core, std::shared_ptr<Adapter> adapter, bool debug);
+    // The context must be current on the calling thread. dxbc: what SM4/SM5
+    // bytecode goes through.
+    GLDevice(std::shared_ptr<GLCore> core, std::shared_ptr<Adapter> adapter, bool debug,
+             std::shared_ptr<DxbcShaders> dxbc);
     ~GLDevice() override;
 
     FeatureLevel featureLevel() const override { return FeatureLevel::Level_11_0; }
@@ -54,11 +57,15 @@ public:
 private:
     // The shader, or 0 with the driver's text in `errors`.
     GLuint compileShader(GLenum type, std::span<const std::uint8_t> code, std::string& errors);
+    // The code the driver compiles for the stage: bytecode translated first.
+    // Empty, reported, when it does not translate.
+    std::span<const std::uint8_t> codeForStage(std::span<const std::uint8_t> code, ShaderStage stage);
     bool usable() const;
 
     std::shared_ptr<GLCore> m_core;
     std::shared_ptr<Adapter> m_adapter;
     std::unique_ptr<GLDeviceContext> m_context;
+    std::shared_ptr<DxbcShaders> m_dxbc;
 };
 
 } // namespace sorv::platform::gpu::gl

@@ -11,11 +11,15 @@
 
 #include "platform/gpu/Backend.hpp"
 #include "platform/gpu/NativeWindow.hpp"
+#include "platform/gpu/ShaderTranslator.hpp"
 
 #include <memory>
 
 namespace sorv::platform::gpu {
 
-std::shared_ptr<Backend> MakeOpenGLBackend(NativeWindow window);
+// shaderTranslator: the program that SM4/SM5 bytecode goes through (the
+// driver takes only GLSL).
+std::shared_ptr<Backend> MakeOpenGLBackend(NativeWindow window,
+                                           std::string shaderTranslator = DefaultShaderTranslatorPath());
 
 } // namespace sorv::platform::gpu

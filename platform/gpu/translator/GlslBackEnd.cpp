@@ -1,11 +1,13 @@
 #include "platform/gpu/translator/GlslBackEnd.hpp"
 
+#include "platform/gpu/translator/BindingRefusal.hpp"
 #include "platform/gpu/translator/ConstantBufferPacking.hpp"
 #include "platform/gpu/translator/ShaderSemantic.hpp"
 
 #include <spirv_cross_c.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <optional>
 #include <span>
@@ -157,14 +159,13 @@ struct Emitter
         const std::uint32_t space = spvc_compiler_get_decoration(compiler, resource.id, SpvDecorationDescriptorSet);
         if (space != 0)
         {
-            return Refusal{name + ": register space " + std::to_string(space) + " cannot be bound (only space 0)"};
+            return Refusal{SpaceNotZero(name, space)};
         }
         const std::uint32_t binding = spvc_compiler_get_decoration(compiler, resource.id, SpvDecorationBinding);
         slot = binding - shift;
         if (binding < shift || slot >= limit)
         {
-            return Refusal{name + ": register " + kind + std::to_string(binding < shift ? binding : slot) +
-                           " cannot be bound (" + kind + "0 to " + kind + std::to_string(limit - 1) + ")"};
+            return Refusal{RegisterOutOfRange(name, kind, binding < shift ? binding : slot, limit)};
         }
         return std::nullopt;
     }
@@ -180,7 +181,7 @@ struct Emitter
             for (const spvc_reflected_resource& resource : Resources(resources, kind))
             {
                 const std::string name = resource.name && *resource.name ? resource.name : nameOf(resource.id, "?");
-                return Refusal{name + ": a resource of a kind this layer cannot bind (UAVs and the like)"};
+                return Refusal{UnbindableKind(name)};
             }
         }
         return std::nullopt;
@@ -284,6 +285,29 @@ struct Emitter
         }
     }
 
+    // The varyings between the stages (vertex outputs, pixel inputs) at
+    // the rank of their location among them.
+    void renumberVaryings(spvc_resources resources)
+    {
+        const auto varyings = Resources(resources, stage == ShaderStage::Vertex ? SPVC_RESOURCE_TYPE_STAGE_OUTPUT
+                                                                                : SPVC_RESOURCE_TYPE_STAGE_INPUT);
+        std::map<std::uint32_t, std::uint32_t> ranks;
+        for (const spvc_reflected_resource& varying : varyings)
+        {
+            ranks.emplace(spvc_compiler_get_decoration(compiler, varying.id, SpvDecorationLocation), 0);
+        }
+        std::uint32_t rank = 0;
+        for (auto& [location, ranked] : ranks)
+        {
+            ranked = rank++;
+        }
+        for (const spvc_reflected_resource& varying : varyings)
+        {
+            const std::uint32_t location = spvc_compiler_get_decoration(compiler, varying.id, SpvDecorationLocation);
+            spvc_compiler_set_decoration(compiler, varying.id, SpvDecorationLocation, ranks[location]);
+        }
+    }
+
     void outputs(spvc_resources resources)
     {
         for (const spvc_reflected_resource& output : Resources(resources, SPVC_RESOURCE_TYPE_STAGE_OUTPUT))
@@ -336,6 +360,13 @@ Translation EmitShaderCode(const SpirvModule& module, ShaderStage stage)
     spvc_compiler_options_set_bool(options, SPVC_COMPILER_OPTION_GLSL_SUPPORT_NONZERO_BASE_INSTANCE, SPVC_FALSE);
     spvc_compiler_install_compiler_options(compiler, options);
 
+    const SpvExecutionModel model = spvc_compiler_get_execution_model(compiler);
+    const SpvExecutionModel wanted = stage == ShaderStage::Vertex ? SpvExecutionModelVertex : SpvExecutionModelFragment;
+    if (model != wanted)
+    {
+        return {{},
+                std::string("the shader is not a ") + (stage == ShaderStage::Vertex ? "vertex" : "pixel") + " shader"};
+    }
     spvc_resources resources = nullptr;
     spvc_compiler_create_shader_resources(compiler, &resources);
     Emitter emitter{compiler, stage, &module, {}, {}};
@@ -353,13 +384,21 @@ Translation EmitShaderCode(const SpirvModule& module, ShaderStage stage)
     {
         return {{}, refusal->text};
     }
-    if (stage == ShaderStage::Vertex)
+    if (module.varyingsByRegister)
     {
-        emitter.inputs(resources);
+        emitter.renumberVaryings(resources);
+    }
+    if (stage == ShaderStage::Pixel)
+    {
+        emitter.outputs(resources);
+    }
+    else if (module.signatureInputs)
+    {
+        emitter.reflection.inputs = *module.signatureInputs;
     }
     else
     {
-        emitter.outputs(resources);
+        emitter.inputs(resources);
     }
     const char* glsl = nullptr;
     if (spvc_compiler_compile(compiler, &glsl) != SPVC_SUCCESS || glsl == nullptr)
@@ -367,6 +406,11 @@ Translation EmitShaderCode(const SpirvModule& module, ShaderStage stage)
         return {{}, context.error()};
     }
     const std::string code = MakeShaderCode(emitter.reflection, WrapFlattened(glsl, emitter.flattened));
+    // What the layer would refuse is refused here, with a reason.
+    if (!ParseShaderReflection(code))
+    {
+        return {{}, "the shader's resources or inputs cannot be stated for this layer"};
+    }
     return {PackShaderContainer(code), {}};
 }
 

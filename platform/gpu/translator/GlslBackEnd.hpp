@@ -1,12 +1,13 @@
 #pragma once
-// SPIR-V of HLSL to this layer's shader code through SPIRV-Cross: GLSL 4.50
-// with the reflection lines. Constant buffers become blocks "vs_b<n>" or
+// SPIR-V of HLSL or bytecode to this layer's shader code through
+// SPIRV-Cross: GLSL 4.50 with the reflection lines. Constant buffers become blocks "vs_b<n>" or
 // "ps_b<n>" (GL would merge same-named blocks of the two stages), each
 // texture and sampler pair one sampler "vs_t<t>_s<s>" (a texture read
 // without one pairs with s 0). Registers outside the layer's slots, other
-// spaces than 0, and resources it cannot bind (UAVs) fail by name.
+// spaces than 0, and resources it cannot bind (UAVs) fail by name, and so
+// does a module of the other stage.
 
-#include "platform/gpu/translator/HlslFrontEnd.hpp"
+#include "platform/gpu/translator/SpirvModule.hpp"
 #include "platform/gpu/translator/Translation.hpp"
 
 namespace sorv::platform::gpu::translator {

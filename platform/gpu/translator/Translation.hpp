@@ -18,5 +18,7 @@ struct Translation
 
 // HLSL source, its #include "..." read from the folder of request.path.
 Translation TranslateHlsl(const TranslatorRequest& request, std::string_view source);
+// SM4/SM5 bytecode, the container "DXBC" whole.
+Translation TranslateDxbc(const TranslatorRequest& request, std::string_view bytecode);
 
 } // namespace sorv::platform::gpu::translator

@@ -57,11 +57,13 @@ bool ReadRequest(TranslatorFrameReader& reader, TranslatorMessage& message)
 TranslatorMessage Answer(const TranslatorMessage& message)
 {
     const std::optional<TranslatorRequest> request = ParseRequestHeader(message.header);
-    if (!request || request->kind != TranslatorRequest::Kind::Hlsl)
+    if (!request)
     {
         return {std::string(FailureAnswer), "not a request of this translator: " + message.header};
     }
-    translator::Translation translation = translator::TranslateHlsl(*request, message.body);
+    translator::Translation translation = request->kind == TranslatorRequest::Kind::Dxbc
+                                              ? translator::TranslateDxbc(*request, message.body)
+                                              : translator::TranslateHlsl(*request, message.body);
     if (translation.code.empty())
     {
         return {std::string(FailureAnswer), std::move(translation.text)};
@@ -73,7 +75,7 @@ TranslatorMessage Answer(const TranslatorMessage& message)
 
 int main()
 {
-    if (!WriteAll(EncodeTranslatorFrame({GreetingHeader({"hlsl"}), {}})))
+    if (!WriteAll(EncodeTranslatorFrame({GreetingHeader({"hlsl", "dxbc"}), {}})))
     {
         return 1;
     }

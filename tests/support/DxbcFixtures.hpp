@@ -1,0 +1,67 @@
+#pragma once
+// SM4 bytecode of the built-in sprite shaders (vertex shader 0, pixel
+// shader 2), written as the HLSL that they copy compiles, and bytecode that
+// vkd3d-shader 1.2 aborts on.
+
+#include "tests/support/Sm4Bytecode.hpp"
+
+namespace sorv::test {
+
+// cb0[0].xy and cb0[1].xy are the axes, cb0[0].zw the offset, cb0[1].zw
+// the clip z and w; TEXCOORD0 and COLOR0 pass through.
+inline std::string DxbcSpriteVertexShader()
+{
+    using namespace sm4;
+    ProgramWriter program(1);
+    program.dclConstantBuffer(0, 2)
+        .dclInput(0, XY)
+        .dclInput(1, XY)
+        .dclInput(2, XYZW)
+        .dclOutputPosition(0)
+        .dclOutput(1, XY)
+        .dclOutput(2, XYZW)
+        .dclTemps(1)
+        .op(Mul, {Dest(Temp, 0, XY), Src(Input, 0, Swizzle(0, 0, 0, 0)), ConstantVector(0, 0, Swizzle(0, 1, 0, 1))})
+        .op(Mad, {Dest(Temp, 0, XY), Src(Input, 0, Swizzle(1, 1, 1, 1)), ConstantVector(0, 1, Swizzle(0, 1, 0, 1)),
+                  Src(Temp, 0, Swizzle(0, 1, 0, 1))})
+        .op(Add, {Dest(Output, 0, XY), Src(Temp, 0, Swizzle(0, 1, 0, 1)), ConstantVector(0, 0, Swizzle(2, 3, 2, 3))})
+        .op(Mov, {Dest(Output, 0, Z | W), ConstantVector(0, 1, Swizzle(2, 2, 2, 3))})
+        .op(Mov, {Dest(Output, 1, XY), Src(Input, 1, Swizzle(0, 1, 0, 1))})
+        .op(Mov, {Dest(Output, 2, XYZW), Src(Input, 2)})
+        .op(Ret);
+    return Shader({{"POSITION", 0, 0, 3, 0, XY, XY}, {"TEXCOORD", 0, 0, 3, 1, XY, XY}, {"COLOR", 0, 0, 3, 2}},
+                  {{"SV_Position", 0, PositionName, 3, 0, XYZW, 0},
+                   {"TEXCOORD", 0, 0, 3, 1, XY, 0xC},
+                   {"COLOR", 0, 0, 3, 2, XYZW, 0}},
+                  program);
+}
+
+// t0 sampled with s0 at TEXCOORD0, times COLOR0.
+inline std::string DxbcTexturePixelShader()
+{
+    using namespace sm4;
+    ProgramWriter program(0);
+    program.dclSampler(0)
+        .dclTexture2D(0)
+        .dclInputPs(1, XY)
+        .dclInputPs(2, XYZW)
+        .dclOutput(0, XYZW)
+        .dclTemps(1)
+        .op(Sample, {Dest(Temp, 0, XYZW), Src(Input, 1, Swizzle(0, 1, 0, 0)), Src(Resource, 0), Bare(Sampler, 0)})
+        .op(Mul, {Dest(Output, 0, XYZW), Src(Temp, 0), Src(Input, 2)})
+        .op(Ret);
+    return Shader(
+        {{"SV_Position", 0, PositionName, 3, 0, XYZW, 0}, {"TEXCOORD", 0, 0, 3, 1, XY, XY}, {"COLOR", 0, 0, 3, 2}},
+        {{"SV_Target", 0, 0, 3, 0, XYZW, 0}}, program);
+}
+
+// A pixel shader of 172 bytes that reads r5 after declaring one temporary.
+inline std::string DxbcReadingAnUndeclaredTemporary()
+{
+    using namespace sm4;
+    ProgramWriter program(0);
+    program.dclOutput(0, XYZW).dclTemps(1).op(Mov, {Dest(Output, 0, XYZW), Src(Temp, 5)}).op(Ret);
+    return Shader({}, {{"SV_Target", 0, 0, 3, 0, XYZW, 0}}, program);
+}
+
+} // namespace sorv::test
