@@ -14,7 +14,8 @@ packages=(
   libgtk-3-dev fonts-umeplus libxfixes-dev
   # graphics: OpenGL through libepoxy, contexts and windows from SDL2; the
   # software renderer (llvmpipe) and X11 pieces for the display tests
-  libsdl2-dev libepoxy-dev libgl1-mesa-dri libx11-dev libxcomposite-dev
+  # (XDamage: the editor's first picture on the screen)
+  libsdl2-dev libepoxy-dev libgl1-mesa-dri libx11-dev libxcomposite-dev libxdamage-dev
   # the splash window on an X connection of its own (RandR for the primary
   # monitor), and the display tests' compositing of it (XRender)
   libxrandr-dev libxrender-dev

@@ -1,7 +1,10 @@
 // Shader files on OpenGL: HLSL source compiled by the shader translator when
-// the file is loaded draws what the built-in shader it copies draws; source
-// that does not compile leaves the handle empty with the reason logged;
-// compiled code is taken as it is, without compiling.
+// the file is loaded draws what the built-in shader it copies draws (the
+// sprite's, the colour's, and a forward mesh's with instance rows and fog);
+// the matrix packing flag changes the picture; constant buffer members read
+// the values placed at D3D's packing offsets; source that does not compile
+// leaves the handle empty with the reason logged; compiled code is taken as
+// it is, without compiling.
 #include "ShadersOnWindow.hpp"
 
 #include "engine/graphics/ConstantBufferBase.hpp"
@@ -9,12 +12,17 @@
 #include "engine/graphics/ISorvantInputLayout.hpp"
 #include "engine/graphics/InputLayout.hpp"
 #include "engine/graphics/ShaderConstants.hpp"
+#include "engine/graphics/ShaderSource.hpp"
 #include "engine/graphics/renderer2d/Vertex2D.hpp"
 #include "platform/gpu/ShaderCode.hpp"
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstring>
 #include <filesystem>
+#include <span>
+#include <string>
 
 namespace sorv {
 namespace {
@@ -50,10 +58,85 @@ float4 PS(float4 position : SV_Position, float2 tex : TEXCOORD0, float4 color : 
     return texture0.Sample(sampler0, tex) * color;
 }
 )";
+    // HLSL of built-in pixel shader 0.
+    static constexpr const char* ColorPixelShader = R"(
+float4 PS(float4 position : SV_Position, float2 tex : TEXCOORD0, float4 color : COLOR0) : SV_Target { return color; }
+)";
+    // HLSL of built-in vertex shader 6 (a forward mesh, unlit) and pixel
+    // shader 20 (its colour with fog), the view projection of no packing
+    // of its own: row major only by the compile flag.
+    static constexpr const char* MeshVertexShader = R"(
+cbuffer vscbMesh0 : register(b0) { float4x4 g_viewProjectionMatrix; float4 g_ambientColor; };
+struct Input
+{
+    float3 position : POSITION; float3 normal : NORMAL; float2 tex : TEXCOORD0;
+    float4x4 world : MATRIX; float4 color : COLOR0;
+};
+struct Output { float4 position : SV_Position; float3 world : TEXCOORD0; float4 color : COLOR0; float2 tex : TEXCOORD1; };
+Output VS(Input input)
+{
+    Output output;
+    const float4 world = mul(float4(input.position, 1), input.world);
+    output.position = mul(world, g_viewProjectionMatrix);
+    output.world = world.xyz;
+    output.color = float4(pow(abs(input.color.rgb), 2.2), input.color.a);
+    output.tex = input.tex;
+    return output;
+}
+)";
+    static constexpr const char* FogPixelShader = R"(
+cbuffer pscbMesh0 : register(b0) { float3 g_cameraPosition; int g_fogType; float4 g_fogParam; float4 g_fogColor; };
+struct Input { float4 position : SV_Position; float3 world : TEXCOORD0; float4 color : COLOR0; float2 tex : TEXCOORD1; };
+float Visibility(float d, float3 world)
+{
+    switch (g_fogType)
+    {
+    case 0:
+        return 1.0;
+    case 1:
+        return clamp(g_fogParam.x - g_fogParam.y * d, 0.0, 1.0);
+    case 2:
+        return exp(-g_fogParam.x * d);
+    case 4:
+    {
+        const float h = world.y - g_cameraPosition.y;
+        const float column = abs(h) > 1e-6 ? (1.0 - exp(-g_fogParam.x * d * h)) / h : g_fogParam.x * d;
+        return 1.0 - clamp(g_fogParam.y * exp(-g_fogParam.x * g_cameraPosition.y) * column, 0.0, 1.0);
+    }
+    default:
+    {
+        const float density = g_fogParam.x * d;
+        return exp(-density * density);
+    }
+    }
+}
+float4 PS(Input input) : SV_Target
+{
+    const float visibility = Visibility(distance(g_cameraPosition, input.world), input.world);
+    return float4(g_fogColor.rgb + visibility * (input.color.rgb - g_fogColor.rgb), input.color.a);
+}
+)";
+
+    // The source in a file of the name, compiled with the flags into a
+    // container beside it; the container's path.
+    static String compiled(const char* name, const char* source, bool pixel, uint32 flags)
+    {
+        const fs::path path = fs::current_path() / name;
+        test::WriteFileBytes(path, source);
+        ByteArray code;
+        EXPECT_TRUE(
+            SorvantEngine::GetShader()->compileShader(test::PathText(path), code, pixel, pixel ? u"PS" : u"VS", flags));
+        const fs::path container = fs::current_path() / (std::string(name) + ".shader");
+        test::WriteFileBytes(container, std::string_view(reinterpret_cast<const char*>(code.data()),
+                                                         static_cast<std::size_t>(code.size())));
+        return test::PathText(container);
+    }
 
     // A 2 x 2 texture drawn on a 12 x 12 quad of a 16 x 16 target, its
     // vertices of four colours: every pixel of the quad is a blend.
-    std::vector<Pixel> drawSprite(const VertexShader& vertexShader, const PixelShader& pixelShader)
+    // The pixel shader's constant buffer 0, when given, holds the bytes.
+    std::vector<Pixel> drawSprite(const VertexShader& vertexShader, const PixelShader& pixelShader,
+                                  std::span<const uint8> pixelConstants = {})
     {
         const Array<InputElementDesc> elements = {
             {"POSITION", 0, gpu::Format::R32G32_Float, 0, 0, gpu::InputClassification::PerVertex, 0},
@@ -68,6 +151,13 @@ float4 PS(float4 position : SV_Position, float2 tex : TEXCOORD0, float4 color : 
         EXPECT_TRUE(constants.setSize(sizeof(transform)));
         EXPECT_TRUE(constants.update(&transform, sizeof(transform)));
         shaders().setConstantBuffer(0, 0, constants);
+        ConstantBufferBase pixelBuffer;
+        if (!pixelConstants.empty())
+        {
+            EXPECT_TRUE(pixelBuffer.setSize(static_cast<uint32>(pixelConstants.size())));
+            EXPECT_TRUE(pixelBuffer.update(pixelConstants.data(), static_cast<uint32>(pixelConstants.size())));
+            shaders().setConstantBuffer(1, 0, pixelBuffer);
+        }
         shaders().setVS(vertexShader.id());
         shaders().setPS(pixelShader.id());
         engine->graphics().getSamplerState().setPS(0, SamplerState::EdgeClampLinear);
@@ -102,6 +192,100 @@ float4 PS(float4 position : SV_Position, float2 tex : TEXCOORD0, float4 color : 
         drawInto(target, 6);
         return pixelsOf(target);
     }
+
+    struct MeshConstants
+    {
+        // Rows: x and y halved, z a quarter, then moved by (1/8, -1/4, 1/2).
+        float viewProjection[16] = {0.5f, 0, 0, 0, 0, 0.5f, 0, 0, 0, 0, 0.25f, 0, 0.125f, -0.25f, 0.5f, 1};
+        float ambient[4] = {1, 1, 1, 1};
+        // The lights, which the unlit shader does not read.
+        float lights[48] = {};
+    };
+    struct FogConstants
+    {
+        float cameraPosition[3] = {0.25f, 0.5f, -2};
+        int32 fogType = 0;
+        float fogParam[4] = {0.375f, 0.25f, 0, 0};
+        float fogColor[4] = {0.5f, 0.25f, 0.75f, 1};
+    };
+
+    // A quad of two triangles drawn as two instances, each moved and scaled
+    // by its matrix rows and coloured by its row of colour, into a 16 x 16
+    // target, the fog of the type.
+    std::vector<Pixel> drawMesh(const VertexShader& vertexShader, const PixelShader& pixelShader, int32 fogType)
+    {
+        const Array<InputElementDesc> elements = {
+            {"POSITION", 0, gpu::Format::R32G32B32_Float, 0, 0, gpu::InputClassification::PerVertex, 0},
+            {"NORMAL", 0, gpu::Format::R32G32B32_Float, 0, 12, gpu::InputClassification::PerVertex, 0},
+            {"TEXCOORD", 0, gpu::Format::R32G32_Float, 0, 24, gpu::InputClassification::PerVertex, 0},
+            {"MATRIX", 0, gpu::Format::R32G32B32A32_Float, 1, 0, gpu::InputClassification::PerInstance, 1},
+            {"MATRIX", 1, gpu::Format::R32G32B32A32_Float, 1, 16, gpu::InputClassification::PerInstance, 1},
+            {"MATRIX", 2, gpu::Format::R32G32B32A32_Float, 1, 32, gpu::InputClassification::PerInstance, 1},
+            {"MATRIX", 3, gpu::Format::R32G32B32A32_Float, 1, 48, gpu::InputClassification::PerInstance, 1},
+            {"COLOR", 0, gpu::Format::R8G8B8A8_Unorm, 1, 64, gpu::InputClassification::PerInstance, 1},
+        };
+        const InputLayout layout(elements, vertexShader);
+        EXPECT_FALSE(layout.isEmpty());
+        SorvantEngine::GetInputLayout()->set(layout);
+
+        const MeshConstants meshConstants;
+        FogConstants fogConstants;
+        fogConstants.fogType = fogType;
+        ConstantBufferBase vertexBuffer;
+        ConstantBufferBase pixelBuffer;
+        EXPECT_TRUE(vertexBuffer.setSize(sizeof(meshConstants)));
+        EXPECT_TRUE(vertexBuffer.update(&meshConstants, sizeof(meshConstants)));
+        EXPECT_TRUE(pixelBuffer.setSize(sizeof(fogConstants)));
+        EXPECT_TRUE(pixelBuffer.update(&fogConstants, sizeof(fogConstants)));
+        shaders().setConstantBuffer(0, 0, vertexBuffer);
+        shaders().setConstantBuffer(1, 0, pixelBuffer);
+        shaders().setVS(vertexShader.id());
+        shaders().setPS(pixelShader.id());
+        context->iaSetPrimitiveTopology(gpu::PrimitiveTopology::TriangleList);
+
+        struct MeshVertex
+        {
+            float position[3];
+            float normal[3];
+            float tex[2];
+        };
+        const std::vector<MeshVertex> vertices = {
+            {{-1, 1, 0}, {0, 0, -1}, {0, 0}},  {{1, 1, 0}, {0, 0, -1}, {1, 0}}, {{-1, -1, 0}, {0, 0, -1}, {0, 1}},
+            {{-1, -1, 0}, {0, 0, -1}, {0, 1}}, {{1, 1, 0}, {0, 0, -1}, {1, 0}}, {{1, -1, 0}, {0, 0, -1}, {1, 1}},
+        };
+        struct Instance
+        {
+            float world[16];
+            uint8 color[4];
+        };
+        // World rows: a scale, then a move (row vectors times the matrix).
+        const std::vector<Instance> instances = {
+            {{0.75f, 0, 0, 0, 0, 0.5f, 0, 0, 0, 0, 1, 0, -0.5f, 0.75f, 1, 1}, {255, 128, 0, 255}},
+            {{0.5f, 0, 0, 0, 0, 0.75f, 0, 0, 0, 0, 1, 0, 0.75f, -0.5f, 1.5f, 1}, {64, 200, 255, 255}},
+        };
+        const auto bufferOf = [this](const void* data, std::size_t bytes)
+        {
+            gpu::BufferDesc desc;
+            desc.byteWidth = static_cast<uint32>(bytes);
+            desc.bindFlags = gpu::BindFlag::VertexBuffer;
+            const gpu::SubresourceData initial{data, desc.byteWidth, 0};
+            return device->createBuffer(desc, &initial).object;
+        };
+        const std::array strides{uint32(sizeof(MeshVertex)), uint32(sizeof(Instance))};
+        const std::array offsets{uint32(0), uint32(0)};
+        context->iaSetVertexBuffers(0,
+                                    std::array{bufferOf(vertices.data(), vertices.size() * sizeof(MeshVertex)),
+                                               bufferOf(instances.data(), instances.size() * sizeof(Instance))},
+                                    strides, offsets);
+
+        const Target target = makeTarget(16, 16, gpu::Format::R8G8B8A8_Unorm);
+        context->clearRenderTargetView(*target.view, {0, 0, 0, 0});
+        context->omSetRenderTargets(std::array{target.view}, nullptr);
+        const gpu::Viewport viewport{0, 0, 16, 16, 0, 1};
+        context->rsSetViewports(std::span(&viewport, 1));
+        context->drawInstanced(6, 2, 0, 0);
+        return pixelsOf(target);
+    }
 };
 
 TEST_F(ShaderFilesOnWindowTest, SourceFilesDrawThePixelsOfTheBuiltInShadersTheyCopy)
@@ -123,6 +307,113 @@ TEST_F(ShaderFilesOnWindowTest, SourceFilesDrawThePixelsOfTheBuiltInShadersTheyC
     EXPECT_NE(builtIn[8 * 16 + 8], (Pixel{0, 0, 0, 0}));
     EXPECT_NE(builtIn[4 * 16 + 4], builtIn[11 * 16 + 11]);
     engine->test.log.clear();
+}
+
+TEST_F(ShaderFilesOnWindowTest, AColourPixelShaderSourceDrawsThePixelsOfBuiltInPixelShaderZero)
+{
+    test::WriteFileBytes(fs::current_path() / "ps_color.hlsl", ColorPixelShader);
+    const PixelShader pixelShader(u"ps_color.hlsl", false);
+    ASSERT_FALSE(pixelShader.isEmpty());
+    const std::vector<Pixel> builtIn = drawSprite(shaders().getBuiltinVS(0), shaders().getBuiltinPS(0));
+    EXPECT_EQ(drawSprite(shaders().getBuiltinVS(0), pixelShader), builtIn);
+    // The vertices' colours, not the texture's: the corners differ.
+    EXPECT_NE(builtIn[3 * 16 + 3], builtIn[12 * 16 + 12]);
+    EXPECT_NE(builtIn, drawSprite(shaders().getBuiltinVS(0), shaders().getBuiltinPS(2)));
+}
+
+TEST_F(ShaderFilesOnWindowTest, MeshSourcesDrawThePixelsOfTheBuiltInsInstanceRowsAndFogAndThePackingFlagChangesThem)
+{
+    constexpr uint32 PackMatrixRowMajor = 1u << 3;
+    const VertexShader rowMajor(
+        compiled("vs_mesh_rows.hlsl", MeshVertexShader, false, DefaultShaderCompileFlags | PackMatrixRowMajor), true);
+    const VertexShader columnMajor(compiled("vs_mesh_columns.hlsl", MeshVertexShader, false, DefaultShaderCompileFlags),
+                                   true);
+    test::WriteFileBytes(fs::current_path() / "ps_fog.hlsl", FogPixelShader);
+    const PixelShader fog(u"ps_fog.hlsl", false);
+    ASSERT_FALSE(rowMajor.isEmpty());
+    ASSERT_FALSE(columnMajor.isEmpty());
+    ASSERT_FALSE(fog.isEmpty());
+
+    std::vector<Pixel> noFog;
+    for (const int32 fogType : {0, 1, 2, 3, 4})
+    {
+        SCOPED_TRACE(fogType);
+        const std::vector<Pixel> builtIn = drawMesh(shaders().getBuiltinVS(6), shaders().getBuiltinPS(20), fogType);
+        EXPECT_EQ(drawMesh(rowMajor, fog, fogType), builtIn);
+        EXPECT_EQ(drawMesh(rowMajor, shaders().getBuiltinPS(20), fogType), builtIn);
+        EXPECT_EQ(drawMesh(shaders().getBuiltinVS(6), fog, fogType), builtIn);
+        EXPECT_NE(drawMesh(columnMajor, fog, fogType), builtIn);
+        if (fogType == 0)
+        {
+            noFog = builtIn;
+        }
+        else
+        {
+            // Each fog changes the colours.
+            EXPECT_NE(builtIn, noFog);
+        }
+    }
+    // Both instances are drawn, each of its colour, and the space between
+    // them is empty.
+    const Pixel empty{0, 0, 0, 0};
+    EXPECT_NE(noFog[7 * 16 + 7], empty);
+    EXPECT_NE(noFog[12 * 16 + 12], empty);
+    EXPECT_NE(noFog[7 * 16 + 7], noFog[12 * 16 + 12]);
+    EXPECT_EQ(noFog[15 * 16 + 0], empty);
+}
+
+TEST_F(ShaderFilesOnWindowTest, ConstantBufferMembersReadTheValuesPlacedAtD3DPackingOffsets)
+{
+    struct Case
+    {
+        const char* name;
+        const char* members;
+        // Four floats the shader returns as its colour.
+        const char* colour;
+        std::array<uint32, 4> offsets;
+        // The value of this one is the integer 2, which the shader scales.
+        int integerValue = -1;
+    };
+    const Case cases[] = {
+        {"a vector after a float shares its row", "float f; float3 v;", "float4(f, v)", {0, 4, 8, 12}},
+        {"array elements start rows, the last unpadded",
+         "float a[3]; float b;",
+         "float4(a[0], a[1], a[2], b)",
+         {0, 16, 32, 36}},
+        {"a tail after an array and a vector",
+         "float f; float3 v; float a[2]; float b;",
+         "float4(v.y, a[0], a[1], b)",
+         {8, 16, 32, 36}},
+        {"a vector that would straddle a row starts the next",
+         "float2 p; float3 q; float s;",
+         "float4(p.y, q.x, q.z, s)",
+         {4, 16, 24, 28}},
+        {"an integer member", "float3 v; int i; float4 w;", "float4(v.x, i * 0.2, w.y, w.w)", {0, 12, 20, 28}, 1},
+        {"packoffset places members",
+         "float x : packoffset(c1.y); float4 y : packoffset(c0);",
+         "float4(x, y.yzw)",
+         {20, 4, 8, 12}},
+    };
+    const float values[4] = {0.2f, 0.4f, 0.6f, 0.8f};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string source = std::string("cbuffer table : register(b0) { ") + c.members +
+                                   " };\nfloat4 PS(float4 position : SV_Position) : SV_Target { return " + c.colour +
+                                   "; }\n";
+        test::WriteFileBytes(fs::current_path() / "ps_table.hlsl", source);
+        const PixelShader pixelShader(u"ps_table.hlsl", false);
+        ASSERT_FALSE(pixelShader.isEmpty());
+        std::vector<uint8> constants(64, 0);
+        for (std::size_t i = 0; i < 4; ++i)
+        {
+            const int32 two = 2;
+            std::memcpy(constants.data() + c.offsets[i],
+                        static_cast<int>(i) == c.integerValue ? static_cast<const void*>(&two) : &values[i], 4);
+        }
+        const std::vector<Pixel> pixels = drawSprite(shaders().getBuiltinVS(0), pixelShader, constants);
+        EXPECT_EQ(pixels[8 * 16 + 8], (Pixel{51, 102, 153, 204}));
+    }
 }
 
 TEST_F(ShaderFilesOnWindowTest, SourceThatDoesNotCompileLeavesTheHandleEmptyWithTheCompilersWords)

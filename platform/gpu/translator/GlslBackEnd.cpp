@@ -133,6 +133,25 @@ void ApplyOffsets(spvc_compiler compiler, spvc_type_id id, const PackedType& str
     }
 }
 
+// The offsets and strides the module gives the structure's members.
+std::vector<PackedMember> OffsetsOf(spvc_compiler compiler, spvc_type_id id, const PackedType& structure)
+{
+    const spvc_type type = spvc_compiler_get_type_handle(compiler, id);
+    const spvc_type_id base = spvc_type_get_base_type_id(type);
+    std::vector<PackedMember> offsets(structure.members.size());
+    for (std::size_t n = 0; n < structure.members.size(); ++n)
+    {
+        const auto index = static_cast<unsigned>(n);
+        offsets[n].offset = spvc_compiler_get_member_decoration(compiler, base, index, SpvDecorationOffset);
+        if (structure.members[n].elements > 1)
+        {
+            offsets[n].arrayStride = spvc_compiler_get_decoration(compiler, spvc_type_get_member_type(type, index),
+                                                                  SpvDecorationArrayStride);
+        }
+    }
+    return offsets;
+}
+
 struct Emitter
 {
     spvc_compiler compiler = nullptr;
@@ -198,24 +217,31 @@ struct Emitter
             }
             const std::string source = nameOf(resource.base_type_id, resource.name);
             const std::string block = prefix() + "b" + std::to_string(slot);
-            if (!module->explicitlyPacked.contains(source))
+            const PackedType layout = DescribeBlock(compiler, resource.base_type_id);
+            // packoffset blocks keep glslang's offsets, which may still be
+            // out of GLSL's reach (members placed in another order).
+            std::vector<PackedMember> offsets;
+            if (module->explicitlyPacked.contains(source))
             {
-                const PackedType layout = DescribeBlock(compiler, resource.base_type_id);
-                const std::vector<PackedMember> offsets = PackLikeDirect3D(layout.members);
+                offsets = OffsetsOf(compiler, resource.type_id, layout);
+            }
+            else
+            {
+                offsets = PackLikeDirect3D(layout.members);
                 ApplyOffsets(compiler, resource.type_id, layout);
-                if (const std::optional<std::string> member = FirstUnstatableMember(layout, offsets))
+            }
+            if (const std::optional<std::string> member = FirstUnstatableMember(layout, offsets))
+            {
+                if (!FloatsOnly(layout))
                 {
-                    if (!FloatsOnly(layout))
-                    {
-                        return Refusal{"cbuffer " + source + ": the member " + *member +
-                                       " lies where GLSL cannot put it (Direct3D's packing)"};
-                    }
-                    spvc_compiler_set_name(compiler, resource.base_type_id, (block + "_rows").c_str());
-                    spvc_compiler_flatten_buffer_block(compiler, resource.id);
-                    flattened.push_back(block);
-                    reflection.constantBuffers.push_back({block, slot});
-                    continue;
+                    return Refusal{"cbuffer " + source + ": the member " + *member +
+                                   " lies where GLSL cannot put it (Direct3D's packing)"};
                 }
+                spvc_compiler_set_name(compiler, resource.base_type_id, (block + "_rows").c_str());
+                spvc_compiler_flatten_buffer_block(compiler, resource.id);
+                flattened.push_back(block);
+                reflection.constantBuffers.push_back({block, slot});
+                continue;
             }
             spvc_compiler_set_name(compiler, resource.base_type_id, block.c_str());
             spvc_compiler_set_name(compiler, resource.id, (block + "_").c_str());

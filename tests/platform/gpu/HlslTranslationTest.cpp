@@ -136,15 +136,30 @@ float4 PS(float4 p : SV_Position) : SV_Target { return float4(f, v.y, a[1], b); 
     EXPECT_THAT(tail, HasSubstr("uniform ps_b1"));
     EXPECT_THAT(tail, HasSubstr("vec4(ps_b1_rows[0].x, ps_b1_rows[0].z, ps_b1_rows[2].x, ps_b1_rows[2].y)"));
 
-    // packoffset says the offsets itself.
+    // packoffset says the offsets itself; in declaration order GLSL states
+    // them, in another a float-only block becomes rows and others fail.
     const std::string placed = compile(ShaderStage::Pixel, R"(
-cbuffer Placed : register(b0) { float4 first : packoffset(c1); float second : packoffset(c0.y); };
+cbuffer Placed : register(b0) { float second : packoffset(c0.y); float4 first : packoffset(c1); };
 float4 PS(float4 p : SV_Position) : SV_Target { return first * second; }
 )")
                                    .code;
     taken({placed, {}, false}, ShaderStage::Pixel);
-    EXPECT_THAT(placed, HasSubstr("layout(offset = 16) vec4 first"));
     EXPECT_THAT(placed, HasSubstr("layout(offset = 4) float second"));
+    EXPECT_THAT(placed, HasSubstr("layout(offset = 16) vec4 first"));
+    const std::string reordered = compile(ShaderStage::Pixel, R"(
+cbuffer Placed : register(b0) { float4 first : packoffset(c1); float second : packoffset(c0.y); };
+float4 PS(float4 p : SV_Position) : SV_Target { return first * second; }
+)")
+                                      .code;
+    taken({reordered, {}, false}, ShaderStage::Pixel);
+    EXPECT_THAT(reordered, HasSubstr("uniform ps_b0"));
+    EXPECT_THAT(reordered, HasSubstr("ps_b0_rows[1] * ps_b0_rows[0].y"));
+    const ShaderTranslator::Answer mixed = compile(ShaderStage::Pixel, R"(
+cbuffer Placed : register(b0) { float4 first : packoffset(c1); int second : packoffset(c0.y); };
+float4 PS(float4 p : SV_Position) : SV_Target { return first * second; }
+)");
+    EXPECT_TRUE(mixed.code.empty());
+    EXPECT_THAT(mixed.text, HasSubstr("cbuffer Placed: the member second lies where GLSL cannot put it"));
 }
 
 TEST_F(HlslTranslationTest, FlagsSwitchMatrixPackingAndWarningsAndErrorsComeWithTheirLine)
