@@ -5,7 +5,7 @@
 // the values placed at D3D's packing offsets; source that does not compile
 // leaves the handle empty with the reason logged; compiled code is taken as
 // it is, without compiling.
-#include "ShadersOnWindow.hpp"
+#include "support/SpriteShadersOnWindow.hpp"
 
 #include "engine/graphics/ConstantBufferBase.hpp"
 #include "engine/graphics/D3D11SamplerState.hpp"
@@ -32,10 +32,10 @@ namespace fs = std::filesystem;
 using test::Pixel;
 using test::Target;
 
-class ShaderFilesOnWindowTest : public test::ShadersOnWindow
+class ShaderFilesOnWindowTest : public test::SpriteShadersOnWindow
 {
 protected:
-    // HLSL of built-in vertex shader 0 and pixel shader 2.
+    // HLSL of built-in vertex shader 0.
     static constexpr const char* SpriteVertexShader = R"(
 cbuffer vscbSprite : register(b0) { float4 g_transform[2]; };
 struct Input { float2 position : POSITION; float2 tex : TEXCOORD0; float4 color : COLOR0; };
@@ -48,14 +48,6 @@ Output VS(Input input)
     output.tex = input.tex;
     output.color = input.color;
     return output;
-}
-)";
-    static constexpr const char* TexturePixelShader = R"(
-Texture2D texture0 : register(t0);
-SamplerState sampler0 : register(s0);
-float4 PS(float4 position : SV_Position, float2 tex : TEXCOORD0, float4 color : COLOR0) : SV_Target
-{
-    return texture0.Sample(sampler0, tex) * color;
 }
 )";
     // HLSL of built-in pixel shader 0.
@@ -130,67 +122,6 @@ float4 PS(Input input) : SV_Target
         test::WriteFileBytes(container, std::string_view(reinterpret_cast<const char*>(code.data()),
                                                          static_cast<std::size_t>(code.size())));
         return test::PathText(container);
-    }
-
-    // A 2 x 2 texture drawn on a 12 x 12 quad of a 16 x 16 target, its
-    // vertices of four colours: every pixel of the quad is a blend.
-    // The pixel shader's constant buffer 0, when given, holds the bytes.
-    std::vector<Pixel> drawSprite(const VertexShader& vertexShader, const PixelShader& pixelShader,
-                                  std::span<const uint8> pixelConstants = {})
-    {
-        const Array<InputElementDesc> elements = {
-            {"POSITION", 0, gpu::Format::R32G32_Float, 0, 0, gpu::InputClassification::PerVertex, 0},
-            {"TEXCOORD", 0, gpu::Format::R32G32_Float, 0, 8, gpu::InputClassification::PerVertex, 0},
-            {"COLOR", 0, gpu::Format::R8G8B8A8_Unorm, 0, 16, gpu::InputClassification::PerVertex, 0},
-        };
-        const InputLayout layout(elements, vertexShader);
-        EXPECT_FALSE(layout.isEmpty());
-        SorvantEngine::GetInputLayout()->set(layout);
-        const ShaderConstants::Sprite transform{{{2.0f / 16, 0, -1, 1}, {0, -2.0f / 16, 0, 1}}};
-        ConstantBufferBase constants;
-        EXPECT_TRUE(constants.setSize(sizeof(transform)));
-        EXPECT_TRUE(constants.update(&transform, sizeof(transform)));
-        shaders().setConstantBuffer(0, 0, constants);
-        ConstantBufferBase pixelBuffer;
-        if (!pixelConstants.empty())
-        {
-            EXPECT_TRUE(pixelBuffer.setSize(static_cast<uint32>(pixelConstants.size())));
-            EXPECT_TRUE(pixelBuffer.update(pixelConstants.data(), static_cast<uint32>(pixelConstants.size())));
-            shaders().setConstantBuffer(1, 0, pixelBuffer);
-        }
-        shaders().setVS(vertexShader.id());
-        shaders().setPS(pixelShader.id());
-        engine->graphics().getSamplerState().setPS(0, SamplerState::EdgeClampLinear);
-        context->iaSetPrimitiveTopology(gpu::PrimitiveTopology::TriangleList);
-
-        const std::vector<uint8> texels = {255, 255, 255, 255, 255, 0, 0, 255, 0, 255, 0, 128, 0, 0, 255, 255};
-        gpu::Texture2DDesc textureDesc;
-        textureDesc.width = 2;
-        textureDesc.height = 2;
-        textureDesc.format = gpu::Format::R8G8B8A8_Unorm;
-        textureDesc.usage = gpu::Usage::Immutable;
-        textureDesc.bindFlags = gpu::BindFlag::ShaderResource;
-        const gpu::SubresourceData texelData{texels.data(), 8, 0};
-        const auto texture = device->createTexture2D(textureDesc, std::span(&texelData, 1)).object;
-        EXPECT_TRUE(texture);
-        context->psSetShaderResources(0, std::array{device->createShaderResourceView(texture, nullptr).object});
-
-        const Color a{255, 255, 255, 255}, b{255, 128, 0, 255}, c{0, 128, 255, 200}, d{64, 255, 64, 255};
-        const std::vector<Vertex2D> vertices = {{2, 2, 0, 0, a},  {14, 2, 1, 0, b}, {2, 14, 0, 1, c},
-                                                {2, 14, 0, 1, c}, {14, 2, 1, 0, b}, {14, 14, 1, 1, d}};
-        gpu::BufferDesc bufferDesc;
-        bufferDesc.byteWidth = static_cast<uint32>(vertices.size() * sizeof(Vertex2D));
-        bufferDesc.bindFlags = gpu::BindFlag::VertexBuffer;
-        const gpu::SubresourceData vertexData{vertices.data(), bufferDesc.byteWidth, 0};
-        const auto buffer = device->createBuffer(bufferDesc, &vertexData).object;
-        const uint32 stride = sizeof(Vertex2D);
-        const uint32 offset = 0;
-        context->iaSetVertexBuffers(0, std::array{buffer}, std::span(&stride, 1), std::span(&offset, 1));
-
-        const Target target = makeTarget(16, 16, gpu::Format::R8G8B8A8_Unorm);
-        context->clearRenderTargetView(*target.view, {0, 0, 0, 0});
-        drawInto(target, 6);
-        return pixelsOf(target);
     }
 
     struct MeshConstants
@@ -291,7 +222,7 @@ float4 PS(Input input) : SV_Target
 TEST_F(ShaderFilesOnWindowTest, SourceFilesDrawThePixelsOfTheBuiltInShadersTheyCopy)
 {
     test::WriteFileBytes(fs::current_path() / "vs_sprite.hlsl", SpriteVertexShader);
-    test::WriteFileBytes(fs::current_path() / "ps_texture.hlsl", TexturePixelShader);
+    test::WriteFileBytes(fs::current_path() / "ps_texture.hlsl", TexturePixelShaderSource);
     // One made at once, one at its first bind.
     const VertexShader vertexShader(u"vs_sprite.hlsl", true);
     const PixelShader pixelShader(u"ps_texture.hlsl", false);

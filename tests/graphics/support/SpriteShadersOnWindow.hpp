@@ -12,6 +12,10 @@
 #include "engine/graphics/ShaderConstants.hpp"
 #include "engine/graphics/renderer2d/Vertex2D.hpp"
 
+#include <array>
+#include <span>
+#include <vector>
+
 namespace sorv::test {
 
 class SpriteShadersOnWindow : public ShadersOnWindow
@@ -29,7 +33,9 @@ float4 PS(float4 position : SV_Position, float2 tex : TEXCOORD0, float4 color : 
 
     // A 2 x 2 texture drawn on a 12 x 12 quad of a 16 x 16 target, its
     // vertices of four colours: every pixel of the quad is a blend.
-    std::vector<Pixel> drawSprite(const VertexShader& vertexShader, const PixelShader& pixelShader)
+    // The pixel shader's constant buffer 0, when given, holds the bytes.
+    std::vector<Pixel> drawSprite(const VertexShader& vertexShader, const PixelShader& pixelShader,
+                                  std::span<const uint8> pixelConstants = {})
     {
         namespace gpu = platform::gpu;
         const Array<InputElementDesc> elements = {
@@ -45,6 +51,13 @@ float4 PS(float4 position : SV_Position, float2 tex : TEXCOORD0, float4 color : 
         EXPECT_TRUE(constants.setSize(sizeof(transform)));
         EXPECT_TRUE(constants.update(&transform, sizeof(transform)));
         shaders().setConstantBuffer(0, 0, constants);
+        ConstantBufferBase pixelBuffer;
+        if (!pixelConstants.empty())
+        {
+            EXPECT_TRUE(pixelBuffer.setSize(static_cast<uint32>(pixelConstants.size())));
+            EXPECT_TRUE(pixelBuffer.update(pixelConstants.data(), static_cast<uint32>(pixelConstants.size())));
+            shaders().setConstantBuffer(1, 0, pixelBuffer);
+        }
         shaders().setVS(vertexShader.id());
         shaders().setPS(pixelShader.id());
         engine->graphics().getSamplerState().setPS(0, SamplerState::EdgeClampLinear);
