@@ -60,7 +60,7 @@ protected:
         libraryLines.clear();
     }
 
-    static std::vector<std::string> warnings()
+    static std::vector<std::string> deprecationLines()
     {
         const std::lock_guard lock(libraryLinesMutex);
         std::vector<std::string> found;
@@ -166,7 +166,7 @@ TEST_P(FileSoundPlaybackCases, TheFilesSamplesReachTheSinkAndThePictureFollowsTh
     }
     EXPECT_DOUBLE_EQ(player->position(), 1.0);
     EXPECT_FALSE(events.take().empty());
-    EXPECT_EQ(warnings(), std::vector<std::string>{});
+    EXPECT_EQ(deprecationLines(), std::vector<std::string>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(Clips, FileSoundPlaybackCases,
