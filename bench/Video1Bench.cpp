@@ -1,9 +1,9 @@
 // Sixty 640 x 480 screen-like frames (a moving pointer) encoded as Microsoft
-// Video 1 by our MicrosoftVideo1Encoder at qualities 4000 and 10000, beside
-// libavcodec's msvideo1 encoder (fed RGB 5:5:5 converted in its turn), by
-// turns in one run. Both sides' packets are decoded by libavcodec's msvideo1
-// decoder afterwards for the PSNR against the source frames; bytes are the
-// packets' sum. Pin it to one core:
+// Video 1 by our MicrosoftVideo1Encoder at the qualities of codecs 0 to 3
+// (4000, 6000, 8000, 10000), beside libavcodec's msvideo1 encoder (fed RGB
+// 5:5:5 converted in its turn), by turns in one run. Both sides' packets are
+// decoded by libavcodec's msvideo1 decoder afterwards for the PSNR against
+// the source frames; bytes are the packets' sum. Pin it to one core:
 //   taskset -c 5 build/rel/bench/bench_video1 --benchmark_repetitions=3
 // The target: at most twice the library's time a frame, and at 10000 a
 // PSNR no more than 0.5 dB below the library's.
@@ -205,6 +205,6 @@ void BM_Video1(benchmark::State& state)
     state.counters["ours_psnr"] = mine.psnr;
     state.counters["libavcodec_psnr"] = theirs.psnr;
 }
-BENCHMARK(BM_Video1)->Arg(4000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Video1)->Arg(4000)->Arg(6000)->Arg(8000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -3,14 +3,16 @@
 // tagged MP3, a six-channel M4A and a cut one, PCM and ADPCM WAV, FLAC,
 // ALAC, Vorbis and Opus; and those of the playback harness into
 // fuzz/corpus/playback, made by the video writer: AVI of each of our codecs,
-// MP4, MOV, WMV and a cut MP4, and PCM and ADPCM sound in AVI. Run by hand
-// when the seeds need to change.
+// MP4, MOV, WMV and a cut MP4, PCM and ADPCM sound in AVI and MOV, and a
+// camera's AVI of JPEG frames and 8-bit sound (made by the tests' own AVI
+// builder). Run by hand when the seeds need to change.
 #include "engine/core/MemoryWriter.hpp"
 #include "engine/media/MediaByteStreams.hpp"
 #include "engine/media/VideoWriterAVI.hpp"
 #include "engine/media/VideoWriterMF.hpp"
 #include "platform/media/AudioEncoder.hpp"
 #include "platform/media/LinkedMediaService.hpp"
+#include "tests/media/support/TwoStreamAVI.hpp"
 
 #include <cmath>
 #include <cstdio>
@@ -134,6 +136,21 @@ int main(int argc, char** argv)
     {
         Save(videos / (std::string(pcm) + ".avi"), Encode(pcm, "avi", 2, 8000, 0));
     }
+    // Big-endian PCM, as QuickTime files hold it.
+    Save(videos / "pcm_s16be.mov", Encode("pcm_s16be", "mov", 2, 8000, 0));
+    sorv::test::TwoStreamClip camera;
+    camera.width = 16;
+    camera.height = 8;
+    camera.frameColours = {sorv::Color(250, 0, 0), sorv::Color(0, 250, 0), sorv::Color(0, 0, 250)};
+    camera.picture = sorv::test::ClipPicture::MotionJPEG;
+    camera.soundRate = 8000;
+    camera.soundBits = 8;
+    camera.sample = [](std::size_t i)
+    {
+        const auto level = static_cast<std::int16_t>(12000 * std::sin(2 * std::numbers::pi * 440 * i / 8000.0));
+        return std::pair<std::int16_t, std::int16_t>{level, static_cast<std::int16_t>(-level)};
+    };
+    Save(videos / "mjpeg_pcm_u8.avi", sorv::test::MakeTwoStreamAVI(camera));
     std::ifstream whole(videos / "h264.mp4", std::ios::binary);
     Bytes mp4((std::istreambuf_iterator<char>(whole)), std::istreambuf_iterator<char>());
     mp4.resize(mp4.size() / 2);

@@ -19,9 +19,11 @@ class MicrosoftVideo1Encoder
 {
 public:
     static constexpr int32 MaxQuality = 10000;
-    // Tuned on a screen-like moving clip: 4000 about halves the bytes of
-    // 10000.
-    static constexpr double ErrorScale = 2.0;
+    // Tuned on the benchmark's screen-like moving clip: the largest scale at
+    // which 4000 still shows it as well as libavcodec's encoder does (PSNR
+    // 21.0 dB against 20.98, in 0.59 of the bytes of 10000), 6000 and 8000
+    // between (0.68, 0.84). bench/README.md has the figures.
+    static constexpr double ErrorScale = 128;
     // Half a second at 30 frames a second.
     static constexpr int32 KeyFrameInterval = 15;
 

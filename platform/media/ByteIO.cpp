@@ -112,6 +112,8 @@ IOContextPtr MakeOutputIO(ByteOutput& output)
 
 InputContextPtr OpenInput(AVIOContext* io, const char* formats, const char* codecs)
 {
+    static const bool capped = (av_max_alloc(MaxLibraryAllocation), true);
+    static_cast<void>(capped);
     AVFormatContext* raw = avformat_alloc_context();
     if (!raw || !io)
     {

@@ -6,11 +6,19 @@
 #include "platform/media/ByteStreams.hpp"
 #include "platform/media/MediaObjects.hpp"
 
+#include <cstddef>
+
 namespace sorv::platform::media {
 
 // The most pixels a decoded picture may have: the engine's images take
 // 8192 a side, and a frame of more would only exhaust memory.
 inline constexpr const char* MaxPicturePixels = "33554432";
+// The largest block the library may allocate at once, set before the first
+// input opens. Some containers size one allocation by a length read from
+// the file (an AVI's text chunks), which a forged file sets to 4 GB; the
+// largest picture takes at most 64 MB a plane (4:4:4 at 16 bits) and 128 MB
+// as one RGBA frame.
+inline constexpr std::size_t MaxLibraryAllocation = std::size_t{192} << 20;
 
 // The demuxers and decoders an input may use: the common audio formats,
 // whose small decoders are fuzzed upstream.

@@ -14,6 +14,28 @@ namespace {
 // Exact for the RGB formats, and no scaling happens anywhere.
 constexpr int ScalerFlags = SWS_POINT | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INT;
 
+// The JPEG formats as the plain ones they are at full range: swscale takes
+// them so only with a warning, and makes its cached context anew for each
+// frame of them.
+AVPixelFormat PlainFormat(AVPixelFormat format)
+{
+    switch (format)
+    {
+    case AV_PIX_FMT_YUVJ420P:
+        return AV_PIX_FMT_YUV420P;
+    case AV_PIX_FMT_YUVJ422P:
+        return AV_PIX_FMT_YUV422P;
+    case AV_PIX_FMT_YUVJ444P:
+        return AV_PIX_FMT_YUV444P;
+    case AV_PIX_FMT_YUVJ440P:
+        return AV_PIX_FMT_YUV440P;
+    case AV_PIX_FMT_YUVJ411P:
+        return AV_PIX_FMT_YUV411P;
+    default:
+        return format;
+    }
+}
+
 } // namespace
 
 int PaddedSide(int side, int step)
@@ -92,13 +114,26 @@ bool PictureToRGBA::convert(const AVFrame& frame, VideoFrame& out)
     {
         return false;
     }
-    // The cached context is freed by the call when it cannot be reused.
-    m_scaler.reset(sws_getCachedContext(m_scaler.release(), frame.width, frame.height,
-                                        static_cast<AVPixelFormat>(frame.format), frame.width, frame.height,
+    const auto format = static_cast<AVPixelFormat>(frame.format);
+    const AVPixelFormat plain = PlainFormat(format);
+    const Source source{plain, frame.width, frame.height, plain != format || frame.color_range == AVCOL_RANGE_JPEG};
+    // The cached context is freed by the call when it cannot be reused; it
+    // is reused exactly while the format and size stay.
+    m_scaler.reset(sws_getCachedContext(m_scaler.release(), frame.width, frame.height, plain, frame.width, frame.height,
                                         AV_PIX_FMT_RGBA, ScalerFlags, nullptr, nullptr, nullptr));
     if (!m_scaler)
     {
+        m_source = {};
         return false;
+    }
+    if (source != m_source)
+    {
+        // BT.601 coefficients both ways, as the context has them by default;
+        // RGB output is always full range.
+        const int* coefficients = sws_getCoefficients(SWS_CS_DEFAULT);
+        sws_setColorspaceDetails(m_scaler.get(), coefficients, source.fullRange ? 1 : 0, coefficients, 1, 0, 1 << 16,
+                                 1 << 16);
+        m_source = source;
     }
     out.width = frame.width;
     out.height = frame.height;

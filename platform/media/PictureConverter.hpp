@@ -46,14 +46,27 @@ private:
     FramePtr m_frame;
 };
 
-// Decoded frames of any format and size into top-down RGBA.
+// Decoded frames of any format and size into top-down RGBA. Full-range
+// frames (JPEG's, MJPEG's) keep their full range.
 class PictureToRGBA
 {
 public:
     bool convert(const AVFrame& frame, VideoFrame& out);
 
 private:
+    struct Source
+    {
+        AVPixelFormat format = AV_PIX_FMT_NONE;
+        int width = 0;
+        int height = 0;
+        bool fullRange = false;
+
+        bool operator==(const Source&) const = default;
+    };
+
     ScalerPtr m_scaler;
+    // What the scaler was last set up for.
+    Source m_source;
 };
 
 } // namespace sorv::platform::media

@@ -48,8 +48,13 @@ TEST(MediaDecode, FilesDecodeToStereoAtTheirRates)
         {"stereo.wma", {"wmav2", "asf", 2, 44100, 1.0, 128000, {}}, 4096, false},
         // Six channels come down to two, at the file's own length.
         {"surround.m4a", {"aac", "ipod", 6, 48000, 2.0, 384000, {}}, 2048, false},
+        {"u8.wav", {"pcm_u8", "wav", 2, 11025, 1.0, 0, {}}, 0, false},
         {"s24.wav", {"pcm_s24le", "wav", 2, 48000, 1.0, 0, {}}, 0, false},
+        {"s32.wav", {"pcm_s32le", "wav", 2, 32000, 1.0, 0, {}}, 0, false},
         {"f32.wav", {"pcm_f32le", "wav", 2, 44100, 1.0, 0, {}}, 0, false},
+        {"alaw.wav", {"pcm_alaw", "wav", 2, 8000, 1.0, 0, {}}, 0, false},
+        {"mulaw.wav", {"pcm_mulaw", "wav", 2, 8000, 1.0, 0, {}}, 0, false},
+        {"ms.wav", {"adpcm_ms", "wav", 2, 22050, 1.0, 0, {}}, 2048, false},
         {"ima.wav", {"adpcm_ima_wav", "wav", 2, 22050, 1.0, 0, {}}, 2048, false},
         {"tone.flac", {"flac", "flac", 2, 44100, 1.0, 0, {}}, 0, false},
         {"alac.m4a", {"alac", "ipod", 2, 44100, 1.0, 0, {}}, 4096, false},

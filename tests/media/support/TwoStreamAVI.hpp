@@ -1,9 +1,11 @@
 #pragma once
-// An AVI file of two streams made byte by byte: uncompressed 24-bit video
-// ("DIB ", bottom-up rows) and 16-bit stereo PCM, the sound of each frame
-// after that frame in movi, and an idx1 over both.
+// An AVI file of two streams made byte by byte: video of uncompressed 24-bit
+// frames ("DIB ", bottom-up rows) or of JPEG images ("MJPG", as cameras
+// write them), and stereo PCM of 16 signed or 8 unsigned bits, the sound of
+// each frame after that frame in movi, and an idx1 over both.
 
 #include "engine/core/Color.hpp"
+#include "engine/image/Image.hpp"
 
 #include <cstdint>
 #include <cstring>
@@ -13,16 +15,31 @@
 
 namespace sorv::test {
 
+enum class ClipPicture
+{
+    Uncompressed,
+    MotionJPEG,
+};
+
 struct TwoStreamClip
 {
     int width = 32;
     int height = 24;
     int framesPerSecond = 10;
     std::vector<Color> frameColours;
+    ClipPicture picture = ClipPicture::Uncompressed;
     int soundRate = 44100;
+    // 16 (signed) or 8 (unsigned, the top byte of each sample).
+    int soundBits = 16;
     // Left and right sample of sound frame i.
     std::function<std::pair<std::int16_t, std::int16_t>(std::size_t)> sample;
 };
+
+// A sample as the file stores it, back at 16 bits.
+inline std::int16_t StoredSample(const TwoStreamClip& clip, std::int16_t sample)
+{
+    return clip.soundBits == 8 ? static_cast<std::int16_t>(sample >> 8 << 8) : sample;
+}
 
 class RiffBytes
 {
@@ -59,6 +76,8 @@ inline std::vector<std::uint8_t> MakeTwoStreamAVI(const TwoStreamClip& clip)
     const auto soundPerFrame = static_cast<std::uint32_t>(clip.soundRate / clip.framesPerSecond);
     const auto stride = static_cast<std::uint32_t>((clip.width * 3 + 3) / 4 * 4);
     const std::uint32_t imageSize = stride * static_cast<std::uint32_t>(clip.height);
+    const bool jpeg = clip.picture == ClipPicture::MotionJPEG;
+    const auto soundFrameBytes = static_cast<std::uint32_t>(2 * clip.soundBits / 8);
     RiffBytes r;
     const std::size_t riff = r.open("RIFF");
     r.tag("AVI ");
@@ -108,7 +127,7 @@ inline std::vector<std::uint8_t> MakeTwoStreamAVI(const TwoStreamClip& clip)
         r.close(strf);
         r.close(strl);
     };
-    stream("vids", "DIB ", static_cast<std::uint32_t>(clip.framesPerSecond), frames, 0,
+    stream("vids", jpeg ? "MJPG" : "DIB ", static_cast<std::uint32_t>(clip.framesPerSecond), frames, 0,
            [&]
            {
                r.u32(40);
@@ -116,22 +135,29 @@ inline std::vector<std::uint8_t> MakeTwoStreamAVI(const TwoStreamClip& clip)
                r.u32(static_cast<std::uint32_t>(clip.height));
                r.u16(1);
                r.u16(24);
-               r.u32(0);
+               if (jpeg)
+               {
+                   r.tag("MJPG");
+               }
+               else
+               {
+                   r.u32(0);
+               }
                r.u32(imageSize);
                for (int i = 0; i < 4; ++i)
                {
                    r.u32(0);
                }
            });
-    stream("auds", "\0\0\0\0", static_cast<std::uint32_t>(clip.soundRate), frames * soundPerFrame, 4,
+    stream("auds", "\0\0\0\0", static_cast<std::uint32_t>(clip.soundRate), frames * soundPerFrame, soundFrameBytes,
            [&]
            {
                r.u16(1);
                r.u16(2);
                r.u32(static_cast<std::uint32_t>(clip.soundRate));
-               r.u32(static_cast<std::uint32_t>(clip.soundRate) * 4);
-               r.u16(4);
-               r.u16(16);
+               r.u32(static_cast<std::uint32_t>(clip.soundRate) * soundFrameBytes);
+               r.u16(soundFrameBytes);
+               r.u16(static_cast<std::uint32_t>(clip.soundBits));
                r.u16(0);
            });
     r.close(hdrl);
@@ -150,24 +176,45 @@ inline std::vector<std::uint8_t> MakeTwoStreamAVI(const TwoStreamClip& clip)
     for (std::uint32_t k = 0; k < frames; ++k)
     {
         const Color c = clip.frameColours[k];
-        index.push_back({"00db", static_cast<std::uint32_t>(r.bytes.size() - moviTag), imageSize});
-        const std::size_t picture = r.open("00db");
-        for (int y = 0; y < clip.height; ++y)
+        const std::size_t pictureAt = r.bytes.size() - moviTag;
+        const std::size_t picture = r.open(jpeg ? "00dc" : "00db");
+        if (jpeg)
         {
-            for (int x = 0; x < clip.width; ++x)
-            {
-                r.bytes.insert(r.bytes.end(), {c.b, c.g, c.r});
-            }
-            r.bytes.resize(r.bytes.size() + stride - static_cast<std::uint32_t>(clip.width) * 3);
+            const Image image(static_cast<uint32>(clip.width), static_cast<uint32>(clip.height), c);
+            const ByteArray encoded = image.encodeJPEG(95);
+            r.bytes.insert(r.bytes.end(), encoded.data(), encoded.data() + encoded.size());
         }
+        else
+        {
+            for (int y = 0; y < clip.height; ++y)
+            {
+                for (int x = 0; x < clip.width; ++x)
+                {
+                    r.bytes.insert(r.bytes.end(), {c.b, c.g, c.r});
+                }
+                r.bytes.resize(r.bytes.size() + stride - static_cast<std::uint32_t>(clip.width) * 3);
+            }
+        }
+        index.push_back({jpeg ? "00dc" : "00db", static_cast<std::uint32_t>(pictureAt),
+                         static_cast<std::uint32_t>(r.bytes.size() - picture - 4)});
         r.close(picture);
-        index.push_back({"01wb", static_cast<std::uint32_t>(r.bytes.size() - moviTag), soundPerFrame * 4});
+        index.push_back(
+            {"01wb", static_cast<std::uint32_t>(r.bytes.size() - moviTag), soundPerFrame * soundFrameBytes});
         const std::size_t sound = r.open("01wb");
         for (std::uint32_t i = 0; i < soundPerFrame; ++i, ++soundFrame)
         {
             const auto [left, right] = clip.sample(soundFrame);
-            r.u16(static_cast<std::uint16_t>(left));
-            r.u16(static_cast<std::uint16_t>(right));
+            for (const std::int16_t level : {left, right})
+            {
+                if (clip.soundBits == 8)
+                {
+                    r.bytes.push_back(static_cast<std::uint8_t>((level >> 8) + 128));
+                }
+                else
+                {
+                    r.u16(static_cast<std::uint16_t>(level));
+                }
+            }
         }
         r.close(sound);
     }
