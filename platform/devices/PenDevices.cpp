@@ -19,7 +19,8 @@ std::optional<PenValuator> FindAxis(const PenDeviceDescription& device, PenAxisL
 {
     for (const PenValuator& valuator : device.valuators)
     {
-        if (valuator.label == label && valuator.maximum > valuator.minimum)
+        if (valuator.label == label && std::isfinite(valuator.minimum) && std::isfinite(valuator.maximum) &&
+            valuator.maximum > valuator.minimum)
         {
             return valuator;
         }
@@ -117,10 +118,14 @@ PenPacket PacketOf(const Pen& pen, const PenReadings& readings, const std::optio
     PenPacket packet;
     if (pen.pressure && readings.pressure && pressureAxis)
     {
-        const double fraction =
-            (*readings.pressure - pen.pressure->minimum) / (pen.pressure->maximum - pen.pressure->minimum);
-        const double scaled = std::round(fraction * pressureAxis->maximum);
-        packet.pressure = std::uint32_t(std::clamp(scaled, 0.0, double(pressureAxis->maximum)));
+        // Halves, so that a range wider than a double holds cannot overflow.
+        const double low = pen.pressure->minimum / 2;
+        const double high = pen.pressure->maximum / 2;
+        if (high > low)
+        {
+            const double fraction = (std::clamp(*readings.pressure / 2, low, high) - low) / (high - low);
+            packet.pressure = std::uint32_t(std::round(fraction * pressureAxis->maximum));
+        }
     }
     if (pen.hasTilt())
     {

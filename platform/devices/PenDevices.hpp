@@ -65,7 +65,8 @@ struct Pen
 
 // An enabled slave or floating pointer without a touch class, with a
 // valuator "Abs Pressure" or both "Abs Tilt X" and "Abs Tilt Y", each of a
-// range that is not empty (maximum above minimum); nothing otherwise.
+// range that is finite and not empty (maximum above minimum); nothing
+// otherwise.
 std::optional<Pen> PenOf(const PenDeviceDescription& device);
 
 // The pens among the devices, in their order.
