@@ -9,6 +9,7 @@
 #include "platform/gpu/ShaderTranslator.hpp"
 #include "tests/support/Sm4Bytecode.hpp"
 
+#include <chrono>
 #include <cstdlib>
 
 namespace {
@@ -29,7 +30,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     static RecordingBackend backend;
     static const std::shared_ptr<Device> device = backend.createDevice(nullptr, DriverType::Hardware, 0, Levels).object;
-    static ShaderTranslator translator(DefaultShaderTranslatorPath());
+    // Some inputs make the library loop: five seconds a request, so that
+    // one input's two requests fail within the fuzzer's own limit of 30.
+    static ShaderTranslator translator(DefaultShaderTranslatorPath(),
+                                       ShaderTranslator::WaitAtMost(std::chrono::seconds(5)));
     std::string bytecode(reinterpret_cast<const char*>(data), size);
     if (bytecode.size() < 20)
     {
