@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <set>
 
@@ -216,10 +217,10 @@ TEST_F(MeshComponentTest, TheLastHandleReleasesItsMesh)
 {
     const MeshData data = QuadData();
     const int releases = engine.releases();
-    std::optional<Mesh> first(std::in_place, data);
+    auto first = std::make_unique<Mesh>(data);
     const uint32 id = first->id();
     ASSERT_NE(id, 0u);
-    std::optional<Mesh> copy = first;
+    auto copy = std::make_unique<Mesh>(*first);
     first.reset();
     EXPECT_EQ(engine.releases(), releases);
     EXPECT_EQ(engine.meshes().indexCount(id), 6u);
