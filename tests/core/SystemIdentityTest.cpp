@@ -9,7 +9,7 @@ TEST(SystemIdentity, MachineIdFoldsToThirtyTwoBits)
     const struct
     {
         std::string_view text;
-        std::optional<uint32> serial;
+        std::optional<std::uint32_t> serial;
     } cases[] = {
         {"00000001000000200000030000004000\n", 0x4321},
         {"00000001000000200000030000004000", 0x4321},

@@ -7,6 +7,7 @@
 #include "engine/image/ImageCodecs.hpp"
 #include "engine/image/TIFFCodec.hpp"
 
+#include "tests/image/support/Fixtures.hpp"
 #include "tests/image/support/Giflib.hpp"
 #include "tests/image/support/ImageSamples.hpp"
 #include "tests/image/support/TestStreams.hpp"
