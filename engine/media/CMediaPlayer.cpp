@@ -91,7 +91,12 @@ bool CMediaPlayer::open(const FilePath& path)
     }
     m_source = std::move(source);
     const uint32 generation = ++m_generation;
-    replacePlayer(std::make_unique<CPlayer>(std::move(session), generation, m_post, m_clock, m_lendVoice));
+    {
+        // Made under the lock the events take: its decoder may post the
+        // ready event at once, and the event must find it in place.
+        std::lock_guard lock(m_playerMutex);
+        m_player = std::make_unique<CPlayer>(std::move(session), generation, m_post, m_clock, m_lendVoice);
+    }
     const auto ready = [this]
     {
         std::lock_guard lock(m_playerMutex);
