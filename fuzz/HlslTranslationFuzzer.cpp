@@ -1,31 +1,14 @@
-// HLSL source through the shader translator of this build, for each stage:
-// every answer is either a failure with the library's text or the shader
-// container of that stage, which the recording device makes a shader of.
-// A crash of the translator fails one request and is no failure here: the
-// next request starts it again.
-#include "platform/gpu/RecordingBackend.hpp"
-#include "platform/gpu/ShaderTranslator.hpp"
-
-#include <cstdlib>
-
-namespace {
+// HLSL source through the shader translator of this build, for each stage,
+// every answer held to TranslatorAnswerCheck. A crash of the translator
+// fails one request and is no failure here: the next request starts it
+// again.
+#include "fuzz/TranslatorAnswerCheck.hpp"
 
 using namespace sorv::platform::gpu;
 
-constexpr FeatureLevel Levels[] = {FeatureLevel::Level_11_0};
-
-bool Makes(Device& device, const std::string& code, ShaderStage stage)
-{
-    return stage == ShaderStage::Vertex ? bool(device.createVertexShader(AsBytes(code)).object)
-                                        : bool(device.createPixelShader(AsBytes(code)).object);
-}
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static RecordingBackend backend;
-    static const std::shared_ptr<Device> device = backend.createDevice(nullptr, DriverType::Hardware, 0, Levels).object;
+    static sorv::fuzz::TranslatorAnswerCheck answers;
     static ShaderTranslator translator(DefaultShaderTranslatorPath());
     for (const ShaderStage stage : {ShaderStage::Vertex, ShaderStage::Pixel})
     {
@@ -34,23 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         request.entryPoint = stage == ShaderStage::Vertex ? "VS" : "PS";
         request.flags = 0x48800;
         request.path = "fuzz.hlsl";
-        const ShaderTranslator::Answer answer = translator.translate(request, {data, size});
-        if (answer.code.empty())
-        {
-            if (answer.text.empty())
-            {
-                std::abort();
-            }
-            continue;
-        }
-        const std::optional<ShaderReflection> reflection = ParseShaderReflection(ShaderCodeOf(AsBytes(answer.code)));
-        if (!IsShaderContainer(AsBytes(answer.code)) || !reflection || reflection->stage != stage ||
-            !Makes(*device, answer.code, stage))
-        {
-            std::abort();
-        }
+        answers.check(translator.translate(request, {data, size}), stage);
     }
-    // The recorder would keep every call of the run.
-    backend.recorder().clear();
+    answers.endInput();
     return 0;
 }
