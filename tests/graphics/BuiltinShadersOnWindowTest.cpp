@@ -120,14 +120,7 @@ TEST_F(BuiltinShadersOnWindowTest, SpritesAreDrawnInPixelsWithTheirColourAndText
         const std::vector<Vertex2D> vertices = {{2, 2, 0, 0, c.vertexColor}, {6, 2, 1, 0, c.vertexColor},
                                                 {2, 6, 0, 1, c.vertexColor}, {2, 6, 0, 1, c.vertexColor},
                                                 {6, 2, 1, 0, c.vertexColor}, {6, 6, 1, 1, c.vertexColor}};
-        gpu::BufferDesc desc;
-        desc.byteWidth = static_cast<uint32>(vertices.size() * sizeof(Vertex2D));
-        desc.bindFlags = gpu::BindFlag::VertexBuffer;
-        const gpu::SubresourceData data{vertices.data(), desc.byteWidth, 0};
-        const auto buffer = device->createBuffer(desc, &data).object;
-        const uint32 stride = sizeof(Vertex2D);
-        const uint32 offset = 0;
-        context->iaSetVertexBuffers(0, std::array{buffer}, std::span(&stride, 1), std::span(&offset, 1));
+        bindVertices(vertices);
 
         const Target target = makeTarget(8, 8, gpu::Format::R8G8B8A8_Unorm);
         context->clearRenderTargetView(*target.view, {0, 0, 0, 0});

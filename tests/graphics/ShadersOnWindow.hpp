@@ -15,6 +15,7 @@
 #include <array>
 #include <cstring>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace sorv::test {
@@ -87,6 +88,19 @@ protected:
         const platform::gpu::SubresourceData data{texel.data(), static_cast<uint32>(texel.size()), 0};
         auto texture = device->createTexture2D(desc, std::span(&data, 1)).object;
         return texture ? device->createShaderResourceView(texture, nullptr).object : nullptr;
+    }
+
+    // The vertices in a buffer of their own, bound as vertex buffer 0.
+    template <class Vertex> void bindVertices(const std::vector<Vertex>& vertices)
+    {
+        platform::gpu::BufferDesc desc;
+        desc.byteWidth = static_cast<uint32>(vertices.size() * sizeof(Vertex));
+        desc.bindFlags = platform::gpu::BindFlag::VertexBuffer;
+        const platform::gpu::SubresourceData data{vertices.data(), desc.byteWidth, 0};
+        const auto buffer = device->createBuffer(desc, &data).object;
+        const uint32 stride = sizeof(Vertex);
+        const uint32 offset = 0;
+        context->iaSetVertexBuffers(0, std::array{buffer}, std::span(&stride, 1), std::span(&offset, 1));
     }
 
     void drawInto(const Target& target, uint32 vertexCount)

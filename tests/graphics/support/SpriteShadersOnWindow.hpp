@@ -78,14 +78,7 @@ float4 PS(float4 position : SV_Position, float2 tex : TEXCOORD0, float4 color : 
         const Color a{255, 255, 255, 255}, b{255, 128, 0, 255}, c{0, 128, 255, 200}, d{64, 255, 64, 255};
         const std::vector<Vertex2D> vertices = {{2, 2, 0, 0, a},  {14, 2, 1, 0, b}, {2, 14, 0, 1, c},
                                                 {2, 14, 0, 1, c}, {14, 2, 1, 0, b}, {14, 14, 1, 1, d}};
-        gpu::BufferDesc bufferDesc;
-        bufferDesc.byteWidth = static_cast<uint32>(vertices.size() * sizeof(Vertex2D));
-        bufferDesc.bindFlags = gpu::BindFlag::VertexBuffer;
-        const gpu::SubresourceData vertexData{vertices.data(), bufferDesc.byteWidth, 0};
-        const auto buffer = device->createBuffer(bufferDesc, &vertexData).object;
-        const uint32 stride = sizeof(Vertex2D);
-        const uint32 offset = 0;
-        context->iaSetVertexBuffers(0, std::array{buffer}, std::span(&stride, 1), std::span(&offset, 1));
+        bindVertices(vertices);
 
         const Target target = makeTarget(16, 16, gpu::Format::R8G8B8A8_Unorm);
         context->clearRenderTargetView(*target.view, {0, 0, 0, 0});
