@@ -162,12 +162,17 @@ void Renderer2DBatch::openBatch(uint32 vertexCount, uint32 indexCount)
 bool Renderer2DBatch::mapPair(std::size_t pairIndex, uint32 vertexCount, uint32 indexCount)
 {
     BufferPair& pair = m_pairs[pairIndex];
-    const bool verticesFitBehind = pair.vertexFill + vertexCount <= MaxBatchVertices;
-    const bool indicesFitBehind = pair.indexFill + indexCount <= MaxBatchIndices;
-    const uint32 vertexStart = verticesFitBehind ? pair.vertexFill : 0;
-    const uint32 indexStart = indicesFitBehind ? pair.indexFill : 0;
-    const auto typeFor = [](bool fitsBehind)
-    { return fitsBehind ? gpu::MapType::WriteNoOverwrite : gpu::MapType::WriteDiscard; };
+    // Both buffers of the pair start again together. Were the indices to go
+    // on behind the last frame's while the vertices start again (a full
+    // batch of rectangles does every frame), they would walk through their
+    // whole buffer, five frames of them, and on a driver that gives a
+    // discarded buffer new storage each of those frames would write pages
+    // never touched before (a fifth of a frame's time in page faults).
+    const bool fitsBehind =
+        pair.vertexFill + vertexCount <= MaxBatchVertices && pair.indexFill + indexCount <= MaxBatchIndices;
+    const uint32 vertexStart = fitsBehind ? pair.vertexFill : 0;
+    const uint32 indexStart = fitsBehind ? pair.indexFill : 0;
+    const gpu::MapType type = fitsBehind ? gpu::MapType::WriteNoOverwrite : gpu::MapType::WriteDiscard;
 
     gpu::DeviceContext* taken = m_device->getContext();
     if (taken == nullptr)
@@ -175,9 +180,8 @@ bool Renderer2DBatch::mapPair(std::size_t pairIndex, uint32 vertexCount, uint32 
         return false;
     }
     gpu::DeviceContext& context = *taken;
-    uint32* indices = MapForWriting<uint32>(context, *pair.indices, typeFor(indicesFitBehind));
-    Vertex2D* vertices =
-        indices != nullptr ? MapForWriting<Vertex2D>(context, *pair.vertices, typeFor(verticesFitBehind)) : nullptr;
+    uint32* indices = MapForWriting<uint32>(context, *pair.indices, type);
+    Vertex2D* vertices = indices != nullptr ? MapForWriting<Vertex2D>(context, *pair.vertices, type) : nullptr;
     if (vertices == nullptr)
     {
         if (indices != nullptr)

@@ -3,8 +3,9 @@
 // straight into mapped GPU buffers: batch k of a frame goes into buffer
 // pair k of a pool that only grows, so that no batch overwrites one that
 // is not drawn yet. A batch is mapped at its first draw, behind the data
-// its pair already holds (no-overwrite) when that draw fits there, else
-// from the start with a discarding map, and ends where its pair is full.
+// its pair already holds (no-overwrite) when that draw's vertices and
+// indices both fit there, else both buffers from the start with
+// discarding maps, and ends where its pair is full.
 // Without device buffers (no device, or a pair that cannot be made or
 // mapped) a batch is written into CPU arrays instead and is not drawn.
 

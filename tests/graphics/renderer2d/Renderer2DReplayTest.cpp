@@ -11,6 +11,7 @@
 #include "engine/graphics/ShaderConstants.hpp"
 #include "engine/graphics/Texture.hpp"
 #include "engine/graphics/renderer2d/CD3D11Renderer2D.hpp"
+#include "engine/graphics/renderer2d/VertexList2D.hpp"
 #include "engine/image/Image.hpp"
 #include "tests/support/Colors.hpp"
 
@@ -247,15 +248,39 @@ TEST_F(Renderer2DReplayTest, ABatchEndsWhereItsPairIsFullAndTheNextFrameStartsTh
     EXPECT_EQ(drawCalls(), (std::vector<std::vector<double>>{{384 * 6.0, 96000, 64000}, {616 * 6.0, 0, 0}}));
     recorder().clear();
     rects(1);
-    EXPECT_EQ(drawCalls(), (std::vector<std::vector<double>>{{6, 98304, 0}}))
-        << "the vertices start the first pair again; its indices still fit behind";
-    const auto vertexMaps = mapsOf(renderer().batch().vertexBuffer(0));
-    ASSERT_EQ(vertexMaps.size(), 1u);
-    EXPECT_EQ(vertexMaps[0].values[1], static_cast<double>(gpu::MapType::WriteDiscard));
-    const auto indexMaps = mapsOf(renderer().batch().indexBuffer(0));
-    ASSERT_EQ(indexMaps.size(), 1u);
-    EXPECT_EQ(indexMaps[0].values[1], static_cast<double>(gpu::MapType::WriteNoOverwrite));
-    EXPECT_EQ(indicesAt(98304, 6), (std::vector<uint32>{0, 1, 2, 2, 1, 3}));
+    EXPECT_EQ(drawCalls(), (std::vector<std::vector<double>>{{6, 0, 0}}))
+        << "the vertices start the first pair again, and its indices with them although they fit behind";
+    for (const auto& buffer : {renderer().batch().vertexBuffer(0), renderer().batch().indexBuffer(0)})
+    {
+        const auto maps = mapsOf(buffer);
+        ASSERT_EQ(maps.size(), 1u);
+        EXPECT_EQ(maps[0].values[1], static_cast<double>(gpu::MapType::WriteDiscard));
+    }
+    EXPECT_EQ(indicesAt(0, 6), (std::vector<uint32>{0, 1, 2, 2, 1, 3}));
+}
+
+// The same when the indices are the ones that no longer fit: the vertices
+// start again with them.
+TEST_F(Renderer2DReplayTest, IndicesThatNoLongerFitStartThePairsVerticesAgainToo)
+{
+    VertexList2D list;
+    list.vertices = Array<Vertex2D>(4, Vertex2D{1, 2, 0, 0, White});
+    for (uint32 i = 0; i < 100000; ++i)
+    {
+        list.indices.insert(list.indices.end(), {0, 1, 2});
+    }
+    renderer().drawVertices({}, list, {}, {});
+    renderer().flush();
+    recorder().clear();
+    renderer().drawVertices({}, list, {}, {});
+    renderer().flush();
+    EXPECT_EQ(drawCalls(), (std::vector<std::vector<double>>{{300000, 0, 0}}));
+    for (const auto& buffer : {renderer().batch().vertexBuffer(0), renderer().batch().indexBuffer(0)})
+    {
+        const auto maps = mapsOf(buffer);
+        ASSERT_EQ(maps.size(), 1u);
+        EXPECT_EQ(maps[0].values[1], static_cast<double>(gpu::MapType::WriteDiscard));
+    }
 }
 
 TEST_F(Renderer2DReplayTest, AFailedMapSkipsThatBatchAndTheNextBatchDrawsItsOwnData)
