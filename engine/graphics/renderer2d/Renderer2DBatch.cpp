@@ -167,7 +167,8 @@ bool Renderer2DBatch::mapPair(std::size_t pairIndex, uint32 vertexCount, uint32 
     // batch of rectangles does every frame), they would walk through their
     // whole buffer, five frames of them, and on a driver that gives a
     // discarded buffer new storage each of those frames would write pages
-    // never touched before (a fifth of a frame's time in page faults).
+    // never touched before (600 to 1,900 page faults in each of the first
+    // frames on the no-op driver, against none once the buffers are warm).
     const bool fitsBehind =
         pair.vertexFill + vertexCount <= MaxBatchVertices && pair.indexFill + indexCount <= MaxBatchIndices;
     const uint32 vertexStart = fitsBehind ? pair.vertexFill : 0;
