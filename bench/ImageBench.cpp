@@ -1,7 +1,8 @@
 // Decoding through Image beside the libraries called directly on the same
 // bytes: libpng and TurboJPEG for PNG and JPEG, OpenCV's imdecode for BMP,
 // PPM and (as the nearest it reads, since it has no TGA reader) the BMP of
-// the same picture for TGA.
+// the same picture for TGA; libtiff reading whole strips for TIFF, over
+// files libtiff writes in the layouts found in the wild.
 #include "engine/core/ByteArray.hpp"
 #include "engine/core/MemoryWriter.hpp"
 #include "engine/image/BMPCodec.hpp"
@@ -10,15 +11,18 @@
 #include "engine/image/PNGCodec.hpp"
 #include "engine/image/PPMCodec.hpp"
 #include "engine/image/TGACodec.hpp"
+#include "engine/image/TIFFCodec.hpp"
 
 #include <benchmark/benchmark.h>
 #include <opencv2/core.hpp>
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 #include <png.h>
+#include <tiffio.h>
 #include <turbojpeg.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -128,6 +132,233 @@ const Bytes& BinaryPPMBytes()
         return out;
     }();
     return bytes;
+}
+
+// A TIFF file in memory, for libtiff to write and to read.
+struct TIFFMemory
+{
+    Bytes bytes;
+    std::size_t position = 0;
+};
+
+tmsize_t TIFFMemoryRead(thandle_t handle, void* buffer, tmsize_t size)
+{
+    auto* file = static_cast<TIFFMemory*>(handle);
+    const std::size_t n =
+        std::min<std::size_t>(std::size_t(size), file->bytes.size() - std::min(file->position, file->bytes.size()));
+    std::memcpy(buffer, file->bytes.data() + file->position, n);
+    file->position += n;
+    return tmsize_t(n);
+}
+
+tmsize_t TIFFMemoryWrite(thandle_t handle, void* buffer, tmsize_t size)
+{
+    auto* file = static_cast<TIFFMemory*>(handle);
+    if (file->bytes.size() < file->position + std::size_t(size))
+    {
+        file->bytes.resize(file->position + std::size_t(size));
+    }
+    std::memcpy(file->bytes.data() + file->position, buffer, std::size_t(size));
+    file->position += std::size_t(size);
+    return size;
+}
+
+toff_t TIFFMemorySeek(thandle_t handle, toff_t offset, int whence)
+{
+    auto* file = static_cast<TIFFMemory*>(handle);
+    const toff_t base = whence == SEEK_CUR ? file->position : whence == SEEK_END ? file->bytes.size() : 0;
+    file->position = std::size_t(base + offset);
+    return file->position;
+}
+
+int TIFFMemoryClose(thandle_t)
+{
+    return 0;
+}
+
+toff_t TIFFMemorySize(thandle_t handle)
+{
+    return static_cast<TIFFMemory*>(handle)->bytes.size();
+}
+
+int TIFFMemoryMap(thandle_t, void**, toff_t*)
+{
+    return 0;
+}
+
+void TIFFMemoryUnmap(thandle_t, void*, toff_t)
+{
+}
+
+TIFF* OpenTIFFMemory(TIFFMemory& file, const char* mode)
+{
+    return TIFFClientOpen("bench", mode, &file, TIFFMemoryRead, TIFFMemoryWrite, TIFFMemorySeek, TIFFMemoryClose,
+                          TIFFMemorySize, TIFFMemoryMap, TIFFMemoryUnmap);
+}
+
+struct TIFFLayout
+{
+    uint16_t samples;
+    uint16_t planar;
+    uint16_t compression;
+    uint16_t predictor;
+    bool oneStrip;
+};
+
+Bytes WriteTIFF(const TIFFLayout& layout)
+{
+    TIFFMemory file;
+    TIFF* tiff = OpenTIFFMemory(file, "w");
+    const uint16_t extra[1] = {EXTRASAMPLE_UNASSALPHA};
+    TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, Side);
+    TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, Side);
+    TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8);
+    TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, layout.samples);
+    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+    TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, layout.planar);
+    if (layout.samples == 4)
+    {
+        TIFFSetField(tiff, TIFFTAG_EXTRASAMPLES, 1, extra);
+    }
+    TIFFSetField(tiff, TIFFTAG_COMPRESSION, layout.compression);
+    if (layout.predictor != 0)
+    {
+        TIFFSetField(tiff, TIFFTAG_PREDICTOR, layout.predictor);
+    }
+    TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, layout.oneStrip ? Side : TIFFDefaultStripSize(tiff, 0));
+    const uint16_t planes = layout.planar == PLANARCONFIG_SEPARATE ? layout.samples : 1;
+    const uint16_t perRow = planes == 1 ? layout.samples : 1;
+    std::vector<sorv::uint8> row(std::size_t(Side) * perRow);
+    for (uint16_t plane = 0; plane < planes; ++plane)
+    {
+        for (sorv::uint32 y = 0; y < Side; ++y)
+        {
+            const sorv::Color* in = Picture()[y];
+            for (sorv::uint32 x = 0; x < Side; ++x)
+            {
+                const sorv::uint8 channels[4] = {in[x].r, in[x].g, in[x].b, in[x].a};
+                for (uint16_t c = 0; c < perRow; ++c)
+                {
+                    row[std::size_t(x) * perRow + c] = channels[planes == 1 ? c : plane];
+                }
+            }
+            if (TIFFWriteScanline(tiff, row.data(), y, plane) < 0)
+            {
+                std::abort();
+            }
+        }
+    }
+    TIFFClose(tiff);
+    return std::move(file.bytes);
+}
+
+const TIFFLayout RGBStrips{3, PLANARCONFIG_CONTIG, COMPRESSION_NONE, 0, false};
+const TIFFLayout RGBALZW{4, PLANARCONFIG_CONTIG, COMPRESSION_LZW, 0, false};
+const TIFFLayout RGBLZWPredictor{3, PLANARCONFIG_CONTIG, COMPRESSION_LZW, PREDICTOR_HORIZONTAL, false};
+const TIFFLayout RGBDeflateOneStrip{3, PLANARCONFIG_CONTIG, COMPRESSION_ADOBE_DEFLATE, 0, true};
+const TIFFLayout RGBADeflateOneStrip{4, PLANARCONFIG_CONTIG, COMPRESSION_ADOBE_DEFLATE, 0, true};
+const TIFFLayout RGBPlanesLZW{3, PLANARCONFIG_SEPARATE, COMPRESSION_LZW, 0, false};
+
+const Bytes& TIFFBytes(const TIFFLayout& layout)
+{
+    static std::vector<std::pair<const TIFFLayout*, Bytes>> written;
+    for (const auto& [key, bytes] : written)
+    {
+        if (key == &layout)
+        {
+            return bytes;
+        }
+    }
+    written.emplace_back(&layout, WriteTIFF(layout));
+    return written.back().second;
+}
+
+// The same strips, each widened into pixels of four bytes as Image holds
+// them: the equal result for files of three samples.
+void LibtiffStripsToRGBA(benchmark::State& state, const TIFFLayout& layout)
+{
+    TIFFSetErrorHandler(nullptr);
+    TIFFSetWarningHandler(nullptr);
+    TIFFMemory file{TIFFBytes(layout), 0};
+    for (auto _ : state)
+    {
+        file.position = 0;
+        TIFF* tiff = OpenTIFFMemory(file, "r");
+        std::vector<sorv::uint8> strip(std::size_t(TIFFStripSize(tiff)));
+        std::vector<sorv::Color> pixels(std::size_t(Side) * Side);
+        std::size_t at = 0;
+        for (tstrip_t index = 0, strips = TIFFNumberOfStrips(tiff); index < strips; ++index)
+        {
+            const tmsize_t read = TIFFReadEncodedStrip(tiff, index, strip.data(), tmsize_t(strip.size()));
+            if (read < 0)
+            {
+                state.SkipWithError("decode failed");
+                break;
+            }
+            for (tmsize_t i = 0; i + 2 < read; i += 3)
+            {
+                pixels[at++] = sorv::Color(strip[std::size_t(i)], strip[std::size_t(i) + 1], strip[std::size_t(i) + 2]);
+            }
+        }
+        TIFFClose(tiff);
+        benchmark::DoNotOptimize(pixels.data());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * Side * Side * 4);
+}
+
+void DecodeTIFFThroughImage(benchmark::State& state, const TIFFLayout& layout)
+{
+    const Bytes& bytes = TIFFBytes(layout);
+    // One reader for every pass, as the reference reads one buffer.
+    sorv::ByteArray reader(bytes.data(), static_cast<sorv::int64>(bytes.size()));
+    const Image first = sorv::DecodeTIFF(reader);
+    if (first.pixelCount() != Picture().pixelCount() ||
+        !std::equal(first.data(), first.data() + first.pixelCount(), Picture().data()))
+    {
+        state.SkipWithError("pixels differ from the picture written");
+        return;
+    }
+    for (auto _ : state)
+    {
+        reader.setPos(0);
+        const Image image = sorv::DecodeTIFF(reader);
+        if (image.width() != Side)
+        {
+            state.SkipWithError("decode failed");
+        }
+        benchmark::DoNotOptimize(image.data());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * Side * Side * 4);
+}
+
+// Every strip of the file decoded into one buffer of the image's bytes, as
+// the library stores them.
+void LibtiffStrips(benchmark::State& state, const TIFFLayout& layout)
+{
+    TIFFSetErrorHandler(nullptr);
+    TIFFSetWarningHandler(nullptr);
+    TIFFMemory file{TIFFBytes(layout), 0};
+    for (auto _ : state)
+    {
+        file.position = 0;
+        TIFF* tiff = OpenTIFFMemory(file, "r");
+        const tstrip_t strips = TIFFNumberOfStrips(tiff);
+        std::vector<sorv::uint8> pixels(std::size_t(Side) * Side * layout.samples);
+        std::size_t at = 0;
+        for (tstrip_t strip = 0; strip < strips; ++strip)
+        {
+            const tmsize_t read = TIFFReadEncodedStrip(tiff, strip, pixels.data() + at, tmsize_t(pixels.size() - at));
+            if (read < 0)
+            {
+                state.SkipWithError("decode failed");
+                break;
+            }
+            at += std::size_t(read);
+        }
+        TIFFClose(tiff);
+        benchmark::DoNotOptimize(pixels.data());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * Side * Side * 4);
 }
 
 void DecodeThroughImage(benchmark::State& state, const Bytes& bytes)
@@ -261,5 +492,20 @@ BENCHMARK_CAPTURE(OpenCVDecode, PlainPPM, PlainPPMBytes())->Unit(benchmark::kMil
 BENCHMARK_CAPTURE(DecodeThroughImage, BinaryPPM, BinaryPPMBytes())->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(OpenCVDecode, BinaryPPM, BinaryPPMBytes())->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(OpenCVDecodeToRGBA, BinaryPPM, BinaryPPMBytes())->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(DecodeTIFFThroughImage, RGBStrips, RGBStrips)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(LibtiffStrips, RGBStrips, RGBStrips)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(LibtiffStripsToRGBA, RGBStrips, RGBStrips)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(DecodeTIFFThroughImage, RGBALZW, RGBALZW)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(LibtiffStrips, RGBALZW, RGBALZW)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(DecodeTIFFThroughImage, RGBLZWPredictor, RGBLZWPredictor)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(LibtiffStrips, RGBLZWPredictor, RGBLZWPredictor)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(LibtiffStripsToRGBA, RGBLZWPredictor, RGBLZWPredictor)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(DecodeTIFFThroughImage, RGBDeflateOneStrip, RGBDeflateOneStrip)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(LibtiffStrips, RGBDeflateOneStrip, RGBDeflateOneStrip)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(LibtiffStripsToRGBA, RGBDeflateOneStrip, RGBDeflateOneStrip)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(DecodeTIFFThroughImage, RGBADeflateOneStrip, RGBADeflateOneStrip)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(LibtiffStrips, RGBADeflateOneStrip, RGBADeflateOneStrip)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(DecodeTIFFThroughImage, RGBPlanesLZW, RGBPlanesLZW)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(LibtiffStrips, RGBPlanesLZW, RGBPlanesLZW)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -198,6 +198,11 @@ int main(int argc, char** argv)
     sorv::test::TIFFLayout planes = rgb;
     planes.planarConfig = 2;
     Save(folder, "planes.tif", sorv::test::MakeTIFF(planes));
+    sorv::test::TIFFLayout strips = rgb;
+    strips.height = 3;
+    strips.data.insert(strips.data.end(), {13, 14, 15, 16, 17, 18});
+    strips.rowsPerStrip = 2;
+    Save(folder, "strips.tif", sorv::test::MakeTIFF(strips));
 
     Bytes rle = {0, 0, 10, 0, 0, 0, 0, 0, 0, 0, 0, 0, 3, 0, 2, 0, 32, 0x20};
     rle.insert(rle.end(), {0x83, 0, 0, 255, 200, 0x01, 255, 0, 0, 255, 0, 255, 0, 100});
@@ -228,6 +233,9 @@ int main(int argc, char** argv)
     Bytes huge = {'G', 'I',  'F', '8', '9', 'a', 0x40, 0x9C, 0x40, 0x9C, 0x80, 0, 0, 0,    0,    0, 0,   0,
                   0,   0x2C, 0,   0,   0,   0,   0x40, 0x9C, 0x40, 0x9C, 0,    2, 2, 0x4C, 0x01, 0, 0x3B};
     Save(animated, "huge.gif", huge);
+    Bytes withoutTrailer = GiflibLayers();
+    withoutTrailer.pop_back();
+    Save(animated, "no_trailer.gif", withoutTrailer);
     Save(qrSymbol, "version1.bin", QRSymbolSeed());
     return 0;
 }

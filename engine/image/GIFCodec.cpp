@@ -94,6 +94,12 @@ public:
     {
         for (;;)
         {
+            // Writers that stop after the last frame's data leave out only
+            // the trailer: every frame before it is whole.
+            if (m_canvas && m_source.position == m_source.bytes->size())
+            {
+                return Step::End;
+            }
             GifRecordType type = UNDEFINED_RECORD_TYPE;
             if (DGifGetRecordType(m_gif, &type) != GIF_OK)
             {

@@ -3,6 +3,7 @@
 #include <tiffio.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -100,41 +101,119 @@ struct OptionsDeleter
     void operator()(TIFFOpenOptions* options) const { TIFFOpenOptionsFree(options); }
 };
 
-bool ReadContiguous(TIFF* tiff, uint16_t samples, Image& image, Array<uint8>& line)
+// Rows per strip as the library will read them (it may have cut a large
+// uncompressed strip into smaller ones), at most the image's height.
+uint32 RowsPerStrip(TIFF* tiff, uint32 height)
 {
-    for (uint32 y = 0; y < image.height(); ++y)
+    uint32_t rows = 0;
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_ROWSPERSTRIP, &rows);
+    return std::clamp<uint32>(rows, 1, height);
+}
+
+bool ReadStrip(TIFF* tiff, uint32 top, uint16_t sample, uint8* target, std::size_t size)
+{
+    const tmsize_t wanted = static_cast<tmsize_t>(size);
+    return TIFFReadEncodedStrip(tiff, TIFFComputeStrip(tiff, top, sample), target, wanted) == wanted;
+}
+
+// Each pixel read as a word whose fourth byte is the next pixel's first and
+// replaced by an opaque alpha, so the last pixel is read by bytes.
+void ExpandRGB(const uint8* __restrict in, Color* __restrict out, std::size_t pixels)
+{
+    if (pixels == 0)
     {
-        if (TIFFReadScanline(tiff, line.data(), y, 0) < 0)
+        return;
+    }
+    static_assert(sizeof(Color) == 4 && std::endian::native == std::endian::little);
+    for (std::size_t i = 0; i + 1 < pixels; ++i, in += 3)
+    {
+        uint32 word;
+        std::memcpy(&word, in, 4);
+        word |= 0xFF000000u;
+        std::memcpy(static_cast<void*>(out + i), &word, 4);
+    }
+    out[pixels - 1] = Color(in[0], in[1], in[2], 255);
+}
+
+// Pixels of three samples stored in the last three quarters of their own
+// memory (pixel i's at byte count + 3 * i) widened in place, front to back,
+// in runs whose source lies wholly past what they write, so that a strip
+// needs no second buffer.
+void ExpandRGBInPlace(Color* pixels, std::size_t count)
+{
+    const uint8* stored = reinterpret_cast<const uint8*>(pixels) + count;
+    std::size_t done = 0;
+    while (done < count)
+    {
+        // Run [done, done + n) writes up to 4 * (done + n) and reads from
+        // count + 3 * done on: apart while n <= (count - done) / 4.
+        const std::size_t n = std::max<std::size_t>((count - done) / 4, 1);
+        if (n == 1)
+        {
+            const uint8* in = stored + 3 * done;
+            const Color colour(in[0], in[1], in[2], 255);
+            pixels[done++] = colour;
+            continue;
+        }
+        ExpandRGB(stored + 3 * done, pixels + done, n);
+        done += n;
+    }
+}
+
+// Whole strips as the library stores them, straight into the image: four
+// samples as they are, three widened where they were read.
+bool ReadContiguous(TIFF* tiff, uint16_t samples, Image& image)
+{
+    const uint32 height = image.height();
+    const uint32 rowsPerStrip = RowsPerStrip(tiff, height);
+    for (uint32 top = 0; top < height; top += rowsPerStrip)
+    {
+        const std::size_t pixels = std::size_t{image.width()} * std::min(rowsPerStrip, height - top);
+        uint8* target = reinterpret_cast<uint8*>(image[top]) + (samples == 4 ? 0 : pixels);
+        if (!ReadStrip(tiff, top, 0, target, pixels * samples))
         {
             return false;
         }
-        const uint8* in = line.data();
-        Color* out = image[y];
-        for (uint32 x = 0; x < image.width(); ++x, in += samples)
+        if (samples == 3)
         {
-            out[x] = Color(in[0], in[1], in[2], samples == 4 ? in[3] : 255);
+            ExpandRGBInPlace(image[top], pixels);
         }
     }
     return true;
 }
 
-bool ReadSeparate(TIFF* tiff, Image& image, std::size_t lineSize)
+// Words built from the three planes' bytes, which the compiler turns into
+// vector code; byte stores of each channel it does not.
+void InterleavePlanes(const uint8* __restrict red, const uint8* __restrict green, const uint8* __restrict blue,
+                      Color* __restrict out, std::size_t pixels)
 {
-    Array<uint8> planes(lineSize * 3);
-    for (uint32 y = 0; y < image.height(); ++y)
+    static_assert(std::endian::native == std::endian::little);
+    for (std::size_t i = 0; i < pixels; ++i)
     {
+        const uint32 word = uint32{red[i]} | uint32{green[i]} << 8 | uint32{blue[i]} << 16 | 0xFF000000u;
+        std::memcpy(static_cast<void*>(out + i), &word, 4);
+    }
+}
+
+bool ReadSeparate(TIFF* tiff, Image& image)
+{
+    const uint32 width = image.width();
+    const uint32 height = image.height();
+    const uint32 rowsPerStrip = RowsPerStrip(tiff, height);
+    const std::size_t planeBytes = std::size_t{width} * rowsPerStrip;
+    Array<uint8> planes(planeBytes * 3);
+    for (uint32 top = 0; top < height; top += rowsPerStrip)
+    {
+        const uint32 rows = std::min(rowsPerStrip, height - top);
         for (uint16_t sample = 0; sample < 3; ++sample)
         {
-            if (TIFFReadScanline(tiff, planes.data() + lineSize * sample, y, sample) < 0)
+            if (!ReadStrip(tiff, top, sample, planes.data() + planeBytes * sample, std::size_t{width} * rows))
             {
                 return false;
             }
         }
-        Color* out = image[y];
-        for (uint32 x = 0; x < image.width(); ++x)
-        {
-            out[x] = Color(planes[x], planes[lineSize + x], planes[2 * lineSize + x], 255);
-        }
+        InterleavePlanes(planes.data(), planes.data() + planeBytes, planes.data() + 2 * planeBytes, image[top],
+                         std::size_t{width} * rows);
     }
     return true;
 }
@@ -179,16 +258,17 @@ Image DecodeTIFF(IReader& reader)
     }
     const bool contiguous = planar == PLANARCONFIG_CONTIG && (samples == 3 || samples == 4);
     const bool separate = planar == PLANARCONFIG_SEPARATE && samples == 3;
+    // Tiles are not read; eight-bit samples make each row exactly its
+    // samples' bytes.
     const tmsize_t lineSize = TIFFScanlineSize(tiff.get());
     const std::size_t needed = contiguous ? std::size_t(width) * samples : width;
-    if ((!contiguous && !separate) || lineSize <= 0 || static_cast<std::size_t>(lineSize) < needed)
+    if ((!contiguous && !separate) || TIFFIsTiled(tiff.get()) || lineSize <= 0 ||
+        static_cast<std::size_t>(lineSize) != needed)
     {
         return {};
     }
-    Image image(width, height);
-    Array<uint8> line(static_cast<std::size_t>(lineSize));
-    const bool read = contiguous ? ReadContiguous(tiff.get(), samples, image, line)
-                                 : ReadSeparate(tiff.get(), image, static_cast<std::size_t>(lineSize));
+    Image image = Image::ForOverwrite(width, height);
+    const bool read = contiguous ? ReadContiguous(tiff.get(), samples, image) : ReadSeparate(tiff.get(), image);
     if (!read)
     {
         return {};

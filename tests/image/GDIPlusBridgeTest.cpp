@@ -176,7 +176,7 @@ TEST(GDIPlusBridge, BrokenFilesLoadWhatIsWholeWithOneLine)
          0,
          NotGIF},
         {"cut in frame 2", gif.substr(0, gif.size() - 8), true, None, 1, Damaged},
-        {"no trailer", gif.substr(0, gif.size() - 1), true, None, 2, Damaged},
+        {"no trailer", gif.substr(0, gif.size() - 1), true, None, 2, None},
         {"cut PNG",
          png.substr(0, png.size() / 2),
          false,
@@ -211,7 +211,7 @@ TEST(GDIPlusBridge, BrokenFilesLoadWhatIsWholeWithOneLine)
             const Array<Image> frames = CGDIPlus().loadAnimatedGIF(test::PathText(path));
             EXPECT_EQ(frames.size(), file.frames);
             ExpectOneLine(log, file.animationLine, path.string());
-            if (file.frames != 0)
+            if (file.frames != 0 && file.animationLine.text != nullptr)
             {
                 EXPECT_TRUE(log.lines()[0].text.includes(FormatWith(u"最初の {} フレーム", uint32(file.frames))));
             }

@@ -215,6 +215,27 @@ TEST(GIFDecoder, BrokenFilesGiveTheWholeFramesBefore)
     EXPECT_TRUE(DecodedFirst(Bytes{'G', 'I', 'F', '8', '9', 'a', 1}).isEmpty());
 }
 
+TEST(GIFDecoder, AFileWithoutItsTrailerReadsWhole)
+{
+    GiflibFile file = GIFScreen(4, 4);
+    file.frames = {FlatFrame(0, 0, 4, 4, 1), FlatFrame(0, 0, 4, 4, 2)};
+    const Bytes whole = test::WriteWithGiflib(file);
+    ASSERT_EQ(whole.back(), 0x3B);
+    ByteArray reader{Bytes(whole.begin(), whole.end() - 1)};
+    const GIFFrames read = DecodeGIFFrames(reader);
+    EXPECT_EQ(read.stop, GIFStop::End);
+    ASSERT_EQ(read.frames.size(), 2u);
+    EXPECT_TRUE(test::SameImage(read.frames[1], Image(4, 4, GIFBlue)));
+
+    // A trailing extension cut short is still damage.
+    Bytes cutExtension(whole.begin(), whole.end() - 1);
+    cutExtension.insert(cutExtension.end(), {0x21, 0xF9, 4, 0});
+    ByteArray cutReader{std::move(cutExtension)};
+    const GIFFrames cut = DecodeGIFFrames(cutReader);
+    EXPECT_EQ(cut.stop, GIFStop::Damage);
+    EXPECT_EQ(cut.frames.size(), 2u);
+}
+
 TEST(GIFDecoder, AnimationsStopAtThePixelBudget)
 {
     GiflibFile file = GIFScreen(16, 16);

@@ -284,6 +284,47 @@ TEST(TIFF, EightBitRGBAndRGBA)
     EXPECT_EQ(DecodeWith(DecodeTIFF, test::MakeTIFF(planes))[1][0], Color(3, 13, 23, 255));
 }
 
+// Strips of three rows over seven, so the last strip is short.
+TEST(TIFF, EveryStripLandsOnItsRows)
+{
+    const uint32 width = 5;
+    const uint32 height = 7;
+    const auto sample = [](uint32 x, uint32 y, uint32 channel) { return uint8(y * 40 + x * 7 + channel); };
+    for (const auto& [samples, planar] : {std::pair<uint16, uint16>{3, 1}, {4, 1}, {3, 2}})
+    {
+        test::TIFFLayout layout;
+        layout.width = width;
+        layout.height = height;
+        layout.samplesPerPixel = samples;
+        layout.planarConfig = planar;
+        layout.rowsPerStrip = 3;
+        for (uint32 plane = 0; plane < (planar == 2 ? samples : 1u); ++plane)
+        {
+            for (uint32 y = 0; y < height; ++y)
+            {
+                for (uint32 x = 0; x < width; ++x)
+                {
+                    for (uint32 c = 0; c < (planar == 2 ? 1u : samples); ++c)
+                    {
+                        layout.data.push_back(sample(x, y, planar == 2 ? plane : c));
+                    }
+                }
+            }
+        }
+        Image expected(width, height);
+        for (uint32 y = 0; y < height; ++y)
+        {
+            for (uint32 x = 0; x < width; ++x)
+            {
+                expected[y][x] =
+                    Color(sample(x, y, 0), sample(x, y, 1), sample(x, y, 2), samples == 4 ? sample(x, y, 3) : 255);
+            }
+        }
+        EXPECT_TRUE(test::SameImage(DecodeWith(DecodeTIFF, test::MakeTIFF(layout)), expected))
+            << samples << " samples, planar configuration " << planar;
+    }
+}
+
 TEST(TIFF, UnsupportedLayoutsGiveEmptyImages)
 {
     test::TIFFLayout grey;

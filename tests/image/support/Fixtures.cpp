@@ -120,13 +120,18 @@ Bytes MakeTIFF(const TIFFLayout& layout)
     };
     const uint32 planes = layout.planarConfig == 2 ? layout.samplesPerPixel : 1;
     const uint32 planeBytes = static_cast<uint32>(layout.data.size() / planes);
+    const uint32 rowsPerStrip = layout.rowsPerStrip ? layout.rowsPerStrip : layout.height;
+    const uint32 rowBytes = layout.height ? planeBytes / layout.height : 0;
     const uint32 dataOffset = 8;
     std::vector<uint32> offsets;
     std::vector<uint32> counts;
     for (uint32 p = 0; p < planes; ++p)
     {
-        offsets.push_back(dataOffset + p * planeBytes);
-        counts.push_back(planeBytes);
+        for (uint32 top = 0; top < std::max(layout.height, 1u); top += rowsPerStrip)
+        {
+            offsets.push_back(dataOffset + p * planeBytes + top * rowBytes);
+            counts.push_back(layout.height ? std::min(rowsPerStrip, layout.height - top) * rowBytes : planeBytes);
+        }
     }
     std::vector<Entry> entries = {
         {256, {layout.width}, true},
@@ -136,7 +141,7 @@ Bytes MakeTIFF(const TIFFLayout& layout)
         {262, {layout.photometric}, false},
         {273, offsets, true},
         {277, {layout.samplesPerPixel}, false},
-        {278, {layout.height}, true},
+        {278, {rowsPerStrip}, true},
         {279, counts, true},
     };
     if (layout.planarConfig != 0)

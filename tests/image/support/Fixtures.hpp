@@ -40,8 +40,9 @@ struct TIFFLayout
     uint16 photometric = 2;
     // Contiguous: rows of samples; separate: one plane after another.
     Bytes data;
+    uint32 rowsPerStrip = 0; // 0: one strip per plane
 };
-// Little-endian, uncompressed, one strip per plane.
+// Little-endian, uncompressed.
 Bytes MakeTIFF(const TIFFLayout& layout);
 
 // A 16 x 8 one-component baseline JPEG without JFIF or Exif segment: the
