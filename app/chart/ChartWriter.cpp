@@ -1,9 +1,9 @@
 #include "app/chart/ChartWriter.hpp"
 
 #include "app/chart/ChangeTempo.hpp"
+#include "app/chart/ChartCapacity.hpp"
 #include "app/chart/ChartSyntax.hpp"
 #include "app/chart/DecimalText.hpp"
-#include "app/chart/NoteType.hpp"
 #include "app/chart/OstrelLine.hpp"
 #include "app/chart/PlayableNote.hpp"
 #include "app/chart/Ticks.hpp"
@@ -57,17 +57,7 @@ String ExactDecimal(int64 numerator, int64 denominator)
     return text;
 }
 
-// Whether a line can hold the note at all. The reader gives a measure's
-// slots ticks below length x 768 only, which may be at or past the truncated
-// tick count when that product is fractional; a note past the measure's end
-// (left there when the measure was shortened) falls on no slot.
-bool IsWritable(const PlayableNote& note, double measureLength)
-{
-    return note.tick >= 0 && note.tick < measureLength * TicksPerWholeNote && NoteType::IsValid(note.type) &&
-           note.channel >= 0;
-}
-
-void WriteNoteLines(int32 index, const Measure& measure, Array<String>& lines)
+void WriteNoteLines(int32 index, const Measure& measure, Array<String>& lines, ChartLoss& leftOut)
 {
     Array<OstrelLine> noteLines;
     for (const std::shared_ptr<Note>& item : measure.notes)
@@ -79,7 +69,7 @@ void WriteNoteLines(int32 index, const Measure& measure, Array<String>& lines)
         }
         const auto note = std::static_pointer_cast<PlayableNote>(item);
         bool placed = false;
-        if (IsWritable(*note, measure.length))
+        if (IsWritableNote(*note, measure.length))
         {
             for (OstrelLine& line : noteLines)
             {
@@ -102,6 +92,7 @@ void WriteNoteLines(int32 index, const Measure& measure, Array<String>& lines)
         if (!placed)
         {
             Logger::Write(LogLevel::App, FormatWith(NoteNotWritten, index, note->channel, note->tick));
+            ++leftOut.notes;
         }
     }
     for (const OstrelLine& line : noteLines)
@@ -138,7 +129,7 @@ String RhythmText(const Rhythm& rhythm)
     return decimal.isEmpty() ? ShortestDecimal(static_cast<double>(n) / static_cast<double>(d)) : decimal;
 }
 
-Array<String> WriteChartLines(const Score& score)
+Array<String> WriteChartLines(const Score& score, ChartLoss& leftOut)
 {
     Array<String> lines;
     for (const ScoreHeader::Field& field : ScoreHeader::Fields())
@@ -176,20 +167,25 @@ Array<String> WriteChartLines(const Score& score)
             {
                 continue;
             }
-            // The position's fraction is the place in whole notes, so it
-            // cannot name a tick past the first whole note of the measure.
-            if (note.tick < 0 || note.tick >= TicksPerWholeNote)
+            if (!FileHoldsTempoChange(note.tick))
             {
                 Logger::Write(LogLevel::App, FormatWith(TempoNotWritten, index, note.tick));
+                ++leftOut.tempoChanges;
                 continue;
             }
             const double position = index + note.tick / static_cast<double>(TicksPerWholeNote);
             lines.push_back(
                 FormatWith(u"#ChangeBPM {},{}", position, ShortestDecimal(static_cast<const ChangeTempo&>(note).bpm)));
         }
-        WriteNoteLines(index, measure, lines);
+        WriteNoteLines(index, measure, lines, leftOut);
     }
     return lines;
+}
+
+Array<String> WriteChartLines(const Score& score)
+{
+    ChartLoss leftOut;
+    return WriteChartLines(score, leftOut);
 }
 
 } // namespace sorv

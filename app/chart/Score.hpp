@@ -2,6 +2,7 @@
 // Score: one chart in memory: header, measures with their rhythms, notes and
 // tempo changes, and the song that plays under it.
 
+#include "app/chart/ChartCapacity.hpp"
 #include "app/chart/ChartFileLookup.hpp"
 #include "app/chart/Measure.hpp"
 #include "app/chart/ScoreHeader.hpp"
@@ -11,6 +12,20 @@
 #include <memory>
 
 namespace sorv {
+
+// What a save did.
+struct SaveResult
+{
+    // The file was written and renamed into place; the chart's `path` names
+    // it. When false, the old file and `path` are as they were.
+    bool written = false;
+    // What the file could not hold and was written without (a chart built by
+    // a program: the editor places nothing of the kind).
+    ChartLoss leftOut;
+
+    // True when the whole chart is in the file.
+    explicit operator bool() const { return written && leftOut.none(); }
+};
 
 class Score
 {
@@ -28,9 +43,9 @@ public:
     explicit Score(const String& path);
 
     // Writes the chart to a temporary file beside `path` and renames it into
-    // place. True when the whole file was written; then `path` names it.
-    // False leaves the old file and `path` as they were.
-    [[nodiscard]] bool save(const String& path);
+    // place. What the file cannot hold is left out of it and counted in the
+    // result, which is true only when nothing was.
+    [[nodiscard]] SaveResult save(const String& path);
 
     // Makes sure the measure at `index` exists; false outside 0..998.
     [[nodiscard]] bool ensureMeasure(int32 index);

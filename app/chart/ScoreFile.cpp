@@ -46,14 +46,15 @@ Score::Score(const String& chartPath)
     Logger::Write(LogLevel::App, ReadingFinished);
 }
 
-bool Score::save(const String& target)
+SaveResult Score::save(const String& target)
 {
-    const Array<String> lines = WriteChartLines(*this);
+    SaveResult result;
+    const Array<String> lines = WriteChartLines(*this, result.leftOut);
     // Replace: the old file stays until the new one is complete.
     TextWriter writer(target, OpenMode::Replace, TextEncoding::UTF8, true);
     if (!writer.isOpened())
     {
-        return false;
+        return result;
     }
     for (const String& line : lines)
     {
@@ -62,10 +63,11 @@ bool Score::save(const String& target)
     if (!writer.close())
     {
         Logger::Write(LogLevel::Fail, FormatWith(SaveFailed, target));
-        return false;
+        return result;
     }
     path = target;
-    return true;
+    result.written = true;
+    return result;
 }
 
 void Score::loadSong()

@@ -1,9 +1,10 @@
 #include "app/editor/Editor.hpp"
 
+#include "app/chart/ChartCapacity.hpp"
 #include "app/chart/DecimalText.hpp"
-#include "app/chart/OstrelLine.hpp"
 #include "app/editor/ChartDrawing.hpp"
 #include "app/editor/ChartPlacement.hpp"
+#include "app/editor/MeasureFit.hpp"
 #include "app/editor/Tempo.hpp"
 
 #include <algorithm>
@@ -23,14 +24,6 @@ template <class Kind, class Match> auto FindNote(sorv::Array<std::shared_ptr<Not
     return std::find_if(notes.begin(), notes.end(),
                         [&](const std::shared_ptr<Note>& note)
                         { return typeid(*note) == typeid(Kind) && match(static_cast<const Kind&>(*note)); });
-}
-
-// Past about four and a half whole notes, some ticks of the finest grids fit
-// on no note line of the file, and the writer would drop such a note.
-bool FitsOnANoteLine(std::size_t measure, double length, std::shared_ptr<PlayableNote> note)
-{
-    const int32 channel = note->channel;
-    return sorv::OstrelLine(static_cast<int32>(measure), channel, length, std::move(note)).fits();
 }
 
 } // namespace
@@ -112,16 +105,18 @@ ChartEdit Editor::editChart(const ChartClick& click, int32 clientHeight, double 
     if (point && point->measure < score.measures.size() && point->tick <= std::numeric_limits<int32>::max())
     {
         auto& notes = score.measures[point->measure]->notes;
+        const double length = score.measures[point->measure]->length;
         const auto tick = static_cast<int32>(point->tick);
         if (column.kind == ChartColumn::Lane)
         {
             const bool occupied =
                 FindNote<PlayableNote>(notes, [&](const PlayableNote& n)
                                        { return n.tick == tick && n.endLane == column.lane; }) != notes.end();
-            const double length = score.measures[point->measure]->length;
-            if (occupied || FitsOnANoteLine(point->measure, length,
-                                            std::make_shared<PlayableNote>(tick, column.lane, column.lane, channel,
-                                                                           NoteTypeOf(click))))
+            // The file holds no note on some lines of the finest grids in
+            // long measures: a click there takes nothing.
+            if (occupied || sorv::FileHoldsNote(static_cast<int32>(point->measure), length,
+                                                std::make_shared<PlayableNote>(tick, column.lane, column.lane, channel,
+                                                                               NoteTypeOf(click))))
             {
                 putNote(notes, tick, column.lane, NoteTypeOf(click), click.startLane);
                 result = ChartEdit::Toggled;
@@ -132,6 +127,10 @@ ChartEdit Editor::editChart(const ChartClick& click, int32 clientHeight, double 
             const double bpm = sorv::ParseDecimal(tempoText);
             const bool marked =
                 FindNote<ChangeTempo>(notes, [&](const ChangeTempo& t) { return t.tick == tick; }) != notes.end();
+            if (!marked && !TempoMarkFits(tick, length))
+            {
+                return ChartEdit::TempoPastWholeNote;
+            }
             if (!marked && !IsUsableTempo(bpm))
             {
                 return ChartEdit::TempoRefused;

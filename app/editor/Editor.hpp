@@ -36,6 +36,10 @@ enum class ChartEdit
     // tempo; the chart is unchanged and the caller shows TempoRefusedText
     // in an OK box.
     TempoRefused,
+    // A tempo mark was to be placed past the first whole note of a long
+    // measure, where the file cannot hold it; the chart is unchanged and the
+    // caller shows TempoPastWholeNoteText (MeasureFit.hpp) in an OK box.
+    TempoPastWholeNote,
 };
 
 inline constexpr const char16_t* TempoRefusedText = u"テンポには0より大きい数値を入力してください。";

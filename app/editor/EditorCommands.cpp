@@ -1,10 +1,14 @@
 #include "app/editor/Editor.hpp"
 
 #include "app/editor/EditorMessageBox.hpp"
+#include "app/editor/MeasureFit.hpp"
 #include "app/editor/RhythmText.hpp"
 #include "app/editor/WidgetIds.hpp"
 #include "app/editor/ZoomRatioText.hpp"
 #include "engine/core/Format.hpp"
+
+#include <functional>
+#include <utility>
 
 namespace fumenta {
 
@@ -25,6 +29,41 @@ void Remeasure(Editor& editor)
 {
     editor.score.updateMeasureLengths();
     editor.relayout();
+}
+
+// After a change of the measures' lengths: what no longer fits its measure
+// goes only once the user says so, at once and in view; any other answer
+// has `undo` put the measures back as they were. True when the change
+// stands.
+bool KeepOnlyWhatFits(Editor& editor, const MisfitSet& before, const std::function<void()>& undo)
+{
+    editor.score.updateMeasureLengths();
+    const LeftBehind lost = LeftBehindSince(editor.score, before);
+    if (lost.empty())
+    {
+        return true;
+    }
+    editor.pauseMusic();
+    if (ShowEditorBox(LeftBehindQuestion(lost), MessageBoxButtons::YesNo) != MessageBoxResult::Yes)
+    {
+        undo();
+        editor.score.updateMeasureLengths();
+        return false;
+    }
+    RemoveFromChart(editor.score, lost);
+    return true;
+}
+
+// The selected measure's rhythm, with the lengths it gives.
+void ChangeRhythm(Editor& editor, std::shared_ptr<sorv::Rhythm> rhythm)
+{
+    sorv::Measure& measure = *editor.score.measures[static_cast<std::size_t>(editor.selectedMeasure)];
+    const MisfitSet before = MisfitsOf(editor.score);
+    std::shared_ptr<sorv::Rhythm> old = std::exchange(measure.rhythm, std::move(rhythm));
+    if (KeepOnlyWhatFits(editor, before, [&] { measure.rhythm = std::move(old); }))
+    {
+        Remeasure(editor);
+    }
 }
 
 } // namespace
@@ -69,7 +108,14 @@ void Editor::removeMeasure()
             return;
         }
     }
+    // The measures after it may take another length from the rhythms.
+    const MisfitSet before = MisfitsOf(score);
+    const std::shared_ptr<sorv::Measure> removed = *selected;
     measures.erase(selected);
+    if (!KeepOnlyWhatFits(*this, before, [&] { measures.insert(measures.begin() + selectedMeasure, removed); }))
+    {
+        return;
+    }
     if (static_cast<std::size_t>(selectedMeasure) >= measures.size())
     {
         --selectedMeasure;
@@ -86,15 +132,12 @@ void Editor::setRhythm()
         ShowEditorBox(reading.refusal);
         return;
     }
-    score.measures[static_cast<std::size_t>(selectedMeasure)]->rhythm =
-        std::make_shared<sorv::Rhythm>(reading.numerator, reading.denominator);
-    Remeasure(*this);
+    ChangeRhythm(*this, std::make_shared<sorv::Rhythm>(reading.numerator, reading.denominator));
 }
 
 void Editor::removeRhythm()
 {
-    score.measures[static_cast<std::size_t>(selectedMeasure)]->rhythm.reset();
-    Remeasure(*this);
+    ChangeRhythm(*this, nullptr);
 }
 
 void Editor::channelUp()

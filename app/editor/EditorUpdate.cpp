@@ -2,6 +2,7 @@
 
 #include "app/editor/EditorMessageBox.hpp"
 #include "app/editor/GUITextureButton.hpp"
+#include "app/editor/MeasureFit.hpp"
 #include "app/editor/WidgetIds.hpp"
 #include "engine/window/Input.hpp"
 #include "engine/window/Key.hpp"
@@ -123,10 +124,10 @@ void EditChartByMouse(Editor& e)
     }
     const ChartEdit edit = e.editChart(click, sorv::Window::ClientRect().h, e.song.positionSeconds(),
                                        e.mainPanel.getTextField(WidgetId::Tempo).text());
-    if (edit == ChartEdit::TempoRefused)
+    if (edit == ChartEdit::TempoRefused || edit == ChartEdit::TempoPastWholeNote)
     {
         e.pauseMusic();
-        ShowEditorBox(TempoRefusedText);
+        ShowEditorBox(edit == ChartEdit::TempoRefused ? TempoRefusedText : TempoPastWholeNoteText);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "app/editor/HeaderFields.hpp"
 #include "app/editor/OpenErrorText.hpp"
 #include "app/editor/SimulatorLaunch.hpp"
+#include "engine/core/Format.hpp"
 #include "engine/core/ProgramFile.hpp"
 #include "engine/window/Dialog.hpp"
 #include "engine/window/MessageBox.hpp"
@@ -22,6 +23,8 @@ namespace {
 
 constexpr const char16_t* UnsavedQuestion = u"譜面が変更されています。保存しますか？";
 constexpr const char16_t* SaveFailedText = u"譜面を保存できませんでした。";
+constexpr const char16_t* SavedWithoutText =
+    u"譜面を保存しましたが、ファイルに書けないノート{}個とテンポ変更{}個は保存されていません。";
 constexpr const char16_t* SimulatorMissingText = u"シミュレーターが存在しません。";
 constexpr const char16_t* OpenTitle = u"開く";
 constexpr const char16_t* SaveAsTitle = u"名前をつけて保存";
@@ -45,13 +48,22 @@ void Tell(Editor& editor, const sorv::String& text)
 }
 
 // A failed write leaves the file, the chart's path and `modified` as they
-// were, so nothing is taken for saved that is not.
+// were, so nothing is taken for saved that is not. A file written without
+// something the chart holds is said so, and the chart stays modified. True
+// when the file was written.
 bool SaveTo(Editor& editor, const sorv::String& path)
 {
-    if (!editor.score.save(path))
+    const sorv::SaveResult saved = editor.score.save(path);
+    if (!saved.written)
     {
         Tell(editor, sorv::String(SaveFailedText) + u"\n" + path);
         return false;
+    }
+    if (!saved.leftOut.none())
+    {
+        Tell(editor,
+             sorv::FormatWith(SavedWithoutText, saved.leftOut.notes, saved.leftOut.tempoChanges) + u"\n" + path);
+        return true;
     }
     editor.modified = false;
     return true;

@@ -2,10 +2,13 @@
 
 #include "tests/chart/ChartTestSupport.hpp"
 #include "tests/support/LogCapture.hpp"
+#include "tests/support/ScratchFolders.hpp"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <string>
 
 using namespace sorv;
 using namespace sorv::test;
@@ -191,14 +194,60 @@ TEST(ChartWriter, TempoPositionsReadBackToEveryTick)
     }
 }
 
-TEST(ChartWriter, TempoChangeBeyondTheFirstWholeNoteIsReportedNotMoved)
+// A chart built by a program may hold what the file cannot (the editor
+// places nothing of the kind): the save writes the rest, counts what it left
+// out and does not report success.
+TEST(ChartWriter, ASaveThatLeavesSomethingOutSaysWhat)
 {
-    LogCapture log;
-    Score score = MeasureWith(4, {std::make_shared<ChangeTempo>(1000, 90.0), std::make_shared<ChangeTempo>(0, 91.0)});
-    score.measures[4]->rhythm = std::make_shared<Rhythm>(2, 1);
-    score.updateMeasureLengths();
-    EXPECT_EQ(Body(score), (Array<String>{u"#Measure 4,8/4", u"#ChangeBPM 4,91"}));
-    EXPECT_TRUE(log.contains(LogLevel::App, u"小節 4 の tick 1000 のテンポ変更"));
+    const auto tempo = [](int32 tick) { return std::make_shared<ChangeTempo>(tick, 90.0); };
+    struct Case
+    {
+        const char* what;
+        Rhythm rhythm;
+        std::shared_ptr<Note> item;
+        ChartLoss leftOut;
+        const char16_t* logged;
+    };
+    const Case cases[] = {
+        {"5/4, tempo at 767", {5, 4}, tempo(767), {}, nullptr},
+        {"5/4, tempo at 768", {5, 4}, tempo(768), {0, 1}, u"小節 4 の tick 768 のテンポ変更"},
+        {"9/8, tempo at 767", {9, 8}, tempo(767), {}, nullptr},
+        {"9/8, tempo at 768", {9, 8}, tempo(768), {0, 1}, u"小節 4 の tick 768 のテンポ変更"},
+        {"8/4, tempo at 767", {8, 4}, tempo(767), {}, nullptr},
+        {"8/4, tempo at 768", {8, 4}, tempo(768), {0, 1}, u"小節 4 の tick 768 のテンポ変更"},
+        {"8/4, tempo at 1000", {8, 4}, tempo(1000), {0, 1}, u"小節 4 の tick 1000 のテンポ変更"},
+        {"4/4, a tap past the end", {4, 4}, Tap(800), {1, 0}, u"小節 4 のノーツ (チャンネル 0, tick 800)"},
+        // Tick 1520 of 1524 needs at least 381 slots.
+        {"127/64, a tap on no line", {127, 64}, Tap(1520), {1, 0}, u"小節 4 のノーツ (チャンネル 0, tick 1520)"},
+    };
+    const std::filesystem::path folder = NewScratchFolder();
+    for (const Case& c : cases)
+    {
+        Score score = MeasureWith(4, {std::make_shared<ChangeTempo>(0, 91.0), Tap(12), c.item});
+        score.measures[4]->rhythm = std::make_shared<Rhythm>(c.rhythm);
+        score.updateMeasureLengths();
+        const String path = PathText(folder / (std::to_string(&c - cases) + ".txt"));
+        LogCapture log;
+        const SaveResult saved = score.save(path);
+
+        EXPECT_EQ(static_cast<bool>(saved), c.leftOut.none()) << c.what;
+        EXPECT_TRUE(saved.written) << c.what << ": the rest is kept";
+        EXPECT_EQ(saved.leftOut.notes, c.leftOut.notes) << c.what;
+        EXPECT_EQ(saved.leftOut.tempoChanges, c.leftOut.tempoChanges) << c.what;
+        if (c.logged)
+        {
+            EXPECT_TRUE(log.contains(LogLevel::App, c.logged)) << c.what;
+        }
+        Array<NoteRecord> expected = Records(*score.measures[4]);
+        if (!c.leftOut.none())
+        {
+            expected.pop_back();
+        }
+        Array<NoteRecord> read = Records(*Score(path).measures.at(4));
+        std::sort(expected.begin(), expected.end());
+        std::sort(read.begin(), read.end());
+        EXPECT_EQ(read, expected) << c.what;
+    }
 }
 
 TEST(ChartWriter, RhythmsReadBackToTheSameLength)

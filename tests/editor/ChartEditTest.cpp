@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <string>
 #include <typeinfo>
 
 using namespace fumenta;
@@ -254,6 +256,63 @@ TEST_F(ChartClicks, InLongMeasuresOnlyNotesTheFileCanHoldArePlaced)
         const sorv::Score read(path);
         EXPECT_TRUE(read.errors.empty()) << c.beats << "/4";
         EXPECT_EQ(TicksOf(*read.measures.at(0)), c.placedTicks) << c.beats << "/4: as saved";
+    }
+}
+
+// The file places a tempo mark by a fraction of a whole note: in a longer
+// measure a click past the first whole note places nothing, and says why,
+// while a mark left there by a program still goes with a click. What was
+// placed saves and reads back.
+TEST_F(ChartClicks, InLongMeasuresTempoMarksGoOnlyWithinTheFirstWholeNote)
+{
+    struct Case
+    {
+        int32 numerator, denominator;
+        // On division 64, 5 pixels and 12 ticks apart.
+        int32 line;
+        ChartEdit edit;
+    };
+    const Case cases[] = {
+        {5, 4, 63, ChartEdit::Toggled},
+        {5, 4, 64, ChartEdit::TempoPastWholeNote},
+        {5, 4, 79, ChartEdit::TempoPastWholeNote},
+        {9, 8, 63, ChartEdit::Toggled},
+        {9, 8, 64, ChartEdit::TempoPastWholeNote},
+        {8, 4, 63, ChartEdit::Toggled},
+        {8, 4, 64, ChartEdit::TempoPastWholeNote},
+        {8, 4, 127, ChartEdit::TempoPastWholeNote},
+        {4, 4, 63, ChartEdit::Toggled},
+    };
+    const std::filesystem::path folder = sorv::test::NewScratchFolder();
+    for (const Case& c : cases)
+    {
+        const std::string what =
+            std::to_string(c.numerator) + "/" + std::to_string(c.denominator) + ", tick " + std::to_string(12 * c.line);
+        editor.score = sorv::Score();
+        editor.score.measures[0]->rhythm = std::make_shared<sorv::Rhythm>(c.numerator, c.denominator);
+        editor.score.updateMeasureLengths();
+        editor.divisionIndex = 4;
+        editor.relayout();
+        editor.modified = false;
+        EXPECT_EQ(click(450, -5.0 * c.line, true, std::nullopt, u"150"), c.edit) << what;
+        const bool placed = c.edit == ChartEdit::Toggled;
+        ASSERT_EQ(notesOf(0).size(), placed ? 1u : 0u) << what;
+        EXPECT_EQ(editor.modified, placed) << what;
+
+        const sorv::String path = sorv::test::PathText(folder / "chart.txt");
+        ASSERT_TRUE(editor.score.save(path)) << what;
+        const sorv::Score read(path);
+        ASSERT_EQ(read.measures.at(0)->notes.size(), notesOf(0).size()) << what;
+        if (placed)
+        {
+            EXPECT_EQ(read.measures[0]->notes[0]->tick, 12 * c.line) << what;
+        }
+        if (!placed)
+        {
+            test::AddTempo(editor, 0, 12 * c.line, 150.0);
+            EXPECT_EQ(click(450, -5.0 * c.line), ChartEdit::Toggled) << what << ": removed";
+            EXPECT_TRUE(notesOf(0).empty()) << what;
+        }
     }
 }
 

@@ -6,12 +6,17 @@
 #include "app/editor/RhythmText.hpp"
 #include "app/editor/WidgetIds.hpp"
 #include "platform/dialogs/MessageBoxStyle.hpp"
+#include "tests/chart/ChartTestSupport.hpp"
 #include "tests/editor/PanelEngine.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 using namespace sorv;
@@ -364,6 +369,240 @@ TEST_F(EditorCommandTest, ChannelAndDivisionStepWithinTheirBoundsAndShowTheirVal
     }
     EXPECT_FALSE(editor().modified) << "settings only";
     EXPECT_TRUE(editor().layout.noteList.empty()) << "no layout";
+}
+
+// A new or removed rhythm, or a removed measure, that leaves notes or tempo
+// marks where the file cannot hold them in their measure (past its new end,
+// or on no note line of its new length) asks first, naming how many. Yes
+// takes them out at once, in view, and the saved file reads back to the
+// chart as drawn; No changes nothing.
+TEST_F(EditorCommandTest, ChangesThatLeaveNotesTheFileCannotHoldAskFirst)
+{
+    enum class Command
+    {
+        SetRhythm,
+        RemoveRhythm,
+        RemoveMeasure,
+    };
+    // Lane 0 on every line of division 64 in measure 0, placed by clicks
+    // (5 pixels and 12 ticks apart).
+    const auto tapEveryLine = [this]
+    {
+        editor().divisionIndex = 4;
+        editor().relayout();
+        for (int32 line = 0; line < 64; ++line)
+        {
+            fumenta::ChartClick click;
+            click.cursor = {100, 708 - 5.0 * line};
+            click.left = true;
+            ASSERT_EQ(editor().editChart(click, 768, 0.0, u"120"), fumenta::ChartEdit::Toggled) << line;
+        }
+    };
+    std::vector<int32> everyLine;
+    for (int32 line = 0; line < 64; ++line)
+    {
+        everyLine.push_back(12 * line);
+    }
+    // In 32/4 (6144 ticks) a tap alone at tick 12 or 684 would need a grid
+    // of more slots than a line holds: 12/6144 and 684/6144 of the measure
+    // start no slot of any grid of up to 291 slots.
+    std::vector<int32> butTwoLines = everyLine;
+    std::erase_if(butTwoLines, [](int32 tick) { return tick == 12 || tick == 684; });
+    struct Item
+    {
+        std::size_t measure;
+        int32 tick;
+        bool tempo = false;
+    };
+    struct Case
+    {
+        const char* what;
+        bool tapEveryLine;
+        std::vector<std::pair<std::size_t, Rhythm>> rhythms;
+        std::vector<Item> items;
+        int32 selected;
+        Command command;
+        const char16_t* rhythmText;
+        // Asked about; none: nothing is asked.
+        int32 notesGoing;
+        int32 marksGoing;
+        // After Yes, every tick of this measure (an index after the command).
+        std::size_t watched;
+        std::vector<int32> ticksKept;
+    };
+    const Case cases[] = {
+        {"division-64 taps, then 32/4", true, {}, {}, 0, Command::SetRhythm, u"32/4", 2, 0, 0, butTwoLines},
+        {"division-64 taps, then 8/4", true, {}, {}, 0, Command::SetRhythm, u"8/4", 0, 0, 0, everyLine},
+        {"6/4 with taps past beat 4, then 4/4",
+         false,
+         {{0, {6, 4}}},
+         {{0, 0}, {0, 768}, {0, 960}, {0, 700, true}},
+         0,
+         Command::SetRhythm,
+         u"4/4",
+         2,
+         0,
+         0,
+         {0, 700}},
+        {"a tempo mark past beat 3, then 3/4",
+         false,
+         {},
+         {{0, 0, true}, {0, 672, true}, {0, 384}},
+         0,
+         Command::SetRhythm,
+         u"3/4",
+         0,
+         1,
+         0,
+         {0, 384}},
+        {"the measure after a new rhythm shrinks too",
+         false,
+         {},
+         {{3, 600}, {3, 576, true}, {3, 0}},
+         2,
+         Command::SetRhythm,
+         u"3/4",
+         1,
+         1,
+         3,
+         {0}},
+        {"removing 6/4: the measure and the next take 4/4",
+         false,
+         {{2, {6, 4}}},
+         {{2, 100}, {2, 1000}, {3, 800}, {3, 0, true}},
+         2,
+         Command::RemoveRhythm,
+         nullptr,
+         2,
+         0,
+         2,
+         {100}},
+        {"removing an empty 6/4 measure: the one after takes 4/4",
+         false,
+         {{1, {6, 4}}},
+         {{2, 0}, {2, 900}},
+         1,
+         Command::RemoveMeasure,
+         nullptr,
+         1,
+         0,
+         1,
+         {0}},
+    };
+    const std::filesystem::path folder = sorv::test::NewScratchFolder();
+    for (const Case& c : cases)
+    {
+        for (const int answer : {pd::MessageBoxId::Yes, pd::MessageBoxId::No})
+        {
+            const bool asks = c.notesGoing + c.marksGoing > 0;
+            if (!asks && answer == pd::MessageBoxId::No)
+            {
+                continue;
+            }
+            const std::string what = std::string(c.what) + (answer == pd::MessageBoxId::Yes ? ", Yes" : ", No");
+            editor().score = Score();
+            for (const auto& [measure, r] : c.rhythms)
+            {
+                measures()[measure]->rhythm = std::make_shared<Rhythm>(r);
+            }
+            editor().score.updateMeasureLengths();
+            for (const Item& item : c.items)
+            {
+                item.tempo ? measures()[item.measure]->notes.push_back(std::make_shared<ChangeTempo>(item.tick, 150.0))
+                           : addTap(item.measure, item.tick);
+            }
+            if (c.tapEveryLine)
+            {
+                tapEveryLine();
+            }
+            editor().selectedMeasure = c.selected;
+            editor().relayout();
+            ready();
+            const auto oldMeasures = measures();
+            std::vector<std::shared_ptr<Rhythm>> oldRhythms;
+            std::vector<Array<std::shared_ptr<Note>>> oldNotes;
+            std::vector<double> oldLengths;
+            for (const auto& m : measures())
+            {
+                oldRhythms.push_back(m->rhythm);
+                oldNotes.push_back(m->notes);
+                oldLengths.push_back(m->length);
+            }
+            const std::size_t before = shown().size();
+            if (asks)
+            {
+                m_engine.test.dialogs.pressButton(answer);
+            }
+
+            if (c.rhythmText)
+            {
+                editor().mainPanel.getTextField(WidgetId::MeasureRhythm).setText(c.rhythmText);
+            }
+            c.command == Command::SetRhythm      ? editor().setRhythm()
+            : c.command == Command::RemoveRhythm ? editor().removeRhythm()
+                                                 : editor().removeMeasure();
+
+            EXPECT_EQ(m_engine.test.dialogs.unansweredCount(), 0u) << what;
+            if (asks)
+            {
+                expectBox(before,
+                          (u"小節の長さが変わるため、収まらなくなるノート" + Format(c.notesGoing) + u"個とテンポ変更" +
+                           Format(c.marksGoing) + u"個を削除します。よろしいですか？")
+                              .str(),
+                          2, what);
+            }
+            else
+            {
+                EXPECT_EQ(shown().size(), before) << what << ": nothing asked";
+            }
+            if (answer == pd::MessageBoxId::No)
+            {
+                EXPECT_EQ(measures(), oldMeasures) << what;
+                for (std::size_t i = 0; i < measures().size(); ++i)
+                {
+                    EXPECT_EQ(measures()[i]->rhythm, oldRhythms[i]) << what << ", measure " << i;
+                    EXPECT_EQ(measures()[i]->notes, oldNotes[i]) << what << ", measure " << i;
+                    EXPECT_EQ(measures()[i]->length, oldLengths[i]) << what << ", measure " << i;
+                }
+                EXPECT_FALSE(editor().modified) << what;
+                continue;
+            }
+
+            EXPECT_TRUE(editor().modified) << what;
+            std::vector<int32> ticks;
+            for (const auto& note : measures()[c.watched]->notes)
+            {
+                ticks.push_back(note->tick);
+            }
+            std::sort(ticks.begin(), ticks.end());
+            EXPECT_EQ(ticks, c.ticksKept) << what;
+            std::size_t playable = 0;
+            for (const auto& m : measures())
+            {
+                for (const auto& note : m->notes)
+                {
+                    playable += typeid(*note) == typeid(PlayableNote) ? 1 : 0;
+                }
+            }
+            EXPECT_EQ(editor().layout.noteList.size(), playable) << what << ": laid out at once";
+
+            // What is drawn is what the file holds.
+            const String path = sorv::test::PathText(folder / "saved.txt");
+            ASSERT_TRUE(editor().score.save(path)) << what;
+            const Score read(path);
+            // A file makes at least 200 measures.
+            ASSERT_GE(read.measures.size(), measures().size()) << what;
+            for (std::size_t i = 0; i < measures().size(); ++i)
+            {
+                EXPECT_EQ(read.measures[i]->length, measures()[i]->length) << what << ", measure " << i;
+                auto drawn = sorv::test::Records(*measures()[i]);
+                auto saved = sorv::test::Records(*read.measures[i]);
+                std::sort(drawn.begin(), drawn.end());
+                std::sort(saved.begin(), saved.end());
+                EXPECT_EQ(saved, drawn) << what << ", measure " << i;
+            }
+        }
+    }
 }
 
 } // namespace

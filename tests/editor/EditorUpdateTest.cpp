@@ -462,4 +462,30 @@ TEST_F(EditorUpdateTest, AClickOnTheChartEditsItWithTheTempoFieldsText)
     EXPECT_FALSE(editor().song.isPlaying()) << "paused before the box";
 }
 
+TEST_F(EditorUpdateTest, ATempoMarkPastTheFirstWholeNoteIsRefusedInABox)
+{
+    measures()[0]->rhythm = std::make_shared<Rhythm>(5, 4);
+    editor().score.updateMeasureLengths();
+    editor().relayout();
+    editor().modified = false;
+    editor().mainPanel.getTextField(WidgetId::Tempo).setText(u"150");
+    ASSERT_TRUE(editor().song.play());
+    m_engine.test.dialogs.pressButton(pd::MessageBoxId::OK);
+    // Division 8: 40 pixels a line, tick 768 a whole note up.
+    clickChart(MouseButton::Left, TempoX, StartY - 320);
+    EXPECT_EQ(notesInMeasure0(), 0u);
+    EXPECT_FALSE(editor().modified);
+    const auto shown = m_engine.test.dialogs.shown();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].title, "Fumenta");
+    EXPECT_EQ(shown[0].text,
+              "譜面ファイルに書けないため、テンポ変更は小節の先頭から全音符1つ分の範囲にしか置けません。");
+    EXPECT_EQ(shown[0].buttons.size(), 1u);
+    EXPECT_FALSE(editor().song.isPlaying()) << "paused before the box";
+
+    clickChart(MouseButton::Left, TempoX, StartY - 280);
+    EXPECT_EQ(notesInMeasure0(), 1u) << "tick 672 takes it";
+    EXPECT_EQ(m_engine.test.dialogs.shown().size(), 1u);
+}
+
 } // namespace

@@ -286,6 +286,51 @@ TEST_F(FileCommandTest, SaveWritesWhereItShouldAndAFailureKeepsEverything)
     }
 }
 
+// A chart built by a program may hold what the file cannot: the save writes
+// the rest, says what it left out, and the chart stays modified.
+TEST_F(FileCommandTest, ASaveThatLeavesSomethingOutSaysSoAndKeepsTheChartModified)
+{
+    for (const bool saveAs : {false, true})
+    {
+        restart();
+        const fs::path own = folder / "own.txt";
+        editChart();
+        AddNote(*editor, 0, 800, 1, 0, 2);
+        editor->score.measures[1]->rhythm = std::make_shared<sorv::Rhythm>(8, 4);
+        editor->score.updateMeasureLengths();
+        AddTempo(*editor, 1, 1000, 90.0);
+        AddTempo(*editor, 1, 0, 91.0);
+        editor->relayout();
+        if (saveAs)
+        {
+            choose(own);
+        }
+        else
+        {
+            editor->score.path = PathText(own);
+        }
+
+        saveAs ? editor->saveFileAs() : editor->saveFile();
+
+        std::vector<std::string> expected;
+        if (saveAs)
+        {
+            expected.push_back(SaveDialog);
+        }
+        expected.push_back(
+            "box 譜面を保存しましたが、ファイルに書けないノート1個とテンポ変更1個は保存されていません。\n" +
+            own.string());
+        EXPECT_EQ(shown(), expected) << saveAs;
+        EXPECT_TRUE(editor->modified) << saveAs;
+        EXPECT_EQ(editor->score.path, PathText(own)) << saveAs << ": the rest is in this file";
+        EXPECT_TRUE(savedWithTheEdit(own)) << saveAs;
+        const sorv::Score saved(PathText(own));
+        ASSERT_EQ(saved.measures.at(1)->notes.size(), 1u) << saveAs;
+        EXPECT_EQ(saved.measures[1]->notes[0]->tick, 0) << saveAs;
+        EXPECT_EQ(editor->score.measures[1]->notes.size(), 2u) << saveAs << ": the chart keeps everything";
+    }
+}
+
 TEST_F(FileCommandTest, SaveAsFindsTheSongBesideTheNewFile)
 {
     sorv::test::WriteFileBytes(folder / "b" / "song.ogg", "not decoded here");
