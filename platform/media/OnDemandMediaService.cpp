@@ -91,6 +91,11 @@ std::unique_ptr<FrameEncoder> MediaModule::openFrameEncoder(const FrameEncoderSe
     return service ? service->openFrameEncoder(settings) : nullptr;
 }
 
+bool MediaModule::startUp()
+{
+    return m_module.table() != nullptr;
+}
+
 const MediaService& ModuleMediaService()
 {
     return OnDemandMediaService<MediaModuleFile>();
