@@ -45,7 +45,8 @@ void MediaModule::routeLoadFailure(LogSink sink)
 DecodeResult MediaModule::decodeAudio(ByteInput& input, int minRate, int maxRate, const StereoSink& sink)
 {
     const MediaService* service = m_module.table();
-    return service ? service->decodeAudio(input, minRate, maxRate, sink) : DecodeResult{DecodeStatus::NotAContainer};
+    return service ? service->decodeAudio(input, minRate, maxRate, sink)
+                   : DecodeResult{DecodeStatus::NotAContainer, 0, {}};
 }
 
 std::optional<MediaTags> MediaModule::readTags(ByteInput& input)
