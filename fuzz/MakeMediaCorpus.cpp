@@ -1,7 +1,7 @@
 // Writes the seed files of the media harness into fuzz/corpus/media, made by
 // the media layer's own encoders: short tones as M4A, ADTS, WMA and MP3, a
 // tagged MP3, a six-channel M4A and a cut one, PCM and ADPCM WAV, FLAC,
-// ALAC, Vorbis and Opus; and those of the playback harness into
+// ALAC, Vorbis and Opus, and cut Vorbis, FLAC and WAV; and those of the playback harness into
 // fuzz/corpus/playback, made by the video writer: AVI of each of our codecs,
 // MP4, MOV, WMV and a cut MP4, PCM and ADPCM sound in AVI and MOV, and a
 // camera's AVI of JPEG frames and 8-bit sound (made by the tests' own AVI
@@ -20,6 +20,7 @@
 #include <fstream>
 #include <numbers>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -122,6 +123,15 @@ int main(int argc, char** argv)
     Bytes cut = Encode("aac", "ipod", 2, 8000, 32000);
     cut.resize(cut.size() * 2 / 3);
     Save(root / "cut.m4a", cut);
+    // Cut files, whose decode breaks off: mid-page, mid-frame, mid-packet.
+    for (const auto& [name, encoder, muxer] :
+         {std::tuple{"cut.ogg", "libvorbis", "ogg"}, std::tuple{"cut.flac", "flac", "flac"},
+          std::tuple{"cut.wav", "pcm_s16le", "wav"}})
+    {
+        Bytes whole = Encode(encoder, muxer, 2, 8000, 32000);
+        whole.resize(whole.size() * 3 / 4);
+        Save(root / name, whole);
+    }
 
     const std::filesystem::path videos = std::filesystem::path(argv[1]) / "playback";
     SaveVideo<sorv::VideoWriterAVI>(videos / "dib.avi", 6, 8, 6, 3);

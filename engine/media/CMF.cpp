@@ -164,7 +164,8 @@ Wave CMF::decode(IReader& reader)
         return {};
     }
     Wave wave;
-    switch (DecodeInto(m_service, reader, wave).status)
+    const platform::media::DecodeResult result = DecodeInto(m_service, reader, wave);
+    switch (result.status)
     {
     case platform::media::DecodeStatus::NotAContainer:
         Logger::Write(LogLevel::Fail, u"fail: MFCreateSourceReaderFromByteStream");
@@ -175,6 +176,10 @@ Wave CMF::decode(IReader& reader)
     case platform::media::DecodeStatus::Decoded:
     case platform::media::DecodeStatus::ReadError:
         break;
+    }
+    if (!result.damage.empty())
+    {
+        Logger::Write(LogLevel::Fail, u"fail: decode 音声データが壊れています (" + FromUTF8(result.damage) + u")");
     }
     return wave;
 }
@@ -192,9 +197,15 @@ Wave CMF::decodeFile(const FilePath& path)
         return {};
     }
     Wave wave;
-    if (DecodeInto(m_service, reader, wave).status != platform::media::DecodeStatus::Decoded)
+    const platform::media::DecodeResult result = DecodeInto(m_service, reader, wave);
+    if (result.status != platform::media::DecodeStatus::Decoded)
     {
         Logger::Write(LogLevel::Fail, u"fail: loadFile 対応していないオーディオファイル形式です");
+    }
+    if (!result.damage.empty())
+    {
+        Logger::Write(LogLevel::Fail,
+                      u"fail: loadFile 音声ファイルが壊れています: " + path + u" (" + FromUTF8(result.damage) + u")");
     }
     return wave;
 }

@@ -8,6 +8,14 @@
 
 namespace sorv {
 
+namespace {
+
+// The picture's end is reckoned from the frames' times, which come as
+// fractions of a second: a microsecond apart they are one time.
+constexpr double TimeSlack = 1e-6;
+
+} // namespace
+
 CPlayer::CPlayer(std::unique_ptr<platform::media::PlaybackSession> session, uint32 generation, PlayerEventPost post,
                  PlaybackClock::Source clock, const StreamVoiceLender& lend)
     : m_session(std::move(session)), m_info(m_session->info()), m_generation(generation), m_post(std::move(post)),
@@ -169,6 +177,7 @@ void CPlayer::decodeAudio(std::unique_lock<std::mutex>& lock)
         m_audio.finish();
         return;
     }
+    m_soundFrames += samples.size() / 2;
     m_audio.push(std::move(samples));
 }
 
@@ -254,6 +263,9 @@ void CPlayer::rewind()
     m_clock.reset();
     m_voiceClock.reset();
     m_endPosted = false;
+    m_endPosition.reset();
+    m_lastShown.reset();
+    m_beforeLastShown.reset();
     // Stopped, so no pass reads what the flush drops.
     m_voice.stop();
     m_voice.flush();
@@ -263,6 +275,7 @@ void CPlayer::rewind()
         m_rewind = true;
         m_decodedAll = false;
         m_audioDecodedAll = !m_voiced;
+        m_soundFrames = 0;
         m_audio.restart();
     }
     m_wake.notify_all();
@@ -302,17 +315,39 @@ void CPlayer::setVolume(double volume)
     m_voice.setVolume(static_cast<float>(m_volume.load()));
 }
 
-double CPlayer::position()
+double CPlayer::clockSeconds()
 {
     if (!m_voiced)
     {
-        const double seconds = m_clock.seconds();
-        return m_info.duration > 0 ? std::min(seconds, m_info.duration) : seconds;
+        return m_clock.seconds();
     }
     // A voice taken back by the sound component answers 0.
     const uint64 played = m_voice.playedFrames();
     const uint64 atStart = m_playedAtStart.load();
     return m_voiceClock.seconds(played > atStart ? played - atStart : 0, m_state.load() == PlayerState::Playing);
+}
+
+double CPlayer::position()
+{
+    double seconds = clockSeconds();
+    if (m_endPosition)
+    {
+        seconds = std::min(seconds, *m_endPosition);
+    }
+    return m_info.duration > 0 ? std::min(seconds, m_info.duration) : seconds;
+}
+
+double CPlayer::pictureEnd() const
+{
+    if (!m_lastShown)
+    {
+        return m_info.duration;
+    }
+    if (!m_beforeLastShown)
+    {
+        return std::max(*m_lastShown, m_info.duration);
+    }
+    return *m_lastShown + (*m_lastShown - *m_beforeLastShown);
 }
 
 void CPlayer::update()
@@ -321,9 +356,12 @@ void CPlayer::update()
     {
         return;
     }
-    const double now = position();
+    // Frames past the duration the header gave are due by the clock, not
+    // by the position, which stands at that duration.
+    const double now = clockSeconds();
     bool taken = false;
     bool ended = false;
+    double soundEnd = 0;
     {
         std::unique_lock lock(m_mutex);
         for (;;)
@@ -332,6 +370,8 @@ void CPlayer::update()
             while (!m_rewind && !m_queue.empty() && m_queue.front().time <= now)
             {
                 m_shown = std::move(m_queue.front().image);
+                m_beforeLastShown = m_lastShown;
+                m_lastShown = m_queue.front().time;
                 m_queue.pop_front();
                 taken = true;
             }
@@ -346,10 +386,12 @@ void CPlayer::update()
             m_wake.notify_all();
             m_buffered.wait(lock, [this] { return m_rewind || !m_queue.empty() || m_decodedAll; });
         }
-        // The last frame stays up for the rest of the file's duration, and
-        // until its sound has played.
-        ended = !m_rewind && m_decodedAll && m_queue.empty() && now >= m_info.duration &&
+        // The last frame stays up for its own time, and until the sound has
+        // played: the end is what the file holds, which a cut file's header
+        // may put earlier or later.
+        ended = !m_rewind && m_decodedAll && m_queue.empty() && now + TimeSlack >= pictureEnd() &&
                 (!m_voiced || m_audio.isFinished());
+        soundEnd = static_cast<double>(m_soundFrames) / std::max(m_info.audioRate, 1);
     }
     if (taken)
     {
@@ -359,9 +401,11 @@ void CPlayer::update()
     if (ended && !m_endPosted)
     {
         m_endPosted = true;
-        // The silent clock would run on past the end; the voiced one stops
-        // with its sound.
+        // The silent clock would run on past the end, and the voice plays
+        // silence until the end is handled: the position stands where the
+        // picture or the sound ended, whichever was later.
         m_clock.pause();
+        m_endPosition = std::min(now, std::max(pictureEnd(), m_voiced ? soundEnd : 0.0));
         post(PlayerEventKind::Ended);
     }
 }

@@ -28,6 +28,7 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 namespace sorv {
@@ -74,7 +75,9 @@ public:
     // Until the sound component takes its voice back.
     bool hasAudio() const { return m_ready.load() && !m_voice.isEmpty(); }
     double duration() const { return m_info.duration; }
-    // On the application thread.
+    // On the application thread. Never past the duration reported, nor past
+    // the end once it came, though the clock may run on (frames or sound
+    // beyond what the header says, the voice's silence after the end).
     double position();
     Point videoSize() const;
     // The frame now shown, top-down; false without one, or when the image
@@ -83,8 +86,8 @@ public:
 
     // On the application thread, each frame: the latest due frame becomes
     // the one shown (waiting for the decoder when it is behind the clock);
-    // the end of the file is posted once it has been shown and the sound
-    // has played.
+    // the end of the file is posted once its last frame has had its time
+    // and the sound has played, whatever the header said the duration was.
     void update();
     PresentedVideo videoFrame() const;
     // The frame shown is copied to the screen again as if it were new.
@@ -95,6 +98,12 @@ public:
 
 private:
     bool setRegion(const Rect& region);
+    // The clock as it runs, unclamped: what the frames are due by.
+    double clockSeconds();
+    // Once every frame is shown: when the last one's time is over (its
+    // time plus the step from the one before; a lone frame lasts to the
+    // duration).
+    double pictureEnd() const;
     // Back to the first frame and sample, with the voice stopped.
     void rewind();
     // Under m_mutex: the queue is full or the file decoded to its end, and
@@ -130,6 +139,8 @@ private:
     std::deque<Decoded> m_queue;
     bool m_decodedAll = false;
     bool m_audioDecodedAll = false;
+    // Stereo frames of sound handed to the voice since the start.
+    uint64 m_soundFrames = 0;
     bool m_rewind = false;
     bool m_quit = false;
     bool m_readyPosted = false;
@@ -140,6 +151,11 @@ private:
     uint64 m_serial = 0;
     Rect m_region;
     bool m_endPosted = false;
+    // The times of the last two frames shown, once there are any.
+    std::optional<double> m_lastShown;
+    std::optional<double> m_beforeLastShown;
+    // Where position stands once the end was posted.
+    std::optional<double> m_endPosition;
 
     // Declared before the voice, which reads it until it goes.
     PlayerAudio m_audio;

@@ -58,6 +58,12 @@ bool VideoWriterMF::open(const FilePath& path, const Point& size, int32 codec, i
     {
         return false;
     }
+    // Nothing is made, not even the file, without the library.
+    if (!m_service || !m_service->startUp || !m_service->startUp())
+    {
+        Logger::Write(LogLevel::Fail, u"failed: MFStartup()");
+        return false;
+    }
     const Optional<String> failure = openEncoder(path, size, codec, scale, rate);
     if (failure.hasValue())
     {
@@ -78,10 +84,6 @@ Optional<String> VideoWriterMF::openEncoder(const FilePath& path, const Point& s
     if (!container.hasValue())
     {
         return String(u"動画ファイルの拡張子に対応する形式がありません: " + path);
-    }
-    if (!m_service)
-    {
-        return String(u"動画のエンコーダーがありません。");
     }
     if (!m_file.open(path, OpenMode::Replace))
     {

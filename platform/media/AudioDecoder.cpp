@@ -3,8 +3,11 @@
 #include "platform/media/ByteIO.hpp"
 #include "platform/media/DecoderSetup.hpp"
 #include "platform/media/StereoConverter.hpp"
+#include "platform/media/StreamEnd.hpp"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -23,35 +26,40 @@ public:
     }
 
     int rate() const { return m_converter ? m_rate : 0; }
+    double seconds() const { return m_converter ? static_cast<double>(m_frames) / m_rate : 0.0; }
 
-    bool receive()
+    // 0 once the decoder has nothing ready; else the decoder's error for a
+    // frame it could not make, or SinkRefused.
+    int receive()
     {
         if (!m_frame)
         {
-            return false;
+            return AVERROR(ENOMEM);
         }
         for (;;)
         {
             const int r = avcodec_receive_frame(&m_decoder, m_frame.get());
-            // A frame the decoder could not make is passed over.
-            if (r == AVERROR(EAGAIN) || r == AVERROR_EOF || r == AVERROR_INVALIDDATA)
+            if (r == AVERROR(EAGAIN) || r == AVERROR_EOF)
             {
-                return true;
+                return 0;
             }
             if (r < 0)
             {
-                return false;
+                return r;
             }
             const bool handed = hand(*m_frame);
             av_frame_unref(m_frame.get());
             if (!handed)
             {
-                return false;
+                return SinkRefused;
             }
         }
     }
 
     bool finish() { return !m_converter || (m_converter->drain(m_stereo) && give()); }
+
+    // The sink refused the frames, or memory ran out: no fault of the file.
+    static constexpr int SinkRefused = AVERROR(ENOMEM);
 
 private:
     bool hand(const AVFrame& frame)
@@ -68,7 +76,11 @@ private:
         return m_converter->convert(frame, m_stereo) && give();
     }
 
-    bool give() { return m_stereo.empty() || m_sink(m_stereo.data(), m_stereo.size() / 2); }
+    bool give()
+    {
+        m_frames += m_stereo.size() / 2;
+        return m_stereo.empty() || m_sink(m_stereo.data(), m_stereo.size() / 2);
+    }
 
     AVCodecContext& m_decoder;
     int m_minRate;
@@ -77,33 +89,58 @@ private:
     FramePtr m_frame;
     std::optional<StereoConverter> m_converter;
     int m_rate = 0;
+    std::uint64_t m_frames = 0;
     std::vector<std::int16_t> m_stereo;
 };
+
+// A decode stopped by damage in the file.
+DecodeResult Damaged(const FrameDrain& drain, std::string why)
+{
+    return {DecodeStatus::ReadError, drain.rate(), std::move(why)};
+}
+
+DecodeResult Refused(const FrameDrain& drain, const char* what, int error)
+{
+    if (error == FrameDrain::SinkRefused)
+    {
+        return {DecodeStatus::ReadError, drain.rate(), {}};
+    }
+    return Damaged(drain, std::string(what) + " (" + ErrorText(error) + ")");
+}
+
+std::string Seconds(double seconds)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3f", seconds);
+    return text;
+}
 
 } // namespace
 
 DecodeResult DecodeAudio(ByteInput& input, int minRate, int maxRate, const StereoSink& sink)
 {
     IOContextPtr io = MakeInputIO(input);
-    InputContextPtr container = OpenInput(io.get());
+    std::string damage;
+    InputContextPtr container = OpenInput(io.get(), InputFormatWhitelist, InputCodecWhitelist, &damage);
     if (!container)
     {
-        return {DecodeStatus::NotAContainer, 0};
+        return {DecodeStatus::NotAContainer, 0, damage};
     }
     const int index = FirstAudioStream(*container);
     if (index < 0)
     {
-        return {DecodeStatus::NoAudio, 0};
+        return {DecodeStatus::NoAudio, 0, {}};
     }
     for (unsigned i = 0; i < container->nb_streams; ++i)
     {
         container->streams[i]->discard = static_cast<int>(i) == index ? AVDISCARD_DEFAULT : AVDISCARD_ALL;
     }
-    CodecContextPtr decoder = OpenDecoder(*container->streams[index]);
+    const AVStream& stream = *container->streams[index];
+    CodecContextPtr decoder = OpenDecoder(stream);
     PacketPtr packet(av_packet_alloc());
     if (!decoder || !packet)
     {
-        return {DecodeStatus::NoAudio, 0};
+        return {DecodeStatus::NoAudio, 0, {}};
     }
     FrameDrain drain(*decoder, minRate, maxRate, sink);
     for (;;)
@@ -115,26 +152,52 @@ DecodeResult DecodeAudio(ByteInput& input, int minRate, int maxRate, const Stere
         }
         if (r < 0)
         {
-            return {DecodeStatus::ReadError, drain.rate()};
+            return Refused(drain, "the container breaks off", r);
         }
         if (packet->stream_index == index)
         {
-            const int sent = avcodec_send_packet(decoder.get(), packet.get());
-            // A damaged packet is passed over; the decoder picks up at the
-            // next one.
-            if ((sent < 0 && sent != AVERROR_INVALIDDATA) || !drain.receive())
+            const bool cut = (packet->flags & AV_PKT_FLAG_CORRUPT) != 0;
+            const int sent = cut ? 0 : avcodec_send_packet(decoder.get(), packet.get());
+            av_packet_unref(packet.get());
+            if (cut)
             {
-                av_packet_unref(packet.get());
-                return {DecodeStatus::ReadError, drain.rate()};
+                return Damaged(drain, "a packet is cut short after " + Seconds(drain.seconds()) + " s");
             }
+            if (sent < 0)
+            {
+                return Refused(drain, "the decoder refuses a packet", sent);
+            }
+            if (const int received = drain.receive(); received < 0)
+            {
+                return Refused(drain, "the decoder refuses a packet", received);
+            }
+            continue;
         }
         av_packet_unref(packet.get());
     }
-    if (avcodec_send_packet(decoder.get(), nullptr) < 0 || !drain.receive() || !drain.finish())
+    if (const int sent = avcodec_send_packet(decoder.get(), nullptr); sent < 0)
     {
-        return {DecodeStatus::ReadError, drain.rate()};
+        return Refused(drain, "the decoder cannot be drained", sent);
     }
-    return {DecodeStatus::Decoded, drain.rate()};
+    if (const int received = drain.receive(); received < 0)
+    {
+        return Refused(drain, "the decoder refuses the last packet", received);
+    }
+    if (!drain.finish())
+    {
+        return {DecodeStatus::ReadError, drain.rate(), {}};
+    }
+    if (const std::optional<double> declared = DeclaredSeconds(*container, stream);
+        declared && EndsShortOf(drain.seconds(), *declared))
+    {
+        return Damaged(drain,
+                       Seconds(drain.seconds()) + " s decoded of the " + Seconds(*declared) + " s the stream declares");
+    }
+    if (std::strcmp(container->iformat->name, "ogg") == 0 && !OggEndsItsStream(input))
+    {
+        return Damaged(drain, "its last page is cut short or does not end the stream");
+    }
+    return {DecodeStatus::Decoded, drain.rate(), {}};
 }
 
 } // namespace sorv::platform::media

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <string>
 
 namespace sorv::platform::media {
 
@@ -28,13 +29,20 @@ struct DecodeResult
     DecodeStatus status = DecodeStatus::NotAContainer;
     // The rate of the frames given to the sink; 0 when none came.
     int rate = 0;
+    // Set when the file is of an accepted kind but damaged: why it failed
+    // (its headers unreadable, a packet cut short or refused, or its data
+    // ending before its stream does). A decode stopped by damage is never
+    // Decoded.
+    std::string damage;
 };
 
 // Takes each converted run of stereo frames as it comes; false stops the
 // decoding with ReadError.
 using StereoSink = std::function<bool(const std::int16_t* stereo, std::size_t frames)>;
 
-// The output rate is the first frame's, clamped to minRate..maxRate.
+// The output rate is the first frame's, clamped to minRate..maxRate. A
+// decode that ends short of its stream fails: what came out before may
+// already have reached the sink.
 DecodeResult DecodeAudio(ByteInput& input, int minRate, int maxRate, const StereoSink& sink);
 
 } // namespace sorv::platform::media

@@ -110,7 +110,14 @@ IOContextPtr MakeOutputIO(ByteOutput& output)
     return MakeIO(&output, 1, nullptr, WriteOutput, SeekOutput);
 }
 
-InputContextPtr OpenInput(AVIOContext* io, const char* formats, const char* codecs)
+std::string ErrorText(int error)
+{
+    char text[AV_ERROR_MAX_STRING_SIZE] = {};
+    av_strerror(error, text, sizeof text);
+    return text;
+}
+
+InputContextPtr OpenInput(AVIOContext* io, const char* formats, const char* codecs, std::string* damage)
 {
     static const bool capped = (av_max_alloc(MaxLibraryAllocation), true);
     static_cast<void>(capped);
@@ -131,9 +138,26 @@ InputContextPtr OpenInput(AVIOContext* io, const char* formats, const char* code
         avformat_free_context(raw);
         return nullptr;
     }
-    // The context is freed by avformat_open_input itself when it fails.
-    if (avformat_open_input(&raw, nullptr, nullptr, nullptr) < 0)
+    // Probed first, as the opening would, so that a file of a listed format
+    // that will not open is told from one of another format.
+    const AVInputFormat* format = nullptr;
+    if (av_probe_input_buffer2(io, &format, "", nullptr, 0, 0) < 0 || !format ||
+        av_match_list(format->name, formats, ',') <= 0)
     {
+        avformat_free_context(raw);
+        return nullptr;
+    }
+    const auto damaged = [damage](const char* what, int error)
+    {
+        if (damage)
+        {
+            *damage = std::string(what) + " (" + ErrorText(error) + ")";
+        }
+    };
+    // The context is freed by avformat_open_input itself when it fails.
+    if (const int opened = avformat_open_input(&raw, nullptr, format, nullptr); opened < 0)
+    {
+        damaged("its headers cannot be read", opened);
         return nullptr;
     }
     InputContextPtr context(raw);
@@ -148,7 +172,12 @@ InputContextPtr OpenInput(AVIOContext* io, const char* formats, const char* code
     {
         av_dict_free(&o);
     }
-    return probed < 0 ? nullptr : std::move(context);
+    if (probed < 0)
+    {
+        damaged("its streams cannot be read", probed);
+        return nullptr;
+    }
+    return context;
 }
 
 } // namespace sorv::platform::media

@@ -7,6 +7,7 @@
 #include "platform/media/MediaObjects.hpp"
 
 #include <cstddef>
+#include <string>
 
 namespace sorv::platform::media {
 
@@ -37,8 +38,13 @@ IOContextPtr MakeInputIO(ByteInput& input);
 IOContextPtr MakeOutputIO(ByteOutput& output);
 
 // The container opened and its streams probed with one thread per decoder;
-// null when it is not one of the listed formats or cannot be read.
+// null when it is not one of the listed formats or cannot be read. A
+// listed format whose headers cannot be read is damaged: damage, when
+// given, then says why.
 InputContextPtr OpenInput(AVIOContext* io, const char* formats = InputFormatWhitelist,
-                          const char* codecs = InputCodecWhitelist);
+                          const char* codecs = InputCodecWhitelist, std::string* damage = nullptr);
+
+// The library's text for an error code.
+std::string ErrorText(int error);
 
 } // namespace sorv::platform::media

@@ -9,12 +9,18 @@ void NeverFailsToLoad(LogSink)
 {
 }
 
+bool AlreadyLoaded()
+{
+    return true;
+}
+
 } // namespace
 
 const MediaService& LinkedMediaService()
 {
-    static const MediaService service{RouteLog,    DecodeAudio,  ReadTags,         QueryEncoder,     HasMuxer,
-                                      EncodeAudio, OpenPlayback, OpenVideoEncoder, OpenFrameEncoder, NeverFailsToLoad};
+    static const MediaService service{RouteLog,         DecodeAudio,      ReadTags,     QueryEncoder,
+                                      HasMuxer,         EncodeAudio,      OpenPlayback, OpenVideoEncoder,
+                                      OpenFrameEncoder, NeverFailsToLoad, AlreadyLoaded};
     return service;
 }
 

@@ -27,6 +27,8 @@ struct MediaService
     // Where the one line that says why the library could not be loaded
     // goes; set it before the first call that needs the library.
     void (*routeLoadFailure)(LogSink sink) = nullptr;
+    // The library loaded if it was not: false when it cannot be.
+    bool (*startUp)() = nullptr;
 };
 
 } // namespace sorv::platform::media

@@ -45,7 +45,8 @@ void MediaModule::routeLoadFailure(LogSink sink)
 DecodeResult MediaModule::decodeAudio(ByteInput& input, int minRate, int maxRate, const StereoSink& sink)
 {
     const MediaService* service = m_module.table();
-    return service ? service->decodeAudio(input, minRate, maxRate, sink) : DecodeResult{DecodeStatus::NotAContainer};
+    return service ? service->decodeAudio(input, minRate, maxRate, sink)
+                   : DecodeResult{DecodeStatus::NotAContainer, 0, {}};
 }
 
 std::optional<MediaTags> MediaModule::readTags(ByteInput& input)
@@ -89,6 +90,11 @@ std::unique_ptr<FrameEncoder> MediaModule::openFrameEncoder(const FrameEncoderSe
 {
     const MediaService* service = m_module.table();
     return service ? service->openFrameEncoder(settings) : nullptr;
+}
+
+bool MediaModule::startUp()
+{
+    return m_module.table() != nullptr;
 }
 
 const MediaService& ModuleMediaService()

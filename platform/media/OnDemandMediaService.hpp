@@ -34,6 +34,7 @@ public:
     std::unique_ptr<PlaybackSession> openPlayback(ByteInput& input);
     OpenedVideoEncoder openVideoEncoder(const VideoEncoderSettings& settings, ByteOutput& output);
     std::unique_ptr<FrameEncoder> openFrameEncoder(const FrameEncoderSettings& settings);
+    bool startUp();
 
 private:
     // Hands the remembered sinks on once the module opened (or not).
@@ -66,6 +67,7 @@ template <const char* ModuleFile> const MediaService& OnDemandMediaService()
         { return module.openVideoEncoder(settings, output); },
         [](const FrameEncoderSettings& settings) { return module.openFrameEncoder(settings); },
         [](LogSink sink) { module.routeLoadFailure(sink); },
+        [] { return module.startUp(); },
     };
     return service;
 }

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace sorv {
 namespace {
 
@@ -134,6 +136,39 @@ TEST_F(MediaPlayerTest, TheEndStopsAndPlayStartsAgainFromTheBeginning)
     at(5.0);
     EXPECT_EQ(ShownColour(*player), Red);
     EXPECT_TRUE(player->isPlaying());
+}
+
+TEST_F(MediaPlayerTest, TheEndComesAfterTheLastFrameWhateverTheHeaderSays)
+{
+    struct Case
+    {
+        // What the header says; 0: nothing.
+        double duration;
+        double position;
+    };
+    // Frames at 0, 1 and 2 s: the last has its second until 3.0, whether
+    // the header cuts them short, gives more than the file holds, or has
+    // no duration at all.
+    for (const Case c : {Case{1.5, 1.5}, Case{5.0, 3.0}, Case{0.0, 3.0}})
+    {
+        SCOPED_TRACE(c.duration);
+        clip.duration = c.duration;
+        now = 0.0;
+        startPlaying();
+        at(2.5);
+        EXPECT_EQ(ShownColour(*player), Blue);
+        EXPECT_TRUE(events.take().empty());
+        EXPECT_TRUE(player->isPlaying());
+        EXPECT_EQ(player->position(), std::min(2.5, c.position));
+        at(3.0);
+        const std::vector<PlayerEvent> ended = events.take();
+        ASSERT_EQ(ended.size(), 1u);
+        deliver(ended);
+        EXPECT_FALSE(player->isPlaying());
+        EXPECT_EQ(player->position(), c.position);
+        at(9.0);
+        EXPECT_EQ(player->position(), c.position);
+    }
 }
 
 TEST_F(MediaPlayerTest, AnEndEventOfAReplacedPlayerIsDropped)

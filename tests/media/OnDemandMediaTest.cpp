@@ -4,6 +4,7 @@
 #include "engine/core/MemoryWriter.hpp"
 #include "engine/media/CMF.hpp"
 #include "engine/media/MediaByteStreams.hpp"
+#include "engine/media/VideoWriterMF.hpp"
 #include "platform/media/LinkedMediaService.hpp"
 #include "platform/media/OnDemandMediaService.hpp"
 #include "platform/system/OwnModule.hpp"
@@ -200,6 +201,17 @@ TEST(OnDemandMedia, MissingModuleFailsEveryCallAndSaysWhyOnce)
     EXPECT_EQ(missing.encodeAudio({silence, 100, 2, 44100}, settings, output),
               platform::media::EncodeStatus::NoEncoder);
     EXPECT_EQ(writer.size(), 0);
+    EXPECT_FALSE(missing.startUp());
+    {
+        test::LogCapture writerLog;
+        VideoWriterMF video(&missing);
+        EXPECT_FALSE(video.open(test::PathText(folder / "clip.mp4"), {32, 32}, 7, 1, 30));
+        const auto written = writerLog.lines();
+        ASSERT_EQ(written.size(), 1u);
+        EXPECT_EQ(written[0].text, u"failed: MFStartup()");
+        EXPECT_EQ(written[0].level, LogLevel::Fail);
+        EXPECT_FALSE(std::filesystem::exists(folder / "clip.mp4"));
+    }
 
     const auto lines = log.lines();
     const auto reasons =

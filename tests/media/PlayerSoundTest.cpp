@@ -152,30 +152,40 @@ TEST_F(PlayerSoundTest, TheEndComesOnceThePictureAndTheSoundHaveBothPlayed)
     struct Case
     {
         uint32 soundFrames;
+        // Frames the device takes at a time.
+        uint32 block;
         double end;
     };
     // Sound beyond the picture's 0.3 s, and sound that stops before it
-    // (silence carries the clock on).
-    for (const Case c : {Case{4 * Rate / 10, 0.4}, Case{Rate / 10, 0.3}})
+    // (silence carries the clock on); in the mixer's passes, and in the
+    // longer blocks of a device, whose played frames run past the end.
+    for (const Case c : {Case{4 * Rate / 10, Pass, 0.4}, Case{Rate / 10, Pass, 0.3}, Case{4 * Rate / 10, 4 * Pass, 0.4},
+                         Case{Rate / 10, 4 * Pass, 0.3}})
     {
-        SCOPED_TRACE(c.end);
+        SCOPED_TRACE(testing::Message() << c.end << " in blocks of " << c.block);
         clip.audioFrames = c.soundFrames;
         startPlaying();
-        double endedAt = -1;
-        for (int i = 0; i < 60 && endedAt < 0; ++i)
+        uint32 rendered = 0;
+        bool ended = false;
+        while (rendered < Rate && !ended)
         {
-            play(1);
-            const std::vector<PlayerEvent> ended = events.take();
-            if (!ended.empty())
-            {
-                endedAt = player->position();
-                EXPECT_EQ(ShownColour(*player), Blue);
-                deliver(ended);
-            }
+            render(c.block);
+            rendered += c.block;
+            ASSERT_TRUE(player->update());
+            const std::vector<PlayerEvent> taken = events.take();
+            ended = !taken.empty();
+            deliver(taken);
         }
-        EXPECT_DOUBLE_EQ(endedAt, c.end);
+        ASSERT_TRUE(ended);
+        const double endedAt = static_cast<double>(rendered) / Rate;
+        EXPECT_GE(endedAt + 1e-9, c.end);
+        EXPECT_LT(endedAt, c.end + static_cast<double>(c.block) / Rate);
+        EXPECT_EQ(ShownColour(*player), Blue);
+        // Never past the duration the file gave.
+        EXPECT_DOUBLE_EQ(player->position(), 0.3);
         EXPECT_FALSE(player->isPlaying());
         EXPECT_EQ(render(Pass), Silence(Pass));
+        EXPECT_DOUBLE_EQ(player->position(), 0.3);
     }
 }
 

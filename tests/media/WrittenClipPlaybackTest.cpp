@@ -4,6 +4,7 @@
 #include "engine/media/VideoWriter.hpp"
 #include "platform/media/LinkedMediaService.hpp"
 #include "tests/media/support/PlayerFixture.hpp"
+#include "tests/media/support/VideoReadBack.hpp"
 
 #include <gtest/gtest.h>
 
@@ -53,6 +54,43 @@ TEST_F(WrittenClipPlaybackTest, EachSecondShowsItsOwnColourExactly)
             ASSERT_EQ(pixel, c.colour);
         }
     }
+}
+
+TEST_F(WrittenClipPlaybackTest, ACutFileEndsAfterItsLastFrame)
+{
+    // Video 1 at ten frames a second, cut in half: the header the library
+    // makes of what is left says less time than the frames take.
+    const std::filesystem::path whole = folder / "whole.avi";
+    {
+        VideoWriter writer;
+        ASSERT_TRUE(writer.open(test::PathText(whole), {32, 24}, 0, 1, 10));
+        for (int k = 0; k < 20; ++k)
+        {
+            ASSERT_TRUE(writer.writeFrame(Image(32, 24, Color(static_cast<uint8>(k * 12), 200, 40))));
+        }
+        ASSERT_TRUE(writer.close());
+    }
+    test::MediaBytes bytes = test::ReadMediaFile(whole);
+    bytes.resize(bytes.size() / 2);
+    const std::filesystem::path cut = folder / "cut.avi";
+    test::WriteMediaFile(cut, bytes);
+    const test::ReadBack back = test::ReadVideo(cut);
+    ASSERT_GE(back.frames.size(), 2u);
+    const double last = back.frames.back().time;
+    const double step = last - back.frames[back.frames.size() - 2].time;
+    ASSERT_GT(last, back.info.duration);
+
+    make();
+    ASSERT_TRUE(player->open(test::PathText(cut)));
+    ASSERT_TRUE(player->play());
+    at(last + step / 2);
+    EXPECT_TRUE(events.take().empty());
+    EXPECT_TRUE(player->isPlaying());
+    EXPECT_EQ(player->position(), back.info.duration);
+    at(last + step);
+    deliver(events.take());
+    EXPECT_FALSE(player->isPlaying());
+    EXPECT_EQ(player->position(), back.info.duration);
 }
 
 } // namespace
