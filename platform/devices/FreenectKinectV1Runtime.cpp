@@ -51,32 +51,48 @@ struct FreenectFunctions
     decltype(&freenect_get_tilt_degs) getTiltDegrees = nullptr;
     decltype(&freenect_set_tilt_degs) setTiltDegrees = nullptr;
     decltype(&freenect_get_mks_accel) getAcceleration = nullptr;
+    // Optional: the recording player lacks it.
+    decltype(&freenect_set_flag) setFlag = nullptr;
 };
 
-bool ResolveFreenect(const DynamicLibrary& library, FreenectFunctions& f)
+// The symbol cast to the caller's function pointer type; false when absent.
+template <class Function> bool Resolve(const FreenectSymbols& symbols, const char* name, Function& out)
 {
-    return library.resolve("freenect_init", f.init) && library.resolve("freenect_shutdown", f.shutdown) &&
-           library.resolve("freenect_set_log_level", f.setLogLevel) &&
-           library.resolve("freenect_set_log_callback", f.setLogCallback) &&
-           library.resolve("freenect_process_events_timeout", f.processEventsTimeout) &&
-           library.resolve("freenect_num_devices", f.numDevices) &&
-           library.resolve("freenect_select_subdevices", f.selectSubdevices) &&
-           library.resolve("freenect_open_device", f.openDevice) &&
-           library.resolve("freenect_close_device", f.closeDevice) &&
-           library.resolve("freenect_set_video_callback", f.setVideoCallback) &&
-           library.resolve("freenect_set_depth_callback", f.setDepthCallback) &&
-           library.resolve("freenect_find_video_mode", f.findVideoMode) &&
-           library.resolve("freenect_find_depth_mode", f.findDepthMode) &&
-           library.resolve("freenect_set_video_mode", f.setVideoMode) &&
-           library.resolve("freenect_set_depth_mode", f.setDepthMode) &&
-           library.resolve("freenect_start_video", f.startVideo) &&
-           library.resolve("freenect_start_depth", f.startDepth) &&
-           library.resolve("freenect_stop_video", f.stopVideo) && library.resolve("freenect_stop_depth", f.stopDepth) &&
-           library.resolve("freenect_update_tilt_state", f.updateTiltState) &&
-           library.resolve("freenect_get_tilt_state", f.getTiltState) &&
-           library.resolve("freenect_get_tilt_degs", f.getTiltDegrees) &&
-           library.resolve("freenect_set_tilt_degs", f.setTiltDegrees) &&
-           library.resolve("freenect_get_mks_accel", f.getAcceleration);
+    out = reinterpret_cast<Function>(symbols(name));
+    return out != nullptr;
+}
+
+// The entry points every version has, then the optional ones.
+bool ResolveFreenect(const FreenectSymbols& symbols, FreenectFunctions& f)
+{
+    const bool required =
+        Resolve(symbols, "freenect_init", f.init) && Resolve(symbols, "freenect_shutdown", f.shutdown) &&
+        Resolve(symbols, "freenect_set_log_level", f.setLogLevel) &&
+        Resolve(symbols, "freenect_set_log_callback", f.setLogCallback) &&
+        Resolve(symbols, "freenect_process_events_timeout", f.processEventsTimeout) &&
+        Resolve(symbols, "freenect_num_devices", f.numDevices) &&
+        Resolve(symbols, "freenect_select_subdevices", f.selectSubdevices) &&
+        Resolve(symbols, "freenect_open_device", f.openDevice) &&
+        Resolve(symbols, "freenect_close_device", f.closeDevice) &&
+        Resolve(symbols, "freenect_set_video_callback", f.setVideoCallback) &&
+        Resolve(symbols, "freenect_set_depth_callback", f.setDepthCallback) &&
+        Resolve(symbols, "freenect_find_video_mode", f.findVideoMode) &&
+        Resolve(symbols, "freenect_find_depth_mode", f.findDepthMode) &&
+        Resolve(symbols, "freenect_set_video_mode", f.setVideoMode) &&
+        Resolve(symbols, "freenect_set_depth_mode", f.setDepthMode) &&
+        Resolve(symbols, "freenect_start_video", f.startVideo) &&
+        Resolve(symbols, "freenect_start_depth", f.startDepth) &&
+        Resolve(symbols, "freenect_stop_video", f.stopVideo) && Resolve(symbols, "freenect_stop_depth", f.stopDepth) &&
+        Resolve(symbols, "freenect_update_tilt_state", f.updateTiltState) &&
+        Resolve(symbols, "freenect_get_tilt_state", f.getTiltState) &&
+        Resolve(symbols, "freenect_get_tilt_degs", f.getTiltDegrees) &&
+        Resolve(symbols, "freenect_set_tilt_degs", f.setTiltDegrees) &&
+        Resolve(symbols, "freenect_get_mks_accel", f.getAcceleration);
+    if (required)
+    {
+        Resolve(symbols, "freenect_set_flag", f.setFlag);
+    }
+    return required;
 }
 
 // The library's only frame size; the smaller ones are taken from it.
@@ -145,7 +161,7 @@ private:
 class FreenectKinectV1Runtime final : public KinectV1Runtime
 {
 public:
-    FreenectKinectV1Runtime(FreenectLog log, std::string soname) : m_log(std::move(log)), m_soname(std::move(soname)) {}
+    FreenectKinectV1Runtime(FreenectLog log, FreenectOpener open) : m_log(std::move(log)), m_open(std::move(open)) {}
     ~FreenectKinectV1Runtime() override
     {
         releaseSensor();
@@ -158,13 +174,13 @@ public:
 
     RuntimeLoad load() override
     {
-        DynamicLibrary library(m_soname);
-        if (!library.isOpen())
+        const FreenectSymbols symbols = m_open();
+        if (!symbols)
         {
             return RuntimeLoad::Absent;
         }
         FreenectFunctions functions;
-        return ResolveFreenect(library, functions) ? RuntimeLoad::Loaded : RuntimeLoad::EntryPointsMissing;
+        return ResolveFreenect(symbols, functions) ? RuntimeLoad::Loaded : RuntimeLoad::EntryPointsMissing;
     }
 
     bool sensorCount(std::int32_t& count) override
@@ -221,6 +237,12 @@ public:
     void shutdown() override
     {
         stopPump();
+        // The flag belongs to the depth stream, which closes.
+        if (m_nearMode)
+        {
+            m_f.setFlag(m_device, FREENECT_NEAR_MODE, FREENECT_OFF);
+            m_nearMode = false;
+        }
         if (m_videoOn)
         {
             m_f.stopVideo(m_device);
@@ -254,11 +276,26 @@ public:
         return started;
     }
 
-    bool setImageFrameFlags(KinectV1Stream, std::uint32_t) override
+    // Of the frame flags only near mode is served, on the open depth stream.
+    bool setImageFrameFlags(KinectV1Stream stream, std::uint32_t flags) override
     {
-        // Near mode needs a flag of the sensors for Windows that the
-        // library's recordings and most devices lack.
-        return false;
+        if (stream != KinectV1Stream::Depth || !m_depthOn || (flags & ~KinectV1NearModeFrameFlag) != 0)
+        {
+            return false;
+        }
+        if (!m_f.setFlag)
+        {
+            log("freenect_set_flag is not in this library: no near mode");
+            return false;
+        }
+        const bool nearMode = (flags & KinectV1NearModeFrameFlag) != 0;
+        // The sensors that have no near mode refuse it.
+        if (m_f.setFlag(m_device, FREENECT_NEAR_MODE, nearMode ? FREENECT_ON : FREENECT_OFF) < 0)
+        {
+            return false;
+        }
+        m_nearMode = nearMode;
+        return true;
     }
 
     bool frameReady(KinectV1Stream stream) override { return streamOn(stream) && streamOf(stream).frame.ready(); }
@@ -354,14 +391,14 @@ private:
         {
             return true;
         }
-        if (!m_library.isOpen())
+        if (!m_symbols)
         {
-            DynamicLibrary library(m_soname);
-            if (!library.isOpen() || !ResolveFreenect(library, m_f))
+            FreenectSymbols symbols = m_open();
+            if (!symbols || !ResolveFreenect(symbols, m_f))
             {
                 return false;
             }
-            m_library = std::move(library);
+            m_symbols = std::move(symbols);
         }
         if (m_f.init(&m_context, nullptr) < 0)
         {
@@ -468,14 +505,17 @@ private:
     static thread_local FreenectKinectV1Runtime* t_pumped;
 
     FreenectLog m_log;
-    std::string m_soname;
-    DynamicLibrary m_library;
+    FreenectOpener m_open;
+    // Holds the library open once the context is made.
+    FreenectSymbols m_symbols;
     FreenectFunctions m_f;
     freenect_context* m_context = nullptr;
     freenect_device* m_device = nullptr;
     std::uint32_t m_deliver = 0;
     bool m_videoOn = false;
     bool m_depthOn = false;
+    // Set on the device by this runtime.
+    bool m_nearMode = false;
     Stream m_color;
     Stream m_depth;
     std::atomic<bool> m_pumping{false};
@@ -500,7 +540,21 @@ void FreenectLogTargets::Route(freenect_context* context, freenect_loglevel, con
 
 std::unique_ptr<KinectV1Runtime> CreateFreenectKinectV1Runtime(FreenectLog log, std::string soname)
 {
-    return std::make_unique<FreenectKinectV1Runtime>(std::move(log), std::move(soname));
+    return CreateFreenectKinectV1RuntimeOn(std::move(log),
+                                           [soname = std::move(soname)]() -> FreenectSymbols
+                                           {
+                                               auto library = std::make_shared<DynamicLibrary>(soname);
+                                               if (!library->isOpen())
+                                               {
+                                                   return {};
+                                               }
+                                               return [library](const char* name) { return library->symbol(name); };
+                                           });
+}
+
+std::unique_ptr<KinectV1Runtime> CreateFreenectKinectV1RuntimeOn(FreenectLog log, FreenectOpener open)
+{
+    return std::make_unique<FreenectKinectV1Runtime>(std::move(log), std::move(open));
 }
 
 } // namespace sorv::platform::devices

@@ -10,7 +10,9 @@
 // are taken from those frames by the pump (FreenectFrames.hpp). It has no
 // player index and no skeleton tracking, so a sensor asked to deliver
 // either does not initialise. Its 1280 x 1024 colour mode matches none of
-// the interface's sizes. A thread
+// the interface's sizes. Near mode is its flag of the depth camera, which
+// only the sensors for Windows take and its recording player lacks. A
+// thread
 // pumps libfreenect's events while a stream is open; its callbacks leave
 // the newest frame of each stream for nextFrame.
 
@@ -26,9 +28,18 @@ namespace sorv::platform::devices {
 // any thread.
 using FreenectLog = std::function<void(const std::string& line)>;
 
+// The library's entry points by name, null for one it lacks; the library
+// stays open while the lookup lives.
+using FreenectSymbols = std::function<void*(const char* name)>;
+// Opens the library: its lookup, or an empty one when it cannot be opened.
+using FreenectOpener = std::function<FreenectSymbols()>;
+
 inline constexpr const char* FreenectSoname = "libfreenect.so.0.5";
 
 [[nodiscard]] std::unique_ptr<KinectV1Runtime> CreateFreenectKinectV1Runtime(FreenectLog log,
                                                                              std::string soname = FreenectSoname);
+// On entry points the caller hands over, such as a test's stand-in for the
+// library.
+[[nodiscard]] std::unique_ptr<KinectV1Runtime> CreateFreenectKinectV1RuntimeOn(FreenectLog log, FreenectOpener open);
 
 } // namespace sorv::platform::devices

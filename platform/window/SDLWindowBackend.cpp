@@ -2,6 +2,7 @@
 
 #include "platform/window/VideoDriverRule.hpp"
 #include "platform/window/X11DisplayModes.hpp"
+#include "platform/window/X11ScreenWatch.hpp"
 #include "platform/window/X11Window.hpp"
 
 #include <SDL2/SDL.h>
@@ -122,6 +123,8 @@ public:
         // Only files are taken from drops; a window accepts them while
         // file drops are on.
         SDL_EventState(SDL_DROPTEXT, SDL_DISABLE);
+        // Without it the screen is SDL's desktop mode.
+        m_screenWatch.start(m_window);
         return true;
     }
 
@@ -295,13 +298,12 @@ public:
 
     void setAcceptsDrops(bool accepts) override { SDL_EventState(SDL_DROPFILE, accepts ? SDL_ENABLE : SDL_DISABLE); }
 
-    // SDL sends no display event for a mode it did not set and keeps its
-    // start-up desktop mode: the change is queued and the size reported
-    // here.
+    // A change of ours is queued, and the screen's new size taken at once.
     bool setDisplayMode(std::int32_t width, std::int32_t height) override
     {
         const bool set = m_displayModes.set(m_window, width, height);
-        m_displayChangeQueued = m_displayChangeQueued || set;
+        const bool resized = m_screenWatch.catchUp();
+        m_displayChangeQueued = m_displayChangeQueued || set || resized;
         return set;
     }
 
@@ -309,11 +311,18 @@ public:
     {
         const bool changes = m_displayModes.setSize().has_value();
         const bool restored = m_displayModes.restore();
-        m_displayChangeQueued = m_displayChangeQueued || (changes && restored);
+        const bool resized = m_screenWatch.catchUp();
+        m_displayChangeQueued = m_displayChangeQueued || (changes && restored) || resized;
         return restored;
     }
 
-    void pump() override { SDL_PumpEvents(); }
+    // Another program's change of the screen is queued with the window
+    // system's events.
+    void pump() override
+    {
+        SDL_PumpEvents();
+        m_displayChangeQueued = m_screenWatch.takeChanges() || m_displayChangeQueued;
+    }
 
     bool pollEvent(InputEvent& event) override
     {
@@ -375,27 +384,27 @@ public:
     {
         DisplayInfo info;
         const int index = m_window ? std::max(SDL_GetWindowDisplayIndex(m_window), 0) : 0;
-        SDL_DisplayMode mode;
-        if (const std::optional<ScreenSize> set = m_displayModes.setSize())
+        // SDL's desktop mode is the one it found at start-up.
+        SDL_DisplayMode desktop;
+        const bool hasDesktop = SDL_GetDesktopDisplayMode(index, &desktop) == 0;
+        if (const std::optional<ScreenSize> screen = m_screenWatch.size())
         {
-            // The panels' room is not known at a size of ours.
-            info.width = set->width;
-            info.height = set->height;
-            info.usable = {0, 0, info.width, info.height};
+            info.width = screen->width;
+            info.height = screen->height;
         }
-        else
+        else if (hasDesktop)
         {
-            if (SDL_GetDesktopDisplayMode(index, &mode) == 0)
-            {
-                info.width = mode.w;
-                info.height = mode.h;
-            }
-            SDL_Rect usable;
-            info.usable = {0, 0, info.width, info.height};
-            if (SDL_GetDisplayUsableBounds(index, &usable) == 0)
-            {
-                info.usable = {usable.x, usable.y, usable.w, usable.h};
-            }
+            info.width = desktop.w;
+            info.height = desktop.h;
+        }
+        info.usable = {0, 0, info.width, info.height};
+        // SDL bounds the panels' room by that start-up mode: at another
+        // size the room is not known.
+        SDL_Rect usable;
+        if (hasDesktop && desktop.w == info.width && desktop.h == info.height &&
+            SDL_GetDisplayUsableBounds(index, &usable) == 0)
+        {
+            info.usable = {usable.x, usable.y, usable.w, usable.h};
         }
         float diagonal = 0.0f;
         float horizontal = 0.0f;
@@ -604,6 +613,7 @@ private:
     CursorShape m_shape = CursorShape::Arrow;
     X11DisplayModes m_displayModes;
     bool m_displayChangeQueued = false;
+    X11ScreenWatch m_screenWatch;
 };
 
 } // namespace

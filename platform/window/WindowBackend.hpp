@@ -110,8 +110,7 @@ public:
     // size, the refresh nearest the current one; false when it has none (no
     // mode is made up: it could drive a monitor out of range). The first
     // switch keeps the mode in force, which restoreDisplayMode puts back
-    // (true when nothing is kept). Each change queues DisplayChanged, and
-    // display() reports the size set.
+    // (true when nothing is kept). Each change queues DisplayChanged.
     [[nodiscard]] virtual bool setDisplayMode(std::int32_t width, std::int32_t height) = 0;
     [[nodiscard]] virtual bool restoreDisplayMode() = 0;
 
@@ -123,6 +122,8 @@ public:
     virtual ClientArea clientArea() const = 0;
     virtual Borders borders() const = 0;
     virtual WindowFlags flags() const = 0;
+    // The screen as it is now, whoever changed its mode; a change of its
+    // size queues DisplayChanged.
     virtual DisplayInfo display() const = 0;
     // The cursor on the screen, wherever it is.
     virtual ScreenPoint cursor() const = 0;

@@ -1,10 +1,12 @@
 // libfreenect itself: found by its soname, it loads and counts no sensor on
 // a machine without one; its recording player, in place of the library in
-// a child process, plays a recording made here into the component.
+// a child process, plays a recording made here into the component; a
+// stand-in for the library takes near mode as the device's flag.
 #include "engine/sensors/CKinectV1.hpp"
 #include "platform/devices/FreenectFrames.hpp"
 #include "platform/devices/FreenectKinectV1Runtime.hpp"
 
+#include "tests/sensors/FakeFreenectLibrary.hpp"
 #include "tests/support/LogCapture.hpp"
 #include "tests/support/ScratchFolders.hpp"
 
@@ -12,9 +14,12 @@
 
 #include <array>
 #include <cstring>
+#include <optional>
 #include <spawn.h>
 #include <sstream>
+#include <string>
 #include <sys/wait.h>
+#include <vector>
 
 extern char** environ;
 
@@ -217,6 +222,92 @@ TEST(FreenectRuntime, OnTheRecordingPlayerTheColourFrameArrivesRGBAAtEachSizeAnd
         EXPECT_NEAR(y, 0.0, 1e-6);
         EXPECT_NEAR(z, -1.0, 1e-6);
         EXPECT_EQ(got[7], "end");
+    }
+}
+
+using Flag = test::FakeFreenectLibrary::FlagSet;
+constexpr Flag NearOn{FREENECT_NEAR_MODE, FREENECT_ON};
+constexpr Flag NearOff{FREENECT_NEAR_MODE, FREENECT_OFF};
+
+TEST(FreenectRuntime, NearModeIsTheDepthCamerasFlagWhereTheLibraryHasIt)
+{
+    struct Case
+    {
+        const char* what;
+        std::optional<int> setFlagAnswer;
+        dev::KinectV1Stream stream;
+        bool depthOpen;
+        uint32 flags;
+        bool result;
+        std::vector<Flag> set;
+    };
+    constexpr uint32 nearMode = dev::KinectV1NearModeFrameFlag;
+    const Case cases[] = {
+        {"a sensor that takes it", 0, dev::KinectV1Stream::Depth, true, nearMode, true, {NearOn}},
+        {"no flags turn it off", 0, dev::KinectV1Stream::Depth, true, 0, true, {NearOff}},
+        {"a sensor without near mode refuses it", -1, dev::KinectV1Stream::Depth, true, nearMode, false, {NearOn}},
+        {"a library without the call", std::nullopt, dev::KinectV1Stream::Depth, true, nearMode, false, {}},
+        {"the colour stream has no such flag", 0, dev::KinectV1Stream::Color, true, nearMode, false, {}},
+        {"a depth stream not open", 0, dev::KinectV1Stream::Depth, false, nearMode, false, {}},
+        {"a flag beside it that is not served", 0, dev::KinectV1Stream::Depth, true, nearMode | 0x10000, false, {}},
+    };
+    for (const Case& c : cases)
+    {
+        test::FakeFreenectLibrary library(c.setFlagAnswer);
+        std::vector<std::string> lines;
+        auto runtime = dev::CreateFreenectKinectV1RuntimeOn(
+            [&lines](const std::string& line) { lines.push_back(line); }, library.opener());
+        ASSERT_EQ(runtime->load(), dev::RuntimeLoad::Loaded) << c.what;
+        ASSERT_TRUE(runtime->createSensor(0)) << c.what;
+        ASSERT_TRUE(runtime->initialize(dev::KinectV1Deliver::Color | dev::KinectV1Deliver::Depth)) << c.what;
+        ASSERT_TRUE(runtime->openImageStream(dev::KinectV1Stream::Color, dev::KinectV1ImageType::Color,
+                                             dev::KinectV1Resolution::Size640x480, 0, 2))
+            << c.what;
+        if (c.depthOpen)
+        {
+            ASSERT_TRUE(runtime->openImageStream(dev::KinectV1Stream::Depth, dev::KinectV1ImageType::Depth,
+                                                 dev::KinectV1Resolution::Size640x480, 0, 2))
+                << c.what;
+        }
+        EXPECT_EQ(runtime->setImageFrameFlags(c.stream, c.flags), c.result) << c.what;
+        EXPECT_EQ(library.flagsSet(), c.set) << c.what;
+        const bool missingSaid =
+            lines == std::vector<std::string>{"freenect_set_flag is not in this library: no near mode"};
+        EXPECT_EQ(missingSaid, !c.setFlagAnswer.has_value()) << c.what;
+        runtime.reset();
+    }
+}
+
+TEST(FreenectRuntime, AStartInNearModeSetsItAndTheStopTakesItOff)
+{
+    struct Case
+    {
+        const char* what;
+        std::optional<int> setFlagAnswer;
+        std::vector<Flag> afterStart;
+        std::vector<Flag> afterStop;
+    };
+    const Case cases[] = {
+        {"a sensor that takes it", 0, {NearOn}, {NearOn, NearOff}},
+        {"a sensor that refuses it", -1, {NearOn}, {NearOn}},
+        {"a library without the call", std::nullopt, {}, {}},
+    };
+    for (const Case& c : cases)
+    {
+        test::LogCapture log;
+        test::FakeFreenectLibrary library(c.setFlagAnswer);
+        {
+            CKinectV1 kinect(dev::CreateFreenectKinectV1RuntimeOn({}, library.opener()));
+            ASSERT_TRUE(kinect.init()) << c.what;
+            EXPECT_TRUE(kinect.start(KinectV1Option::Depth640x480 | KinectV1Option::NearMode))
+                << c.what << ": the sensor starts all the same";
+            EXPECT_EQ(library.flagsSet(), c.afterStart) << c.what;
+            kinect.stop();
+            EXPECT_EQ(library.flagsSet(), c.afterStop) << c.what;
+            EXPECT_TRUE(kinect.start(KinectV1Option::Depth640x480)) << c.what;
+            kinect.stop();
+            EXPECT_EQ(library.flagsSet(), c.afterStop) << c.what << ": a start without near mode sets nothing";
+        }
     }
 }
 

@@ -66,6 +66,37 @@ bool ScreenModes::addMode(int width, int height)
     return id != 0;
 }
 
+bool ScreenModes::switchTo(int width, int height)
+{
+    Display* display = DisplayOf(m_display);
+    if (!display)
+    {
+        return false;
+    }
+    const Window root = DefaultRootWindow(display);
+    XRRScreenConfiguration* config = XRRGetScreenInfo(display, root);
+    if (!config)
+    {
+        return false;
+    }
+    int count = 0;
+    const XRRScreenSize* sizes = XRRConfigSizes(config, &count);
+    Rotation rotation = RR_Rotate_0;
+    XRRConfigCurrentConfiguration(config, &rotation);
+    bool switched = false;
+    for (int i = 0; i < count; ++i)
+    {
+        if (sizes[i].width == width && sizes[i].height == height)
+        {
+            switched = XRRSetScreenConfig(display, config, root, i, rotation, CurrentTime) == RRSetConfigSuccess;
+            break;
+        }
+    }
+    XRRFreeScreenConfigInfo(config);
+    XSync(display, False);
+    return switched;
+}
+
 void ScreenModes::rootSize(int& width, int& height) const
 {
     width = 0;

@@ -1,8 +1,9 @@
 #pragma once
 // Another client's view of an X screen's modes, for the display-mode tests
 // on the test's own server: it gives the screen's output a mode of a size
-// it lacks, as a monitor that offers it would, and reads the root window's
-// size as every client sees it.
+// it lacks, as a monitor that offers it would, switches the screen as
+// another program would, and reads the root window's size as every client
+// sees it.
 
 #include <cstdint>
 #include <string>
@@ -21,6 +22,10 @@ public:
     // Adds a 60 Hz mode of this size to the first output; false when the
     // server has no output or refuses.
     [[nodiscard]] bool addMode(int width, int height);
+    // Switches the screen to one of its sizes, as a program that changes
+    // the resolution does; false when it has no such size or the server
+    // refuses. Done once it returns.
+    [[nodiscard]] bool switchTo(int width, int height);
     // The root window's size, asked of the server now.
     void rootSize(int& width, int& height) const;
 
