@@ -121,11 +121,10 @@ private:
         }
     }
 
-    // The open context follows the hierarchy, as the driver's own context
-    // follows the tablets: the pens are chosen again, their readings
-    // rescaled to the ranges it opened with. A device that went is dropped
-    // before the devices are read, so a device given its id since starts
-    // afresh.
+    // The open context follows the hierarchy: the pens are chosen again,
+    // their pressure rescaled to the range it opened with. A device that
+    // went is dropped before the devices are read, so a device given its id
+    // since starts afresh.
     void follow(const PenHierarchyChange& change)
     {
         m_pens.drop(change.gone);
