@@ -2,6 +2,7 @@
 // clash with names elsewhere.
 #include "platform/devices/XInputPenSource.hpp"
 
+#include "platform/devices/XInputPenDecoding.hpp"
 #include "platform/system/DynamicLibrary.hpp"
 
 #include <X11/Xlib.h>
@@ -26,23 +27,6 @@ bool ResolveXI(const DynamicLibrary& library, XIFunctions& f)
 {
     return library.resolve("XIQueryVersion", f.queryVersion) && library.resolve("XISelectEvents", f.selectEvents) &&
            library.resolve("XIQueryDevice", f.queryDevice) && library.resolve("XIFreeDeviceInfo", f.freeDeviceInfo);
-}
-
-PenDeviceUse UseOf(int use)
-{
-    switch (use)
-    {
-    case XIMasterPointer:
-        return PenDeviceUse::MasterPointer;
-    case XIMasterKeyboard:
-        return PenDeviceUse::MasterKeyboard;
-    case XISlaveKeyboard:
-        return PenDeviceUse::SlaveKeyboard;
-    case XIFloatingSlave:
-        return PenDeviceUse::FloatingSlave;
-    default:
-        return PenDeviceUse::SlavePointer;
-    }
 }
 
 class XInputPenConnection final : public XInputPenSource
@@ -118,46 +102,16 @@ public:
         }
         // Each label once, and only if some device made it: no atom is made
         // here, and a device plugged in later is seen at the next call.
-        const Atom pressure = XInternAtom(m_display, "Abs Pressure", True);
-        const Atom tiltX = XInternAtom(m_display, "Abs Tilt X", True);
-        const Atom tiltY = XInternAtom(m_display, "Abs Tilt Y", True);
-        const auto labelOf = [&](Atom label)
-        {
-            if (label == None)
-            {
-                return PenAxisLabel::Other;
-            }
-            return label == pressure ? PenAxisLabel::Pressure
-                   : label == tiltX  ? PenAxisLabel::TiltX
-                   : label == tiltY  ? PenAxisLabel::TiltY
-                                     : PenAxisLabel::Other;
-        };
+        const PenLabelAtoms labels{XInternAtom(m_display, "Abs Pressure", True),
+                                   XInternAtom(m_display, "Abs Tilt X", True),
+                                   XInternAtom(m_display, "Abs Tilt Y", True)};
         // All devices at once: asking for one that went meanwhile would be
         // an error, and Xlib's default handler ends the process.
         int count = 0;
         XIDeviceInfo* info = m_xi.queryDevice(m_display, XIAllDevices, &count);
         for (int i = 0; info && i < count; ++i)
         {
-            const XIDeviceInfo& d = info[i];
-            PenDeviceDescription device;
-            device.id = d.deviceid;
-            device.name = d.name ? d.name : "";
-            device.use = UseOf(d.use);
-            device.enabled = d.enabled != 0;
-            for (int c = 0; c < d.num_classes; ++c)
-            {
-                const XIAnyClassInfo* any = d.classes[c];
-                if (any->type == XITouchClass)
-                {
-                    device.hasTouchClass = true;
-                }
-                else if (any->type == XIValuatorClass)
-                {
-                    const auto* v = reinterpret_cast<const XIValuatorClassInfo*>(any);
-                    device.valuators.push_back({labelOf(v->label), v->number, v->min, v->max});
-                }
-            }
-            found.push_back(std::move(device));
+            found.push_back(DescriptionOf(info[i], labels));
         }
         if (info)
         {
@@ -193,11 +147,11 @@ public:
             }
             if (cookie->evtype == XI_HierarchyChanged)
             {
-                events.hierarchyChanged = true;
+                events.emplace_back(HierarchyChangeOf(*static_cast<const XIHierarchyEvent*>(cookie->data)));
             }
             else if (cookie->evtype == XI_RawMotion)
             {
-                events.motion.push_back(RawEventOf(*static_cast<const XIRawEvent*>(cookie->data)));
+                events.emplace_back(RawEventOf(*static_cast<const XIRawEvent*>(cookie->data)));
             }
             XFreeEventData(m_display, cookie);
         }
@@ -205,22 +159,6 @@ public:
     }
 
 private:
-    // One value for each bit set in the mask, in bit order.
-    static PenRawEvent RawEventOf(const XIRawEvent& raw)
-    {
-        PenRawEvent event;
-        event.deviceId = raw.deviceid;
-        const double* value = raw.valuators.values;
-        for (int bit = 0; bit < raw.valuators.mask_len * 8; ++bit)
-        {
-            if (XIMaskIsSet(raw.valuators.mask, bit))
-            {
-                event.values.push_back({bit, *value++});
-            }
-        }
-        return event;
-    }
-
     // Hierarchy changes always; raw motion while a context is open. Every
     // device at once, on the root window: a selection that cannot fail.
     bool select(bool rawMotion)

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <variant>
 #include <vector>
 
 namespace sorv::platform::devices {
@@ -22,12 +23,17 @@ struct PenRawEvent
     std::vector<ValuatorValue> values;
 };
 
-// What arrived since the last drain, in order.
-struct PenEvents
+// A change of the device hierarchy, with the devices it took away (removed
+// or disabled); what it added is read from the devices as they are now.
+struct PenHierarchyChange
 {
-    std::vector<PenRawEvent> motion;
-    bool hierarchyChanged = false;
+    std::vector<std::int32_t> gone;
 };
+
+// What arrived since the last drain, in the order it came: a motion event
+// after a change is of the devices as they are after it.
+using PenEvent = std::variant<PenRawEvent, PenHierarchyChange>;
+using PenEvents = std::vector<PenEvent>;
 
 class XInputPenSource
 {

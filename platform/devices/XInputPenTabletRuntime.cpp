@@ -1,8 +1,8 @@
 #include "platform/devices/XInputPenTabletRuntime.hpp"
 
 #include "platform/devices/PenDevices.hpp"
+#include "platform/devices/PenList.hpp"
 
-#include <algorithm>
 #include <utility>
 
 namespace sorv::platform::devices {
@@ -24,16 +24,15 @@ public:
             return false;
         }
         m_connected = true;
-        const std::vector<PenDeviceDescription> devices = m_source->devices();
-        m_pens = ChoosePens(devices);
-        m_readings.assign(m_pens.size(), PenReadings{});
-        m_pressureAxis = OpenedPressureAxis(m_pens);
-        return !m_pens.empty();
+        m_pens = PenList{};
+        m_pens.choose(m_source->devices());
+        m_pressureAxis = OpenedPressureAxis(m_pens.pens());
+        return !m_pens.pens().empty();
     }
 
     bool open(void*) override
     {
-        if (m_pens.empty() || !m_source->selectRawMotion())
+        if (m_pens.pens().empty() || !m_source->selectRawMotion())
         {
             return false;
         }
@@ -53,7 +52,7 @@ public:
 
     bool orientationAxes(PenAxis (&axes)[3]) override
     {
-        if (!HasOrientation(m_pens))
+        if (!HasOrientation(m_pens.pens()))
         {
             return false;
         }
@@ -101,32 +100,42 @@ private:
         {
             return;
         }
-        PenEvents events = m_source->drain();
-        m_deviceChanged = m_deviceChanged || events.hierarchyChanged;
-        if (!m_open)
+        for (const PenEvent& event : m_source->drain())
         {
-            return;
-        }
-        for (const PenRawEvent& event : events.motion)
-        {
-            const auto pen =
-                std::find_if(m_pens.begin(), m_pens.end(), [&](const Pen& p) { return p.id == event.deviceId; });
-            if (pen == m_pens.end())
+            if (const auto* change = std::get_if<PenHierarchyChange>(&event))
             {
-                continue;
+                m_deviceChanged = true;
+                if (m_open)
+                {
+                    follow(*change);
+                }
             }
-            PenReadings& readings = m_readings[std::size_t(pen - m_pens.begin())];
-            TakeValuators(*pen, event.values, readings);
-            m_newest = PacketOf(*pen, readings, m_pressureAxis);
+            else if (m_open)
+            {
+                const auto& motion = std::get<PenRawEvent>(event);
+                if (std::optional<PenPacket> packet = m_pens.take(motion.deviceId, motion.values, m_pressureAxis))
+                {
+                    m_newest = packet;
+                }
+            }
         }
+    }
+
+    // The open context follows the hierarchy: the pens are chosen again,
+    // their pressure rescaled to the range it opened with. A device that
+    // went is dropped before the devices are read, so a device given its id
+    // since starts afresh.
+    void follow(const PenHierarchyChange& change)
+    {
+        m_pens.drop(change.gone);
+        m_pens.choose(m_source->devices());
     }
 
     std::unique_ptr<XInputPenSource> m_source;
     bool m_connected = false;
     bool m_open = false;
     bool m_deviceChanged = false;
-    std::vector<Pen> m_pens;
-    std::vector<PenReadings> m_readings;
+    PenList m_pens;
     std::optional<PenAxis> m_pressureAxis;
     std::optional<PenPacket> m_newest;
 };

@@ -4,7 +4,9 @@
 // device, which passes the pointer grab that a press in the window holds
 // (window events stop while the tip is down), and keeps the pens' events
 // only. Each read drains what is pending and hands out the newest packet,
-// so a frame sees the pen as it is. A hierarchy change is a device change.
+// so a frame sees the pen as it is. A hierarchy change is a device change,
+// and an open context chooses its pens again on it (PenList): a tool the X
+// driver adds when it first comes near the tablet is read from then on.
 // No button is in the packet: the pen's buttons come as mouse buttons.
 
 #include "platform/devices/PenTabletRuntime.hpp"

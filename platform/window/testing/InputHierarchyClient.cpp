@@ -50,27 +50,9 @@ bool InputHierarchyClient::addMaster(const std::string& name)
 bool InputHierarchyClient::removeMaster(const std::string& name)
 {
     Display* display = DisplayOf(m_display);
-    if (!display)
-    {
-        return false;
-    }
     // The master pointer is the one named "<name> pointer".
-    const std::string pointer = name + " pointer";
-    int count = 0;
-    XIDeviceInfo* devices = XIQueryDevice(display, XIAllDevices, &count);
-    int id = 0;
-    for (int i = 0; devices && i < count; ++i)
-    {
-        if (devices[i].use == XIMasterPointer && devices[i].name && pointer == devices[i].name)
-        {
-            id = devices[i].deviceid;
-        }
-    }
-    if (devices)
-    {
-        XIFreeDeviceInfo(devices);
-    }
-    if (id == 0)
+    const int id = deviceId(name + " pointer");
+    if (!display || id == 0)
     {
         return false;
     }
@@ -79,6 +61,44 @@ bool InputHierarchyClient::removeMaster(const std::string& name)
     remove.deviceid = id;
     remove.return_mode = XIFloating;
     const Status status = XIChangeHierarchy(display, reinterpret_cast<XIAnyHierarchyChangeInfo*>(&remove), 1);
+    XSync(display, False);
+    return status == Success;
+}
+
+int InputHierarchyClient::deviceId(const std::string& name) const
+{
+    Display* display = DisplayOf(m_display);
+    if (!display)
+    {
+        return 0;
+    }
+    int count = 0;
+    XIDeviceInfo* devices = XIQueryDevice(display, XIAllDevices, &count);
+    int id = 0;
+    for (int i = 0; devices && i < count; ++i)
+    {
+        if (devices[i].name && name == devices[i].name)
+        {
+            id = devices[i].deviceid;
+        }
+    }
+    if (devices)
+    {
+        XIFreeDeviceInfo(devices);
+    }
+    return id;
+}
+
+bool InputHierarchyClient::moveThrough(const std::string& master)
+{
+    Display* display = DisplayOf(m_display);
+    const int id = deviceId(master + " pointer");
+    if (!display || id == 0)
+    {
+        return false;
+    }
+    // XTest moves the XTest pointer of the client's own master.
+    const Status status = XISetClientPointer(display, None, id);
     XSync(display, False);
     return status == Success;
 }
