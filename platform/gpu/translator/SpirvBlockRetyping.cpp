@@ -198,8 +198,16 @@ private:
             {
                 return type;
             }
-            const std::uint32_t array = findOrDeclare({Instruction(OpTypeArray, 4), 0, element, m_words[at + 3]});
-            m_copiedStrides.emplace_back(type, array);
+            // Arrays are declared anew, never shared: their strides are
+            // decorations of their own.
+            const auto known = m_arrays.find(type);
+            if (known != m_arrays.end())
+            {
+                return known->second;
+            }
+            const std::uint32_t array = m_bound++;
+            m_declared.push_back({Instruction(OpTypeArray, 4), array, element, m_words[at + 3]});
+            m_arrays.emplace(type, array);
             return array;
         }
         case OpTypeStruct:
@@ -337,13 +345,10 @@ private:
             out.insert(out.end(), m_words.begin() + at, m_words.begin() + at + count(at));
             if (opcode(at) == OpDecorate && count(at) >= 4 && m_words[at + 2] == DecorationArrayStride)
             {
-                for (const auto& [old, array] : m_copiedStrides)
+                if (const auto array = m_arrays.find(m_words[at + 1]); array != m_arrays.end())
                 {
-                    if (m_words[at + 1] == old)
-                    {
-                        out.insert(out.end(),
-                                   {Instruction(OpDecorate, 4), array, DecorationArrayStride, m_words[at + 3]});
-                    }
+                    out.insert(out.end(),
+                               {Instruction(OpDecorate, 4), array->second, DecorationArrayStride, m_words[at + 3]});
                 }
             }
             if (const auto cast = m_casts.find(at); cast != m_casts.end())
@@ -365,7 +370,8 @@ private:
     // Where each member's type is written, and its retyped type.
     std::vector<std::pair<std::size_t, std::uint32_t>> m_retypedMembers;
     std::vector<std::vector<std::uint32_t>> m_declared;
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> m_copiedStrides;
+    // Arrays of integers and the arrays of floats that stand for them.
+    std::map<std::uint32_t, std::uint32_t> m_arrays;
     std::map<std::size_t, std::vector<std::uint32_t>> m_casts;
 };
 
