@@ -1,6 +1,7 @@
 // SM4 bytecode files on OpenGL: bytecode of the built-in sprite shaders,
 // translated when the device makes them, draws exactly the built-ins'
-// pixels, beside a built-in or an HLSL shader of the other stage.
+// pixels, beside a built-in or an HLSL shader of the other stage, also when
+// a pixel shader declares fewer inputs than its signature lists.
 #include "support/SpriteShadersOnWindow.hpp"
 
 #include "tests/support/DxbcFixtures.hpp"

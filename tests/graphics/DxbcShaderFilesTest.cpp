@@ -2,7 +2,8 @@
 // build: they load as the file holds them and never reach the HLSL
 // compiler; the device makes their objects and layouts; bytecode that does
 // not translate (no translator, or one that aborts the library) fails with
-// the creation lines and leaves no translator behind.
+// the creation lines and leaves no translator behind; a file that makes no
+// shader is named at Fail with why, before those lines.
 #include "RecordingGraphics.hpp"
 
 #include "engine/graphics/CD3D11Shader.hpp"

@@ -2,9 +2,10 @@
 // the file is loaded draws what the built-in shader it copies draws (the
 // sprite's, the colour's, and a forward mesh's with instance rows and fog);
 // the matrix packing flag changes the picture; constant buffer members read
-// the values placed at D3D's packing offsets; source that does not compile
-// leaves the handle empty with the reason logged; compiled code is taken as
-// it is, without compiling.
+// the values placed at D3D's packing offsets, integers too where GLSL
+// cannot place them (the light accumulation buffer draws as its float-only
+// twin); source that does not compile leaves the handle empty with the
+// reason logged; compiled code is taken as it is, without compiling.
 #include "support/SpriteShadersOnWindow.hpp"
 
 #include "engine/graphics/ConstantBufferBase.hpp"

@@ -2,8 +2,9 @@
 // device: the fixtures' checksum is the one vkd3d-shader checks, registers
 // become the layer's slots and names, the input signature gives the layout's
 // semantics, varyings are renumbered past system values, what the layer
-// cannot bind or a shader of the other stage is refused with a reason, and
-// bytecode that aborts the library fails its request alone, once.
+// cannot bind or a shader of the other stage is refused with a reason,
+// bytecode that aborts the library fails its request alone, and a broken
+// exchange is asked again, kept only when it breaks twice running.
 #include "platform/gpu/RecordingBackend.hpp"
 #include "platform/gpu/ShaderTranslator.hpp"
 #include "tests/support/DxbcFixtures.hpp"
