@@ -84,6 +84,16 @@ uint32 CD3D11Shader::createPS(IReader& reader, bool preload)
     return m_pixelShaders.create(reader, preload);
 }
 
+uint32 CD3D11Shader::createVSFromFile(const FilePath& path, IReader& reader, bool preload)
+{
+    return m_vertexShaders.create(reader, preload, path);
+}
+
+uint32 CD3D11Shader::createPSFromFile(const FilePath& path, IReader& reader, bool preload)
+{
+    return m_pixelShaders.create(reader, preload, path);
+}
+
 void CD3D11Shader::releaseVS(uint32 id)
 {
     if (id != 0)

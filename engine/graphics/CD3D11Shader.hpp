@@ -30,6 +30,8 @@ public:
                                      uint32 flags) override;
     [[nodiscard]] uint32 createVS(IReader& reader, bool preload) override;
     [[nodiscard]] uint32 createPS(IReader& reader, bool preload) override;
+    [[nodiscard]] uint32 createVSFromFile(const FilePath& path, IReader& reader, bool preload) override;
+    [[nodiscard]] uint32 createPSFromFile(const FilePath& path, IReader& reader, bool preload) override;
     void releaseVS(uint32 id) override;
     void releasePS(uint32 id) override;
     ByteArray getVSBytecode(uint32 id) override;

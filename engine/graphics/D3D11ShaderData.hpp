@@ -5,6 +5,7 @@
 // preloading, else at the first bind.
 
 #include "engine/core/ByteArray.hpp"
+#include "engine/core/FilePath.hpp"
 #include "platform/gpu/Objects.hpp"
 
 #include <memory>
@@ -15,6 +16,10 @@ template <class Object> struct D3D11ShaderData
 {
     ByteArray bytecode;
     std::shared_ptr<Object> object;
+    // The file the bytecode came from (empty when none), named once with
+    // the device's reason when its object cannot be made.
+    FilePath source;
+    bool failureNamed = false;
 };
 
 using D3D11VertexShader = D3D11ShaderData<platform::gpu::VertexShader>;

@@ -12,9 +12,36 @@ namespace {
 
 const String TranslatorName = FromUTF8(gpu::TranslatorName);
 
+// The compiler's first error line ("ERROR: file:line: message"), else its
+// first line.
+String FirstError(const String& why)
+{
+    const Array<String> lines = why.split(u'\n');
+    for (const String& line : lines)
+    {
+        if (line.includes(u"ERROR:"))
+        {
+            return line.trimmed();
+        }
+    }
+    for (const String& line : lines)
+    {
+        if (!line.trimmed().isEmpty())
+        {
+            return line.trimmed();
+        }
+    }
+    return u"no reason given";
+}
+
 void LogFailure(const FilePath& path, const std::string& why)
 {
-    Logger::Write(LogLevel::Debug, u"CompileShader() : " + FromUTF8(why).trimmed());
+    const String text = FromUTF8(why).trimmed();
+    Logger::Write(LogLevel::Debug, u"CompileShader() : " + text);
+    // The compiler names the file in its own lines; other reasons do not.
+    const String first = FirstError(text);
+    Logger::Write(LogLevel::Fail,
+                  u"CompileShader() : " + (first.includes(path) ? first : u"\"" + path + u"\": " + first));
     Logger::Write(LogLevel::Fail, u"CompileShader() シェーダファイル \"" + path + u"\" のコンパイルに失敗しました。");
 }
 

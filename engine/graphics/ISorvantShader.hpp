@@ -27,6 +27,9 @@ public:
     // The new id of a shader of the reader's bytecode, or 0 (logged).
     [[nodiscard]] virtual uint32 createVS(IReader& reader, bool preload) = 0;
     [[nodiscard]] virtual uint32 createPS(IReader& reader, bool preload) = 0;
+    // The same for bytecode read from the file, which failure lines name.
+    [[nodiscard]] virtual uint32 createVSFromFile(const FilePath& path, IReader& reader, bool preload) = 0;
+    [[nodiscard]] virtual uint32 createPSFromFile(const FilePath& path, IReader& reader, bool preload) = 0;
     // Id 0 is ignored; every other release is reported to the profiler.
     virtual void releaseVS(uint32 id) = 0;
     virtual void releasePS(uint32 id) = 0;

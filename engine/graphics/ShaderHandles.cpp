@@ -25,7 +25,7 @@ uint32 CreateFromFile(const FilePath& path, bool pixel, bool preload)
     {
         return 0;
     }
-    return pixel ? shaders->createPS(code, preload) : shaders->createVS(code, preload);
+    return pixel ? shaders->createPSFromFile(path, code, preload) : shaders->createVSFromFile(path, code, preload);
 }
 
 } // namespace

@@ -25,7 +25,7 @@ bool ReadAll(IReader& reader, ByteArray& bytes)
 
 } // namespace
 
-template <class Stage> uint32 ShaderTable<Stage>::create(IReader& reader, bool preload)
+template <class Stage> uint32 ShaderTable<Stage>::create(IReader& reader, bool preload, const FilePath& source)
 {
     if (!reader.isOpened())
     {
@@ -33,6 +33,7 @@ template <class Stage> uint32 ShaderTable<Stage>::create(IReader& reader, bool p
         return 0;
     }
     auto data = std::make_shared<Data>();
+    data->source = source;
     if (!ReadAll(reader, data->bytecode) || (preload && !objectOf(*data)))
     {
         Logger::Write(LogLevel::Fail, Stage::CreationFailedLine);
@@ -70,14 +71,27 @@ template <class Stage> std::shared_ptr<typename Stage::Object> ShaderTable<Stage
     }
     platform::gpu::Device* device = m_device ? m_device->getDevice() : nullptr;
     // Empty bytecode (the null shader) makes no object: nothing to ask the device.
-    if (device != nullptr && data.bytecode.size() > 0)
+    const std::span<const uint8> code{data.bytecode.data(), static_cast<std::size_t>(data.bytecode.size())};
+    if (device != nullptr && !code.empty())
     {
-        data.object = Stage::Create(*device, {data.bytecode.data(), static_cast<std::size_t>(data.bytecode.size())});
+        data.object = Stage::Create(*device, code);
     }
-    if (!data.object)
+    if (data.object)
     {
-        Logger::WriteOnce(LogLevel::Fail, Stage::ObjectFailedOnceId, Stage::ObjectFailedLine);
+        return data.object;
     }
+    // Which file and why, once per shader: the device's line below is
+    // written once per run, whichever shader fails.
+    if (device != nullptr && !data.source.isEmpty() && !data.failureNamed)
+    {
+        if (const std::string why = device->bytecodeFailure(code, Stage::GpuStage); !why.empty())
+        {
+            Logger::Write(LogLevel::Fail,
+                          String(Stage::Name) + u" \"" + data.source + u"\": " + FromUTF8(why).trimmed());
+            data.failureNamed = true;
+        }
+    }
+    Logger::WriteOnce(LogLevel::Fail, Stage::ObjectFailedOnceId, Stage::ObjectFailedLine);
     return data.object;
 }
 

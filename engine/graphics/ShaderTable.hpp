@@ -19,6 +19,7 @@ struct VertexShaderStage
     static constexpr const char16_t* CreationFailedLine = u"VertexShader の作成に失敗しました。";
     static constexpr const char16_t* ObjectFailedLine = u"頂点シェーダの作成に失敗しました。";
     static constexpr uint32 ObjectFailedOnceId = LogOnceId::VertexShaderObjectFailed;
+    static constexpr platform::gpu::ShaderStage GpuStage = platform::gpu::ShaderStage::Vertex;
 
     [[nodiscard]] static std::shared_ptr<Object> Create(platform::gpu::Device& device, std::span<const uint8> code)
     {
@@ -38,6 +39,7 @@ struct PixelShaderStage
     static constexpr const char16_t* CreationFailedLine = u"PixelShader の作成に失敗しました。";
     static constexpr const char16_t* ObjectFailedLine = u"ピクセルシェーダの作成に失敗しました。";
     static constexpr uint32 ObjectFailedOnceId = LogOnceId::PixelShaderObjectFailed;
+    static constexpr platform::gpu::ShaderStage GpuStage = platform::gpu::ShaderStage::Pixel;
 
     [[nodiscard]] static std::shared_ptr<Object> Create(platform::gpu::Device& device, std::span<const uint8> code)
     {
@@ -62,8 +64,9 @@ public:
     void clear() { m_shaders.clear(); }
 
     // Reads all of the reader's bytes; 0 (logged) for a closed or empty
-    // reader, or when preloading and the device refuses the shader.
-    [[nodiscard]] uint32 create(IReader& reader, bool preload);
+    // reader, or when preloading and the device refuses the shader. The
+    // source, when given, is the file that failure lines name.
+    [[nodiscard]] uint32 create(IReader& reader, bool preload, const FilePath& source = {});
     void erase(uint32 id) { m_shaders.erase(id); }
     // The null shader's (empty) bytecode for an id not held.
     ByteArray bytecode(uint32 id) const;

@@ -13,6 +13,7 @@
 #include "platform/gpu/FeatureLevel.hpp"
 #include "platform/gpu/Objects.hpp"
 #include "platform/gpu/Result.hpp"
+#include "platform/gpu/ShaderCode.hpp"
 
 #include <functional>
 #include <span>
@@ -58,6 +59,10 @@ public:
                                                                  std::span<const std::uint8_t> vertexShaderCode) = 0;
     [[nodiscard]] virtual Created<VertexShader> createVertexShader(std::span<const std::uint8_t> code) = 0;
     [[nodiscard]] virtual Created<PixelShader> createPixelShader(std::span<const std::uint8_t> code) = 0;
+    // Why SM4/SM5 bytecode made no shader of the stage at its last
+    // creation (the translator's words); empty when it did, or for code
+    // that is no bytecode.
+    [[nodiscard]] virtual std::string bytecodeFailure(std::span<const std::uint8_t> code, ShaderStage stage) = 0;
 
     // Quality levels for a sample count of a format: 0 when the count is
     // not supported.

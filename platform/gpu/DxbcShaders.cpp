@@ -24,16 +24,40 @@ ShaderTranslator::Answer DxbcShaders::ask(std::span<const std::uint8_t> bytecode
     return m_translator.translate(request, bytecode);
 }
 
-const ShaderTranslator::Answer& DxbcShaders::translate(std::span<const std::uint8_t> bytecode, ShaderStage stage)
+std::span<const std::uint8_t> DxbcShaders::translate(std::span<const std::uint8_t> bytecode, ShaderStage stage,
+                                                     std::string& why)
 {
     std::lock_guard lock(m_mutex);
     auto key = std::make_pair(stage, std::string(AsText(bytecode)));
-    const auto known = m_answers.find(key);
-    if (known != m_answers.end())
+    auto known = m_answers.find(key);
+    if (known == m_answers.end())
     {
-        return known->second;
+        ShaderTranslator::Answer answer = ask(bytecode, stage);
+        if (answer.broken && m_brokenOnce.emplace(key, answer.text).second)
+        {
+            why = std::move(answer.text);
+            return {};
+        }
+        m_brokenOnce.erase(key);
+        known = m_answers.emplace(std::move(key), std::move(answer)).first;
     }
-    return m_answers.emplace(std::move(key), ask(bytecode, stage)).first->second;
+    if (known->second.code.empty())
+    {
+        why = known->second.text;
+    }
+    return AsBytes(known->second.code);
+}
+
+std::string DxbcShaders::failureOf(std::span<const std::uint8_t> bytecode, ShaderStage stage)
+{
+    std::lock_guard lock(m_mutex);
+    const auto key = std::make_pair(stage, std::string(AsText(bytecode)));
+    if (const auto known = m_answers.find(key); known != m_answers.end())
+    {
+        return known->second.code.empty() ? known->second.text : std::string();
+    }
+    const auto broken = m_brokenOnce.find(key);
+    return broken == m_brokenOnce.end() ? std::string() : broken->second;
 }
 
 std::span<const std::uint8_t> CodeForStage(DxbcShaders& dxbc, std::span<const std::uint8_t> code, ShaderStage stage,
@@ -43,12 +67,7 @@ std::span<const std::uint8_t> CodeForStage(DxbcShaders& dxbc, std::span<const st
     {
         return code;
     }
-    const ShaderTranslator::Answer& answer = dxbc.translate(code, stage);
-    if (answer.code.empty())
-    {
-        why = answer.text;
-    }
-    return AsBytes(answer.code);
+    return dxbc.translate(code, stage, why);
 }
 
 } // namespace sorv::platform::gpu

@@ -1,10 +1,14 @@
 #pragma once
 // SM4/SM5 bytecode ("DXBC") for the devices' shader and layout creators:
-// the shader translator turns it into shader code of this layer. Every
-// answer is kept for the bytecode and stage it was for, failures too, so a
-// shader that fails and is made again at each bind asks once. The
-// translator starts at the first bytecode and is kept for the run; when it
-// is missing, or offers no "dxbc", no bytecode makes a shader.
+// the shader translator turns it into shader code of this layer. Its
+// answers about the shader are kept for the bytecode and stage they were
+// for, failures too, so a shader that fails and is made again at each bind
+// asks once. A broken exchange (no answer in time, the translator lost or
+// restarted) says nothing of the shader: it is asked again at the next
+// creation, and kept only when the same bytecode breaks it twice running
+// (bytecode that crashes the library, or that it cannot finish in time).
+// The translator starts at the first bytecode and is kept for the run; when
+// it is missing, or offers no "dxbc", no bytecode makes a shader.
 //
 // Calls may come from any thread; they take turns.
 
@@ -23,9 +27,14 @@ class DxbcShaders
 public:
     explicit DxbcShaders(std::string translatorPath);
 
-    // The shader container for the bytecode, or (code empty) why there is
-    // none. The answer stays valid while this object lives.
-    const ShaderTranslator::Answer& translate(std::span<const std::uint8_t> bytecode, ShaderStage stage);
+    // The shader container for the bytecode, valid while this object
+    // lives; empty with the reason in `why` when there is none.
+    std::span<const std::uint8_t> translate(std::span<const std::uint8_t> bytecode, ShaderStage stage,
+                                            std::string& why);
+
+    // Why the bytecode did not translate when it was last asked, without
+    // asking; empty when it did or was never asked.
+    std::string failureOf(std::span<const std::uint8_t> bytecode, ShaderStage stage);
 
     // The running translator's process id, 0 when none runs.
     pid_t translatorProcess() const { return m_translator.pid(); }
@@ -36,6 +45,8 @@ private:
     ShaderTranslator m_translator;
     std::mutex m_mutex;
     std::map<std::pair<ShaderStage, std::string>, ShaderTranslator::Answer> m_answers;
+    // Bytecode whose last exchange broke, with how.
+    std::map<std::pair<ShaderStage, std::string>, std::string> m_brokenOnce;
 };
 
 // The code a creator takes for the stage: the bytes themselves, or for

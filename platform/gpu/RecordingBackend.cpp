@@ -220,6 +220,10 @@ public:
     {
         return createShader<PixelShader>(Call::CreatePixelShader, code, ShaderStage::Pixel);
     }
+    std::string bytecodeFailure(std::span<const std::uint8_t> code, ShaderStage stage) override
+    {
+        return IsDxbc(code) ? m_dxbc->failureOf(code, stage) : std::string();
+    }
 
     Result checkMultisampleQualityLevels(Format format, std::uint32_t sampleCount, std::uint32_t* levels) override
     {

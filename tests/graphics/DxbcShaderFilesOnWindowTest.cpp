@@ -1,6 +1,7 @@
 // SM4 bytecode files on OpenGL: bytecode of the built-in sprite shaders,
 // translated when the device makes them, draws exactly the built-ins'
-// pixels, beside a built-in or an HLSL shader of the other stage.
+// pixels, beside a built-in or an HLSL shader of the other stage, also when
+// a pixel shader declares fewer inputs than its signature lists.
 #include "support/SpriteShadersOnWindow.hpp"
 
 #include "tests/support/DxbcFixtures.hpp"
@@ -39,6 +40,55 @@ TEST_F(DxbcShaderFilesOnWindowTest, BytecodeDrawsThePixelsOfTheBuiltInShadersItC
     // Something was drawn: the quad's middle is neither empty nor one colour.
     EXPECT_NE(builtIn[8 * 16 + 8], (Pixel{0, 0, 0, 0}));
     EXPECT_NE(builtIn[4 * 16 + 4], builtIn[11 * 16 + 11]);
+    engine->test.log.clear();
+}
+
+// The sprite vertex shader with TEXCOORD1 written between TEXCOORD0 and
+// COLOR0.
+constexpr const char* VertexShaderWithTexcoord1Source = R"(
+cbuffer vscbSprite : register(b0) { float4 g_transform[2]; };
+struct Output
+{
+    float4 position : SV_Position;
+    float2 tex : TEXCOORD0;
+    float4 between : TEXCOORD1;
+    float4 color : COLOR0;
+};
+Output VS(float2 position : POSITION, float2 tex : TEXCOORD0, float4 color : COLOR0)
+{
+    Output output;
+    output.position = float4(position.x * g_transform[0].xy + position.y * g_transform[1].xy + g_transform[0].zw,
+                             g_transform[1].zw);
+    output.tex = tex;
+    output.between = float4(0.25, 0.5, 0.75, 1);
+    output.color = color;
+    return output;
+}
+)";
+
+TEST_F(DxbcShaderFilesOnWindowTest, APixelShaderDeclaringFewerInputsThanItsSignatureMeetsTheVertexShader)
+{
+    test::WriteFileBytes(fs::current_path() / "vs_sprite.vso", test::DxbcSpriteVertexShader());
+    test::WriteFileBytes(fs::current_path() / "ps_color.pso", test::DxbcColorPixelShader());
+    test::WriteFileBytes(fs::current_path() / "vs_between.hlsl", VertexShaderWithTexcoord1Source);
+    test::WriteFileBytes(fs::current_path() / "ps_skipping.pso", test::DxbcTexturePixelShaderSkippingTexcoord1());
+    const VertexShader bytecodeVertexShader(u"vs_sprite.vso", true);
+    const PixelShader colorPixelShader(u"ps_color.pso", true);
+    const VertexShader betweenVertexShader(u"vs_between.hlsl", true);
+    const PixelShader skippingPixelShader(u"ps_skipping.pso", true);
+    ASSERT_FALSE(bytecodeVertexShader.isEmpty());
+    ASSERT_FALSE(colorPixelShader.isEmpty());
+    ASSERT_FALSE(betweenVertexShader.isEmpty());
+    ASSERT_FALSE(skippingPixelShader.isEmpty());
+
+    const std::vector<Pixel> colors = drawSprite(shaders().getBuiltinVS(0), shaders().getBuiltinPS(0));
+    EXPECT_EQ(drawSprite(shaders().getBuiltinVS(0), colorPixelShader), colors);
+    EXPECT_EQ(drawSprite(bytecodeVertexShader, colorPixelShader), colors);
+    const std::vector<Pixel> textured = drawSprite(shaders().getBuiltinVS(0), shaders().getBuiltinPS(2));
+    EXPECT_EQ(drawSprite(betweenVertexShader, skippingPixelShader), textured);
+    // The vertex colours blend: the quad's corners differ.
+    EXPECT_NE(colors[3 * 16 + 3], colors[12 * 16 + 12]);
+    EXPECT_NE(colors[3 * 16 + 3], (Pixel{0, 0, 0, 0}));
     engine->test.log.clear();
 }
 

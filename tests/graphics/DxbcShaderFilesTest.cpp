@@ -2,7 +2,8 @@
 // build: they load as the file holds them and never reach the HLSL
 // compiler; the device makes their objects and layouts; bytecode that does
 // not translate (no translator, or one that aborts the library) fails with
-// the creation lines and leaves no translator behind.
+// the creation lines and leaves no translator behind; a file that makes no
+// shader is named at Fail with why, before those lines.
 #include "RecordingGraphics.hpp"
 
 #include "engine/graphics/CD3D11Shader.hpp"
@@ -103,6 +104,76 @@ TEST_F(DxbcShaderFilesTest, BytecodeThatDoesNotTranslateFailsWithTheCreationLine
         EXPECT_FALSE(bound().pixelShader);
         EXPECT_EQ(linesOf(LogLevel::Fail, u"ピクセルシェーダの作成に失敗しました。"), 1);
         EXPECT_EQ(backend->dxbcShaders().translatorProcess(), 0);
+        engine.reset();
+    }
+}
+
+TEST_F(DxbcShaderFilesTest, AFileThatMakesNoShaderIsNamedAtFailWithWhyBeforeTheCreationLines)
+{
+    std::string checksum = test::DxbcTexturePixelShader();
+    checksum[24] ^= 1;
+    // Its chunks run past its end, under a checksum of what is left.
+    std::string truncated = test::DxbcTexturePixelShader().substr(0, 60);
+    truncated[24] = 60;
+    truncated[25] = 0;
+    test::sm4::SetContainerChecksum(truncated);
+    test::sm4::ProgramWriter unknownOpcode(0);
+    unknownOpcode.dclOutput(0, test::sm4::XYZW).op(0x7F0).op(test::sm4::Ret);
+    const std::string opcode = test::sm4::Shader({}, {{"SV_Target", 0, 0, 3, 0, test::sm4::XYZW, 0}}, unknownOpcode);
+    struct Case
+    {
+        const char* file;
+        std::string bytes;
+        // The first failure line; the Part's lines follow it.
+        std::u16string line;
+        std::vector<std::u16string> creationLines;
+    };
+    const std::vector<std::u16string> bytecodeLines = {u"ピクセルシェーダの作成に失敗しました。",
+                                                       u"PixelShader の作成に失敗しました。"};
+    const Case cases[] = {
+        {"checksum.pso", checksum, u"PixelShader \"checksum.pso\": <anonymous>: E0003: Invalid DXBC checksum.",
+         bytecodeLines},
+        {"truncated.pso", truncated,
+         u"PixelShader \"truncated.pso\": <anonymous>: E0006: DXBC chunk 0 has invalid size", bytecodeLines},
+        {"opcode.pso", opcode,
+         u"PixelShader \"opcode.pso\": the bytecode holds an instruction that cannot be read (an unknown "
+         u"opcode, or one malformed) (error -4)",
+         bytecodeLines},
+        {"empty.pso", "", u"Shader file \"empty.pso\": the file is empty", {}},
+        {"short.pso",
+         "DXB",
+         u"Shader file \"short.pso\": the file holds 3 bytes, fewer than the 4 that say what it is",
+         {}},
+        {"broken.hlsl",
+         "float4 PS() : SV_Target\n{\n    float x = 1\n    return x;\n}\n",
+         u"CompileShader() : ERROR: broken.hlsl:4: ';' : Expected",
+         {u"CompileShader() シェーダファイル \"broken.hlsl\" のコンパイルに失敗しました。"}},
+        {"text.pso",
+         "\x01\x02\x03\x04 not HLSL",
+         u"CompileShader() : ERROR: text.pso:1:",
+         {u"CompileShader() シェーダファイル \"text.pso\" のコンパイルに失敗しました。"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.file);
+        start();
+        writeFile(c.file, c.bytes);
+        engine->test.log.clear();
+        EXPECT_TRUE(PixelShader(FromUTF8(c.file), true).isEmpty());
+        std::vector<String> fails;
+        for (const test::LoggedLine& line : log().lines())
+        {
+            if (line.level == LogLevel::Fail)
+            {
+                fails.push_back(line.text);
+            }
+        }
+        ASSERT_EQ(fails.size(), 1 + c.creationLines.size());
+        EXPECT_TRUE(fails[0].startsWith(String(c.line))) << ToUTF8(fails[0]);
+        for (std::size_t n = 0; n < c.creationLines.size(); ++n)
+        {
+            EXPECT_EQ(fails[1 + n], String(c.creationLines[n]));
+        }
         engine.reset();
     }
 }

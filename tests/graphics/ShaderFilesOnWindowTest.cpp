@@ -2,9 +2,10 @@
 // the file is loaded draws what the built-in shader it copies draws (the
 // sprite's, the colour's, and a forward mesh's with instance rows and fog);
 // the matrix packing flag changes the picture; constant buffer members read
-// the values placed at D3D's packing offsets; source that does not compile
-// leaves the handle empty with the reason logged; compiled code is taken as
-// it is, without compiling.
+// the values placed at D3D's packing offsets, integers too where GLSL
+// cannot place them (the light accumulation buffer draws as its float-only
+// twin); source that does not compile leaves the handle empty with the
+// reason logged; compiled code is taken as it is, without compiling.
 #include "support/SpriteShadersOnWindow.hpp"
 
 #include "engine/graphics/ConstantBufferBase.hpp"
@@ -320,6 +321,9 @@ TEST_F(ShaderFilesOnWindowTest, ConstantBufferMembersReadTheValuesPlacedAtD3DPac
          "float4(p.y, q.x, q.z, s)",
          {4, 16, 24, 28}},
         {"an integer member", "float3 v; int i; float4 w;", "float4(v.x, i * 0.2, w.y, w.w)", {0, 12, 20, 28}, 1},
+        {"an integer before a vector GLSL cannot place", "int i; float3 v;", "float4(i * 0.1, v)", {0, 4, 8, 12}, 0},
+        {"an integer array before such a vector", "int a[2]; float3 v;", "float4(a[1] * 0.1, v)", {16, 20, 24, 28}, 0},
+        {"a bool before such a vector", "bool b; float3 v;", "float4(b ? 0.2 : 0.9, v)", {0, 4, 8, 12}, 0},
         {"packoffset places members",
          "float x : packoffset(c1.y); float4 y : packoffset(c0);",
          "float4(x, y.yzw)",
@@ -347,6 +351,78 @@ TEST_F(ShaderFilesOnWindowTest, ConstantBufferMembersReadTheValuesPlacedAtD3DPac
     }
 }
 
+TEST_F(ShaderFilesOnWindowTest, TheLightAccumulationBufferDrawsAsTheSameShaderWithFloatMembersOnly)
+{
+    // The unsigned members as the buffer has them, or as floats read
+    // with asuint.
+    const std::string shader = R"(
+struct Light { float4 position; float4 diffuseColor; float4 attenuation; };
+cbuffer pscbLightAccumulation : register(b0)
+{
+    Light g_lights[128];
+    float4 g_ambientColor;
+    float3 g_cameraPosition;
+    COUNT g_numberOfDirectionalLights;
+    COUNT g_numberOfLights;
+    float3 _unused;
+    float4 g_fogParam;
+    COUNT g_hasShadowLight;
+    float3 g_shadowLightNormal;
+    float4x4 g_lightViewProjectionMatrix;
+    float2 g_shadowTextureUVDelta;
+};
+float4 PS(float4 position : SV_Position) : SV_Target
+{
+    float3 light = g_ambientColor.rgb;
+    for (uint n = 0; n < AS_UINT(g_numberOfLights); ++n)
+    {
+        light += g_lights[n].diffuseColor.rgb * (n < AS_UINT(g_numberOfDirectionalLights) ? 1.0 : g_lights[n].attenuation.x);
+    }
+    if (AS_UINT(g_hasShadowLight) != 0)
+    {
+        light *= dot(g_shadowLightNormal, g_cameraPosition);
+    }
+    const float4 projected = mul(float4(1, 0.5, 0.25, 1), g_lightViewProjectionMatrix);
+    return float4(light, projected.x * g_shadowTextureUVDelta.x + g_fogParam.y);
+}
+)";
+    test::WriteFileBytes(fs::current_path() / "ps_light.hlsl", "#define COUNT uint\n#define AS_UINT(x) (x)\n" + shader);
+    test::WriteFileBytes(fs::current_path() / "ps_light_floats.hlsl",
+                         "#define COUNT float\n#define AS_UINT(x) asuint(x)\n" + shader);
+    const PixelShader pixelShader(u"ps_light.hlsl", false);
+    const PixelShader floatsOnly(u"ps_light_floats.hlsl", false);
+    ASSERT_FALSE(pixelShader.isEmpty());
+    ASSERT_FALSE(floatsOnly.isEmpty());
+
+    ShaderConstants::LightAccumulation block{};
+    const auto set = [](ShaderConstants::Float4& to, std::array<float, 4> value)
+    { std::memcpy(to, value.data(), sizeof(to)); };
+    set(block.ambientColor, {0.1f, 0.1f, 0.1f, 1});
+    // The first is directional (its attenuation unused); the fourth is
+    // past the count.
+    block.lights[0] = {{}, {0.2f, 0, 0, 1}, {0, 0, 0, 0}};
+    block.lights[1] = {{}, {0, 0.4f, 0, 1}, {0.5f, 0, 0, 0}};
+    block.lights[2] = {{}, {0, 0, 0.6f, 1}, {0.5f, 0, 0, 0}};
+    block.lights[3] = {{}, {1, 1, 1, 1}, {1, 0, 0, 0}};
+    block.numberOfDirectionalLights = 1;
+    block.numberOfLights = 3;
+    block.hasShadowLight = 1;
+    block.shadowLightNormal[2] = 1;
+    block.cameraPosition[2] = 0.5f;
+    set(block.fogParam, {0, 0.4f, 0, 0});
+    // Column 0 of the matrix, as column-major packing stores it first.
+    block.lightViewProjectionMatrix[0][0] = 0.2f;
+    block.lightViewProjectionMatrix[0][1] = 0.4f;
+    block.shadowTextureUVDelta[0] = 0.5f;
+    std::vector<uint8> constants(sizeof(block));
+    std::memcpy(constants.data(), &block, sizeof(block));
+
+    const std::vector<Pixel> pixels = drawSprite(shaders().getBuiltinVS(0), pixelShader, constants);
+    // (0.1 + 0.2, 0.1 + 0.2, 0.1 + 0.3) halved by the shadow light; 0.2 + 0.4.
+    EXPECT_EQ(pixels[8 * 16 + 8], (Pixel{38, 38, 51, 153}));
+    EXPECT_EQ(pixels, drawSprite(shaders().getBuiltinVS(0), floatsOnly, constants));
+}
+
 TEST_F(ShaderFilesOnWindowTest, SourceThatDoesNotCompileLeavesTheHandleEmptyWithTheCompilersWords)
 {
     struct Case
@@ -368,19 +444,24 @@ TEST_F(ShaderFilesOnWindowTest, SourceThatDoesNotCompileLeavesTheHandleEmptyWith
         EXPECT_TRUE(VertexShader(u"broken.hlsl", false).isEmpty());
         std::vector<test::LoggedLine> lines = engine->log().lines();
         std::erase_if(lines, [](const test::LoggedLine& line) { return line.level == LogLevel::Info; });
-        ASSERT_EQ(lines.size(), 2u);
+        ASSERT_EQ(lines.size(), 3u);
         EXPECT_EQ(lines[0].level, LogLevel::Debug);
         EXPECT_TRUE(lines[0].text.startsWith(u"CompileShader() : ")) << ToUTF8(lines[0].text);
         EXPECT_TRUE(lines[0].text.includes(FromUTF8(c.words))) << ToUTF8(lines[0].text);
         EXPECT_EQ(lines[0].text, lines[0].text.trimmed());
+        // The first error at Fail, naming the file, then the Part's line.
         EXPECT_EQ(lines[1].level, LogLevel::Fail);
-        EXPECT_EQ(lines[1].text, u"CompileShader() シェーダファイル \"broken.hlsl\" のコンパイルに失敗しました。");
+        EXPECT_TRUE(lines[1].text.startsWith(u"CompileShader() : ")) << ToUTF8(lines[1].text);
+        EXPECT_TRUE(lines[1].text.includes(FromUTF8(c.words))) << ToUTF8(lines[1].text);
+        EXPECT_TRUE(lines[1].text.includes(u"broken.hlsl")) << ToUTF8(lines[1].text);
+        EXPECT_EQ(lines[2].level, LogLevel::Fail);
+        EXPECT_EQ(lines[2].text, u"CompileShader() シェーダファイル \"broken.hlsl\" のコンパイルに失敗しました。");
     }
     // What was expected, not what the fixture's end looks for.
     engine->test.log.clear();
 }
 
-TEST_F(ShaderFilesOnWindowTest, CompiledCodeIsTakenWithoutCompilingAndAShortFileSaysNothing)
+TEST_F(ShaderFilesOnWindowTest, CompiledCodeIsTakenWithoutCompilingAndAShortFileSaysSo)
 {
     engine->test.log.clear();
     // A container of code that would not compile: compiling it would fail.
@@ -389,7 +470,11 @@ TEST_F(ShaderFilesOnWindowTest, CompiledCodeIsTakenWithoutCompilingAndAShortFile
     test::WriteFileBytes(fs::current_path() / "short.shader", "//!");
     EXPECT_FALSE(VertexShader(u"compiled.shader", false).isEmpty());
     EXPECT_TRUE(VertexShader(u"short.shader", false).isEmpty());
-    EXPECT_TRUE(engine->log().lines().empty());
+    ASSERT_EQ(engine->log().lines().size(), 1u);
+    EXPECT_EQ(engine->log().lines()[0].level, LogLevel::Fail);
+    EXPECT_EQ(engine->log().lines()[0].text,
+              u"Shader file \"short.shader\": the file holds 3 bytes, fewer than the 4 that say what it is");
+    engine->test.log.clear();
 }
 
 } // namespace

@@ -55,6 +55,41 @@ inline std::string DxbcTexturePixelShader()
         {{"SV_Target", 0, 0, 3, 0, XYZW, 0}}, program);
 }
 
+// Built-in pixel shader 0 as its HLSL compiles: the signature lists
+// TEXCOORD0 at v1 and COLOR0 at v2, but only v2, which it returns, is
+// declared.
+inline std::string DxbcColorPixelShader()
+{
+    using namespace sm4;
+    ProgramWriter program(0);
+    program.dclInputPs(2, XYZW).dclOutput(0, XYZW).op(Mov, {Dest(Output, 0, XYZW), Src(Input, 2)}).op(Ret);
+    return Shader(
+        {{"SV_Position", 0, PositionName, 3, 0, XYZW, 0}, {"TEXCOORD", 0, 0, 3, 1, XY, 0}, {"COLOR", 0, 0, 3, 2}},
+        {{"SV_Target", 0, 0, 3, 0, XYZW, 0}}, program);
+}
+
+// Pixel shader 2 behind a vertex shader that writes TEXCOORD1 between
+// TEXCOORD0 (v1) and COLOR0 (v3): the middle one is listed, not declared.
+inline std::string DxbcTexturePixelShaderSkippingTexcoord1()
+{
+    using namespace sm4;
+    ProgramWriter program(0);
+    program.dclSampler(0)
+        .dclTexture2D(0)
+        .dclInputPs(1, XY)
+        .dclInputPs(3, XYZW)
+        .dclOutput(0, XYZW)
+        .dclTemps(1)
+        .op(Sample, {Dest(Temp, 0, XYZW), Src(Input, 1, Swizzle(0, 1, 0, 0)), Src(Resource, 0), Bare(Sampler, 0)})
+        .op(Mul, {Dest(Output, 0, XYZW), Src(Temp, 0), Src(Input, 3)})
+        .op(Ret);
+    return Shader({{"SV_Position", 0, PositionName, 3, 0, XYZW, 0},
+                   {"TEXCOORD", 0, 0, 3, 1, XY, XY},
+                   {"TEXCOORD", 1, 0, 3, 2, XYZW, 0},
+                   {"COLOR", 0, 0, 3, 3}},
+                  {{"SV_Target", 0, 0, 3, 0, XYZW, 0}}, program);
+}
+
 // A pixel shader of 172 bytes that reads r5 after declaring one temporary.
 inline std::string DxbcReadingAnUndeclaredTemporary()
 {

@@ -258,6 +258,11 @@ Created<SamplerState> GLDevice::createSamplerState(const SamplerDesc& desc)
     return Success<SamplerState>(std::make_shared<GLSamplerState>(m_core, desc, name));
 }
 
+std::string GLDevice::bytecodeFailure(std::span<const std::uint8_t> code, ShaderStage stage)
+{
+    return IsDxbc(code) ? m_dxbc->failureOf(code, stage) : std::string();
+}
+
 std::span<const std::uint8_t> GLDevice::codeForStage(std::span<const std::uint8_t> code, ShaderStage stage)
 {
     std::string why;

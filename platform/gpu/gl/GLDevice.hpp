@@ -42,6 +42,7 @@ public:
                                                          std::span<const std::uint8_t> vertexShaderCode) override;
     [[nodiscard]] Created<VertexShader> createVertexShader(std::span<const std::uint8_t> code) override;
     [[nodiscard]] Created<PixelShader> createPixelShader(std::span<const std::uint8_t> code) override;
+    [[nodiscard]] std::string bytecodeFailure(std::span<const std::uint8_t> code, ShaderStage stage) override;
     Result checkMultisampleQualityLevels(Format format, std::uint32_t sampleCount,
                                          std::uint32_t* qualityLevels) override;
 

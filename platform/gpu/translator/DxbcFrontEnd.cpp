@@ -1,6 +1,7 @@
 #include "platform/gpu/translator/DxbcFrontEnd.hpp"
 
 #include "platform/gpu/translator/BindingRefusal.hpp"
+#include "platform/gpu/translator/DxbcSignature.hpp"
 #include "platform/gpu/translator/VkdShaderHeaders.hpp"
 
 #include <cstring>
@@ -24,7 +25,16 @@ public:
         {
             return m_text;
         }
-        return "the bytecode was refused (error " + std::to_string(result) + ")";
+        const std::string code = " (error " + std::to_string(result) + ")";
+        switch (result)
+        {
+        case VKD3D_ERROR_INVALID_SHADER:
+            return "the bytecode holds an instruction that cannot be read (an unknown opcode, or one malformed)" + code;
+        case VKD3D_ERROR_NOT_IMPLEMENTED:
+            return "the bytecode uses what the translator does not support" + code;
+        default:
+            return "the bytecode was refused" + code;
+        }
     }
 
 private:
@@ -184,6 +194,9 @@ SpirvModule CompileDxbcToSpirv(const TranslatorRequest& request, std::string_vie
 {
     SpirvModule module;
     module.varyingsByRegister = true;
+    const SignatureSide varyings =
+        request.stage == ShaderStage::Vertex ? SignatureSide::Outputs : SignatureSide::Inputs;
+    module.signatureVaryings = VaryingRegisters(bytecode, varyings).value_or(std::set<std::uint32_t>{});
     std::vector<vkd3d_shader_resource_binding> bindings;
     if (std::optional<std::string> refusal = BindDescriptors(bytecode, bindings))
     {

@@ -3,6 +3,7 @@
 #include "platform/gpu/translator/BindingRefusal.hpp"
 #include "platform/gpu/translator/ConstantBufferPacking.hpp"
 #include "platform/gpu/translator/ShaderSemantic.hpp"
+#include "platform/gpu/translator/SpirvBlockRetyping.hpp"
 
 #include <spirv_cross_c.h>
 
@@ -10,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <span>
 
 namespace sorv::platform::gpu::translator {
@@ -20,6 +22,9 @@ namespace {
 struct Refusal
 {
     std::string text;
+    // A block whose integer members are to be retyped as floats, and the
+    // module emitted again (SpirvBlockRetyping.hpp).
+    std::uint32_t retype = 0;
 };
 
 class Context
@@ -235,7 +240,8 @@ struct Emitter
                 if (!FloatsOnly(layout))
                 {
                     return Refusal{"cbuffer " + source + ": the member " + *member +
-                                   " lies where GLSL cannot put it (Direct3D's packing)"};
+                                       " lies where GLSL cannot put it (Direct3D's packing)",
+                                   resource.id};
                 }
                 spvc_compiler_set_name(compiler, resource.base_type_id, (block + "_rows").c_str());
                 spvc_compiler_flatten_buffer_block(compiler, resource.id);
@@ -312,12 +318,17 @@ struct Emitter
     }
 
     // The varyings between the stages (vertex outputs, pixel inputs) at
-    // the rank of their location among them.
+    // the rank of their location among the signature's varyings, whichever
+    // of them the shader declares.
     void renumberVaryings(spvc_resources resources)
     {
         const auto varyings = Resources(resources, stage == ShaderStage::Vertex ? SPVC_RESOURCE_TYPE_STAGE_OUTPUT
                                                                                 : SPVC_RESOURCE_TYPE_STAGE_INPUT);
         std::map<std::uint32_t, std::uint32_t> ranks;
+        for (const std::uint32_t location : module->signatureVaryings)
+        {
+            ranks.emplace(location, 0);
+        }
         for (const spvc_reflected_resource& varying : varyings)
         {
             ranks.emplace(spvc_compiler_get_decoration(compiler, varying.id, SpvDecorationLocation), 0);
@@ -366,7 +377,9 @@ std::string WrapFlattened(std::string glsl, const std::vector<std::string>& bloc
 
 } // namespace
 
-Translation EmitShaderCode(const SpirvModule& module, ShaderStage stage)
+namespace {
+
+Translation Emit(const SpirvModule& module, ShaderStage stage, std::uint32_t& retype)
 {
     Context context;
     spvc_parsed_ir ir = nullptr;
@@ -408,6 +421,7 @@ Translation EmitShaderCode(const SpirvModule& module, ShaderStage stage)
     }
     if (refusal)
     {
+        retype = refusal->retype;
         return {{}, refusal->text};
     }
     if (module.varyingsByRegister)
@@ -438,6 +452,33 @@ Translation EmitShaderCode(const SpirvModule& module, ShaderStage stage)
         return {{}, "the shader's resources or inputs cannot be stated for this layer"};
     }
     return {PackShaderContainer(code), {}};
+}
+
+} // namespace
+
+Translation EmitShaderCode(const SpirvModule& module, ShaderStage stage)
+{
+    SpirvModule retyped;
+    const SpirvModule* emitted = &module;
+    std::set<std::uint32_t> tried;
+    for (;;)
+    {
+        std::uint32_t retype = 0;
+        Translation translation = Emit(*emitted, stage, retype);
+        if (retype == 0 || !tried.insert(retype).second)
+        {
+            return translation;
+        }
+        if (emitted != &retyped)
+        {
+            retyped = module;
+            emitted = &retyped;
+        }
+        if (const std::optional<std::string> why = RetypeIntegerMembersAsFloats(retyped.words, retype))
+        {
+            return {{}, translation.text + ", and it cannot be read from rows: " + *why};
+        }
+    }
 }
 
 } // namespace sorv::platform::gpu::translator

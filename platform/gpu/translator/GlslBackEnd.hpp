@@ -1,7 +1,9 @@
 #pragma once
 // SPIR-V of HLSL or bytecode to this layer's shader code through
 // SPIRV-Cross: GLSL 4.50 with the reflection lines. Constant buffers become blocks "vs_b<n>" or
-// "ps_b<n>" (GL would merge same-named blocks of the two stages), each
+// "ps_b<n>" (GL would merge same-named blocks of the two stages); one whose
+// members std140 cannot place is read as vec4 rows, its integers retyped
+// as floats first (SpirvBlockRetyping.hpp). Each
 // texture and sampler pair one sampler "vs_t<t>_s<s>" (a texture read
 // without one pairs with s 0). Registers outside the layer's slots, other
 // spaces than 0, and resources it cannot bind (UAVs) fail by name, and so

@@ -29,9 +29,12 @@ struct SpirvModule
     // SPIR-V does not name.
     std::optional<std::vector<ShaderReflection::Input>> signatureInputs;
     // Bytecode: the varyings' locations are registers, with gaps where
-    // system values sit; they are renumbered by rank (TEXCOORD0 at v1 and
-    // COLOR0 at v2 become 0 and 1, as HLSL's are).
+    // system values sit; they are renumbered by rank among the registers of
+    // the signature's varyings (TEXCOORD0 at v1 and COLOR0 at v2 become 0
+    // and 1, as HLSL's are), so a shader that declares only COLOR0 still
+    // reads it at 1.
     bool varyingsByRegister = false;
+    std::set<std::uint32_t> signatureVaryings;
 };
 
 } // namespace sorv::platform::gpu::translator

@@ -2,8 +2,9 @@
 // device: the fixtures' checksum is the one vkd3d-shader checks, registers
 // become the layer's slots and names, the input signature gives the layout's
 // semantics, varyings are renumbered past system values, what the layer
-// cannot bind or a shader of the other stage is refused with a reason, and
-// bytecode that aborts the library fails its request alone, once.
+// cannot bind or a shader of the other stage is refused with a reason,
+// bytecode that aborts the library fails its request alone, and a broken
+// exchange is asked again, kept only when it breaks twice running.
 #include "platform/gpu/RecordingBackend.hpp"
 #include "platform/gpu/ShaderTranslator.hpp"
 #include "tests/support/DxbcFixtures.hpp"
@@ -11,6 +12,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <set>
 #include <sys/wait.h>
 
@@ -18,6 +22,7 @@ namespace sorv::platform::gpu {
 namespace {
 
 using ::testing::HasSubstr;
+namespace fs = std::filesystem;
 namespace sm4 = test::sm4;
 
 constexpr FeatureLevel BytecodeDeviceLevels[] = {FeatureLevel::Level_11_0};
@@ -199,16 +204,19 @@ TEST_F(DxbcTranslationTest, BytecodeThatAbortsTheLibraryFailsItsRequestOnceAndTh
     const pid_t restarted = translator->pid();
     EXPECT_NE(restarted, 0);
 
-    // The device asks once per bytecode: made again, the failure is the
-    // one it kept, and no translator is started for it.
+    // The device asks again after one crash; the second crash of the same
+    // bytecode is its answer, kept: no translator is started for it again.
     DxbcShaders& dxbc = backend->dxbcShaders();
     EXPECT_FALSE(device->createPixelShader(AsBytes(aborting)).object);
     EXPECT_EQ(dxbc.translatorProcess(), 0);
     EXPECT_FALSE(device->createPixelShader(AsBytes(aborting)).object);
     EXPECT_EQ(dxbc.translatorProcess(), 0);
     EXPECT_TRUE(device->createPixelShader(AsBytes(test::DxbcTexturePixelShader())).object);
-    const pid_t deviceTranslator = dxbc.translatorProcess();
-    EXPECT_NE(deviceTranslator, 0);
+    const pid_t running = dxbc.translatorProcess();
+    EXPECT_NE(running, 0);
+    EXPECT_FALSE(device->createPixelShader(AsBytes(aborting)).object);
+    EXPECT_EQ(dxbc.translatorProcess(), running);
+    const pid_t deviceTranslator = running;
 
     // Gone with their owners, reaped.
     translator.reset();
@@ -228,8 +236,57 @@ TEST_F(DxbcTranslationTest, WithoutTheTranslatorBytecodeMakesNothing)
     EXPECT_FALSE(aloneDevice->createVertexShader(AsBytes(vertex)).object);
     const InputElementDesc element{"POSITION", 0, Format::R32G32_Float, 0, 0, InputClassification::PerVertex, 0};
     EXPECT_FALSE(aloneDevice->createInputLayout(std::span(&element, 1), AsBytes(vertex)).object);
-    EXPECT_THAT(alone.dxbcShaders().translate(AsBytes(vertex), ShaderStage::Vertex).text,
-                HasSubstr("/nonexistent/sorv_shader_translator"));
+    std::string why;
+    EXPECT_TRUE(alone.dxbcShaders().translate(AsBytes(vertex), ShaderStage::Vertex, why).empty());
+    EXPECT_THAT(why, HasSubstr("/nonexistent/sorv_shader_translator"));
+}
+
+TEST_F(DxbcTranslationTest, ABrokenExchangeIsAskedAgainAndKeptOnlyWhenTheSameBytecodeBreaksItTwice)
+{
+    const fs::path folder = fs::temp_directory_path() / ("dxbc-exchange-" + std::to_string(getpid()));
+    fs::create_directories(folder);
+    // Each start is counted; the first `failures` starts end before the
+    // greeting, later ones are the translator of this build.
+    const auto standIn = [&](int failures)
+    {
+        const fs::path path = folder / ("translator-" + std::to_string(failures));
+        const fs::path starts = folder / ("starts-" + std::to_string(failures));
+        std::ofstream(path) << "#!/bin/sh\necho >> '" << starts.string() << "'\n"
+                            << "[ \"$(wc -l < '" << starts.string() << "')\" -le " << failures << " ] && exit 3\n"
+                            << "exec '" << DefaultShaderTranslatorPath() << "'\n";
+        fs::permissions(path, fs::perms::owner_all);
+        return std::pair{path.string(), starts};
+    };
+    const auto startsOf = [](const fs::path& starts)
+    {
+        std::ifstream file(starts);
+        return std::count(std::istreambuf_iterator<char>(file), {}, '\n');
+    };
+    const std::string bytecode = test::DxbcTexturePixelShader();
+    struct Case
+    {
+        int failures;
+        std::vector<bool> translated;
+        long starts;
+    };
+    const Case cases[] = {
+        {1, {false, true, true}, 2},
+        {2, {false, false, false}, 2},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.failures);
+        const auto [program, starts] = standIn(c.failures);
+        DxbcShaders dxbc(program);
+        for (const bool translated : c.translated)
+        {
+            std::string why;
+            EXPECT_EQ(!dxbc.translate(AsBytes(bytecode), ShaderStage::Pixel, why).empty(), translated) << why;
+            EXPECT_EQ(why.empty(), translated) << why;
+        }
+        EXPECT_EQ(startsOf(starts), c.starts);
+    }
+    fs::remove_all(folder);
 }
 
 } // namespace

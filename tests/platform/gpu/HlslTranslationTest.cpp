@@ -109,8 +109,14 @@ TEST_F(HlslTranslationTest, WhatTheLayerCannotBindIsRefusedByName)
         {"space 1", "Texture2D spaced : register(t0, space1);", "spaced.Load(int3(0, 0, 0))",
          "spaced: register space 1"},
         {"UAV", "RWTexture2D<float4> written : register(u1);", "written[int2(0, 0)]", "written: a resource of a kind"},
-        {"mixed cbuffer GLSL cannot state", "cbuffer Mixed : register(b0) { int i; float3 v; };", "float4(v, i)",
-         "cbuffer Mixed: the member v"},
+        {"integers in a structure of a buffer GLSL cannot state",
+         "struct S { int i; float3 v; }; cbuffer Nested : register(b0) { float f; S s; };", "float4(s.v, s.i * f)",
+         "cbuffer Nested: the member s.v lies where GLSL cannot put it (Direct3D's packing), and it cannot be read "
+         "from rows: a structure in it holds integers"},
+        {"a double in a buffer GLSL cannot state", "cbuffer Wide : register(b0) { float f; float3 v; double d; };",
+         "float4(v, f * d)",
+         "cbuffer Wide: the member v lies where GLSL cannot put it (Direct3D's packing), and it "
+         "cannot be read from rows: it holds floats of other than 32 bits"},
     };
     for (const Case& c : cases)
     {
@@ -154,12 +160,21 @@ float4 PS(float4 p : SV_Position) : SV_Target { return first * second; }
     taken({reordered, {}, false}, ShaderStage::Pixel);
     EXPECT_THAT(reordered, HasSubstr("uniform ps_b0"));
     EXPECT_THAT(reordered, HasSubstr("ps_b0_rows[1] * ps_b0_rows[0].y"));
-    const ShaderTranslator::Answer mixed = compile(ShaderStage::Pixel, R"(
+    // With integers too: they are read from the rows' bits.
+    const std::string mixed = compile(ShaderStage::Pixel, R"(
 cbuffer Placed : register(b0) { float4 first : packoffset(c1); int second : packoffset(c0.y); };
 float4 PS(float4 p : SV_Position) : SV_Target { return first * second; }
-)");
-    EXPECT_TRUE(mixed.code.empty());
-    EXPECT_THAT(mixed.text, HasSubstr("cbuffer Placed: the member second lies where GLSL cannot put it"));
+)")
+                                  .code;
+    taken({mixed, {}, false}, ShaderStage::Pixel);
+    EXPECT_THAT(mixed, HasSubstr("floatBitsToInt(ps_b0_rows[0].y)"));
+    const std::string unsignedVector = compile(ShaderStage::Pixel, R"(
+cbuffer Mixed : register(b2) { float f; uint3 u; };
+float4 PS(float4 p : SV_Position) : SV_Target { return float4(u, f); }
+)")
+                                           .code;
+    taken({unsignedVector, {}, false}, ShaderStage::Pixel);
+    EXPECT_THAT(unsignedVector, HasSubstr("floatBitsToUint(ps_b2_rows[0].yzw)"));
 }
 
 TEST_F(HlslTranslationTest, FlagsSwitchMatrixPackingAndWarningsAndErrorsComeWithTheirLine)
