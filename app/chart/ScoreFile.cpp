@@ -49,12 +49,9 @@ Score::Score(const String& chartPath)
 bool Score::save(const String& target)
 {
     const Array<String> lines = WriteChartLines(*this);
-    // Replace: the old file stays until the new one is complete.
+    // Replace: the old file stays until the new one is complete. A writer
+    // that did not open ignores the lines and fails the close.
     TextWriter writer(target, OpenMode::Replace, TextEncoding::UTF8, true);
-    if (!writer.isOpened())
-    {
-        return false;
-    }
     for (const String& line : lines)
     {
         writer.writeln(line);
