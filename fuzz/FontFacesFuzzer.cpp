@@ -76,7 +76,7 @@ void Probe(fonts::FontFace& face)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const auto backend = fonts::MakeFreeTypeBackend(true);
-    if (!backend->addFontMemory(std::vector<std::uint8_t>(data, data + size)))
+    if (!backend->addFontMemory(std::vector<std::uint8_t>(data, data + size), {}))
     {
         return 0;
     }

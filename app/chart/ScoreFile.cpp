@@ -50,12 +50,9 @@ SaveResult Score::save(const String& target)
 {
     SaveResult result;
     const Array<String> lines = WriteChartLines(*this, result.leftOut);
-    // Replace: the old file stays until the new one is complete.
+    // Replace: the old file stays until the new one is complete. A writer
+    // that did not open ignores the lines and fails the close.
     TextWriter writer(target, OpenMode::Replace, TextEncoding::UTF8, true);
-    if (!writer.isOpened())
-    {
-        return result;
-    }
     for (const String& line : lines)
     {
         writer.writeln(line);

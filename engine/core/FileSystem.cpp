@@ -1,6 +1,7 @@
 #include "engine/core/FileSystem.hpp"
 
 #include "engine/core/EmbeddedFile.hpp"
+#include "engine/core/Format.hpp"
 #include "engine/core/Logger.hpp"
 #include "platform/system/KnownFolders.hpp"
 #include "platform/system/Paths.hpp"
@@ -106,7 +107,10 @@ bool CreateDirectories(const FilePath& path)
     std::string reason;
     if (!platform::CreateDirectories(ToUTF8(path), reason))
     {
-        Logger::WriteMessage(LogLevel::Fail, CreateDirectoryFailedLine, path);
+        // The table's line blames the name whatever happened; the system's
+        // reason follows it.
+        Logger::Write(LogLevel::Fail, FormatWithSafely(Logger::GetMessage(CreateDirectoryFailedLine), path) + u" (" +
+                                          FromUTF8(reason) + u")");
         return false;
     }
     return true;

@@ -173,6 +173,28 @@ bool ZIPReader::extract(uint32 index, const FilePath& folder, const FilePath& na
     return impl.writeEntry(index, WithTrailingSlash(folder) + (name.isEmpty() ? entryName : name));
 }
 
+bool ZIPReader::read(uint32 index, Array<uint8>& bytes) const
+{
+    CZIPReader& impl = *m_impl;
+    bytes.clear();
+    if (!impl.opened || index >= impl.names.size() || impl.names[index].endsWith(u"/"))
+    {
+        return false;
+    }
+    const bool complete = impl.archive.readEntry(index,
+                                                 [&bytes](const void* data, std::size_t size)
+                                                 {
+                                                     const auto* first = static_cast<const uint8*>(data);
+                                                     bytes.insert(bytes.end(), first, first + size);
+                                                     return true;
+                                                 });
+    if (!complete)
+    {
+        bytes.clear();
+    }
+    return complete;
+}
+
 bool ZIPReader::extractAll(const FilePath& folder) const
 {
     CZIPReader& impl = *m_impl;

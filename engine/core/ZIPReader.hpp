@@ -40,6 +40,9 @@ public:
     // under the entry's own name (refused when unsafe). A name ending in "/"
     // only creates that folder. Parent folders are created first.
     [[nodiscard]] bool extract(uint32 index, const FilePath& folder, const FilePath& name = FilePath()) const;
+    // The bytes of entry index, whole: false (bytes emptied) when the entry
+    // cannot be read (a folder entry, a bad checksum, an unknown method).
+    [[nodiscard]] bool read(uint32 index, Array<uint8>& bytes) const;
     // Every entry into folder (made a full path and created; "" means the
     // working directory). False when any entry was refused or failed; the
     // others are still extracted.

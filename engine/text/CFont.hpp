@@ -48,7 +48,8 @@ public:
 private:
     // Registers the file under the aliases too.
     [[nodiscard]] bool registerFile(const FilePath& path, const std::vector<std::string>& aliases);
-    // Installs and registers built-in entry i; false when it is not registered.
+    // Installs and registers built-in entry i; from memory when its file
+    // cannot be written.
     void installBuiltin(std::size_t index);
     std::shared_ptr<FontData> font(uint32 id) const;
     std::shared_ptr<FontData> makeFont(const String& family, int32 size, int32 variant);

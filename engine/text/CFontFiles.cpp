@@ -1,5 +1,6 @@
-// Font files: the built-in typefaces installed into the data folder, files
-// and bytes registered for this process only, and the null font.
+// Font files: the built-in typefaces installed into the data folder (or
+// kept in memory when it cannot be written), files and bytes registered for
+// this process only, and the null font.
 
 #include "engine/core/BinaryReader.hpp"
 #include "engine/core/FileSystem.hpp"
@@ -52,15 +53,25 @@ void CFont::installBuiltin(std::size_t index)
         // A file that cannot be read (cut short, say) is installed again once.
         m_registeredFiles.erase(path);
     }
+    const String name(BuiltinFontFiles[index]);
     if (archive.extract(0, EngineDataDirectory() + u"fonts/") && FileSystem::Exists(path))
     {
         // registerFile logs its own failure; the family is then unavailable.
         static_cast<void>(registerFile(path, aliases));
+        return;
+    }
+    // A data folder that cannot be written (read-only, full, a home that
+    // does not exist) still leaves the face for this run, from memory, so
+    // text measures as it does with the file.
+    Array<uint8> bytes;
+    if (archive.read(0, bytes) && m_backend->addFontMemory(std::move(bytes), aliases))
+    {
+        Logger::Write(LogLevel::Warning,
+                      u"フォント " + name + u": インストールできないため、メモリから読み込みました。");
     }
     else if (!reinstall)
     {
-        Logger::Write(LogLevel::Fail,
-                      u"フォント " + String(BuiltinFontFiles[index]) + u": インストールに失敗しました。");
+        Logger::Write(LogLevel::Fail, u"フォント " + name + u": インストールに失敗しました。");
     }
 }
 
@@ -98,7 +109,7 @@ bool CFont::registerFontFromReader(IReader& reader)
         std::vector<uint8> bytes(size > 0 ? std::size_t(size) : 0);
         const int64 read = bytes.empty() ? 0 : reader.read(bytes.data(), int64(bytes.size()));
         bytes.resize(read > 0 ? std::size_t(read) : 0);
-        if (!bytes.empty() && m_backend->addFontMemory(std::move(bytes)))
+        if (!bytes.empty() && m_backend->addFontMemory(std::move(bytes), {}))
         {
             return true;
         }

@@ -145,7 +145,7 @@ bool FakeFontBackend::addFontFile(const std::string& path, const std::vector<std
     return !m_state->refuseFiles;
 }
 
-bool FakeFontBackend::addFontMemory(std::vector<std::uint8_t> bytes)
+bool FakeFontBackend::addFontMemory(std::vector<std::uint8_t> bytes, const std::vector<std::string>&)
 {
     m_state->memoryFonts.push_back(std::move(bytes));
     return !m_state->refuseMemory;

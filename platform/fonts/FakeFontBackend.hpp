@@ -60,7 +60,7 @@ public:
     explicit FakeFontBackend(std::shared_ptr<FakeFontState> state) : m_state(std::move(state)) {}
 
     [[nodiscard]] bool addFontFile(const std::string& path, const std::vector<std::string>& aliases) override;
-    [[nodiscard]] bool addFontMemory(std::vector<std::uint8_t> bytes) override;
+    [[nodiscard]] bool addFontMemory(std::vector<std::uint8_t> bytes, const std::vector<std::string>& aliases) override;
     FaceMade createFace(const FaceRequest& request) override;
 
 private:

@@ -42,7 +42,8 @@ public:
     // aliases. False when no face of it can be read.
     [[nodiscard]] virtual bool addFontFile(const std::string& path, const std::vector<std::string>& aliases) = 0;
     // The same for bytes in memory, which the back end keeps.
-    [[nodiscard]] virtual bool addFontMemory(std::vector<std::uint8_t> bytes) = 0;
+    [[nodiscard]] virtual bool addFontMemory(std::vector<std::uint8_t> bytes,
+                                             const std::vector<std::string>& aliases) = 0;
     // A face for the request; no face only when there is no face at all or
     // the one found cannot be scaled to the cell.
     virtual FaceMade createFace(const FaceRequest& request) = 0;

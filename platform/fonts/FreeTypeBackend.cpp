@@ -49,11 +49,11 @@ public:
         return addFaces(source, aliases);
     }
 
-    bool addFontMemory(std::vector<std::uint8_t> bytes) override
+    bool addFontMemory(std::vector<std::uint8_t> bytes, const std::vector<std::string>& aliases) override
     {
         FaceSource source;
         source.bytes = std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes));
-        return addFaces(source, {});
+        return addFaces(source, aliases);
     }
 
     FaceMade createFace(const FaceRequest& request) override

@@ -119,14 +119,12 @@ ReplacementFile ReplacementFile::Begin(const std::string& target)
     result.m_target = Dereferenced(target);
     struct stat status = {};
     const bool exists = ::stat(result.m_target.c_str(), &status) == 0;
-    if (exists && S_ISDIR(status.st_mode))
+    // Only a regular file is replaced, and never one whose owner may not
+    // write it (the user's read-only mark, which the rename would not see).
+    // Nothing else is opened: a FIFO without a reader would block the open.
+    if (exists && (!S_ISREG(status.st_mode) || (status.st_mode & S_IWUSR) == 0))
     {
         return {};
-    }
-    if (exists && !S_ISREG(status.st_mode))
-    {
-        result.m_file = PosixFile::OpenForWriting(result.m_target, true);
-        return result.m_file.isOpen() ? std::move(result) : ReplacementFile();
     }
     result.m_mode = exists ? (status.st_mode & 07777) : (0666 & ~CurrentUmask());
     const int fd = CreateSibling(result.m_target, result.m_temporary);
@@ -143,10 +141,6 @@ bool ReplacementFile::commit()
     if (!m_file.isOpen())
     {
         return false;
-    }
-    if (m_temporary.empty())
-    {
-        return m_file.close();
     }
     const bool ready = m_file.setMode(m_mode) && m_file.sync();
     const bool closed = m_file.close();

@@ -21,10 +21,11 @@ public:
     ReplacementFile(const ReplacementFile&) = delete;
     ReplacementFile& operator=(const ReplacementFile&) = delete;
 
-    // Starts replacing target (UTF-8). A target that exists but is not a
-    // regular file (a device such as /dev/null, a FIFO) is not replaced:
-    // it is opened and written in place. A symbolic link is followed, so the
-    // file it points to is replaced and the link stays.
+    // Starts replacing target (UTF-8), or a new file of that name. A target
+    // that is not a regular file (a folder, a device, a FIFO) or that its
+    // owner may not write (marked read-only) is refused at once: nothing
+    // opened, the result not open. A symbolic link is followed, so the file
+    // it points to is replaced and the link stays.
     static ReplacementFile Begin(const std::string& target);
 
     bool isOpen() const { return m_file.isOpen(); }
@@ -32,7 +33,7 @@ public:
 
     // Syncs the new file, gives it the old file's permissions, renames it
     // over the target and syncs the folder. False leaves the target as it
-    // was before Begin (or, written in place, as far as it got).
+    // was before Begin.
     [[nodiscard]] bool commit();
     // Closes and deletes the new file; the target stays untouched.
     void discard();
@@ -40,7 +41,7 @@ public:
 private:
     PosixFile m_file;
     std::string m_target;
-    std::string m_temporary; // empty when writing in place
+    std::string m_temporary;
     unsigned m_mode = 0;
 };
 

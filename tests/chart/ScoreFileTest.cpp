@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace fs = std::filesystem;
 using namespace sorv;
 using namespace sorv::test;
@@ -73,13 +75,25 @@ TEST(ScoreFile, SaveReplacesTheOldFileWholeOrReportsFailure)
     ASSERT_TRUE(score.save(PathText(folder / "chart.txt")));
     EXPECT_EQ(ReadFileBytes(folder / "chart.txt"), ReadFileBytes(folder / "fresh.txt"));
 
+    // A FIFO without a reader, which an open for writing would wait on for
+    // ever, and a chart the user marked read-only (by its mode: root could
+    // still write it).
+    ASSERT_EQ(::mkfifo((folder / "fifo.txt").c_str(), 0600), 0);
+    WriteFileBytes(folder / "read-only.txt", "old chart");
+    fs::permissions(folder / "read-only.txt", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read,
+                    fs::perm_options::replace);
     LogCapture log;
-    for (const String& target : {PathText(folder / "plain.txt" / "chart.txt"), String(u"/dev/full")})
+    for (const fs::path& target :
+         {folder / "plain.txt" / "chart.txt", fs::path("/dev/full"), folder / "read-only.txt", folder / "fifo.txt"})
     {
-        EXPECT_FALSE(score.save(target)) << target.narrow();
-        EXPECT_EQ(score.path, PathText(folder / "chart.txt")) << target.narrow();
+        SCOPED_TRACE(target.string());
+        log.clear();
+        EXPECT_FALSE(score.save(PathText(target)));
+        EXPECT_EQ(score.path, PathText(folder / "chart.txt"));
+        EXPECT_TRUE(log.contains(LogLevel::Fail, u"譜面を保存できませんでした"));
     }
-    EXPECT_TRUE(log.contains(LogLevel::Fail, u"譜面を保存できませんでした"));
+    EXPECT_EQ(fs::status(folder / "fifo.txt").type(), fs::file_type::fifo);
+    EXPECT_EQ(ReadFileBytes(folder / "read-only.txt"), "old chart");
 }
 
 TEST(ScoreFile, UnopenableFileIsReportedNotReadAsEmpty)

@@ -229,6 +229,39 @@ TEST(ZIPReaderTest, NamesAndSingleEntries)
     EXPECT_EQ(cp932.names(), (Array<String>{u"譜面.txt"}));
 }
 
+TEST(ZIPReaderTest, EntriesReadIntoMemory)
+{
+    std::string font;
+    for (int i = 0; i < 400; ++i)
+    {
+        font += "glyph data ";
+    }
+    const ZIPReader fonts(test::PathText(fixtures / "zip" / "fonts.zip"));
+    const ZIPReader corrupt(test::PathText(fixtures / "zip" / "badcrc.zip"));
+    const ZIPReader closed;
+    const struct
+    {
+        const ZIPReader& zip;
+        uint32 index;
+        bool read;
+        std::string bytes;
+    } cases[] = {
+        {fonts, 1, true, font},             // deflated
+        {fonts, 2, true, "stored entry\n"}, // stored
+        {fonts, 0, false, ""},              // a folder
+        {fonts, 4, false, ""},              // no such entry
+        {corrupt, 0, false, ""},            // its checksum does not match
+        {closed, 0, false, ""},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.index);
+        Array<uint8> bytes{1, 2, 3};
+        EXPECT_EQ(c.zip.read(c.index, bytes), c.read);
+        EXPECT_EQ(std::string(bytes.begin(), bytes.end()), c.bytes);
+    }
+}
+
 TEST(ZIPReaderTest, ExtractAllIntoTheDataFolder)
 {
     const std::string bytes = test::ReadFileBytes(fixtures / "zip" / "fonts.zip");

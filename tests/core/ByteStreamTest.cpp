@@ -4,6 +4,7 @@
 #include "engine/core/MemoryWriter.hpp"
 
 #include "platform/system/EmbeddedResources.hpp"
+#include "tests/support/FileSizeLimit.hpp"
 #include "tests/support/LogCapture.hpp"
 #include "tests/support/ScratchFolders.hpp"
 #include "tests/support/StringPrinter.hpp"
@@ -12,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <sys/stat.h>
 
 using namespace sorv;
 namespace fs = std::filesystem;
@@ -274,21 +276,82 @@ TEST(BinaryWriterTest, ReplaceKeepsTheOldFileUntilClose)
 TEST(BinaryWriterTest, FailedWritesAreReportedAndSticky)
 {
     const std::string huge = Pattern(70000);
-    for (const OpenMode mode : {OpenMode::Trunc, OpenMode::Append, OpenMode::Replace})
+    const fs::path folder = test::NewScratchFolder();
+    const fs::path kept = folder / "kept.bin";
+    test::WriteFileBytes(kept, "old");
+    // A full device for the writers in place, a full disk for the one that
+    // replaces a file.
+    const struct
     {
-        SCOPED_TRACE(static_cast<int>(mode));
-        BinaryWriter buffered(u"/dev/full", mode);
+        OpenMode mode;
+        String path;
+    } cases[] = {
+        {OpenMode::Trunc, u"/dev/full"},
+        {OpenMode::Append, u"/dev/full"},
+        {OpenMode::Replace, test::PathText(kept)},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(static_cast<int>(c.mode));
+        const test::FileSizeLimit full(0);
+        BinaryWriter buffered(c.path, c.mode);
         ASSERT_TRUE(buffered.isOpened());
         EXPECT_EQ(buffered.write("abc", 3), 3u); // only buffered so far
         EXPECT_FALSE(buffered.flush());
         EXPECT_EQ(buffered.write("abc", 3), 0u);
         EXPECT_FALSE(buffered.close());
 
-        BinaryWriter direct(u"/dev/full", mode);
+        BinaryWriter direct(c.path, c.mode);
         EXPECT_EQ(direct.write(huge.data(), huge.size()), 0u);
         EXPECT_FALSE(direct.close());
     }
     EXPECT_EQ(fs::status("/dev/full").type(), fs::file_type::character); // never replaced
+    EXPECT_EQ(test::ReadFileBytes(kept), "old");
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1); // no leftovers
+}
+
+// What is not a regular file, or is marked read-only by its mode (whoever
+// runs the test, root included), is refused before anything is opened: a
+// FIFO without a reader would block the open for ever.
+TEST(BinaryWriterTest, ReplaceRefusesAnythingButAWritableRegularFile)
+{
+    const fs::path folder = test::NewScratchFolder();
+    ASSERT_EQ(::mkfifo((folder / "fifo").c_str(), 0600), 0);
+    fs::create_directory(folder / "folder");
+    test::WriteFileBytes(folder / "read-only.txt", "old");
+    fs::permissions(folder / "read-only.txt", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read,
+                    fs::perm_options::replace);
+    fs::create_symlink(folder / "read-only.txt", folder / "link.txt");
+    const auto entries = [&] { return std::distance(fs::directory_iterator(folder), fs::directory_iterator()); };
+    const auto before = entries();
+
+    const struct
+    {
+        String path;
+        fs::file_type type;
+    } cases[] = {
+        {test::PathText(folder / "folder"), fs::file_type::directory},
+        {u"/dev/full", fs::file_type::character},
+        {test::PathText(folder / "read-only.txt"), fs::file_type::regular},
+        {test::PathText(folder / "link.txt"), fs::file_type::regular},
+        {test::PathText(folder / "fifo"), fs::file_type::fifo},
+    };
+    test::LogCapture log;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(ToUTF8(c.path));
+        log.clear();
+        BinaryWriter writer(c.path, OpenMode::Replace);
+        EXPECT_FALSE(writer.isOpened());
+        EXPECT_EQ(writer.write("new", 3), 0u);
+        EXPECT_FALSE(writer.close());
+        EXPECT_TRUE(log.contains(LogLevel::Fail, FormatWith(Logger::GetMessage(20), c.path)));
+        EXPECT_EQ(fs::status(ToUTF8(c.path)).type(), c.type);
+    }
+    EXPECT_EQ(test::ReadFileBytes(folder / "read-only.txt"), "old");
+    EXPECT_TRUE(fs::is_symlink(folder / "link.txt"));
+    EXPECT_TRUE(fs::is_empty(folder / "folder"));
+    EXPECT_EQ(entries(), before); // no new file left beside any of them
 }
 
 TEST(BinaryWriterTest, OpenFailuresAreLogged)

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
 
 using namespace sorv;
@@ -174,7 +175,10 @@ TEST_F(InScratchFolder, CreatingDirectories)
     const String belowFile = scratch("plain.txt/sub");
     EXPECT_FALSE(FileSystem::CreateDirectories(belowFile));
     ASSERT_EQ(log.lines().size(), 1u);
-    EXPECT_TRUE(log.contains(LogLevel::Fail, u"\"" + belowFile + u"\" の作成に失敗しました。"));
+    // The table's line, then what the system gave as the reason.
+    EXPECT_EQ(log.lines()[0].text, FormatWith(Logger::GetMessage(8), belowFile) + u" (" +
+                                       FromUTF8(std::generic_category().message(ENOTDIR)) + u")");
+    EXPECT_EQ(log.lines()[0].level, LogLevel::Fail);
 
     EXPECT_TRUE(FileSystem::CreateParentDirectories(u"p1/p2/file.txt"));
     EXPECT_TRUE(fs::is_directory(m_folder / "p1" / "p2"));

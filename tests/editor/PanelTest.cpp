@@ -1,6 +1,7 @@
 // The editor's two panels as its constructor builds them: every widget in
 // order with its id, label, first value and box, the row breaks, the panel
-// settings, and that every widget fits its panel with the built-in fonts.
+// settings, and that every widget fits its panel with the built-in fonts,
+// also when they cannot be installed.
 #include "app/editor/GUITextureButton.hpp"
 #include "app/editor/WidgetIds.hpp"
 #include "engine/gui/GUIButton.hpp"
@@ -15,7 +16,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -312,6 +316,74 @@ TEST_F(PanelTest, EveryWidgetLiesInsideItsPanelWithTheBuiltInFonts)
             EXPECT_LE(p.y + s.y, panel.y + panel.h) << what;
         }
     }
+}
+
+// Every widget of both panels: type, name, place and size.
+std::vector<std::string> Placement(sorv::test::PanelEngine& engine)
+{
+    std::vector<std::string> placed;
+    for (GUIData* gui : {&engine.toolData(), &engine.headerData()})
+    {
+        for (const WidgetEntry& entry : gui->widgets)
+        {
+            const Point p = ContextOf(*gui, entry).position;
+            const Size s = entry.widget->size();
+            placed.push_back(ToUTF8(entry.widget->typeName()) + " " + ToUTF8(entry.name) + " at " +
+                             std::to_string(p.x) + "," + std::to_string(p.y) + " size " + std::to_string(s.x) + "x" +
+                             std::to_string(s.y));
+        }
+    }
+    return placed;
+}
+
+// The log's lines that name a family used in place of the one asked for.
+std::vector<std::string> Substitutions(const sorv::test::LogCapture& log)
+{
+    std::vector<std::string> lines;
+    for (const auto& line : log.lines())
+    {
+        const std::string text = ToUTF8(line.text);
+        if (text.find("を使います") != std::string::npos)
+        {
+            lines.push_back(text);
+        }
+    }
+    return lines;
+}
+
+// A start whose data folder cannot be made (a file stands where it goes, which
+// stops root as well) still has the built-in faces, so the panels are laid
+// out as with a writable one, and the log says why the folder failed.
+TEST(PanelFontsTest, AnUnwritableDataFolderLeavesThePanelsAsAWritableOne)
+{
+    std::vector<std::string> writable;
+    std::vector<std::string> writableSubstitutions;
+    {
+        sorv::test::PanelEngine engine;
+        ASSERT_TRUE(engine.start());
+        ASSERT_TRUE(engine.frame());
+        writable = Placement(engine);
+        writableSubstitutions = Substitutions(engine.test.log);
+    }
+    const std::filesystem::path engineFolder = std::filesystem::path(std::getenv("XDG_DATA_HOME")) / "Sorvant";
+    std::filesystem::remove_all(engineFolder);
+    sorv::test::WriteFileBytes(engineFolder, "");
+    struct Restore
+    {
+        std::filesystem::path file;
+        ~Restore() { std::filesystem::remove(file); }
+    } restore{engineFolder};
+
+    sorv::test::PanelEngine engine;
+    ASSERT_TRUE(engine.start());
+    ASSERT_TRUE(engine.frame());
+    EXPECT_EQ(Placement(engine), writable);
+    const sorv::test::LogCapture& log = engine.test.log;
+    EXPECT_EQ(Substitutions(log), writableSubstitutions);
+    EXPECT_TRUE(log.contains(LogLevel::Warning,
+                             u"フォント umeplus-p-gothic: インストールできないため、メモリから読み込みました。"));
+    EXPECT_TRUE(log.contains(LogLevel::Fail, u"の作成に失敗しました。ディレクトリ名に不正な文字が使われています。 (" +
+                                                 FromUTF8(std::generic_category().message(ENOTDIR)) + u")"));
 }
 
 } // namespace

@@ -44,17 +44,28 @@ bool Xdotool(const std::vector<std::string>& arguments)
     return RunToEnd(argv) == 0;
 }
 
+bool WaitUntilViewable(std::uint64_t window)
+{
+    // $1 the window.
+    const std::string script = "for i in $(seq 600); do "
+                               "xdotool search --onlyvisible --class '' | grep -qx \"$1\" && exit 0; sleep 0.1; done; "
+                               "exit 1";
+    return RunToEnd({"/bin/sh", "-c", script, "sh", std::to_string(window)}) == 0;
+}
+
 Answered AnswerWindow(const std::string& title, std::uint64_t except, const std::string& commands,
                       const std::string& argument)
 {
     // $1 the title, $2 the window to leave alone, $3 the argument.
-    const std::string script = "look() { xdotool search --name \"^$1\\$\" | grep -vx \"$2\" | head -n 1; }; "
-                               "w=; for i in $(seq 600); do w=$(look \"$@\"); [ -n \"$w\" ] && break; sleep 0.1; done; "
-                               "[ -n \"$w\" ] || exit 3; "
-                               "for attempt in 1 2 3 4 5; do xdotool windowfocus --sync \"$w\" sleep 1; " +
-                               commands +
-                               "; sleep 3; xdotool search --name \"^$1\\$\" | grep -qx \"$w\" || exit 0; done; "
-                               "xdotool windowfocus \"$w\" key Escape; exit 4";
+    const std::string script =
+        "look() { xdotool search --onlyvisible --name \"^$1\\$\" | grep -vx \"$2\" | head -n 1; }; "
+        "w=; for i in $(seq 600); do w=$(look \"$@\"); [ -n \"$w\" ] && break; sleep 0.1; done; "
+        "[ -n \"$w\" ] || exit 3; "
+        "xdotool windowfocus --sync \"$w\" || exit 5; " +
+        commands +
+        "; for i in $(seq 600); do xdotool search --onlyvisible --name \"^$1\\$\" | grep -qx \"$w\" || exit 0; "
+        "sleep 0.1; done; "
+        "xdotool windowfocus \"$w\" key Escape; exit 4";
     switch (RunToEnd({"/bin/sh", "-c", script, "sh", title, std::to_string(except), argument}))
     {
     case 0:

@@ -165,18 +165,13 @@ protected:
         return shown && focusEditor();
     }
 
-    // A box or dialog took the focus; it returns to the editor's window.
+    // A box or dialog took the focus; it returns to the editor's window,
+    // asked once when the window can take it.
     bool focusEditor()
     {
-        for (int attempt = 0; attempt < 10; ++attempt)
-        {
-            Xdotool({"windowfocus", std::to_string(m_window)});
-            if (m_gate.until([](Editor&) { return Window::IsFocused(); }, std::chrono::seconds(10)))
-            {
-                return true;
-            }
-        }
-        return false;
+        return fumenta::e2e::WaitUntilViewable(m_window) &&
+               Xdotool({"windowfocus", "--sync", std::to_string(m_window)}) &&
+               m_gate.until([](Editor&) { return Window::IsFocused(); });
     }
 
     // Holds the modifier and the button down at the window point until a

@@ -9,6 +9,7 @@
 #include "tests/image/support/Giflib.hpp"
 #include "tests/image/support/ImageSamples.hpp"
 #include "tests/image/support/TestStreams.hpp"
+#include "tests/support/FileSizeLimit.hpp"
 #include "tests/support/ScratchFolders.hpp"
 
 #include <gtest/gtest.h>
@@ -386,15 +387,16 @@ TEST_F(AnimatedGIFWriterTest, WrongSizesAndClosedWritersAreRefused)
     EXPECT_EQ(ReadBack(fileBytes()).frames.size(), 1u);
 }
 
-TEST_F(AnimatedGIFWriterTest, AFullDeviceFailsTheFrameOrTheClose)
+TEST_F(AnimatedGIFWriterTest, AFullDiskFailsTheFrameOrTheClose)
 {
+    const test::FileSizeLimit full(0);
     AnimatedGIFWriter writer;
-    ASSERT_TRUE(writer.open(u"/dev/full", {4, 4}));
+    ASSERT_TRUE(writer.open(test::PathText(path), {4, 4}));
     // A small frame waits in the buffer: the close finds the loss.
     EXPECT_TRUE(writer.writeFrame(Image(4, 4, Color(1, 2, 3)), 1));
     EXPECT_FALSE(writer.close());
 
-    ASSERT_TRUE(writer.open(u"/dev/full", {512, 512}));
+    ASSERT_TRUE(writer.open(test::PathText(path), {512, 512}));
     Image noise = test::Noise(512, 512);
     for (Color& pixel : noise)
     {
@@ -403,6 +405,8 @@ TEST_F(AnimatedGIFWriterTest, AFullDeviceFailsTheFrameOrTheClose)
     EXPECT_FALSE(writer.writeFrame(noise, 1));
     EXPECT_EQ(writer.frameCount(), 0);
     EXPECT_FALSE(writer.close());
+    EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_TRUE(std::filesystem::is_empty(path.parent_path())) << "nothing half-written is left";
 }
 
 } // namespace
