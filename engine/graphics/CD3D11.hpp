@@ -26,6 +26,8 @@ struct GraphicsPlatform
 {
     std::shared_ptr<platform::gpu::Backend> backend;
     platform::gpu::NativeWindow window;
+    // Empty unless the process can start again on the CPU renderer.
+    SoftwareDeviceRestart softwareRestart = {};
 };
 
 using GraphicsPlatformMaker = std::function<GraphicsPlatform()>;
