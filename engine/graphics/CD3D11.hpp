@@ -26,7 +26,8 @@ struct GraphicsPlatform
 {
     std::shared_ptr<platform::gpu::Backend> backend;
     platform::gpu::NativeWindow window;
-    // Empty unless the process can start again on the CPU renderer.
+    // How a failed hardware device reaches the software one; by default
+    // neither a new start nor a way to make one.
     SoftwareDeviceRestart softwareRestart = {};
 };
 
