@@ -60,7 +60,8 @@ CD3D11::~CD3D11() = default;
 bool CD3D11::init()
 {
     m_platform = m_makePlatform();
-    if (!m_platform.backend || !m_device.create(*m_platform.backend, E::GetConfig()->getINI()))
+    if (!m_platform.backend ||
+        !m_device.create(*m_platform.backend, E::GetConfig()->getINI(), m_platform.softwareRestart))
     {
         return false;
     }

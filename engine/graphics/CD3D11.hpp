@@ -26,6 +26,9 @@ struct GraphicsPlatform
 {
     std::shared_ptr<platform::gpu::Backend> backend;
     platform::gpu::NativeWindow window;
+    // How a failed hardware device reaches the software one; by default
+    // neither a new start nor a way to make one.
+    SoftwareDeviceRestart softwareRestart = {};
 };
 
 using GraphicsPlatformMaker = std::function<GraphicsPlatform()>;

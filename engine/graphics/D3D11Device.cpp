@@ -78,7 +78,7 @@ bool D3D11Device::tryCreate(gpu::Backend& backend, const std::shared_ptr<gpu::Ad
     return false;
 }
 
-bool D3D11Device::create(gpu::Backend& backend, const INIReader& settings)
+bool D3D11Device::create(gpu::Backend& backend, const INIReader& settings, const SoftwareDeviceRestart& softwareRestart)
 {
     const gpu::LoadStatus library = backend.loadDeviceLibrary();
     // The device is OpenGL: the library loaded is the one SDL opens for a
@@ -112,7 +112,13 @@ bool D3D11Device::create(gpu::Backend& backend, const INIReader& settings)
         vendorAllowsMultisample = VendorAllowsMultisample(record.desc.vendorId);
     }
 
-    if (!chosen.wantWarp)
+    if (softwareRestart.hardwareFailedBefore)
+    {
+        Logger::Write(
+            LogLevel::Warning,
+            u"ハードウェアのグラフィックスデバイスを作成できなかったため、CPU レンダラーで起動し直しました。");
+    }
+    else if (!chosen.wantWarp)
     {
         if (adapter)
         {
@@ -140,6 +146,13 @@ bool D3D11Device::create(gpu::Backend& backend, const INIReader& settings)
         Logger::Write(LogLevel::Info,
                       u"Direct3D 11 driver type: WARP (feature level: " + FeatureLevelToString(m_featureLevel) + u")");
         return true;
+    }
+    if (!softwareRestart.hardwareFailedBefore && softwareRestart.restart)
+    {
+        Logger::Write(LogLevel::Warning, u"CPU レンダラーで WARP デバイスを作成するため、起動し直します。");
+        // Returns only when the new start could not be made.
+        const std::string reason = softwareRestart.restart();
+        Logger::Write(LogLevel::Fail, u"CPU レンダラーで起動し直せませんでした: " + FromUTF8(reason));
     }
     Logger::Write(LogLevel::Fail, u"D3D11 デバイスの作成に失敗しました。");
     return false;

@@ -3,7 +3,9 @@
 // an OpenGL 4.5 core context from SDL2 on the engine window, through
 // platform/gpu (libepoxy). It is created with a fixed order of fallbacks:
 // the adapter the settings choose, the default hardware adapter, the
-// software (WARP) device, which is a CPU renderer such as llvmpipe.
+// software (WARP) device, which is a CPU renderer such as llvmpipe. The GL
+// driver is chosen once per process, so a process whose hardware device
+// failed reaches the CPU renderer by starting again (SoftwareDeviceRestart).
 //
 // Threads: the device is made on the UI thread during start-up; afterwards
 // it belongs to whichever thread asks for it here (the application
@@ -14,7 +16,9 @@
 
 #include "engine/core/String.hpp"
 
+#include <functional>
 #include <memory>
+#include <string>
 
 namespace sorv {
 
@@ -22,6 +26,20 @@ class INIReader;
 
 // "11_0", "10_1", "10_0"; "UNKNOWN" for any other level.
 String FeatureLevelToString(platform::gpu::FeatureLevel level);
+
+// The way from a failed hardware device to the software one, handed in by
+// the hub that made the process.
+struct SoftwareDeviceRestart
+{
+    // This start is the new one: the hardware device failed in the start
+    // before, so only the software device is tried.
+    bool hardwareFailedBefore = false;
+    // Starts the program again with the CPU renderer chosen before its
+    // window; returns only when it could not, with the reason. Empty when
+    // there is no new start to make (the process runs on the CPU renderer
+    // already, or a test holds the process).
+    std::function<std::string()> restart;
+};
 
 class D3D11Device
 {
@@ -32,7 +50,11 @@ public:
     D3D11Device& operator=(const D3D11Device&) = delete;
 
     // Logs each step and each failure; false when no device can be made.
-    [[nodiscard]] bool create(platform::gpu::Backend& backend, const INIReader& settings);
+    // When neither the hardware nor the software device can be made on the
+    // driver the process loaded, the program starts again through
+    // softwareRestart, if it can.
+    [[nodiscard]] bool create(platform::gpu::Backend& backend, const INIReader& settings,
+                              const SoftwareDeviceRestart& softwareRestart = {});
 
     // The device and its immediate context, current on the calling thread;
     // null before a creation succeeded.

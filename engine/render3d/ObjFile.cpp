@@ -1,5 +1,6 @@
 #include "engine/render3d/ObjFile.hpp"
 
+#include "engine/render3d/ObjIndexToken.hpp"
 #include "engine/render3d/ObjNumberToken.hpp"
 
 // The one source that compiles the parser.
@@ -52,11 +53,14 @@ bool IsLineEnd(char c)
 // - the parser takes "\\" in mtllib names for an escape, but names written
 //   on Windows separate folders with it: in those lines it becomes "/";
 // - "vw" lines (skin weights, which nothing here reads) become comments:
-//   the parser turns their numbers into integers without a range check.
+//   the parser turns their numbers into integers without a range check;
+// - a face's index past the range of the parser's int (which would wrap to
+//   another vertex) is written as the end of that range (ObjIndexToken).
 // It also notes the "v", "vn" and "vt" lines with a value that is not a
 // number, which the parser reads as far as it can without a word.
-// A chunk never ends inside the keyword that starts a line: those bytes
-// wait for the next chunk.
+// A chunk never ends inside the keyword that starts a line, nor inside a
+// face's index that may yet leave the range: those bytes wait for the next
+// chunk, which is filled whole unless the file ends.
 class ReaderBuffer final : public std::streambuf
 {
 public:
@@ -72,8 +76,13 @@ protected:
         {
             std::memmove(begin, m_held, m_heldSize);
         }
-        const int64 read = m_source.read(begin + m_heldSize, static_cast<int64>(m_chunk.size() - m_heldSize));
-        char* end = begin + m_heldSize + std::max<int64>(read, 0);
+        int64 read = 0;
+        for (int64 got = 1; got > 0 && m_heldSize + read < m_chunk.size();)
+        {
+            got = m_source.read(begin + m_heldSize + read, static_cast<int64>(m_chunk.size() - m_heldSize) - read);
+            read += std::max<int64>(got, 0);
+        }
+        char* end = begin + m_heldSize + read;
         m_heldSize = 0;
         if (end == begin)
         {
@@ -100,6 +109,7 @@ private:
         Keyword,
         Library,
         Numbers,
+        Face,
         Other,
     };
 
@@ -121,7 +131,37 @@ private:
             m_token.reset();
             return Line::Numbers;
         }
+        if (name == "f")
+        {
+            m_index.reset();
+            return Line::Face;
+        }
         return Line::Other;
+    }
+
+    void mendIndex(char* p)
+    {
+        switch (m_index.add(*p))
+        {
+        case ObjIndexToken::Step::Keep:
+            break;
+        case ObjIndexToken::Step::FirstSignificantDigit:
+            m_indexStart = p;
+            break;
+        case ObjIndexToken::Step::LeftTheRange:
+        {
+            // At least ten digits from the first significant one; the parser
+            // reads up to the first that is no digit.
+            const std::string_view limit = m_index.limitDigits();
+            const std::size_t read = static_cast<std::size_t>(p + 1 - m_indexStart);
+            std::memcpy(m_indexStart, limit.data(), std::min(limit.size(), read));
+            std::fill(m_indexStart + std::min(limit.size(), read), p + 1, 'x');
+            break;
+        }
+        case ObjIndexToken::Step::PastTheRange:
+            *p = 'x';
+            break;
+        }
     }
 
     void endToken()
@@ -153,7 +193,10 @@ private:
     // Where the line's keyword began when the chunk ends inside it, else end.
     char* mendLines(char* p, char* const end)
     {
+        char* const chunkBegin = p;
         char* keyword = p;
+        // Only bytes of this chunk are ever rewritten.
+        m_indexStart = chunkBegin;
         while (p < end)
         {
             switch (m_line)
@@ -218,6 +261,21 @@ private:
                 }
                 ++p;
                 break;
+            case Line::Face:
+                if (IsLineEnd(*p))
+                {
+                    endLine(*p);
+                }
+                else if (IsSpace(*p) || *p == '/')
+                {
+                    m_index.reset();
+                }
+                else
+                {
+                    mendIndex(p);
+                }
+                ++p;
+                break;
             case Line::Other:
                 p = LineEnd(p, end);
                 if (p == nullptr)
@@ -235,6 +293,11 @@ private:
             m_line = Line::Start;
             return keyword;
         }
+        if (m_line == Line::Face && m_index.undecided() && m_indexStart > chunkBegin)
+        {
+            m_index.restartDigits();
+            return m_indexStart;
+        }
         return end;
     }
 
@@ -245,6 +308,9 @@ private:
     std::size_t m_heldSize = 0;
     Line m_line = Line::Start;
     ObjNumberToken m_token;
+    ObjIndexToken m_index;
+    // The first significant digit of the face's index being read.
+    char* m_indexStart = nullptr;
     bool m_lineHasTrouble = false;
     bool m_afterCarriageReturn = false;
     uint32 m_linesEnded = 0;

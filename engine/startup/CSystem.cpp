@@ -60,8 +60,9 @@ bool ReadINIBool(StringView key, bool fallback)
 
 } // namespace
 
-CSystem::CSystem(std::function<void()> preferSoftwareRenderer)
-    : m_preferSoftwareRenderer(std::move(preferSoftwareRenderer))
+CSystem::CSystem(std::function<void()> preferSoftwareRenderer, std::function<bool()> startedAgainForSoftwareRenderer)
+    : m_preferSoftwareRenderer(std::move(preferSoftwareRenderer)),
+      m_startedAgainForSoftwareRenderer(std::move(startedAgainForSoftwareRenderer))
 {
 }
 
@@ -86,8 +87,10 @@ bool CSystem::init()
     E::GetConfig()->init();
     // The driver is chosen when the window loads it, and read from the
     // environment only then: the choice must come first, while no other
-    // thread (the splash's) reads the environment.
-    if (m_preferSoftwareRenderer && ReadAdapterSettings(E::GetConfig()->getINI()).wantWarp)
+    // thread (the splash's) reads the environment. A start made again
+    // because the hardware device failed goes straight to the CPU renderer.
+    const bool startedAgain = m_startedAgainForSoftwareRenderer && m_startedAgainForSoftwareRenderer();
+    if (m_preferSoftwareRenderer && (startedAgain || ReadAdapterSettings(E::GetConfig()->getINI()).wantWarp))
     {
         m_preferSoftwareRenderer();
     }

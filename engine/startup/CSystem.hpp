@@ -16,8 +16,11 @@ class CSystem : public ISorvantSystem
 {
 public:
     // preferSoftwareRenderer, when given, runs in init for a configured
-    // WARP driver type, before the splash and the window start.
-    explicit CSystem(std::function<void()> preferSoftwareRenderer = {});
+    // WARP driver type, or when startedAgainForSoftwareRenderer says this
+    // start was made again for the CPU renderer, before the splash and the
+    // window start.
+    explicit CSystem(std::function<void()> preferSoftwareRenderer = {},
+                     std::function<bool()> startedAgainForSoftwareRenderer = {});
     // Writes the end banner.
     ~CSystem() override;
 
@@ -45,6 +48,7 @@ private:
     bool pollFrameSteps();
 
     std::function<void()> m_preferSoftwareRenderer;
+    std::function<bool()> m_startedAgainForSoftwareRenderer;
     int32 m_exitEventMask = ExitEvent::DefaultMask;
     // Read by the exit-event check on the application thread, kept for
     // previousEvents, which any thread may ask.

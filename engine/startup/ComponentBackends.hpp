@@ -57,6 +57,10 @@ struct ComponentBackends
     // the graphics driver; the system component calls it, on the one
     // thread there is then. May be empty.
     std::function<void()> preferSoftwareRenderer;
+    // Whether this start is the one made again on the CPU renderer after
+    // the hardware device failed; it then asks for the CPU renderer as a
+    // WARP driver type does. May be empty (never such a start).
+    std::function<bool()> startedAgainForSoftwareRenderer;
 };
 
 // SDL windows, clipboard and devices, GTK dialogs, OpenGL on the engine's

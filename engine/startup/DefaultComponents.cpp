@@ -188,7 +188,9 @@ ComponentFactories DefaultComponents(const ComponentBackends& backends)
             logger->setImageRenderer(RenderLogImage);
             return logger;
         });
-    factories.set<ISorvantSystem>([prefer = backends.preferSoftwareRenderer] { return new CSystem(prefer); });
+    factories.set<ISorvantSystem>(
+        [prefer = backends.preferSoftwareRenderer, startedAgain = backends.startedAgainForSoftwareRenderer]
+        { return new CSystem(prefer, startedAgain); });
     factories.set<ISorvantSplash, CSplash>();
     factories.set<ISorvantFileMonitor, CFileMonitor>();
     factories.set<ISorvantSIMD, CSIMD>();

@@ -10,6 +10,7 @@
 #include "platform/gpu/gl/SoftwareRenderer.hpp"
 #include "platform/gtk/DesktopClipboard.hpp"
 #include "platform/gtk/DesktopDialogs.hpp"
+#include "platform/system/WorkingDirectory.hpp"
 #include "platform/window/NativeWindow.hpp"
 #include "platform/window/SDLWindowBackend.hpp"
 
@@ -29,12 +30,21 @@ InputDevices SDLInputDevices()
     return devices;
 }
 
-// At the graphics component's start, after the window's.
-GraphicsPlatform OpenGLOnEngineWindow()
+// At the graphics component's start, after the window's. A new start for
+// the CPU renderer runs where this one started (startDirectory), before the
+// working-directory rule moved it.
+GraphicsPlatform OpenGLOnEngineWindow(const std::string& startDirectory)
 {
+    namespace gpu = platform::gpu;
     platform::window::NativeWindow* window = SorvantEngine::GetWindow()->getHWND();
-    const platform::gpu::NativeWindow native{window ? window->backend().nativeHandle() : nullptr};
-    return {platform::gpu::MakeOpenGLBackend(native), native};
+    const gpu::NativeWindow native{window ? window->backend().nativeHandle() : nullptr};
+    GraphicsPlatform graphics{gpu::MakeOpenGLBackend(native), native};
+    graphics.softwareRestart.hardwareFailedBefore = gpu::StartedAgainForSoftwareRenderer();
+    if (!gpu::SoftwareRendererChosen())
+    {
+        graphics.softwareRestart.restart = [startDirectory] { return gpu::RestartOnSoftwareRenderer(startDirectory); };
+    }
+    return graphics;
 }
 
 // libfreenect's own lines, from its event thread too.
@@ -52,12 +62,14 @@ ComponentBackends DesktopBackends()
     backends.window = platform::window::CreateSDLWindowBackend;
     backends.inputDevices = SDLInputDevices;
     backends.clipboard = platform::window::CreateDesktopClipboard;
-    backends.graphics = OpenGLOnEngineWindow;
+    backends.graphics = [startDirectory = platform::CurrentWorkingDirectory()]
+    { return OpenGLOnEngineWindow(startDirectory); };
     backends.dialogs = platform::dialogs::DesktopDialogs;
     backends.fonts = [] { return platform::fonts::MakeFreeTypeBackend(); };
     backends.kinectV1 = FreenectRuntime;
     // Without Mesa's GLX the WARP device finds no CPU renderer and says so.
     backends.preferSoftwareRenderer = [] { platform::gpu::PreferSoftwareRenderer(); };
+    backends.startedAgainForSoftwareRenderer = platform::gpu::StartedAgainForSoftwareRenderer;
     return backends;
 }
 

@@ -171,6 +171,75 @@ TEST_F(D3D11DeviceTest, FallbacksRunInTheirFixedOrder)
     }
 }
 
+TEST_F(D3D11DeviceTest, TheProgramStartsAgainOnlyWhenWarpFailsOnTheLoadedDriverAndTheNewStartTriesOnlyWarp)
+{
+    constexpr const char16_t* StartingAgain = u"CPU レンダラーで WARP デバイスを作成するため、起動し直します。";
+    constexpr const char16_t* StartedAgain =
+        u"ハードウェアのグラフィックスデバイスを作成できなかったため、CPU レンダラーで起動し直しました。";
+    struct Case
+    {
+        const char* what;
+        int failures;
+        bool hardwareFailedBefore;
+        bool restartHandedIn;
+        bool created;
+        std::vector<std::vector<double>> tries;
+        int restarts;
+    };
+    const Case cases[] = {
+        {"hardware made", 0, false, true, true, {{NoAdapter, Hardware, 0}}, 0},
+        {"hardware fails, WARP made",
+         2,
+         false,
+         true,
+         true,
+         {{NoAdapter, Hardware, 0}, {NoAdapter, Hardware, 0}, {NoAdapter, Warp, 0}},
+         0},
+        {"both fail: a new start",
+         4,
+         false,
+         true,
+         false,
+         {{NoAdapter, Hardware, 0}, {NoAdapter, Hardware, 0}, {NoAdapter, Warp, 0}, {NoAdapter, Warp, 0}},
+         1},
+        {"both fail, nothing to start again",
+         4,
+         false,
+         false,
+         false,
+         {{NoAdapter, Hardware, 0}, {NoAdapter, Hardware, 0}, {NoAdapter, Warp, 0}, {NoAdapter, Warp, 0}},
+         0},
+        {"the new start", 0, true, false, true, {{NoAdapter, Warp, 0}}, 0},
+        {"the new start whose WARP fails ends", 2, true, true, false, {{NoAdapter, Warp, 0}, {NoAdapter, Warp, 0}}, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        log.clear();
+        gpu::RecordingBackend backend;
+        backend.recorder().fail(gpu::Call::CreateDevice, c.failures);
+        int restarts = 0;
+        SoftwareDeviceRestart restart{c.hardwareFailedBefore, {}};
+        if (c.restartHandedIn)
+        {
+            restart.restart = [&restarts]
+            {
+                ++restarts;
+                return std::string("exec refused");
+            };
+        }
+        D3D11Device device;
+        EXPECT_EQ(device.create(backend, settings(""), restart), c.created);
+        EXPECT_THAT(tries(backend), ElementsAreArray(c.tries));
+        EXPECT_EQ(restarts, c.restarts);
+        EXPECT_EQ(log.contains(LogLevel::Warning, StartingAgain), c.restarts == 1);
+        EXPECT_EQ(log.contains(LogLevel::Fail, u"CPU レンダラーで起動し直せませんでした: exec refused"),
+                  c.restarts == 1);
+        EXPECT_EQ(log.contains(LogLevel::Warning, StartedAgain), c.hardwareFailedBefore);
+        EXPECT_EQ(log.contains(LogLevel::Fail, u"D3D11 デバイスの作成に失敗しました。"), !c.created);
+    }
+}
+
 TEST_F(D3D11DeviceTest, MissingLibrariesAndFactoryEndTheCreation)
 {
     struct Case

@@ -312,6 +312,46 @@ TEST_F(ModelTest, TrianglesWithACornerOutsideItsArrayAreDropped)
     }
 }
 
+TEST_F(ModelTest, AFaceIndexPastTheParsersIntIsOutOfRangeNotWrapped)
+{
+    // Each would wrap to another corner (4294967295 to -1, the last vertex)
+    // or stop the parse (a wrapped 0); the file also has one good triangle.
+    const char* const corners[] = {
+        "4294967295",     "4294967297",    "99999999999999999999",
+        "+0004294967297", "-4294967297",   "-18446744073709551616",
+        "1/4294967297/1", "1//4294967295", "3/1/4294967297",
+    };
+    const std::string points = "o bad\nv 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0\nvn 0 0 1\n";
+    // The file is read 65,536 bytes at a time: the index may also begin in
+    // one chunk and end in the next.
+    for (const bool acrossChunks : {false, true})
+    {
+        for (const char* corner : corners)
+        {
+            SCOPED_TRACE(std::string(corner) + (acrossChunks ? " across chunks" : ""));
+            engine.test.log.clear();
+            std::string obj = points;
+            const std::string lead = "f 1/1/1 2/1/1 ";
+            if (acrossChunks)
+            {
+                // The corner's first four bytes end the first chunk.
+                const std::size_t padding = 65536 - 4 - lead.size() - obj.size();
+                obj += "#" + std::string(padding - 2, ' ') + "\n";
+            }
+            obj += lead + corner + "\nf 1 2 3\n";
+            uint32 id = 0;
+            const String file = write("wrapped.obj", obj);
+            const ModelData& model = load(file, id);
+            ASSERT_EQ(model.nodes.size(), 1u);
+            EXPECT_EQ(model.nodes[0].mesh.indexCount(), 3u);
+            const std::vector<String> warnings = linesAt(LogLevel::Warning);
+            ASSERT_FALSE(warnings.empty());
+            EXPECT_EQ(warnings.back(), u"OBJ ファイル \"" + file +
+                                           u"\" の形状 \"bad\": 三角形 1 個は範囲外の要素を指すため読み込みません。");
+        }
+    }
+}
+
 TEST_F(ModelTest, AShapeLeftWithoutTrianglesIsAModelOnlyBesideDrawnOnes)
 {
     const std::string points = "v 0 0 0\nv 1 0 0\nv 0 1 0\n";

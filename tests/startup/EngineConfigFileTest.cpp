@@ -143,24 +143,29 @@ TEST(EngineConfigFile, OneExistingPathArgumentMakesTheProgramsFolderTheWorkingDi
     }
 }
 
-TEST(EngineConfigFile, OnlyTheWARPDriverTypeAsksForTheCPURendererAndBeforeTheWindow)
+TEST(EngineConfigFile, TheWARPDriverTypeOrAStartMadeAgainForItAsksForTheCPURendererBeforeTheWindow)
 {
     struct Case
     {
         const char* file;
+        bool startedAgain;
         bool asked;
     };
     const Case cases[] = {
-        {nullptr, false},
-        {"[D3D11]\neDriverType=WARP\n", true},
-        {"[D3D11]\neDriverType=warp\n", false},
-        {"[D3D11]\neDriverType=Hardware\n", false},
-        {"[D3D11]\nuAdapterIndex=1\neDriverType=WARP\n", true},
+        {nullptr, false, false},
+        {"[D3D11]\neDriverType=WARP\n", false, true},
+        {"[D3D11]\neDriverType=warp\n", false, false},
+        {"[D3D11]\neDriverType=Hardware\n", false, false},
+        {"[D3D11]\nuAdapterIndex=1\neDriverType=WARP\n", false, true},
+        // The start after a failed hardware device, whatever the settings.
+        {nullptr, true, true},
+        {"[D3D11]\neDriverType=Hardware\n", true, true},
     };
     for (const Case& c : cases)
     {
         const ConfigFileFolder folder(c.file);
         test::TestEngine t;
+        t.backends.startedAgainForSoftwareRenderer = [&c] { return c.startedAgain; };
         ASSERT_TRUE(t.start());
         const auto calls = t.journal.calls();
         const auto asked = std::find(calls.begin(), calls.end(), "PreferSoftwareRenderer");

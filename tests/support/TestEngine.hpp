@@ -68,6 +68,8 @@ public:
         current.kinectV2 = [this] { return backends.kinectV2 ? backends.kinectV2() : nullptr; };
         current.eyeTracker = [this] { return backends.eyeTracker ? backends.eyeTracker() : nullptr; };
         current.preferSoftwareRenderer = [this] { journal.call("PreferSoftwareRenderer"); };
+        current.startedAgainForSoftwareRenderer = [this]
+        { return backends.startedAgainForSoftwareRenderer && backends.startedAgainForSoftwareRenderer(); };
         m_program = DefaultComponents(current);
         factories = m_program;
 

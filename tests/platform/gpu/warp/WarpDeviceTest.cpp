@@ -1,29 +1,35 @@
 // The CPU renderer asked for before the window loads GL becomes the WARP
-// device, whatever Mesa driver the environment named; without the ask the
-// environment's driver is the one: softpipe, which has no OpenGL 4.5 core
-// context to give, so no device is made. Each case runs in a child that has
-// loaded no GL yet (the choice holds only then), with GALLIUM_DRIVER set
-// to softpipe.
+// device, whatever Mesa driver the environment named; and a start on a
+// driver that has no OpenGL 4.5 core context to give (softpipe stands in
+// for such a GPU driver) goes on to the WARP device, on llvmpipe, and draws.
+// Each case runs in a child that has loaded no GL yet (the choice holds
+// only then), with GALLIUM_DRIVER set to softpipe.
 #include "platform/gpu/Backend.hpp"
 #include "platform/gpu/gl/OpenGLBackend.hpp"
 #include "platform/gpu/gl/SoftwareRenderer.hpp"
 #include "platform/gpu/testing/TestWindow.hpp"
+#include "tests/support/ScratchFolders.hpp"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
 #include <string>
+#include <string_view>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace sorv::platform::gpu {
 namespace {
 
 // Child: the WARP device's renderer name, or a line saying what failed.
-std::string WarpRendererName(bool preferSoftware)
+std::string WarpRendererName()
 {
     setenv("GALLIUM_DRIVER", "softpipe", 1);
-    if (preferSoftware && !PreferSoftwareRenderer())
+    if (!PreferSoftwareRenderer())
     {
         return "no Mesa GLX";
     }
@@ -49,8 +55,21 @@ std::string WarpRendererName(bool preferSoftware)
     return desc.description + (software ? "" : " (not software)");
 }
 
+// Reads a descriptor to its end and closes it.
+std::string ReadToEnd(int descriptor)
+{
+    std::string text;
+    char buffer[256];
+    for (ssize_t got; (got = read(descriptor, buffer, sizeof buffer)) > 0;)
+    {
+        text.append(buffer, std::size_t(got));
+    }
+    close(descriptor);
+    return text;
+}
+
 // Runs WarpRendererName in a child and returns its answer.
-std::string InChild(bool preferSoftware)
+std::string InChild()
 {
     int pipeEnds[2];
     if (pipe(pipeEnds) != 0)
@@ -61,18 +80,12 @@ std::string InChild(bool preferSoftware)
     if (child == 0)
     {
         close(pipeEnds[0]);
-        const std::string answer = WarpRendererName(preferSoftware);
+        const std::string answer = WarpRendererName();
         const ssize_t written = write(pipeEnds[1], answer.data(), answer.size());
         _exit(written == ssize_t(answer.size()) ? 0 : 1);
     }
     close(pipeEnds[1]);
-    std::string answer;
-    char buffer[256];
-    for (ssize_t got; (got = read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
-    {
-        answer.append(buffer, std::size_t(got));
-    }
-    close(pipeEnds[0]);
+    const std::string answer = ReadToEnd(pipeEnds[0]);
     int status = 0;
     if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
     {
@@ -83,13 +96,92 @@ std::string InChild(bool preferSoftware)
 
 TEST(WarpDeviceTest, TheAskBeforeTheWindowMakesLlvmpipeTheDevice)
 {
-    const std::string name = InChild(true);
+    const std::string name = InChild();
     EXPECT_EQ(name.rfind("llvmpipe", 0), 0u) << name;
 }
 
-TEST(WarpDeviceTest, WithoutTheAskTheEnvironmentsDriverRuns)
+struct ProgramRun
 {
-    EXPECT_EQ(InChild(false), "no WARP device");
+    int exitStatus = -1;
+    std::string output;
+    std::string log;
+    // Every log line goes to standard error as well, both starts' lines.
+    std::string errors;
+};
+
+// The fall-through program with default settings (no settings file) in a
+// folder of its own, on softpipe; its leak check is off, as the GL
+// driver's modules are closed before it runs.
+ProgramRun RunFallThroughProgram()
+{
+    const std::filesystem::path folder = sorv::test::NewScratchFolder();
+    std::vector<std::string> environment;
+    for (char** entry = environ; *entry != nullptr; ++entry)
+    {
+        const std::string_view text(*entry);
+        if (!text.starts_with("ASAN_OPTIONS=") && !text.starts_with("GALLIUM_DRIVER="))
+        {
+            environment.emplace_back(text);
+        }
+    }
+    const char* options = std::getenv("ASAN_OPTIONS");
+    environment.push_back("ASAN_OPTIONS=" + std::string(options ? options : "") + ":detect_leaks=0");
+    environment.push_back("GALLIUM_DRIVER=softpipe");
+    std::vector<char*> envp;
+    for (std::string& entry : environment)
+    {
+        envp.push_back(entry.data());
+    }
+    envp.push_back(nullptr);
+    char* const argv[] = {const_cast<char*>(FALL_THROUGH_PROGRAM), nullptr};
+
+    ProgramRun run;
+    int out[2];
+    if (pipe(out) != 0)
+    {
+        return run;
+    }
+    const std::filesystem::path errors = folder / "errors.txt";
+    const pid_t child = fork();
+    if (child == 0)
+    {
+        const int errorFile = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        if (dup2(out[1], STDOUT_FILENO) < 0 || errorFile < 0 || dup2(errorFile, STDERR_FILENO) < 0 ||
+            chdir(folder.c_str()) != 0)
+        {
+            _exit(126);
+        }
+        close(out[0]);
+        close(out[1]);
+        execve(FALL_THROUGH_PROGRAM, argv, envp.data());
+        _exit(127);
+    }
+    close(out[1]);
+    run.output = ReadToEnd(out[0]);
+    int status = 0;
+    if (child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status))
+    {
+        run.exitStatus = WEXITSTATUS(status);
+    }
+    const std::string program = std::filesystem::path(FALL_THROUGH_PROGRAM).filename().string();
+    run.log = sorv::test::ReadFileBytes(folder / (program + "_log.html"));
+    run.errors = sorv::test::ReadFileBytes(errors);
+    return run;
+}
+
+TEST(WarpDeviceTest, AStartWhoseHardwareDeviceFailsGoesOnToWarpOnLlvmpipeAndDraws)
+{
+    const ProgramRun run = RunFallThroughProgram();
+    ASSERT_EQ(run.exitStatus, 0) << run.output << run.errors;
+    // Outside the square: the engine's background colour.
+    EXPECT_EQ(run.output, "inside 0 255 0 255 outside 11 22 33 255 \n") << run.errors;
+    // The first start gave up on the driver it loaded; the new one, whose
+    // page the log is, says why it runs on the CPU renderer and on which.
+    EXPECT_THAT(run.errors, ::testing::HasSubstr("CPU レンダラーで WARP デバイスを作成するため、起動し直します。"));
+    EXPECT_THAT(run.log, ::testing::HasSubstr("CPU レンダラーで起動し直しました。"));
+    EXPECT_THAT(run.log, ::testing::HasSubstr("Direct3D 11 driver type: WARP (feature level: 11_0)"));
+    EXPECT_THAT(run.log, ::testing::HasSubstr("] llvmpipe"));
+    EXPECT_THAT(run.log, ::testing::Not(::testing::HasSubstr("Direct3D 11 driver type: Hardware")));
 }
 
 } // namespace
