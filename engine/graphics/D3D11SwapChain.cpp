@@ -166,6 +166,9 @@ bool D3D11SwapChain::present(const CaptureKeys& keys)
         Logger::Write(LogLevel::Error, u"D3D11SwapChain::present() : m_swapChain->Present() Failed");
         return false;
     }
+    // The frame is on screen from here; what this present does next (opening
+    // a recording's encoder above all) must not eat into its time.
+    const uint32 shownAt = MillisecondClock::Now();
     if (result == gpu::Result::Occluded)
     {
         System::Sleep(OccludedSleepMs);
@@ -187,7 +190,7 @@ bool D3D11SwapChain::present(const CaptureKeys& keys)
     }
     const uint32 elapsed = gifElapsed();
     const bool gifDue = m_gifWriter.isOpened() && elapsed >= GIFFrameIntervalMs;
-    const Optional<int64> videoSlot = dueVideoSlot();
+    const Optional<int64> videoSlot = dueVideoSlot(shownAt);
     if (!captureDue() && !gifDue && !videoSlot.hasValue())
     {
         return true;
@@ -217,20 +220,19 @@ bool D3D11SwapChain::present(const CaptureKeys& keys)
     return true;
 }
 
-Optional<int64> D3D11SwapChain::dueVideoSlot()
+Optional<int64> D3D11SwapChain::dueVideoSlot(uint32 shownAt)
 {
     if (!isRecording())
     {
         return {};
     }
-    const uint32 now = MillisecondClock::Now();
     if (!m_recordingStart.hasValue())
     {
-        m_recordingStart = now;
+        m_recordingStart = shownAt;
     }
     // The slot of the presented frame's time, so that the file plays at the
     // speed the frames were shown, whatever the frame rate.
-    const uint32 sinceStart = now - m_recordingStart.value();
+    const uint32 sinceStart = shownAt - m_recordingStart.value();
     const int64 slot = (static_cast<int64>(sinceStart) * RecordingRate + 500) / 1000;
     if (slot < m_videoWriter.nextFrameIndex())
     {

@@ -73,9 +73,9 @@ private:
     // Milliseconds since the last GIF frame; the interval before the first.
     uint32 gifElapsed() const;
     void writeGIFFrame(uint32 elapsed);
-    // The recording's slot for the frame presented now; none when no
-    // recording runs or the slot has been written already.
-    Optional<int64> dueVideoSlot();
+    // The recording's slot for the frame shown at shownAt (MillisecondClock);
+    // none when no recording runs or the slot has been written already.
+    Optional<int64> dueVideoSlot(uint32 shownAt);
     void writeVideoFrame(int64 slot);
 
     std::shared_ptr<platform::gpu::Device> m_device;
@@ -93,7 +93,7 @@ private:
     Optional<uint32> m_gifStopwatchStart;
     Image m_gifFrame;
     VideoWriter m_videoWriter;
-    // When the recording's first frame was presented (MillisecondClock).
+    // When the recording's first frame was shown (MillisecondClock).
     Optional<uint32> m_recordingStart;
     Image m_videoFrame;
 };

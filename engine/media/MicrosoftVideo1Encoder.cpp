@@ -49,6 +49,15 @@ v1::BlockCode CheapestCode(const v1::Block& source, uint32 bound)
     return code;
 }
 
+// A block shown stays while it is at most a quarter worse than the code
+// the quality would send for it now (at most 1 dB in the frame's PSNR):
+// moving content is sent again before it trails, and a block no code would
+// show better stays.
+bool StaysShown(uint32 shownError, uint32 codeError)
+{
+    return static_cast<uint64>(shownError) * 4 <= static_cast<uint64>(codeError) * 5;
+}
+
 } // namespace
 
 MicrosoftVideo1Encoder::MicrosoftVideo1Encoder(int32 width, int32 height, int32 quality)
@@ -97,14 +106,12 @@ bool MicrosoftVideo1Encoder::encode(const Image& frame, std::vector<uint8>& byte
             v1::Block& decoded = decodedBlock(blockX, blockY);
             // Against what the decoder shows, so errors never pile up.
             const uint32 shownError = key ? 0 : v1::SquaredError(source, decoded);
-            const bool shownWithinBound = !key && shownError <= m_bound;
             v1::BlockCode code;
-            if (!shownWithinBound)
+            if (key || shownError > 0)
             {
                 code = CheapestCode(source, m_bound);
             }
-            // A block no code would show better stays as it is shown.
-            if (shownWithinBound || (!key && shownError <= code.error))
+            if (!key && StaysShown(shownError, code.error))
             {
                 if (++skips == MaxSkipRun)
                 {

@@ -2,11 +2,14 @@
 // Frames of Microsoft Video 1 ("msvc", 16-bit RGB 5:5:5) for our own AVI
 // writer: 4 × 4 blocks from the bottom block row up, each written as the
 // cheapest code whose squared error in 5-bit units stays within the
-// quality's bound, ((10000 − quality) / 1000)² × ErrorScale: a skip (the
-// block as the last frame decoded it), one colour, two, or eight. So 10000
-// skips and fills only exact blocks, and lower qualities trade detail for
-// bytes. The first frame and every KeyFrameInterval-th are key frames,
-// without skips. Sides are padded to 4 with the last row and column.
+// quality's bound, ((10000 − quality) / 1000)² × ErrorScale: one colour,
+// two, or eight. A block is skipped (kept as the last frame decoded it)
+// while its error against the source is at most a quarter above that code's,
+// so a moving picture is sent again before it trails and no frame falls
+// more than about 1 dB below a key frame. So 10000 skips and fills only
+// exact blocks, and lower qualities trade detail for bytes. The first frame
+// and every KeyFrameInterval-th are key frames, without skips. Sides are
+// padded to 4 with the last row and column.
 
 #include "engine/image/Image.hpp"
 #include "engine/media/MicrosoftVideo1Block.hpp"

@@ -5,8 +5,8 @@
 // A pass is about 10 ms of output (a hundredth of the output rate). In each
 // pass every started voice first gets its onPassStart callback, so what the
 // callback submits plays in that pass; then its frames are resampled
-// (4-point interpolation; a ratio of 1 at equal rates copies the source
-// exactly), filtered when it has a filter, weighted by volume, channel
+// (band-limited interpolation, Interpolation.hpp; a ratio of 1 at equal
+// rates copies the source exactly), filtered when it has a filter, weighted by volume, channel
 // volumes and output matrix, and added into a float bus. The bus is scaled
 // by the mastering volume and clamped to -1..1. A buffer marked EndOfStream
 // reports onStreamEnd in the pass in which its last frame was played.

@@ -1,14 +1,120 @@
 #include "platform/audio/Interpolation.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
+#include <numbers>
 
 namespace sorv::platform::audio {
 
 namespace {
 
 using Float4 = float __attribute__((vector_size(16)));
+
+constexpr std::uint32_t Taps = 2 * KernelHalfWidth;
+constexpr std::uint32_t TapVectors = Taps / 4;
+// The kernel is tabled at this many fractions of a frame and interpolated
+// linearly between them, which keeps the table's own error near −100 dB.
+constexpr std::uint32_t Phases = 256;
+// The window's shape: a stopband near −75 dB from 0.65 of the source rate
+// on, the passband flat to 0.3 of it.
+constexpr double KaiserBeta = 7.5;
+
+// The modified Bessel function of order 0, by its series.
+double BesselI0(double x)
+{
+    double sum = 1.0;
+    double term = 1.0;
+    for (int k = 1; k < 40; ++k)
+    {
+        term *= (x / (2.0 * k)) * (x / (2.0 * k));
+        sum += term;
+    }
+    return sum;
+}
+
+// The windowed sinc at x frames from the position.
+double Kernel(double x)
+{
+    const double u = x / KernelHalfWidth;
+    if (std::abs(u) >= 1.0)
+    {
+        return 0.0;
+    }
+    const double sinc = x == 0.0 ? 1.0 : std::sin(std::numbers::pi * x) / (std::numbers::pi * x);
+    return sinc * BesselI0(KaiserBeta * std::sqrt(1.0 - u * u)) / BesselI0(KaiserBeta);
+}
+
+struct alignas(16) PhaseRow
+{
+    std::array<float, Taps> weights;
+    // Towards the next phase's weights.
+    std::array<float, Taps> slopes;
+};
+
+using PhaseTable = std::array<PhaseRow, Phases>;
+
+std::array<double, Taps> WeightsAt(double t)
+{
+    std::array<double, Taps> weights{};
+    double sum = 0.0;
+    for (std::uint32_t j = 0; j < Taps; ++j)
+    {
+        // Tap j is the frame at floor(position) + j − (KernelHalfWidth − 1).
+        weights[j] = Kernel(t - (static_cast<double>(j) - (KernelHalfWidth - 1)));
+        sum += weights[j];
+    }
+    // Each phase passes a constant through unchanged.
+    for (double& w : weights)
+    {
+        w /= sum;
+    }
+    return weights;
+}
+
+const PhaseTable& Table()
+{
+    static const PhaseTable table = []
+    {
+        PhaseTable made{};
+        std::array<double, Taps> next = WeightsAt(0.0);
+        for (std::uint32_t p = 0; p < Phases; ++p)
+        {
+            const std::array<double, Taps> here = next;
+            next = WeightsAt(static_cast<double>(p + 1) / Phases);
+            for (std::uint32_t j = 0; j < Taps; ++j)
+            {
+                made[p].weights[j] = static_cast<float>(here[j]);
+                made[p].slopes[j] = static_cast<float>(next[j] - here[j]);
+            }
+        }
+        return made;
+    }();
+    return table;
+}
+
+// The weights at fraction t, as TapVectors vectors.
+void WeightsFor(const PhaseTable& table, float t, Float4* weights)
+{
+    const float phase = t * Phases;
+    const auto p = std::min(static_cast<std::uint32_t>(phase), Phases - 1);
+    const float along = phase - static_cast<float>(p);
+    const PhaseRow& row = table[p];
+    for (std::uint32_t v = 0; v < TapVectors; ++v)
+    {
+        Float4 w;
+        Float4 s;
+        std::memcpy(&w, row.weights.data() + 4 * v, sizeof w);
+        std::memcpy(&s, row.slopes.data() + 4 * v, sizeof s);
+        weights[v] = w + along * s;
+    }
+}
+
+float Sum(Float4 v)
+{
+    return (v[0] + v[1]) + (v[2] + v[3]);
+}
 
 // One loop per channel count, so that the frame's channels unroll.
 template <std::uint32_t Channels>
@@ -30,46 +136,42 @@ void ResampleRows(const float* source, double start, double step, std::uint64_t 
             --sounding;
         }
     }
-    // Four lanes at a time: two stereo frames or four mono ones, each lane
-    // through the same curve as InterpolateCubic.
-    constexpr std::uint32_t PerVector = 4 / Channels;
-    std::uint32_t k = 0;
-    for (; k + PerVector <= sounding; k += PerVector)
-    {
-        Float4 p0, p1, p2, p3, t;
-        for (std::uint32_t j = 0; j < PerVector; ++j)
-        {
-            const double position = start + static_cast<double>(k + j) * step;
-            const auto index = static_cast<std::int64_t>(position);
-            const auto fraction = static_cast<float>(position - static_cast<double>(index));
-            // Frame index - 1 sits at source row index.
-            const float* p = source + index * Channels;
-            for (std::uint32_t c = 0; c < Channels; ++c)
-            {
-                const std::uint32_t lane = j * Channels + c;
-                p0[lane] = p[c];
-                p1[lane] = p[Channels + c];
-                p2[lane] = p[2 * Channels + c];
-                p3[lane] = p[3 * Channels + c];
-                t[lane] = fraction;
-            }
-        }
-        const Float4 a = 0.5f * (p2 - p0);
-        const Float4 b = p0 - 2.5f * p1 + 2.0f * p2 - 0.5f * p3;
-        const Float4 c = 0.5f * (p3 - p0) + 1.5f * (p1 - p2);
-        const Float4 r = p1 + t * (a + t * (b + t * c));
-        std::memcpy(out + static_cast<std::size_t>(k) * Channels, &r, sizeof r);
-    }
-    for (; k < sounding; ++k)
+    const PhaseTable& table = Table();
+    for (std::uint32_t k = 0; k < sounding; ++k)
     {
         const double position = start + static_cast<double>(k) * step;
         const auto index = static_cast<std::int64_t>(position);
-        const auto fraction = static_cast<float>(position - static_cast<double>(index));
-        const float* p = source + index * Channels;
+        Float4 weights[TapVectors];
+        WeightsFor(table, static_cast<float>(position - static_cast<double>(index)), weights);
+        // The first tap's frame sits at source row index.
+        const float* taps = source + index * Channels;
         float* frame = out + static_cast<std::size_t>(k) * Channels;
-        for (std::uint32_t c = 0; c < Channels; ++c)
+        if constexpr (Channels == 1)
         {
-            frame[c] = InterpolateCubic(p[c], p[Channels + c], p[2 * Channels + c], p[3 * Channels + c], fraction);
+            Float4 acc{};
+            for (std::uint32_t v = 0; v < TapVectors; ++v)
+            {
+                Float4 x;
+                std::memcpy(&x, taps + 4 * v, sizeof x);
+                acc += weights[v] * x;
+            }
+            frame[0] = Sum(acc);
+        }
+        else
+        {
+            // Two frames a vector: left, right, left, right.
+            Float4 acc{};
+            for (std::uint32_t v = 0; v < TapVectors; ++v)
+            {
+                Float4 first;
+                Float4 second;
+                std::memcpy(&first, taps + 8 * v, sizeof first);
+                std::memcpy(&second, taps + 8 * v + 4, sizeof second);
+                acc += __builtin_shufflevector(weights[v], weights[v], 0, 0, 1, 1) * first;
+                acc += __builtin_shufflevector(weights[v], weights[v], 2, 2, 3, 3) * second;
+            }
+            frame[0] = acc[0] + acc[2];
+            frame[1] = acc[1] + acc[3];
         }
     }
     std::fill(out + static_cast<std::size_t>(sounding) * Channels, out + static_cast<std::size_t>(frames) * Channels,
@@ -78,8 +180,8 @@ void ResampleRows(const float* source, double start, double step, std::uint64_t 
 
 } // namespace
 
-void ResampleCubic(const float* source, std::uint32_t channels, double start, double step, std::uint64_t available,
-                   float* out, std::uint32_t frames)
+void ResampleBandLimited(const float* source, std::uint32_t channels, double start, double step,
+                         std::uint64_t available, float* out, std::uint32_t frames)
 {
     if (channels == 2)
     {
@@ -98,8 +200,8 @@ std::uint64_t ResampleSourceFrames(double start, double step, std::uint32_t fram
         return 0;
     }
     const double last = start + static_cast<double>(frames - 1) * step;
-    // Rows -1 .. floor(last) + 2.
-    return static_cast<std::uint64_t>(std::floor(last)) + 4;
+    // Rows −ResampleHistoryFrames .. floor(last) + KernelHalfWidth.
+    return static_cast<std::uint64_t>(std::floor(last)) + ResampleHistoryFrames + KernelHalfWidth + 1;
 }
 
 } // namespace sorv::platform::audio

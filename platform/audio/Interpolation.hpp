@@ -1,31 +1,31 @@
 #pragma once
-// Resampling of a voice's frames: 4-point (Catmull-Rom) interpolation at
-// fractional source positions. Pure functions, no state.
+// Resampling of a voice's frames, the mixer's one rate converter: a
+// band-limited interpolation (a Kaiser-windowed sinc of KernelHalfWidth
+// frames each side, cut off at the source's Nyquist frequency) at
+// fractional source positions, so that a voice played at another rate keeps
+// its images far below it (under −70 dB for content up to 0.3 of the
+// source rate). Pure functions over tables built once.
 
 #include <cstdint>
 
 namespace sorv::platform::audio {
 
-// The curve through p1 at t = 0 and p2 at t = 1, shaped by the neighbours
-// p0 and p3; t = 0 gives p1 exactly.
-inline float InterpolateCubic(float p0, float p1, float p2, float p3, float t)
-{
-    const float a = 0.5f * (p2 - p0);
-    const float b = p0 - 2.5f * p1 + 2.0f * p2 - 0.5f * p3;
-    const float c = 0.5f * (p3 - p0) + 1.5f * (p1 - p2);
-    return p1 + t * (a + t * (b + t * c));
-}
+// Source frames the kernel reads on each side of a position: those from
+// floor(position) − KernelHalfWidth + 1 to floor(position) + KernelHalfWidth.
+constexpr std::uint32_t KernelHalfWidth = 8;
+// Frames kept before a voice's position for the next pass.
+constexpr std::uint32_t ResampleHistoryFrames = KernelHalfWidth - 1;
 
 // Writes frames output frames of `channels` (1 or 2) floats, the k-th at
 // source position start + k × step. source holds interleaved frames from
-// position -1 on (source[0..channels) is frame -1), far enough for the last
-// position's two following frames. Positions at or beyond `available`
+// position −ResampleHistoryFrames on, far enough for the last position's
+// KernelHalfWidth following frames. Positions at or beyond `available`
 // frames give silence.
-void ResampleCubic(const float* source, std::uint32_t channels, double start, double step, std::uint64_t available,
-                   float* out, std::uint32_t frames);
+void ResampleBandLimited(const float* source, std::uint32_t channels, double start, double step,
+                         std::uint64_t available, float* out, std::uint32_t frames);
 
-// Source frames from position -1 that ResampleCubic reads for frames output
-// frames from start with step.
+// Source frames from position −ResampleHistoryFrames that
+// ResampleBandLimited reads for frames output frames from start with step.
 std::uint64_t ResampleSourceFrames(double start, double step, std::uint32_t frames);
 
 } // namespace sorv::platform::audio

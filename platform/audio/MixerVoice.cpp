@@ -230,8 +230,8 @@ std::uint32_t MixerVoice::bytesRequired(std::uint32_t frames, std::uint32_t outp
     std::uint64_t needed = frames;
     if (!(step == 1.0 && m_fraction == 0.0 && !filtering()))
     {
-        // Whole frames passed, plus the two read ahead by the interpolation.
-        needed = static_cast<std::uint64_t>(std::ceil(m_fraction + frames * step)) + 2;
+        // Whole frames passed, plus those read ahead by the interpolation.
+        needed = static_cast<std::uint64_t>(std::ceil(m_fraction + frames * step)) + KernelHalfWidth;
     }
     if (needed <= m_queuedFrames)
     {
@@ -328,7 +328,7 @@ void MixerVoice::mixDirect(float* bus, std::uint32_t frames, const Gains& g, Pas
         {
             Accumulate<float, 1>(reinterpret_cast<const float*>(data), take, 1.0f, g.data(), out);
         }
-        toFloat(data + static_cast<std::size_t>(take - 1) * m_format.blockAlign(), 1, m_history.data());
+        remember(data, take);
         done += take;
         advance(take, events);
     }
@@ -338,21 +338,25 @@ void MixerVoice::mixResampled(float* bus, std::uint32_t frames, double step, con
                               PassEvents& events)
 {
     const std::uint32_t channels = m_format.channels;
-    const std::uint64_t rows = ResampleSourceFrames(m_fraction, step, frames);
+    // What the interpolation reads, and at a large step the history after
+    // the frames passed.
+    const double end = m_fraction + frames * step;
+    const std::uint64_t rows = std::max(ResampleSourceFrames(m_fraction, step, frames),
+                                        static_cast<std::uint64_t>(end) + ResampleHistoryFrames);
     scratch.source.resize(std::max<std::size_t>(scratch.source.size(), rows * channels));
     scratch.voice.resize(std::max<std::size_t>(scratch.voice.size(), static_cast<std::size_t>(frames) * channels));
-    std::copy_n(m_history.begin(), channels, scratch.source.begin());
-    gather(scratch.source.data() + channels, rows - 1);
+    const std::size_t history = static_cast<std::size_t>(ResampleHistoryFrames) * channels;
+    std::copy_n(m_history.begin(), history, scratch.source.begin());
+    gather(scratch.source.data() + history, rows - ResampleHistoryFrames);
 
     const std::uint64_t available = m_queuedFrames;
-    ResampleCubic(scratch.source.data(), channels, m_fraction, step, available, scratch.voice.data(), frames);
+    ResampleBandLimited(scratch.source.data(), channels, m_fraction, step, available, scratch.voice.data(), frames);
     if (filtering())
     {
         filter(scratch.voice.data(), frames);
     }
     AccumulateFloat(scratch.voice.data(), channels, frames, g.data(), bus);
 
-    const double end = m_fraction + frames * step;
     auto passed = static_cast<std::uint64_t>(end);
     if (passed >= available)
     {
@@ -364,11 +368,8 @@ void MixerVoice::mixResampled(float* bus, std::uint32_t frames, double step, con
     {
         m_fraction = end - static_cast<double>(passed);
     }
-    if (passed > 0)
-    {
-        std::copy_n(scratch.source.begin() + static_cast<std::ptrdiff_t>(passed * channels), channels,
-                    m_history.begin());
-    }
+    // Source row r is position r − ResampleHistoryFrames.
+    std::copy_n(scratch.source.begin() + static_cast<std::ptrdiff_t>(passed * channels), history, m_history.begin());
     advance(passed, events);
 }
 
@@ -386,6 +387,18 @@ void MixerVoice::gather(float* rows, std::uint64_t count) const
         offset = 0;
     }
     std::fill(rows + filled * channels, rows + count * channels, 0.0f);
+}
+
+void MixerVoice::remember(const std::byte* data, std::uint32_t frames)
+{
+    const std::uint32_t channels = m_format.channels;
+    const std::uint32_t kept = std::min(frames, ResampleHistoryFrames);
+    const std::size_t shift = static_cast<std::size_t>(kept) * channels;
+    const std::size_t history = static_cast<std::size_t>(ResampleHistoryFrames) * channels;
+    std::copy(m_history.begin() + static_cast<std::ptrdiff_t>(shift),
+              m_history.begin() + static_cast<std::ptrdiff_t>(history), m_history.begin());
+    toFloat(data + static_cast<std::size_t>(frames - kept) * m_format.blockAlign(), kept,
+            m_history.data() + history - shift);
 }
 
 void MixerVoice::toFloat(const std::byte* data, std::uint32_t frames, float* out) const

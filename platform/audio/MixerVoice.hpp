@@ -6,6 +6,7 @@
 // for.
 
 #include "platform/audio/AudioFormat.hpp"
+#include "platform/audio/Interpolation.hpp"
 #include "platform/audio/VoiceCallback.hpp"
 
 #include <array>
@@ -19,7 +20,7 @@ namespace sorv::platform::audio {
 // Working memory of the mixer thread, shared by the voices in turn.
 struct MixScratch
 {
-    std::vector<float> source; // gathered source frames, from position -1
+    std::vector<float> source; // gathered source frames, from position -ResampleHistoryFrames
     std::vector<float> voice;  // the voice's resampled frames of the pass
 };
 
@@ -81,6 +82,8 @@ private:
                       PassEvents& events);
     void gather(float* rows, std::uint64_t count) const;
     void toFloat(const std::byte* data, std::uint32_t frames, float* out) const;
+    // Keeps the last frames of a stretch played straight as the history.
+    void remember(const std::byte* data, std::uint32_t frames);
     void filter(float* frames, std::uint32_t count);
     void advance(std::uint64_t frames, PassEvents& events);
     const Queued& head() const { return m_queue[m_head]; }
@@ -97,10 +100,11 @@ private:
     std::array<Queued, MaxQueuedBuffers> m_queue{};
     std::uint32_t m_head = 0;
     std::uint32_t m_count = 0;
-    std::uint32_t m_offset = 0;                 // frames of the head buffer played
-    std::uint64_t m_queuedFrames = 0;           // frames queued and not played
-    double m_fraction = 0.0;                    // position between two frames
-    std::array<float, MaxChannels> m_history{}; // the last frame played
+    std::uint32_t m_offset = 0;       // frames of the head buffer played
+    std::uint64_t m_queuedFrames = 0; // frames queued and not played
+    double m_fraction = 0.0;          // position between two frames
+    // The last frames played, oldest first.
+    std::array<float, ResampleHistoryFrames * MaxChannels> m_history{};
     std::uint64_t m_played = 0;
     bool m_started = false;
     float m_volume = 1.0f;

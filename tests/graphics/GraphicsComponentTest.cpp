@@ -619,6 +619,33 @@ TEST_F(ScreenRecordingTest, EachFrameTakesTheSlotOfItsTime)
     }
 }
 
+// Ctrl+PrintScreen opens the encoder after the frame went on screen; the
+// time the opening takes is still that frame's.
+TEST_F(ScreenRecordingTest, TheFirstFrameKeepsItsTimeOnScreenWhileTheWriterOpens)
+{
+    constexpr uint32 OpeningMs = 50;
+    const DateTime before = DateTime::Now();
+    const uint32 shown = now;
+    MillisecondClock::Follow([this, shown]
+                             { return graphics().getSwapChain().isRecording() ? shown + OpeningMs : shown; });
+    engine->input->press(vk::Snapshot);
+    engine->input->hold(vk::Control);
+    ASSERT_TRUE(graphics().present());
+    ASSERT_TRUE(graphics().getSwapChain().isRecording());
+    engine->input->releaseAll();
+    // The next frame comes a frame's time after the opening ended.
+    now = shown + OpeningMs + 17;
+    presentFrames(3);
+    FrameCapture::StopRecording();
+    const DateTime after = DateTime::Now();
+
+    const auto files = test::ScreenshotsTakenBetween(before, after, ".mp4");
+    ASSERT_EQ(files.size(), 1u);
+    // 67 ms on screen: the first frame holds slots 0 to 3.
+    ExpectFrames(files[0], {0, 4.0 / 60, 5.0 / 60, 6.0 / 60}, Window::Size(), 1.0 / 120);
+    std::filesystem::remove(files[0]);
+}
+
 TEST_F(ScreenRecordingTest, FramesOfAnotherSizeAreScaledToTheRecording)
 {
     const auto path = test::NewScratchFolder() / "scaled.mp4";

@@ -85,6 +85,23 @@ double MeanClipError(const test::ReadBack& back, const std::vector<Image>& frame
     return sum / static_cast<double>(count);
 }
 
+// The PSNR of a frame read back against its source, in 8-bit levels.
+double FramePsnr(const platform::media::VideoFrame& back, const Image& source)
+{
+    double squared = 0;
+    for (int32 y = 0; y < static_cast<int32>(source.height()); ++y)
+    {
+        for (int32 x = 0; x < static_cast<int32>(source.width()); ++x)
+        {
+            const Color c = source.data()[y * static_cast<int32>(source.width()) + x];
+            const test::Rgb got = PixelAt(back, x, y);
+            squared += (got.r - c.r) * (got.r - c.r) + (got.g - c.g) * (got.g - c.g) + (got.b - c.b) * (got.b - c.b);
+        }
+    }
+    const double mean = squared / (3.0 * source.width() * source.height());
+    return 10 * std::log10(255.0 * 255.0 / mean);
+}
+
 TEST(MicrosoftVideo1, HigherQualitiesCostMoreBytesAndLoseLess)
 {
     const auto folder = test::NewScratchFolder();
@@ -114,6 +131,31 @@ TEST(MicrosoftVideo1, HigherQualitiesCostMoreBytesAndLoseLess)
         lastError = error;
     }
     EXPECT_LT(lastError, 4.0);
+}
+
+// Blocks skipped against a moving picture are sent again before they go
+// stale, so the frames after a key frame show the clip about as well as it.
+TEST(MicrosoftVideo1, InterFramesStayWithinOneDecibelOfTheirKeyFrame)
+{
+    const auto folder = test::NewScratchFolder();
+    std::vector<Image> frames;
+    for (int k = 0; k <= MicrosoftVideo1Encoder::KeyFrameInterval; ++k)
+    {
+        frames.push_back(ScreenLikeFrame(160, 120, k));
+    }
+    for (int32 codec = 0; codec <= 2; ++codec)
+    {
+        SCOPED_TRACE(codec);
+        const auto path = folder / ("moving" + std::to_string(codec) + ".avi");
+        ASSERT_TRUE(WriteVideo1(path, codec, frames));
+        const test::ReadBack back = ReadVideo(path);
+        ASSERT_EQ(back.frames.size(), frames.size());
+        const double key = FramePsnr(back.frames[0], frames[0]);
+        for (std::size_t k = 1; k < frames.size(); ++k)
+        {
+            EXPECT_GE(FramePsnr(back.frames[k], frames[k]), key - 1.0) << "frame " << k << ", key " << key;
+        }
+    }
 }
 
 TEST(MicrosoftVideo1, BlocksOfOneOrTwoColoursAreExactAtTheTopQuality)

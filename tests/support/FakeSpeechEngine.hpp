@@ -1,12 +1,14 @@
 #pragma once
 // A speech synthesiser for tests: a catalogue the test fills, failures it
 // chooses, and a journal of every call in order. Each speaking hands out
-// chunks of a fixed sample until the text's chunks are out; a held engine
+// chunks of a fixed sample until the text's chunks are out (or the test's
+// own samples, chunk by chunk, when it gave some); a held engine
 // hands out one and then empty chunks until its sink stops it. Shared
 // state, so a test keeps a view of the engine the component owns.
 
 #include "platform/speech/SpeechEngine.hpp"
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <map>
@@ -34,6 +36,8 @@ struct FakeSpeechState
     // Speaking goes on until the sink stops it.
     bool hold = false;
     int chunksPerText = 3;
+    // When not empty, what each speaking says in place of the fixed chunks.
+    std::vector<std::int16_t> samples;
     int speakingsBegun = 0;
 
     void record(std::string line)
@@ -127,13 +131,28 @@ public:
         m_state->record("speak " + std::string(ssml));
         int chunks = 0;
         bool held = false;
+        std::vector<std::int16_t> said;
         {
             // Read with the count, so a test that saw it begin can lift the hold.
             std::lock_guard lock(m_state->mutex);
             ++m_state->speakingsBegun;
             chunks = m_state->chunksPerText;
             held = m_state->hold;
+            said = m_state->samples;
             m_state->changed.notify_all();
+        }
+        if (!said.empty())
+        {
+            for (std::size_t at = 0; at < said.size(); at += ChunkSamples)
+            {
+                const std::size_t count = std::min(ChunkSamples, said.size() - at);
+                if (!sink(std::span<const std::int16_t>(said).subspan(at, count)))
+                {
+                    m_state->record("stopped " + std::string(ssml));
+                    return true;
+                }
+            }
+            return true;
         }
         const std::vector<std::int16_t> chunk(ChunkSamples, Sample);
         for (int i = 0; held || i < chunks; ++i)

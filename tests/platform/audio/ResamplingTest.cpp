@@ -8,7 +8,7 @@ namespace {
 using Resampling = MixerFixture;
 
 // A sine played at another rate or ratio comes out as the same sine at the
-// output's times, within the error of cubic interpolation.
+// output's times, within the interpolation's error.
 TEST_F(Resampling, ASineStaysASineAtAnyRateAndRatio)
 {
     struct Case
@@ -19,8 +19,8 @@ TEST_F(Resampling, ASineStaysASineAtAnyRateAndRatio)
         float maxError;
     };
     for (const Case& c :
-         {Case{44100, 1.0f, 1000.0, 2e-4f}, Case{44100, 1.5f, 1000.0, 4e-4f}, Case{48000, 0.5f, 440.0, 2e-5f},
-          Case{22050, 1.0f, 3000.0, 1e-2f}, Case{96000, 1.0f, 5000.0, 2e-5f}})
+         {Case{44100, 1.0f, 1000.0, 1e-4f}, Case{44100, 1.5f, 1000.0, 1e-4f}, Case{48000, 0.5f, 440.0, 1e-5f},
+          Case{22050, 1.0f, 3000.0, 1e-4f}, Case{96000, 1.0f, 5000.0, 2e-5f}})
     {
         const std::uint32_t frames = c.sourceRate; // one second
         const auto wave = Sine(frames, c.hertz, c.sourceRate);
@@ -32,7 +32,9 @@ TEST_F(Resampling, ASineStaysASineAtAnyRateAndRatio)
         const std::uint32_t outFrames = 9600;
         const auto out = sink->render(outFrames);
         float error = 0.0f;
-        for (std::uint32_t k = 2; k < outFrames; ++k) // the first frames lean on silence before the start
+        // The first frames' kernels reach into the silence before the start.
+        const double step = static_cast<double>(c.ratio) * c.sourceRate / 48000.0;
+        for (auto k = static_cast<std::uint32_t>(std::ceil(KernelHalfWidth / step)); k < outFrames; ++k)
         {
             const double t = k * static_cast<double>(c.ratio) / 48000.0;
             const auto expected = static_cast<float>(0.5 * std::sin(2.0 * std::numbers::pi * c.hertz * t));
@@ -56,11 +58,36 @@ TEST_F(Resampling, TheRatioIsClampedIntoTheVoicesRange)
     }
 }
 
-TEST(CubicInterpolation, PassesThroughItsMiddlePointsAndFollowsALine)
+TEST(BandLimitedInterpolation, GivesWholeFramesExactlyAndKeepsAConstant)
 {
-    EXPECT_EQ(InterpolateCubic(0.3f, -0.7f, 0.9f, 0.1f, 0.0f), -0.7f);
-    EXPECT_FLOAT_EQ(InterpolateCubic(0.3f, -0.7f, 0.9f, 0.1f, 1.0f), 0.9f);
-    EXPECT_FLOAT_EQ(InterpolateCubic(1.0f, 2.0f, 3.0f, 4.0f, 0.25f), 2.25f);
+    // Rows from position -ResampleHistoryFrames: an uneven ramp, or a constant.
+    std::vector<float> uneven(64);
+    for (std::size_t i = 0; i < uneven.size(); ++i)
+    {
+        uneven[i] = static_cast<float>((i * 37) % 11) / 11.0f - 0.5f;
+    }
+    const std::vector<float> constant(64, 0.25f);
+    struct Case
+    {
+        const std::vector<float>* source;
+        double start;
+        double step;
+    };
+    for (const Case& c :
+         {Case{&uneven, 0.0, 1.0}, Case{&uneven, 3.0, 2.0}, Case{&constant, 0.3, 0.459}, Case{&constant, 0.9, 1.7}})
+    {
+        SCOPED_TRACE(::testing::Message() << c.start << " by " << c.step);
+        std::vector<float> out(20);
+        ResampleBandLimited(c.source->data(), 1, c.start, c.step, 45, out.data(), 20);
+        for (std::size_t k = 0; k < out.size(); ++k)
+        {
+            const double position = c.start + static_cast<double>(k) * c.step;
+            const float expected =
+                c.source == &constant ? 0.25f : (*c.source)[static_cast<std::size_t>(position) + ResampleHistoryFrames];
+            EXPECT_NEAR(out[k], expected, 1e-6f) << k;
+        }
+    }
+    EXPECT_EQ(ResampleSourceFrames(0.5, 2.0, 20), 38u + 2 * KernelHalfWidth);
 }
 
 } // namespace
