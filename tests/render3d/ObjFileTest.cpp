@@ -2,8 +2,8 @@
 // range of the parser's int is read as the end of that range on its side,
 // exactly, wherever the reader's 65,536-byte chunks cut the number, and
 // the numbers in range that a cut holds back are read as written.
-#include "engine/core/ByteArray.hpp"
 #include "engine/render3d/ObjFile.hpp"
+#include "engine/core/ByteArray.hpp"
 
 #include <gtest/gtest.h>
 
