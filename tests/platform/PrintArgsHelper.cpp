@@ -1,10 +1,11 @@
 // Writes its working directory, its arguments and the descriptors it holds
 // open above standard error, one item per line, to the file in argv[1],
 // and "end" last.
+#include "tests/platform/OpenDescriptorLines.hpp"
+
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
-#include <dirent.h>
 #include <string>
 #include <unistd.h>
 
@@ -25,21 +26,7 @@ int main(int argc, char** argv)
     {
         std::fprintf(out, "arg=%s\n", argv[i]);
     }
-    const int own = fileno(out);
-    if (DIR* fds = opendir("/proc/self/fd"))
-    {
-        const int listing = dirfd(fds);
-        while (const dirent* entry = readdir(fds))
-        {
-            const int fd = std::atoi(entry->d_name);
-            if (entry->d_name[0] != '.' && fd > 2 && fd != own && fd != listing)
-            {
-                std::fprintf(out, "fd=%d\n", fd);
-            }
-        }
-        closedir(fds);
-    }
-    std::fprintf(out, "end\n");
+    sorv::test::WriteOpenDescriptorsAndEnd(out);
     std::fclose(out);
     return 0;
 }

@@ -7,11 +7,11 @@
 // above standard error to REPORT, one item per line, and "end" last; a
 // first start that could not restart writes "failed: " and the reason.
 #include "platform/system/ProgramRestart.hpp"
+#include "tests/platform/OpenDescriptorLines.hpp"
 
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
-#include <dirent.h>
 #include <fcntl.h>
 #include <string>
 #include <unistd.h>
@@ -50,21 +50,7 @@ int main(int argc, char** argv)
         std::fprintf(out, "arg=%s\n", argv[i]);
     }
     std::fprintf(out, "RESTARTED=%s\nRESTART_MARK=%s\n", std::getenv("RESTARTED"), std::getenv("RESTART_MARK"));
-    const int own = fileno(out);
-    if (DIR* fds = opendir("/proc/self/fd"))
-    {
-        const int listing = dirfd(fds);
-        while (const dirent* entry = readdir(fds))
-        {
-            const int fd = std::atoi(entry->d_name);
-            if (entry->d_name[0] != '.' && fd > 2 && fd != own && fd != listing)
-            {
-                std::fprintf(out, "fd=%d\n", fd);
-            }
-        }
-        closedir(fds);
-    }
-    std::fprintf(out, "end\n");
+    sorv::test::WriteOpenDescriptorsAndEnd(out);
     std::fclose(out);
     return 0;
 }
