@@ -2,6 +2,10 @@
 
 #include <tiffio.h>
 
+#if defined(__x86_64__)
+#include <tmmintrin.h>
+#endif
+
 #include <algorithm>
 #include <bit>
 #include <cstdarg>
@@ -118,12 +122,8 @@ bool ReadStrip(TIFF* tiff, uint32 top, uint16_t sample, uint8* target, std::size
 
 // Each pixel read as a word whose fourth byte is the next pixel's first and
 // replaced by an opaque alpha, so the last pixel is read by bytes.
-void ExpandRGB(const uint8* __restrict in, Color* __restrict out, std::size_t pixels)
+void ExpandRGBWords(const uint8* __restrict in, Color* __restrict out, std::size_t pixels)
 {
-    if (pixels == 0)
-    {
-        return;
-    }
     static_assert(sizeof(Color) == 4 && std::endian::native == std::endian::little);
     for (std::size_t i = 0; i + 1 < pixels; ++i, in += 3)
     {
@@ -133,6 +133,42 @@ void ExpandRGB(const uint8* __restrict in, Color* __restrict out, std::size_t pi
         std::memcpy(static_cast<void*>(out + i), &word, 4);
     }
     out[pixels - 1] = Color(in[0], in[1], in[2], 255);
+}
+
+#if defined(__x86_64__)
+// Four pixels a step: sixteen bytes read (twelve used), spread to four
+// words by one shuffle. The steps stop where a read would pass the run's
+// last pixel; the words finish the run.
+__attribute__((target("ssse3"))) void ExpandRGBShuffled(const uint8* __restrict in, Color* __restrict out,
+                                                        std::size_t pixels)
+{
+    const __m128i spread = _mm_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
+    const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    std::size_t i = 0;
+    for (; i + 6 <= pixels; i += 4)
+    {
+        const __m128i stored = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 3 * i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_or_si128(_mm_shuffle_epi8(stored, spread), opaque));
+    }
+    ExpandRGBWords(in + 3 * i, out + i, pixels - i);
+}
+#endif
+
+void ExpandRGB(const uint8* __restrict in, Color* __restrict out, std::size_t pixels)
+{
+    if (pixels == 0)
+    {
+        return;
+    }
+#if defined(__x86_64__)
+    static const bool shuffles = __builtin_cpu_supports("ssse3");
+    if (shuffles)
+    {
+        ExpandRGBShuffled(in, out, pixels);
+        return;
+    }
+#endif
+    ExpandRGBWords(in, out, pixels);
 }
 
 // Pixels of three samples stored in the last three quarters of their own

@@ -284,10 +284,11 @@ TEST(TIFF, EightBitRGBAndRGBA)
     EXPECT_EQ(DecodeWith(DecodeTIFF, test::MakeTIFF(planes))[1][0], Color(3, 13, 23, 255));
 }
 
-// Strips of three rows over seven, so the last strip is short.
+// Strips of three rows over seven, so the last strip is short; rows wide
+// enough for the widening's steps of four pixels and its tail.
 TEST(TIFF, EveryStripLandsOnItsRows)
 {
-    const uint32 width = 5;
+    const uint32 width = 37;
     const uint32 height = 7;
     const auto sample = [](uint32 x, uint32 y, uint32 channel) { return uint8(y * 40 + x * 7 + channel); };
     for (const auto& [samples, planar] : {std::pair<uint16, uint16>{3, 1}, {4, 1}, {3, 2}})
