@@ -58,8 +58,9 @@ TEST_F(WrittenClipPlaybackTest, EachSecondShowsItsOwnColourExactly)
 
 TEST_F(WrittenClipPlaybackTest, ACutFileEndsAfterItsLastFrame)
 {
-    // Video 1 at ten frames a second, cut in half: the header the library
-    // makes of what is left says less time than the frames take.
+    // Video 1 at ten frames a second, cut from half its length on until the
+    // duration the library makes of what is left says less time than the
+    // frames take (where that happens depends on the encoder's frame sizes).
     const std::filesystem::path whole = folder / "whole.avi";
     {
         VideoWriter writer;
@@ -70,15 +71,22 @@ TEST_F(WrittenClipPlaybackTest, ACutFileEndsAfterItsLastFrame)
         }
         ASSERT_TRUE(writer.close());
     }
-    test::MediaBytes bytes = test::ReadMediaFile(whole);
-    bytes.resize(bytes.size() / 2);
+    const test::MediaBytes bytes = test::ReadMediaFile(whole);
     const std::filesystem::path cut = folder / "cut.avi";
-    test::WriteMediaFile(cut, bytes);
-    const test::ReadBack back = test::ReadVideo(cut);
+    test::ReadBack back;
+    for (std::size_t percent = 50; percent < 100; percent += 2)
+    {
+        test::WriteMediaFile(cut, test::MediaBytes(bytes.begin(), bytes.begin() + bytes.size() * percent / 100));
+        back = test::ReadVideo(cut);
+        if (back.frames.size() >= 2 && back.frames.back().time > back.info.duration)
+        {
+            break;
+        }
+    }
     ASSERT_GE(back.frames.size(), 2u);
     const double last = back.frames.back().time;
     const double step = last - back.frames[back.frames.size() - 2].time;
-    ASSERT_GT(last, back.info.duration);
+    ASSERT_GT(last, back.info.duration) << "no cut leaves frames past the duration";
 
     make();
     ASSERT_TRUE(player->open(test::PathText(cut)));
