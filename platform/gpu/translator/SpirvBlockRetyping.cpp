@@ -8,7 +8,7 @@ namespace sorv::platform::gpu::translator {
 
 namespace {
 
-// SPIR-V's opcodes and enumerants, as the specification numbers them.
+// SPIR-V's opcodes and enumerants, by their numbers in the binary form.
 enum Op : std::uint32_t
 {
     OpTypeBool = 20,
