@@ -10,7 +10,7 @@
 #include "platform/gpu/gl/SoftwareRenderer.hpp"
 #include "platform/gtk/DesktopClipboard.hpp"
 #include "platform/gtk/DesktopDialogs.hpp"
-#include "platform/system/WorkingDirectory.hpp"
+#include "platform/system/Paths.hpp"
 #include "platform/window/NativeWindow.hpp"
 #include "platform/window/SDLWindowBackend.hpp"
 
@@ -62,7 +62,7 @@ ComponentBackends DesktopBackends()
     backends.window = platform::window::CreateSDLWindowBackend;
     backends.inputDevices = SDLInputDevices;
     backends.clipboard = platform::window::CreateDesktopClipboard;
-    backends.graphics = [startDirectory = platform::CurrentWorkingDirectory()]
+    backends.graphics = [startDirectory = platform::CurrentDirectory()]
     { return OpenGLOnEngineWindow(startDirectory); };
     backends.dialogs = platform::dialogs::DesktopDialogs;
     backends.fonts = [] { return platform::fonts::MakeFreeTypeBackend(); };

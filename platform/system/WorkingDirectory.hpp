@@ -1,5 +1,5 @@
 #pragma once
-// The process's working directory.
+// Changing the process's working directory.
 
 #include <string>
 
@@ -7,8 +7,5 @@ namespace sorv::platform {
 
 // False when the directory cannot be entered.
 [[nodiscard]] bool SetWorkingDirectory(const std::string& path);
-
-// The working directory; empty when it cannot be read.
-std::string CurrentWorkingDirectory();
 
 } // namespace sorv::platform
