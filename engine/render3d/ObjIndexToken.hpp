@@ -50,7 +50,10 @@ public:
         {
             return Step::PastTheRange;
         }
-        if (c == '0' && m_significantDigits == 0)
+        // Leading zeros add nothing: the value stays 0 until the first
+        // significant digit.
+        const bool first = m_value == 0;
+        if (c == '0' && first)
         {
             return Step::Keep;
         }
@@ -60,7 +63,7 @@ public:
             m_state = State::Outside;
             return Step::LeftTheRange;
         }
-        return m_significantDigits++ == 0 ? Step::FirstSignificantDigit : Step::Keep;
+        return first ? Step::FirstSignificantDigit : Step::Keep;
     }
 
     // Ten digits that read as the end of the range on this number's side.
@@ -68,14 +71,10 @@ public:
 
     // Digits that may yet leave the range have been read: the number must
     // reach the parser whole, from its first significant digit.
-    bool undecided() const { return m_state == State::Digits && m_significantDigits > 0; }
+    bool undecided() const { return m_state == State::Digits && m_value > 0; }
 
     // The digits from the first significant one are to be fed again.
-    void restartDigits()
-    {
-        m_value = 0;
-        m_significantDigits = 0;
-    }
+    void restartDigits() { m_value = 0; }
 
     void reset() { *this = ObjIndexToken(); }
 
@@ -92,7 +91,6 @@ private:
     State m_state = State::Start;
     bool m_negative = false;
     std::uint64_t m_value = 0;
-    int m_significantDigits = 0;
 };
 
 } // namespace sorv
