@@ -50,6 +50,10 @@ std::span<const std::uint8_t> DxbcShaders::translate(std::span<const std::uint8_
 
 std::string DxbcShaders::failureOf(std::span<const std::uint8_t> bytecode, ShaderStage stage)
 {
+    if (!IsDxbc(bytecode))
+    {
+        return {};
+    }
     std::lock_guard lock(m_mutex);
     const auto key = std::make_pair(stage, std::string(AsText(bytecode)));
     if (const auto known = m_answers.find(key); known != m_answers.end())

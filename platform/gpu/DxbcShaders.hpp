@@ -33,7 +33,7 @@ public:
                                             std::string& why);
 
     // Why the bytecode did not translate when it was last asked, without
-    // asking; empty when it did or was never asked.
+    // asking; empty when it did, was never asked or is no bytecode.
     std::string failureOf(std::span<const std::uint8_t> bytecode, ShaderStage stage);
 
     // The running translator's process id, 0 when none runs.

@@ -222,7 +222,7 @@ public:
     }
     std::string bytecodeFailure(std::span<const std::uint8_t> code, ShaderStage stage) override
     {
-        return IsDxbc(code) ? m_dxbc->failureOf(code, stage) : std::string();
+        return m_dxbc->failureOf(code, stage);
     }
 
     Result checkMultisampleQualityLevels(Format format, std::uint32_t sampleCount, std::uint32_t* levels) override

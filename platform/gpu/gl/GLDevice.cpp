@@ -260,7 +260,7 @@ Created<SamplerState> GLDevice::createSamplerState(const SamplerDesc& desc)
 
 std::string GLDevice::bytecodeFailure(std::span<const std::uint8_t> code, ShaderStage stage)
 {
-    return IsDxbc(code) ? m_dxbc->failureOf(code, stage) : std::string();
+    return m_dxbc->failureOf(code, stage);
 }
 
 std::span<const std::uint8_t> GLDevice::codeForStage(std::span<const std::uint8_t> code, ShaderStage stage)
