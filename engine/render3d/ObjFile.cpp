@@ -49,7 +49,7 @@ bool IsLineEnd(char c)
 }
 
 // Streams a reader to the parser a chunk at a time, so that a large file
-// is never held whole, and mends two kinds of line on the way:
+// is never held whole, and mends three kinds of line on the way:
 // - the parser takes "\\" in mtllib names for an escape, but names written
 //   on Windows separate folders with it: in those lines it becomes "/";
 // - "vw" lines (skin weights, which nothing here reads) become comments:
