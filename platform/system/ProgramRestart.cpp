@@ -22,6 +22,19 @@ std::string_view NameOf(std::string_view entry)
     return entry.substr(0, entry.find('='));
 }
 
+// The strings as execve takes them; valid while they live unchanged.
+std::vector<char*> NullEnded(std::vector<std::string>& strings)
+{
+    std::vector<char*> pointers;
+    pointers.reserve(strings.size() + 1);
+    for (std::string& text : strings)
+    {
+        pointers.push_back(text.data());
+    }
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
 // Kernels before 5.11 have no close-on-exec range: each open descriptor
 // is marked on its own.
 void MarkDescriptorsCloseOnExec()
@@ -77,18 +90,8 @@ std::string RestartThisProgram(const std::string& workingDirectory, const std::v
         return "the command line cannot be read";
     }
     std::vector<std::string> environment = EnvironmentWith(environ, entries);
-    std::vector<char*> argv;
-    for (std::string& argument : arguments)
-    {
-        argv.push_back(argument.data());
-    }
-    argv.push_back(nullptr);
-    std::vector<char*> envp;
-    for (std::string& entry : environment)
-    {
-        envp.push_back(entry.data());
-    }
-    envp.push_back(nullptr);
+    std::vector<char*> argv = NullEnded(arguments);
+    std::vector<char*> envp = NullEnded(environment);
 
     // Entered only for the new start: a failed one leaves us where we were.
     const int here = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
