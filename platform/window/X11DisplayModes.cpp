@@ -225,7 +225,6 @@ bool X11DisplayModes::set(void* sdlWindow, std::int32_t width, std::int32_t heig
         m_kept = std::move(kept);
         m_display = display;
     }
-    m_setSize = finalSize;
     return true;
 }
 
@@ -250,7 +249,6 @@ bool X11DisplayModes::restore()
         return false;
     }
     m_kept.reset();
-    m_setSize.reset();
     m_display = nullptr;
     return true;
 }
