@@ -105,7 +105,7 @@ DecodeResult Refused(const FrameDrain& drain, const char* what, int error)
     {
         return {DecodeStatus::ReadError, drain.rate(), {}};
     }
-    return Damaged(drain, std::string(what) + " (" + ErrorText(error) + ")");
+    return Damaged(drain, FailureText(what, error));
 }
 
 std::string Seconds(double seconds)

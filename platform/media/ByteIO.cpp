@@ -110,11 +110,11 @@ IOContextPtr MakeOutputIO(ByteOutput& output)
     return MakeIO(&output, 1, nullptr, WriteOutput, SeekOutput);
 }
 
-std::string ErrorText(int error)
+std::string FailureText(const char* what, int error)
 {
     char text[AV_ERROR_MAX_STRING_SIZE] = {};
     av_strerror(error, text, sizeof text);
-    return text;
+    return std::string(what) + " (" + text + ")";
 }
 
 InputContextPtr OpenInput(AVIOContext* io, const char* formats, const char* codecs, std::string* damage)
@@ -151,7 +151,7 @@ InputContextPtr OpenInput(AVIOContext* io, const char* formats, const char* code
     {
         if (damage)
         {
-            *damage = std::string(what) + " (" + ErrorText(error) + ")";
+            *damage = FailureText(what, error);
         }
     };
     // The context is freed by avformat_open_input itself when it fails.

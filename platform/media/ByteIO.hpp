@@ -44,7 +44,7 @@ IOContextPtr MakeOutputIO(ByteOutput& output);
 InputContextPtr OpenInput(AVIOContext* io, const char* formats = InputFormatWhitelist,
                           const char* codecs = InputCodecWhitelist, std::string* damage = nullptr);
 
-// The library's text for an error code.
-std::string ErrorText(int error);
+// What failed, with the library's text for its error code in brackets.
+std::string FailureText(const char* what, int error);
 
 } // namespace sorv::platform::media

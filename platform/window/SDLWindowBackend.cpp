@@ -309,7 +309,7 @@ public:
 
     bool restoreDisplayMode() override
     {
-        const bool changes = m_displayModes.setSize().has_value();
+        const bool changes = m_displayModes.keeps();
         const bool restored = m_displayModes.restore();
         const bool resized = m_screenWatch.catchUp();
         m_displayChangeQueued = m_displayChangeQueued || (changes && restored) || resized;

@@ -2,8 +2,8 @@
 // clash with names elsewhere.
 #include "platform/window/X11DisplayModes.hpp"
 
-#include <SDL2/SDL.h>
-#include <SDL2/SDL_syswm.h>
+#include "platform/window/X11Screen.hpp"
+
 #include <X11/Xlib.h>
 #include <X11/extensions/Xrandr.h>
 
@@ -29,19 +29,6 @@ struct CrtcFree
 using Resources = std::unique_ptr<XRRScreenResources, ResourcesFree>;
 using OutputInfo = std::unique_ptr<XRROutputInfo, OutputFree>;
 using CrtcInfo = std::unique_ptr<XRRCrtcInfo, CrtcFree>;
-
-bool DisplayOf(void* sdlWindow, Display*& display)
-{
-    auto* window = static_cast<SDL_Window*>(sdlWindow);
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!window || SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11)
-    {
-        return false;
-    }
-    display = info.info.x11.display;
-    return display != nullptr;
-}
 
 const XRRModeInfo* FindMode(const XRRScreenResources& resources, RRMode id)
 {
@@ -87,16 +74,9 @@ Screen ScreenOf(Display* display)
                   {DisplayWidth(display, number), DisplayHeight(display, number)},
                   {DisplayWidth(display, number), DisplayHeight(display, number)},
                   {DisplayWidthMM(display, number), DisplayHeightMM(display, number)}};
-    Window root = 0;
-    int x = 0;
-    int y = 0;
-    unsigned int width = 0;
-    unsigned int height = 0;
-    unsigned int border = 0;
-    unsigned int depth = 0;
-    if (XGetGeometry(display, screen.root, &root, &x, &y, &width, &height, &border, &depth))
+    if (const std::optional<ScreenSize> size = RootWindowSize(display, screen.root))
     {
-        screen.size = {std::int32_t(width), std::int32_t(height)};
+        screen.size = *size;
     }
     return screen;
 }
@@ -183,8 +163,8 @@ bool ApplyCrtc(const Screen& screen, XRRScreenResources& resources, RRCrtc crtc,
 
 bool X11DisplayModes::set(void* sdlWindow, std::int32_t width, std::int32_t height)
 {
-    Display* display = nullptr;
-    if (!DisplayOf(sdlWindow, display))
+    Display* display = X11DisplayOf(sdlWindow);
+    if (!display)
     {
         return false;
     }
@@ -245,7 +225,6 @@ bool X11DisplayModes::set(void* sdlWindow, std::int32_t width, std::int32_t heig
         m_kept = std::move(kept);
         m_display = display;
     }
-    m_setSize = finalSize;
     return true;
 }
 
@@ -270,7 +249,6 @@ bool X11DisplayModes::restore()
         return false;
     }
     m_kept.reset();
-    m_setSize.reset();
     m_display = nullptr;
     return true;
 }

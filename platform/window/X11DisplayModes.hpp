@@ -28,8 +28,8 @@ public:
     // the first switch, which SDL keeps until its video stops: the window
     // may be gone by then.
     [[nodiscard]] bool restore();
-    // The screen's size while a mode of ours is in force.
-    std::optional<ScreenSize> setSize() const { return m_setSize; }
+    // A mode of ours is in force, which restore puts back.
+    bool keeps() const { return m_kept.has_value(); }
 
 private:
     // A CRTC's set-up, in the X server's ids.
@@ -51,7 +51,6 @@ private:
     std::optional<Kept> m_kept;
     // SDL's connection, while something is kept.
     void* m_display = nullptr;
-    std::optional<ScreenSize> m_setSize;
 };
 
 } // namespace sorv::platform::window

@@ -2,8 +2,8 @@
 // clash with names elsewhere.
 #include "platform/window/X11ScreenWatch.hpp"
 
-#include <SDL2/SDL.h>
-#include <SDL2/SDL_syswm.h>
+#include "platform/window/X11Screen.hpp"
+
 #include <X11/Xlib.h>
 #include <X11/extensions/Xrandr.h>
 
@@ -23,15 +23,12 @@ bool X11ScreenWatch::start(void* sdlWindow)
     {
         return true;
     }
-    auto* window = static_cast<SDL_Window*>(sdlWindow);
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!window || SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11 ||
-        !info.info.x11.display)
+    Display* sdlDisplay = X11DisplayOf(sdlWindow);
+    if (!sdlDisplay)
     {
         return false;
     }
-    Display* display = XOpenDisplay(DisplayString(info.info.x11.display));
+    Display* display = XOpenDisplay(DisplayString(sdlDisplay));
     if (!display)
     {
         return false;
@@ -47,21 +44,15 @@ bool X11ScreenWatch::start(void* sdlWindow)
     XRRSelectInput(display, root, RRScreenChangeNotifyMask);
     // Asked after the selection, so that every later change comes as an
     // event.
-    Window geometryRoot = 0;
-    int x = 0;
-    int y = 0;
-    unsigned int width = 0;
-    unsigned int height = 0;
-    unsigned int border = 0;
-    unsigned int depth = 0;
-    if (!XGetGeometry(display, root, &geometryRoot, &x, &y, &width, &height, &border, &depth))
+    const std::optional<ScreenSize> size = RootWindowSize(display, root);
+    if (!size)
     {
         XCloseDisplay(display);
         return false;
     }
     m_display = display;
     m_eventBase = eventBase;
-    m_size = ScreenSize{std::int32_t(width), std::int32_t(height)};
+    m_size = size;
     return true;
 }
 
