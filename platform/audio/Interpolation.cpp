@@ -34,7 +34,8 @@ double BesselI0(double x)
     return sum;
 }
 
-// The windowed sinc at x frames from the position.
+// The windowed sinc at x frames from the position, unscaled: each phase's
+// weights are divided by their sum.
 double Kernel(double x)
 {
     const double u = x / KernelHalfWidth;
@@ -43,7 +44,7 @@ double Kernel(double x)
         return 0.0;
     }
     const double sinc = x == 0.0 ? 1.0 : std::sin(std::numbers::pi * x) / (std::numbers::pi * x);
-    return sinc * BesselI0(KaiserBeta * std::sqrt(1.0 - u * u)) / BesselI0(KaiserBeta);
+    return sinc * BesselI0(KaiserBeta * std::sqrt(1.0 - u * u));
 }
 
 struct alignas(16) PhaseRow
