@@ -8,6 +8,7 @@
 #include "app/chart/PlayableNote.hpp"
 #include "app/chart/Ticks.hpp"
 #include "engine/core/Format.hpp"
+#include "engine/core/Logger.hpp"
 
 #include <algorithm>
 #include <array>
@@ -167,6 +168,15 @@ ChartReader::ChartReader(Score& score, ChartFileFinder findFile) : m_score(score
     measureAt(Score::NewChartMeasures - 1);
 }
 
+void ChartReader::skipOutOfRange()
+{
+    LinesOutOfRange& skipped = m_score.outOfRange;
+    if (skipped.count++ == 0)
+    {
+        skipped.firstLine = m_lineNumber;
+    }
+}
+
 template <class... Args> void ChartReader::addError(StringView format, const Args&... args)
 {
     m_score.addError(FormatWith(format, m_lineNumber, args...));
@@ -262,6 +272,7 @@ void ChartReader::readMeasure(StringView tagName)
     // no measure: skipped like the other out-of-range ones.
     if (!std::isfinite(index))
     {
+        skipOutOfRange();
         return;
     }
     if (index != std::floor(index))
@@ -272,6 +283,7 @@ void ChartReader::readMeasure(StringView tagName)
     Measure* measure = index < 0.0 || index >= Score::MaxMeasures ? nullptr : measureAt(static_cast<int32>(index));
     if (!measure)
     {
+        skipOutOfRange();
         return;
     }
     const StringView text = m_arguments[1];
@@ -311,12 +323,14 @@ void ChartReader::readTempoChange(StringView tagName)
     const double bpm = ParseDecimal(m_arguments[1]);
     if (!std::isfinite(position))
     {
+        skipOutOfRange();
         return;
     }
     const double index = std::floor(position);
     Measure* measure = index < 0.0 || index >= Score::MaxMeasures ? nullptr : measureAt(static_cast<int32>(index));
     if (!measure)
     {
+        skipOutOfRange();
         return;
     }
     // The writer gives positions six significant digits, which in measures
@@ -475,8 +489,9 @@ bool AddNotes(const NoteLine& line, const SlotGrids::Slot* grid, ChartArena& are
 void ChartReader::readNotes(const NoteLine& line)
 {
     Measure* measure = measureAt(line.measure);
-    if (!measure)
+    if (!measure) [[unlikely]]
     {
+        skipOutOfRange();
         return;
     }
     const auto index = static_cast<std::size_t>(line.measure);
@@ -534,6 +549,10 @@ void ChartReader::finish()
     }
     m_score.parseHeaderValues();
     m_score.updateMeasureLengths();
+    if (m_score.outOfRange.count > 0)
+    {
+        Logger::Write(LogLevel::App, OutOfRangeLinesText(m_score.outOfRange));
+    }
     // Notes got their ticks as they were read, from the rhythms read so far;
     // a measure whose length a later rhythm changed gets them again.
     for (std::size_t i = 0; i < m_tickLengths.size(); ++i)

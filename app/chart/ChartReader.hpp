@@ -40,6 +40,8 @@ private:
     Array<std::shared_ptr<Note>>& notesToFill(Measure& measure, std::size_t count);
     // The length of the measure at `index` from the rhythms read so far.
     double lengthOf(std::size_t index);
+    // The current line names a measure that no chart holds.
+    void skipOutOfRange();
     // A message whose first placeholder is the line number.
     template <class... Args> void addError(StringView format, const Args&... args);
 

@@ -1,9 +1,16 @@
 #include "app/chart/Score.hpp"
 
 #include "app/chart/DecimalText.hpp"
+#include "engine/core/Format.hpp"
 #include "engine/core/Logger.hpp"
 
 namespace sorv {
+
+String OutOfRangeLinesText(const LinesOutOfRange& lines)
+{
+    return FormatWith(u"[Error] {}行目: 小節番号が0から998の範囲にないため、この行を含む{}行を読み込めません。",
+                      lines.firstLine, lines.count);
+}
 
 Score::Score()
 {

@@ -27,6 +27,18 @@ struct SaveResult
     explicit operator bool() const { return written && leftOut.none(); }
 };
 
+// Lines the reader read past because they name a measure outside 0..998,
+// which no chart holds: how many, and the first one's line number. What they
+// held is not in the chart.
+struct LinesOutOfRange
+{
+    int32 count = 0;
+    int32 firstLine = 0;
+};
+
+// The open command's line about them, as "[Error] {}行目: …".
+String OutOfRangeLinesText(const LinesOutOfRange& lines);
+
 class Score
 {
 public:
@@ -63,6 +75,8 @@ public:
     Array<std::shared_ptr<Measure>> measures;
     // The reader's messages, in line order.
     Array<String> errors;
+    // Lines of the file that the chart could not take.
+    LinesOutOfRange outOfRange;
     // The chart file last read or written; empty for a new chart.
     String path;
     // The song's file as found by loadSong; empty means the embedded silent

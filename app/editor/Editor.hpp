@@ -42,7 +42,7 @@ enum class ChartEdit
     TempoPastWholeNote,
 };
 
-inline constexpr const char16_t* TempoRefusedText = u"テンポには0より大きい数値を入力してください。";
+inline constexpr const char16_t* TempoRefusedText = u"テンポには0.000000001以上の数値を入力してください。";
 
 class Editor
 {
@@ -111,13 +111,18 @@ public:
     void runSimulator();
     // Asked when the user closes the window or presses Escape: true when
     // the program may end (an unmodified chart, or the user's answer to the
-    // save question allows it).
+    // save question allows it). Text typed into the open header editor and
+    // not yet applied counts as a change; Yes applies it before the save.
     bool mayQuit();
+    // The open header editor holds a field whose text differs from the
+    // chart's header.
+    bool headerTyped() const;
 
     // ---- Song and playback (Playback.cpp) ----
     // Remakes the song from the chart's songPath at its song volume (the
-    // "none" sound when the chart has no song or it does not decode).
-    void loadSong();
+    // "none" sound when the chart has no song or it does not decode). When
+    // the chart's song could not be loaded, what to tell the user; else empty.
+    sorv::String loadSong();
     void playMusic();
     void pauseMusic();
     void togglePlayback();
@@ -160,7 +165,7 @@ public:
     sorv::GUI headerPanel;
     sorv::Score score;
     // The chart's song, remade from score.songPath by loadSong.
-    sorv::Sound song = LoadSong(score);
+    sorv::Sound song = LoadSong(score).sound;
     bool modified = false;
     // False while the header editor is open: nothing of the chart is drawn.
     bool editingEnabled = true;

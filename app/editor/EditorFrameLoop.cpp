@@ -1,6 +1,7 @@
 #include "app/editor/EditorFrameLoop.hpp"
 
 #include "app/editor/Editor.hpp"
+#include "app/editor/EditorMessageBox.hpp"
 #include "engine/assets/Overlay.hpp"
 #include "engine/core/ExitEvent.hpp"
 #include "engine/core/Format.hpp"
@@ -16,9 +17,18 @@ bool WantsToQuit(sorv::int32 exitEvents)
 
 void RunFrameLoop(Editor& editor, const FrameProbe& afterFrame)
 {
+    std::uint64_t modalsSeen = EditorModalCount();
     while (sorv::System::Update())
     {
-        if (WantsToQuit(sorv::System::PreviousEvents()) && editor.mayQuit())
+        sorv::int32 events = sorv::System::PreviousEvents();
+        if (EditorModalCount() != modalsSeen)
+        {
+            // The frame before showed a box or a dialog: an Escape that came
+            // with it was meant for the box, pressed once more as it closed.
+            modalsSeen = EditorModalCount();
+            events &= ~sorv::ExitEvent::EscapeKey;
+        }
+        if (WantsToQuit(events) && editor.mayQuit())
         {
             // The next System::Update ends the loop; the editor has nothing
             // more to do.

@@ -70,14 +70,24 @@ bool SaveTo(Editor& editor, const sorv::String& path)
 }
 
 // The chart becomes the one being edited, with its own song, as unmodified.
-void Adopt(Editor& editor, const sorv::Score& chart)
+// What to tell the user when its song could not be loaded; else empty.
+sorv::String Adopt(Editor& editor, const sorv::Score& chart)
 {
     editor.score = chart;
     const auto measureCount = static_cast<int32>(editor.score.measures.size());
     editor.selectedMeasure = std::clamp(editor.selectedMeasure, 0, std::max(measureCount - 1, 0));
-    editor.loadSong();
+    sorv::String songFailure = editor.loadSong();
     editor.relayout();
     editor.modified = false;
+    return songFailure;
+}
+
+// A chart file chosen in a file dialog; none when the user cancelled.
+sorv::Optional<sorv::FilePath> ChooseChart(bool toSave)
+{
+    ++EditorModalCount();
+    return toSave ? sorv::Dialog::ChooseSavePath(ChartFilters(), SaveAsTitle)
+                  : sorv::Dialog::ChooseOpenPath(ChartFilters(), OpenTitle);
 }
 
 } // namespace
@@ -90,7 +100,8 @@ void Editor::newFile()
     {
         return;
     }
-    Adopt(*this, sorv::Score());
+    // A new chart names no song.
+    static_cast<void>(Adopt(*this, sorv::Score()));
 }
 
 void Editor::openFile()
@@ -101,7 +112,7 @@ void Editor::openFile()
         return;
     }
     pauseMusic();
-    const sorv::Optional<sorv::FilePath> chosen = sorv::Dialog::ChooseOpenPath(ChartFilters(), OpenTitle);
+    const sorv::Optional<sorv::FilePath> chosen = ChooseChart(false);
     if (!chosen.hasValue())
     {
         return;
@@ -112,12 +123,17 @@ void Editor::openFile()
         Tell(*this, OpenErrorList(loaded.errors));
         return;
     }
-    if (!loaded.errors.empty() &&
-        Ask(*this, OpenErrorQuestion(loaded.errors), MessageBoxButtons::YesNo) != MessageBoxResult::Yes)
+    if (HasOpenErrors(loaded) && Ask(*this, OpenErrorQuestion(loaded.errors, loaded.outOfRange),
+                                     MessageBoxButtons::YesNo) != MessageBoxResult::Yes)
     {
         return;
     }
-    Adopt(*this, loaded);
+    // A song that is not found is among the reader's errors already.
+    const sorv::String songFailure = Adopt(*this, loaded);
+    if (!songFailure.isEmpty() && !loaded.songPath.isEmpty())
+    {
+        Tell(*this, songFailure);
+    }
 }
 
 void Editor::saveFile()
@@ -133,14 +149,14 @@ void Editor::saveFile()
 void Editor::saveFileAs()
 {
     pauseMusic();
-    const sorv::Optional<sorv::FilePath> chosen = sorv::Dialog::ChooseSavePath(ChartFilters(), SaveAsTitle);
+    const sorv::Optional<sorv::FilePath> chosen = ChooseChart(true);
     if (!chosen.hasValue() || !SaveTo(*this, chosen.value()))
     {
         return;
     }
     // The song is looked up beside the chart, so a new folder may hold another.
     score.loadSong();
-    loadSong();
+    static_cast<void>(loadSong());
 }
 
 void Editor::openHeaderEditor()
@@ -157,6 +173,7 @@ void Editor::openHeaderEditor()
 
 void Editor::applyHeader()
 {
+    sorv::String songFailure;
     for (const HeaderField& field : HeaderFields())
     {
         const sorv::String text = headerPanel.getTextField(field.id).text();
@@ -169,13 +186,33 @@ void Editor::applyHeader()
             // Only a new song name reloads: the song keeps its position otherwise.
             score.header.song = text;
             score.loadSong();
-            loadSong();
+            songFailure = loadSong();
         }
     }
     score.parseHeaderValues();
     song.setVolume(score.songVolume);
     relayout();
     closeHeaderEditor();
+    if (!songFailure.isEmpty())
+    {
+        Tell(*this, songFailure);
+    }
+}
+
+bool Editor::headerTyped() const
+{
+    if (editingEnabled)
+    {
+        return false;
+    }
+    for (const HeaderField& field : HeaderFields())
+    {
+        if (headerPanel.getTextField(field.id).text() != score.header.*field.member)
+        {
+            return true;
+        }
+    }
+    return false;
 }
 
 void Editor::closeHeaderEditor()
@@ -208,13 +245,23 @@ void Editor::runSimulator()
 
 bool Editor::mayQuit()
 {
-    if (!modified)
+    const bool typed = headerTyped();
+    if (!modified && !typed)
     {
         return true;
     }
     switch (Ask(*this, UnsavedQuestion, MessageBoxButtons::YesNoCancel))
     {
     case MessageBoxResult::Yes:
+        if (typed)
+        {
+            applyHeader();
+            // The header editor stays open when it refused what was typed.
+            if (!editingEnabled)
+            {
+                return false;
+            }
+        }
         saveFile();
         return !modified;
     case MessageBoxResult::No:

@@ -4,9 +4,14 @@
 
 namespace fumenta {
 
-sorv::String OpenErrorList(const sorv::Array<sorv::String>& errors)
+sorv::String OpenErrorList(const sorv::Array<sorv::String>& errors, const sorv::LinesOutOfRange& outOfRange)
 {
     sorv::String text;
+    if (outOfRange.count > 0)
+    {
+        text += sorv::OutOfRangeLinesText(outOfRange);
+        text += u"\n";
+    }
     const std::size_t listed = std::min(errors.size(), ListedOpenErrors);
     for (std::size_t i = 0; i < listed; ++i)
     {
@@ -20,9 +25,14 @@ sorv::String OpenErrorList(const sorv::Array<sorv::String>& errors)
     return text;
 }
 
-sorv::String OpenErrorQuestion(const sorv::Array<sorv::String>& errors)
+sorv::String OpenErrorQuestion(const sorv::Array<sorv::String>& errors, const sorv::LinesOutOfRange& outOfRange)
 {
-    return OpenErrorList(errors) + u"エラーを無視して読み込みますか？";
+    return OpenErrorList(errors, outOfRange) + u"エラーを無視して読み込みますか？";
+}
+
+bool HasOpenErrors(const sorv::Score& chart)
+{
+    return !chart.errors.empty() || chart.outOfRange.count > 0;
 }
 
 } // namespace fumenta

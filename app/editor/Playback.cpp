@@ -18,9 +18,11 @@ void ShowFace(const sorv::GUI& panel, double iconX)
 
 } // namespace
 
-void Editor::loadSong()
+sorv::String Editor::loadSong()
 {
-    song = LoadSong(score);
+    LoadedSong loaded = LoadSong(score);
+    song = loaded.sound;
+    return loaded.failure;
 }
 
 void Editor::playMusic()

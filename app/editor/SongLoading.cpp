@@ -1,6 +1,7 @@
 #include "app/editor/SongLoading.hpp"
 
 #include "engine/assets/SoundAsset.hpp"
+#include "engine/core/FileSystem.hpp"
 #include "engine/core/Format.hpp"
 #include "engine/core/Logger.hpp"
 
@@ -10,32 +11,54 @@ namespace {
 
 constexpr const char16_t* SongNotDecoded = u"音源を読み込めないため、無音で再生します。[{}]";
 
-sorv::Sound SongOf(const sorv::Score& score)
+// Why a song file that was found gives no sound, as far as the file says.
+const char16_t* UndecodedReason(const sorv::String& path)
 {
+    if (!sorv::FileSystem::IsFile(path))
+    {
+        return u"ファイルを開けません。";
+    }
+    if (sorv::FileSystem::Size(path) == 0)
+    {
+        return u"ファイルが空です。";
+    }
+    return u"対応していない形式か、ファイルが壊れています。";
+}
+
+LoadedSong SongOf(const sorv::Score& score)
+{
+    LoadedSong loaded;
     if (!score.songPath.isEmpty())
     {
         sorv::Sound song(score.songPath, sorv::LoopRange(false), 0, 2.0);
         if (!song.isEmpty())
         {
-            return song;
+            loaded.sound = song;
+            return loaded;
         }
-        sorv::Logger::Write(sorv::LogLevel::App, sorv::FormatWith(SongNotDecoded, score.songPath));
+        const sorv::String line = sorv::FormatWith(SongNotDecoded, score.songPath);
+        sorv::Logger::Write(sorv::LogLevel::App, line);
+        loaded.failure = line + u"\n" + UndecodedReason(score.songPath);
+    }
+    else if (!score.header.song.isEmpty())
+    {
+        loaded.failure = sorv::FormatWith(SongNotDecoded, score.header.song) + u"\nファイルが見つかりません。";
     }
     // One sound shared by every chart without a song: it starts where a
     // song made from a file would, paused at its beginning.
-    sorv::Sound none = sorv::SoundAsset(NoSongAsset);
-    none.pause();
-    none.setPositionSamples(0);
-    return none;
+    loaded.sound = sorv::SoundAsset(NoSongAsset);
+    loaded.sound.pause();
+    loaded.sound.setPositionSamples(0);
+    return loaded;
 }
 
 } // namespace
 
-sorv::Sound LoadSong(const sorv::Score& score)
+LoadedSong LoadSong(const sorv::Score& score)
 {
-    sorv::Sound song = SongOf(score);
-    song.setVolume(score.songVolume);
-    return song;
+    LoadedSong loaded = SongOf(score);
+    loaded.sound.setVolume(score.songVolume);
+    return loaded;
 }
 
 } // namespace fumenta

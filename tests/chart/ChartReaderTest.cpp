@@ -67,6 +67,26 @@ TEST(ChartReader, ErrorMessagesNameTheirLines)
     }
 }
 
+TEST(ChartReader, LinesNamingMeasuresOutsideTheChartAreCountedFromTheFirst)
+{
+    LogCapture log;
+    const Score score =
+        ReadChart({u"#0,998:1", u"#TITLE x", u"#MEASURE 999,3/4", u"#0,999:1", u"#CHANGEBPM -1,120",
+                   u"#CHANGEBPM nan,120", u"#MEASURE inf,3/4", u"#0,99999999999:1", u"#CHANGEBPM 998.5,90"});
+    EXPECT_TRUE(score.errors.empty()) << "they are no reader errors";
+    EXPECT_EQ(score.outOfRange.count, 6);
+    EXPECT_EQ(score.outOfRange.firstLine, 3);
+    EXPECT_EQ(score.measures.size(), 999u);
+    EXPECT_EQ(score.measures[998]->notes.size(), 2u) << "the lines in range are read";
+    const String said = OutOfRangeLinesText(score.outOfRange);
+    EXPECT_TRUE(said.startsWith(u"[Error] 3行目: ")) << said.narrow();
+    EXPECT_TRUE(said.includes(u"6行")) << said.narrow();
+    EXPECT_TRUE(log.contains(LogLevel::App, said));
+
+    const Score inRange = ReadChart({u"#0,998:1", u"#MEASURE 998,3/4", u"#CHANGEBPM 0.5,90"});
+    EXPECT_EQ(inRange.outOfRange.count, 0);
+}
+
 TEST(ChartReader, ReadingIsLoggedAndErrorsKeepFileOrder)
 {
     LogCapture log;

@@ -5,6 +5,7 @@
 #include "app/editor/Main.hpp"
 
 #include "app/editor/Editor.hpp"
+#include "app/editor/EditorMessageBox.hpp"
 #include "engine/core/Format.hpp"
 #include "engine/core/Profiler.hpp"
 #include "engine/core/System.hpp"
@@ -151,6 +152,46 @@ TEST_F(EditorMainTest, CloseAndEscapeAskBeforeAnEditIsLostAndOnlyTheAnswerEndsTh
     EXPECT_EQ(boxes(), (std::vector<std::string>{question, question}));
     EXPECT_EQ(asked, (std::vector<std::size_t>{0, 0, 0, 1, 1, 2})) << "one question per close or Escape";
     EXPECT_EQ(frames, 6) << "Cancel kept the program running, No ended it";
+}
+
+TEST_F(EditorMainTest, EscapeAsksWhileTheHeaderEditorHoldsTypedTextButNotRightAfterABox)
+{
+    const std::string question = "譜面が変更されています。保存しますか？";
+    m_engine.dialogs.pressButton(pd::MessageBoxId::Cancel);
+    m_engine.dialogs.pressButton(pd::MessageBoxId::OK);
+    m_engine.dialogs.pressButton(pd::MessageBoxId::No);
+    std::vector<std::size_t> asked;
+    String typedAfterCancel;
+    bool stillEditing = false;
+    const int frames = run(
+        [&](Editor& editor, int frame)
+        {
+            asked.push_back(boxes().size());
+            switch (frame)
+            {
+            case 0:
+                editor.openHeaderEditor();
+                editor.headerPanel.getTextField(u"title").setText(u"Typed");
+                m_engine.script->queue(Event(InputEventKind::KeyDown, EscapeScanCode));
+                break;
+            case 1:
+                typedAfterCancel = editor.headerPanel.getTextField(u"title").text();
+                stillEditing = !editor.editingEnabled && editor.score.header.title.isEmpty();
+                // A box, and the Escape pressed once more as it closed.
+                static_cast<void>(fumenta::ShowEditorBox(u"box"));
+                m_engine.script->queue(Event(InputEventKind::KeyDown, EscapeScanCode));
+                break;
+            case 2:
+                m_engine.script->queue(Event(InputEventKind::KeyDown, EscapeScanCode));
+                break;
+            }
+        });
+
+    EXPECT_EQ(boxes(), (std::vector<std::string>{question, "box", question}));
+    EXPECT_EQ(asked, (std::vector<std::size_t>{0, 1, 2, 3})) << "the Escape that came with the box asked nothing";
+    EXPECT_EQ(typedAfterCancel, u"Typed");
+    EXPECT_TRUE(stillEditing) << "Cancel keeps the header editor open and the header as it was";
+    EXPECT_EQ(frames, 4) << "No ended the program";
 }
 
 } // namespace

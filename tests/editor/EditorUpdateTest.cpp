@@ -462,6 +462,20 @@ TEST_F(EditorUpdateTest, AClickOnTheChartEditsItWithTheTempoFieldsText)
     EXPECT_FALSE(editor().song.isPlaying()) << "paused before the box";
 }
 
+TEST_F(EditorUpdateTest, TheTempoRefusalNamesTheSlowestTempoItTakes)
+{
+    const std::string bound = "0.000000001";
+    EXPECT_NE(ToUTF8(fumenta::TempoRefusedText).find(bound + "以上"), std::string::npos);
+    m_engine.test.dialogs.pressButton(pd::MessageBoxId::OK);
+    editor().mainPanel.getTextField(WidgetId::Tempo).setText(u"1e-300");
+    clickChart(MouseButton::Left, TempoX, StartY);
+    EXPECT_EQ(notesInMeasure0(), 0u) << "above 0, below the bound";
+    editor().mainPanel.getTextField(WidgetId::Tempo).setText(sorv::FromUTF8(bound));
+    clickChart(MouseButton::Left, TempoX, StartY);
+    EXPECT_EQ(notesInMeasure0(), 1u) << "the bound itself is taken";
+    EXPECT_EQ(m_engine.test.dialogs.shown().size(), 1u);
+}
+
 TEST_F(EditorUpdateTest, ATempoMarkPastTheFirstWholeNoteIsRefusedInABox)
 {
     measures()[0]->rhythm = std::make_shared<Rhythm>(5, 4);

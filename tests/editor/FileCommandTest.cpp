@@ -3,6 +3,7 @@
 #include "tests/editor/FileCommandFixture.hpp"
 
 #include "app/editor/OpenErrorText.hpp"
+#include "tests/support/LogCapture.hpp"
 
 #include <optional>
 
@@ -177,6 +178,63 @@ TEST_F(FileCommandTest, OpenListsUpToTwentyReaderErrorsAndAdoptsTheChartOnlyAfte
             EXPECT_FALSE(editor->modified) << what;
         }
     }
+}
+
+TEST_F(FileCommandTest, OpenNamesTheLinesBeyondTheLastMeasureBeforeAdoptingTheChart)
+{
+    for (const Reply reply : {Reply::Yes, Reply::No})
+    {
+        restart();
+        editChart();
+        editor->modified = false;
+        const fs::path chart = writeChart("long.txt", "#TITLE long\n#0,1:1\n#0,999:1111\n#0,1000:1\n");
+        choose(chart);
+        press(reply);
+
+        editor->openFile();
+
+        const sorv::String listed = sorv::OutOfRangeLinesText({2, 3});
+        EXPECT_EQ(shown(), (std::vector<std::string>{OpenDialog, "box " + sorv::ToUTF8(listed) +
+                                                                     "\nエラーを無視して読み込みますか？"}));
+        if (reply == Reply::Yes)
+        {
+            EXPECT_EQ(editor->score.path, PathText(chart));
+            EXPECT_EQ(editor->score.measures.at(1)->notes.size(), 1u);
+            EXPECT_EQ(editor->score.outOfRange.count, 2);
+        }
+        else
+        {
+            EXPECT_TRUE(holdsTheEdit()) << "No keeps the chart that was open";
+            EXPECT_TRUE(editor->score.path.isEmpty());
+        }
+    }
+}
+
+TEST_F(FileCommandTest, ASongThatCannotPlayIsToldAfterOpenAndAfterTheHeaderIsApplied)
+{
+    sorv::test::WriteFileBytes(folder / "noise.mp3", std::string(4096, 'x'));
+    sorv::test::WriteFileBytes(folder / "empty.wav", "");
+    const fs::path chart = writeChart("song.txt", "#SONG noise.mp3\n");
+    const std::string cannotPlay = "box 音源を読み込めないため、無音で再生します。[";
+    sorv::test::LogCapture log;
+    choose(chart);
+    editor->openFile();
+    const std::string noise = PathText(folder / "noise.mp3").narrow();
+    EXPECT_EQ(shown(), (std::vector<std::string>{OpenDialog, cannotPlay + noise +
+                                                                 "]\n対応していない形式か、ファイルが壊れています。"}));
+    EXPECT_TRUE(log.contains(sorv::LogLevel::App,
+                             u"音源を読み込めないため、無音で再生します。[" + PathText(folder / "noise.mp3") + u"]"));
+
+    for (const char16_t* name : {u"empty.wav", u"missing.ogg"})
+    {
+        editor->openHeaderEditor();
+        headerField(u"song").setText(name);
+        editor->applyHeader();
+    }
+    const std::vector<std::string> all = shown();
+    ASSERT_EQ(all.size(), 4u);
+    EXPECT_EQ(all[2], cannotPlay + PathText(folder / "empty.wav").narrow() + "]\nファイルが空です。");
+    EXPECT_EQ(all[3], cannotPlay + "missing.ogg]\nファイルが見つかりません。");
 }
 
 TEST_F(FileCommandTest, AChartThatCannotBeOpenedShowsWhyAndIsNotAdopted)
