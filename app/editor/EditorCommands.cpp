@@ -31,7 +31,7 @@ void Remeasure(Editor& editor)
     editor.relayout();
 }
 
-// After a change of the measures' lengths: what no longer fits its measure
+// After a change of the measures' lengths or places: what no longer fits its measure
 // goes only once the user says so, at once and in view; any other answer
 // has `undo` put the measures back as they were. True when the change
 // stands.
@@ -85,7 +85,14 @@ void Editor::addMeasure()
         return;
     }
     // The new measure takes the selected one's place and stays selected.
+    // The later measures' indices grow, and a longer index leaves less of
+    // a note line for the slots.
+    const MisfitSet before = MisfitsOf(score);
     measures.insert(measures.begin() + selectedMeasure, std::make_shared<sorv::Measure>());
+    if (!KeepOnlyWhatFits(*this, before, [&] { measures.erase(measures.begin() + selectedMeasure); }))
+    {
+        return;
+    }
     Remeasure(*this);
 }
 

@@ -17,6 +17,9 @@ using sorv::int32;
 inline constexpr const char16_t* TempoPastWholeNoteText =
     u"譜面ファイルに書けないため、テンポ変更は小節の先頭から全音符1つ分の範囲にしか置けません。";
 
+inline constexpr const char16_t* NoteOffLineText =
+    u"譜面ファイルに書けないため、この小節のこの位置にはノートを置けません。細かい分割では置けない位置があります。";
+
 // Inside the measure and within its first whole note.
 bool TempoMarkFits(int32 tick, double measureLength);
 

@@ -17,11 +17,6 @@ const std::string Question = "box 譜面が変更されています。保存し�
 const std::string SaveDialog = "save 名前をつけて保存";
 const std::string OpenDialog = "open 開く";
 
-std::string SaveFailedBox(const fs::path& path)
-{
-    return "box 譜面を保存できませんでした。\n" + path.string();
-}
-
 class FileCommandTest : public FileCommandFixture
 {
 };
@@ -97,7 +92,7 @@ TEST_F(FileCommandTest, NewAndOpenSettleAModifiedChartBeforeReplacingIt)
                 }
                 if (c.path == ChartPath::Unwritable)
                 {
-                    expected.push_back(SaveFailedBox(unwritable));
+                    expected.push_back(UnwritableSaveBox(unwritable));
                 }
             }
             if (command == Command::Open && c.replaced)
@@ -267,7 +262,7 @@ TEST_F(FileCommandTest, SaveWritesWhereItShouldAndAFailureKeepsEverything)
         const fs::path target = c.chosen ? pathOf(*c.chosen) : pathOf(c.path);
         if (target == unwritable)
         {
-            expected.push_back(SaveFailedBox(unwritable));
+            expected.push_back(UnwritableSaveBox(unwritable));
         }
 
         c.call == Call::Save ? editor->saveFile() : editor->saveFileAs();
@@ -391,6 +386,51 @@ TEST_F(FileCommandTest, TheHeaderEditorShowsTheHeaderAndAppliesOrDropsTheFields)
     EXPECT_EQ(editor->score.header.song, u"new.ogg");
     EXPECT_EQ(editor->score.songPath, PathText(folder / "new.ogg"));
     EXPECT_EQ(editor->score.header.title, u"New");
+}
+
+// A value the file cannot keep whole is refused, naming its field, before
+// any field is applied; the editor stays open with the text as typed.
+TEST_F(FileCommandTest, TheHeaderEditorRefusesWhatTheFileCannotKeep)
+{
+    const struct
+    {
+        const char16_t* id;
+        sorv::String text;
+        const char* box;
+    } cases[] = {
+        {u"title", u"Hello, World",
+         "「Title」に「,」は使用出来ません。譜面ファイルには「,」の前までしか保存されません。"},
+        {u"song", u"a,,b.ogg", "「Song」に「,」は使用出来ません。譜面ファイルには「,」の前までしか保存されません。"},
+        {u"lyrics", u"one\ntwo", "「Lyrics」に改行は使用出来ません。"},
+        // "#BG " and 297 units make 301.
+        {u"background", sorv::String(297, u'b'), "「Background」が長すぎるため、譜面ファイルの1行に収まりません。"},
+    };
+    for (const auto& c : cases)
+    {
+        restart();
+        editor->score.header.title = u"Old";
+        editor->score.header.song = u"old.ogg";
+        editor->modified = false;
+        editor->openHeaderEditor();
+        headerField(u"bpm").setText(u"180");
+        headerField(c.id).setText(c.text);
+        dialogs().pressButton(pd::MessageBoxId::OK);
+
+        editor->applyHeader();
+
+        EXPECT_EQ(shown(), std::vector<std::string>{"box " + std::string(c.box)});
+        EXPECT_EQ(editor->score.header.title, u"Old");
+        EXPECT_EQ(editor->score.header.song, u"old.ogg");
+        EXPECT_EQ(editor->score.header.bpm, u"");
+        EXPECT_FALSE(editor->modified);
+        EXPECT_FALSE(editor->editingEnabled) << "still editing the header";
+        EXPECT_EQ(headerField(c.id).text(), c.text);
+    }
+    // One unit less fits.
+    headerField(u"background").setText(sorv::String(296, u'b'));
+    editor->applyHeader();
+    EXPECT_EQ(editor->score.header.background, sorv::String(296, u'b'));
+    EXPECT_TRUE(editor->editingEnabled);
 }
 
 } // namespace
