@@ -26,8 +26,8 @@ constexpr const char16_t* UnsavedQuestion = u"譜面が変更されています�
 constexpr const char16_t* SaveFailedText = u"譜面を保存できませんでした。";
 constexpr const char16_t* SavedWithoutText =
     u"譜面を保存しましたが、ファイルに書けないノート{}個とテンポ変更{}個は保存されていません。";
-constexpr const char16_t* SavedHeaderCutText =
-    u"譜面を保存しましたが、ヘッダの{}項目はファイルに書ける部分だけが保存されています。";
+constexpr const char16_t* SavedButText = u"譜面を保存しましたが、";
+constexpr const char16_t* SavedHeaderCutText = u"ヘッダの{}項目はファイルに書ける部分だけが保存されています。";
 constexpr const char16_t* SimulatorMissingText = u"シミュレーターが存在しません。";
 constexpr const char16_t* OpenTitle = u"開く";
 constexpr const char16_t* SaveAsTitle = u"名前をつけて保存";
@@ -72,7 +72,8 @@ bool SaveTo(Editor& editor, const sorv::String& path)
         }
         if (lost.headerFields > 0)
         {
-            text += sorv::FormatWith(SavedHeaderCutText, lost.headerFields) + u"\n";
+            text +=
+                (text.isEmpty() ? SavedButText : u"") + sorv::FormatWith(SavedHeaderCutText, lost.headerFields) + u"\n";
         }
         Tell(editor, text + path);
         return true;

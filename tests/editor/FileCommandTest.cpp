@@ -295,6 +295,7 @@ TEST_F(FileCommandTest, ASaveThatLeavesSomethingOutSaysSoAndKeepsTheChartModifie
         editor->score.updateMeasureLengths();
         AddTempo(*editor, 1, 1000, 90.0);
         AddTempo(*editor, 1, 0, 91.0);
+        editor->score.header.title = u"Hello, World";
         editor->relayout();
         if (saveAs)
         {
@@ -313,7 +314,8 @@ TEST_F(FileCommandTest, ASaveThatLeavesSomethingOutSaysSoAndKeepsTheChartModifie
             expected.push_back(SaveDialog);
         }
         expected.push_back(
-            "box 譜面を保存しましたが、ファイルに書けないノート1個とテンポ変更1個は保存されていません。\n" +
+            "box 譜面を保存しましたが、ファイルに書けないノート1個とテンポ変更1個は保存されていません。\n"
+            "ヘッダの1項目はファイルに書ける部分だけが保存されています。\n" +
             own.string());
         EXPECT_EQ(shown(), expected) << saveAs;
         EXPECT_TRUE(editor->modified) << saveAs;
@@ -323,6 +325,8 @@ TEST_F(FileCommandTest, ASaveThatLeavesSomethingOutSaysSoAndKeepsTheChartModifie
         ASSERT_EQ(saved.measures.at(1)->notes.size(), 1u) << saveAs;
         EXPECT_EQ(saved.measures[1]->notes[0]->tick, 0) << saveAs;
         EXPECT_EQ(editor->score.measures[1]->notes.size(), 2u) << saveAs << ": the chart keeps everything";
+        EXPECT_EQ(saved.header.title, u"Hello") << saveAs;
+        EXPECT_EQ(editor->score.header.title, u"Hello, World") << saveAs;
     }
 }
 
