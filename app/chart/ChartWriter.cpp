@@ -18,18 +18,11 @@ namespace {
 
 constexpr const char16_t* NoteNotWritten =
     u"[Error] 小節 {} のノーツ (チャンネル {}, tick {}) は譜面の行に収まらないため保存されません。";
-constexpr const char16_t* HeaderTooLong = u"[Error] ヘッダの値が長すぎるため、譜面を読み込むときに無視されます。[{}]";
+constexpr const char16_t* HeaderCut = u"[Error] ヘッダの値はファイルに書ける部分だけが保存されます。[{}]";
 constexpr const char16_t* TempoNotWritten =
     u"[Error] 小節 {} の tick {} のテンポ変更は譜面に書けないため保存されません。";
 
 constexpr int32 AllowedDenominators[] = {4, 8, 16, 32, 64};
-
-// Line breaks inside a value would end its tag line early.
-String OneLine(const String& value)
-{
-    return value.withoutMatching([](char16_t c)
-                                 { return c == u'\r' || c == u'\n' || c == u'\u2028' || c == u'\u2029' || c == 0; });
-}
 
 // The exact decimal text of n/d when d divides 10^9 (every fraction that
 // DecimalToFraction gives); empty else.
@@ -134,22 +127,22 @@ Array<String> WriteChartLines(const Score& score, ChartLoss& leftOut)
     Array<String> lines;
     for (const ScoreHeader::Field& field : ScoreHeader::Fields())
     {
-        const String value = OneLine(score.header.*field.member);
+        const String& value = score.header.*field.member;
         if (value.isEmpty())
         {
             continue;
         }
-        String line = field.writtenTag + value;
-        if (line.size() > MaxChartLineLength)
+        String line = HeaderLine(field, value);
+        if (HeaderValueFit(field, value) != HeaderFit::Fits)
         {
-            line = field.shortTag + value;
+            // What is written is what reads back, without reader errors.
+            Logger::Write(LogLevel::App, FormatWith(HeaderCut, value.substr(0, 20)));
+            ++leftOut.headerFields;
         }
-        if (line.size() > MaxChartLineLength)
+        if (!line.isEmpty())
         {
-            // Still written: the file keeps what the author typed.
-            Logger::Write(LogLevel::App, FormatWith(HeaderTooLong, value.substr(0, 20)));
+            lines.push_back(std::move(line));
         }
-        lines.push_back(std::move(line));
     }
     lines.push_back(String());
     for (std::size_t i = 0; i < score.measures.size(); ++i)

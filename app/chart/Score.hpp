@@ -22,6 +22,9 @@ struct SaveResult
     // What the file could not hold and was written without (a chart built by
     // a program: the editor places nothing of the kind).
     ChartLoss leftOut;
+    // The system's words for why the file was not written ("Permission
+    // denied"); empty when it was.
+    String failure;
 
     // True when the whole chart is in the file.
     explicit operator bool() const { return written && leftOut.none(); }
@@ -55,8 +58,10 @@ public:
     explicit Score(const String& path);
 
     // Writes the chart to a temporary file beside `path` and renames it into
-    // place. What the file cannot hold is left out of it and counted in the
-    // result, which is true only when nothing was.
+    // place, or over the old bytes where only the file may be written. A
+    // file the user may not write is not replaced. What the file cannot
+    // hold is left out of it and counted in the result, which is true only
+    // when nothing was.
     [[nodiscard]] SaveResult save(const String& path);
 
     // Makes sure the measure at `index` exists; false outside 0..998.

@@ -15,7 +15,8 @@ namespace {
 constexpr const char16_t* ReadingStarted = u"譜面の読み込みを開始します。";
 constexpr const char16_t* ReadingFinished = u"譜面を読み込みました。";
 constexpr const char16_t* CannotOpen = u"[Error] 譜面ファイルを開けません。[{}]";
-constexpr const char16_t* SaveFailed = u"[Error] 譜面を保存できませんでした。元のファイルはそのまま残っています。[{}]";
+constexpr const char16_t* SaveFailed =
+    u"[Error] 譜面を保存できませんでした。元のファイルはそのまま残っています。[{}] {}";
 
 } // namespace
 
@@ -59,7 +60,8 @@ SaveResult Score::save(const String& target)
     }
     if (!writer.close())
     {
-        Logger::Write(LogLevel::Fail, FormatWith(SaveFailed, target));
+        result.failure = writer.failureReason();
+        Logger::Write(LogLevel::Fail, FormatWith(SaveFailed, target, result.failure));
         return result;
     }
     path = target;

@@ -114,13 +114,14 @@ ChartEdit Editor::editChart(const ChartClick& click, int32 clientHeight, double 
                                        { return n.tick == tick && n.endLane == column.lane; }) != notes.end();
             // The file holds no note on some lines of the finest grids in
             // long measures: a click there takes nothing.
-            if (occupied || sorv::FileHoldsNote(static_cast<int32>(point->measure), length,
-                                                std::make_shared<PlayableNote>(tick, column.lane, column.lane, channel,
-                                                                               NoteTypeOf(click))))
+            if (!occupied && !sorv::FileHoldsNote(static_cast<int32>(point->measure), length,
+                                                  std::make_shared<PlayableNote>(tick, column.lane, column.lane,
+                                                                                 channel, NoteTypeOf(click))))
             {
-                putNote(notes, tick, column.lane, NoteTypeOf(click), click.startLane);
-                result = ChartEdit::Toggled;
+                return ChartEdit::NoteOffLine;
             }
+            putNote(notes, tick, column.lane, NoteTypeOf(click), click.startLane);
+            result = ChartEdit::Toggled;
         }
         else
         {

@@ -40,6 +40,10 @@ enum class ChartEdit
     // measure, where the file cannot hold it; the chart is unchanged and the
     // caller shows TempoPastWholeNoteText (MeasureFit.hpp) in an OK box.
     TempoPastWholeNote,
+    // A note was to be placed on a grid line whose tick no note line of the
+    // measure holds; the chart is unchanged and the caller shows
+    // NoteOffLineText (MeasureFit.hpp) in an OK box.
+    NoteOffLine,
 };
 
 inline constexpr const char16_t* TempoRefusedText = u"テンポには0.000000001以上の数値を入力してください。";

@@ -31,11 +31,11 @@ void Remeasure(Editor& editor)
     editor.relayout();
 }
 
-// After a change of the measures' lengths: what no longer fits its measure
+// After a change of the measures' lengths or places: what no longer fits its measure
 // goes only once the user says so, at once and in view; any other answer
 // has `undo` put the measures back as they were. True when the change
 // stands.
-bool KeepOnlyWhatFits(Editor& editor, const MisfitSet& before, const std::function<void()>& undo)
+bool KeepOnlyWhatFits(Editor& editor, const MisfitSet& before, MeasureChange change, const std::function<void()>& undo)
 {
     editor.score.updateMeasureLengths();
     const LeftBehind lost = LeftBehindSince(editor.score, before);
@@ -44,7 +44,7 @@ bool KeepOnlyWhatFits(Editor& editor, const MisfitSet& before, const std::functi
         return true;
     }
     editor.pauseMusic();
-    if (ShowEditorBox(LeftBehindQuestion(lost), MessageBoxButtons::YesNo) != MessageBoxResult::Yes)
+    if (ShowEditorBox(LeftBehindQuestion(lost, change), MessageBoxButtons::YesNo) != MessageBoxResult::Yes)
     {
         undo();
         editor.score.updateMeasureLengths();
@@ -60,7 +60,7 @@ void ChangeRhythm(Editor& editor, std::shared_ptr<sorv::Rhythm> rhythm)
     sorv::Measure& measure = *editor.score.measures[static_cast<std::size_t>(editor.selectedMeasure)];
     const MisfitSet before = MisfitsOf(editor.score);
     std::shared_ptr<sorv::Rhythm> old = std::exchange(measure.rhythm, std::move(rhythm));
-    if (KeepOnlyWhatFits(editor, before, [&] { measure.rhythm = std::move(old); }))
+    if (KeepOnlyWhatFits(editor, before, MeasureChange::Lengths, [&] { measure.rhythm = std::move(old); }))
     {
         Remeasure(editor);
     }
@@ -85,7 +85,15 @@ void Editor::addMeasure()
         return;
     }
     // The new measure takes the selected one's place and stays selected.
+    // The later measures' indices grow, and a longer index leaves less of
+    // a note line for the slots.
+    const MisfitSet before = MisfitsOf(score);
     measures.insert(measures.begin() + selectedMeasure, std::make_shared<sorv::Measure>());
+    if (!KeepOnlyWhatFits(*this, before, MeasureChange::Numbers,
+                          [&] { measures.erase(measures.begin() + selectedMeasure); }))
+    {
+        return;
+    }
     Remeasure(*this);
 }
 
@@ -112,7 +120,8 @@ void Editor::removeMeasure()
     const MisfitSet before = MisfitsOf(score);
     const std::shared_ptr<sorv::Measure> removed = *selected;
     measures.erase(selected);
-    if (!KeepOnlyWhatFits(*this, before, [&] { measures.insert(measures.begin() + selectedMeasure, removed); }))
+    if (!KeepOnlyWhatFits(*this, before, MeasureChange::Lengths,
+                          [&] { measures.insert(measures.begin() + selectedMeasure, removed); }))
     {
         return;
     }

@@ -124,10 +124,14 @@ void EditChartByMouse(Editor& e)
     }
     const ChartEdit edit = e.editChart(click, sorv::Window::ClientRect().h, e.song.positionSeconds(),
                                        e.mainPanel.getTextField(WidgetId::Tempo).text());
-    if (edit == ChartEdit::TempoRefused || edit == ChartEdit::TempoPastWholeNote)
+    const char16_t* refusal = edit == ChartEdit::TempoRefused         ? TempoRefusedText
+                              : edit == ChartEdit::TempoPastWholeNote ? TempoPastWholeNoteText
+                              : edit == ChartEdit::NoteOffLine        ? NoteOffLineText
+                                                                      : nullptr;
+    if (refusal)
     {
         e.pauseMusic();
-        ShowEditorBox(edit == ChartEdit::TempoRefused ? TempoRefusedText : TempoPastWholeNoteText);
+        ShowEditorBox(refusal);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "app/editor/Editor.hpp"
 
 #include "app/editor/EditorMessageBox.hpp"
+#include "app/editor/HeaderCheck.hpp"
 #include "app/editor/HeaderFields.hpp"
 #include "app/editor/OpenErrorText.hpp"
 #include "app/editor/SimulatorLaunch.hpp"
@@ -25,6 +26,8 @@ constexpr const char16_t* UnsavedQuestion = u"譜面が変更されています�
 constexpr const char16_t* SaveFailedText = u"譜面を保存できませんでした。";
 constexpr const char16_t* SavedWithoutText =
     u"譜面を保存しましたが、ファイルに書けないノート{}個とテンポ変更{}個は保存されていません。";
+constexpr const char16_t* SavedButText = u"譜面を保存しましたが、";
+constexpr const char16_t* SavedHeaderCutText = u"ヘッダの{}項目はファイルに書ける部分だけが保存されています。";
 constexpr const char16_t* SimulatorMissingText = u"シミュレーターが存在しません。";
 constexpr const char16_t* OpenTitle = u"開く";
 constexpr const char16_t* SaveAsTitle = u"名前をつけて保存";
@@ -56,13 +59,23 @@ bool SaveTo(Editor& editor, const sorv::String& path)
     const sorv::SaveResult saved = editor.score.save(path);
     if (!saved.written)
     {
-        Tell(editor, sorv::String(SaveFailedText) + u"\n" + path);
+        Tell(editor, sorv::String(SaveFailedText) + u"\n" + path + u": " + saved.failure);
         return false;
     }
-    if (!saved.leftOut.none())
+    const sorv::ChartLoss& lost = saved.leftOut;
+    if (!lost.none())
     {
-        Tell(editor,
-             sorv::FormatWith(SavedWithoutText, saved.leftOut.notes, saved.leftOut.tempoChanges) + u"\n" + path);
+        sorv::String text;
+        if (lost.notes > 0 || lost.tempoChanges > 0)
+        {
+            text += sorv::FormatWith(SavedWithoutText, lost.notes, lost.tempoChanges) + u"\n";
+        }
+        if (lost.headerFields > 0)
+        {
+            text +=
+                (text.isEmpty() ? SavedButText : u"") + sorv::FormatWith(SavedHeaderCutText, lost.headerFields) + u"\n";
+        }
+        Tell(editor, text + path);
         return true;
     }
     editor.modified = false;
@@ -173,6 +186,17 @@ void Editor::openHeaderEditor()
 
 void Editor::applyHeader()
 {
+    // A value the file cannot keep whole is refused before any is applied;
+    // the editor stays open on it.
+    for (const HeaderField& field : HeaderFields())
+    {
+        const sorv::String refusal = HeaderRefusal(field, headerPanel.getTextField(field.id).text());
+        if (!refusal.isEmpty())
+        {
+            Tell(*this, refusal);
+            return;
+        }
+    }
     sorv::String songFailure;
     for (const HeaderField& field : HeaderFields())
     {

@@ -13,7 +13,7 @@ namespace fumenta {
 namespace {
 
 constexpr const char16_t* LeftBehindQuestionText =
-    u"小節の長さが変わるため、収まらなくなるノート{}個とテンポ変更{}個を削除します。よろしいですか？";
+    u"{}、収まらなくなるノート{}個とテンポ変更{}個を削除します。よろしいですか？";
 
 bool IsPlayable(const sorv::Note& note)
 {
@@ -70,9 +70,11 @@ LeftBehind LeftBehindSince(const sorv::Score& score, const MisfitSet& before)
     return lost;
 }
 
-sorv::String LeftBehindQuestion(const LeftBehind& lost)
+sorv::String LeftBehindQuestion(const LeftBehind& lost, MeasureChange change)
 {
-    return sorv::FormatWith(LeftBehindQuestionText, lost.notes, lost.tempoMarks);
+    const char16_t* why =
+        change == MeasureChange::Numbers ? u"後ろの小節の番号が変わるため" : u"小節の長さが変わるため";
+    return sorv::FormatWith(LeftBehindQuestionText, why, lost.notes, lost.tempoMarks);
 }
 
 void RemoveFromChart(sorv::Score& score, const LeftBehind& lost)

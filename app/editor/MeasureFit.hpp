@@ -17,6 +17,9 @@ using sorv::int32;
 inline constexpr const char16_t* TempoPastWholeNoteText =
     u"譜面ファイルに書けないため、テンポ変更は小節の先頭から全音符1つ分の範囲にしか置けません。";
 
+inline constexpr const char16_t* NoteOffLineText =
+    u"譜面ファイルに書けないため、この小節のこの位置にはノートを置けません。細かい分割では置けない位置があります。";
+
 // Inside the measure and within its first whole note.
 bool TempoMarkFits(int32 tick, double measureLength);
 
@@ -38,8 +41,17 @@ struct LeftBehind
 };
 LeftBehind LeftBehindSince(const sorv::Score& score, const MisfitSet& before);
 
-// The question before they go, naming how many of each.
-sorv::String LeftBehindQuestion(const LeftBehind& lost);
+// What moved them off the file's places.
+enum class MeasureChange
+{
+    // A rhythm set or removed, or a measure removed.
+    Lengths,
+    // A measure inserted: the later measures' numbers grew.
+    Numbers,
+};
+
+// The question before they go, naming why and how many of each.
+sorv::String LeftBehindQuestion(const LeftBehind& lost, MeasureChange change);
 
 // Takes them out of their measures.
 void RemoveFromChart(sorv::Score& score, const LeftBehind& lost);

@@ -6,6 +6,7 @@
 #include "platform/system/PosixFile.hpp"
 #include "platform/system/ReplacementFile.hpp"
 
+#include <cerrno>
 #include <cstring>
 
 namespace sorv {
@@ -28,6 +29,9 @@ public:
     std::size_t buffered = 0;
     bool opened = false;
     bool failed = false;
+    // The system's error number for the failure; kept past close for the
+    // caller to ask.
+    int error = 0;
 
     ~CBinaryWriter() { close(); }
 
@@ -41,9 +45,15 @@ public:
         }
         if (file().write(buffer.get(), buffered) != buffered)
         {
-            failed = true;
+            fail();
         }
         buffered = 0;
+    }
+
+    void fail()
+    {
+        failed = true;
+        error = errno != 0 ? errno : EIO;
     }
 
     bool close()
@@ -59,12 +69,14 @@ public:
             if (complete)
             {
                 complete = replacement.commit();
+                error = complete ? 0 : replacement.error();
             }
             replacement.discard();
         }
-        else
+        else if (!direct.close() && complete)
         {
-            complete = direct.close() && complete;
+            complete = false;
+            error = errno;
         }
         buffer.reset();
         buffered = 0;
@@ -90,6 +102,7 @@ bool BinaryWriter::open(const FilePath& path, OpenMode mode)
 {
     CBinaryWriter& impl = *m_impl;
     impl.close();
+    impl.error = 0;
     if (!path.isEmpty() && !IsEmbeddedPathSyntax(path))
     {
         const FilePath parent = FileSystem::ParentPath(path);
@@ -118,6 +131,10 @@ bool BinaryWriter::open(const FilePath& path, OpenMode mode)
             break;
         }
         impl.opened = impl.file().isOpen();
+        if (!impl.opened)
+        {
+            impl.error = mode == OpenMode::Replace ? impl.replacement.error() : errno;
+        }
     }
     if (!impl.opened)
     {
@@ -141,6 +158,11 @@ void BinaryWriter::discard()
         m_impl->failed = true;
         m_impl->close();
     }
+}
+
+String BinaryWriter::failureReason() const
+{
+    return m_impl->error == 0 ? String() : FromUTF8(std::strerror(m_impl->error));
 }
 
 bool BinaryWriter::isOpened() const
@@ -194,7 +216,10 @@ std::size_t BinaryWriter::write(const void* src, std::size_t size)
             return 0;
         }
         const std::size_t written = impl.file().write(src, size);
-        impl.failed = written != size;
+        if (written != size)
+        {
+            impl.fail();
+        }
         return written;
     }
     if (impl.buffered + size > BufferSize)

@@ -35,6 +35,10 @@ public:
     // itself, so for them this is close().
     void discard();
 
+    // The system's words for why the last open, write or close failed
+    // ("No space left on device"); empty while nothing has.
+    String failureReason() const;
+
     bool isOpened() const override;
     // Bytes in the file, counting those still in the buffer.
     int64 size() override;

@@ -159,4 +159,9 @@ bool TextWriter::isOpened() const
     return m_impl->opened;
 }
 
+String TextWriter::failureReason() const
+{
+    return m_impl->writer.failureReason();
+}
+
 } // namespace sorv

@@ -43,6 +43,9 @@ public:
     // the old one's place); false after a failed write or when not open.
     [[nodiscard]] bool close();
     bool isOpened() const;
+    // The system's words for why the last open, write or close failed;
+    // empty while nothing has.
+    String failureReason() const;
 
 private:
     class CTextWriter;

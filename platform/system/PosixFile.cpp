@@ -154,6 +154,23 @@ bool PosixFile::sync()
     return m_fd >= 0 && ::fsync(m_fd) == 0;
 }
 
+bool PosixFile::truncate(std::int64_t size)
+{
+    return m_fd >= 0 && size >= 0 && ::ftruncate(m_fd, static_cast<off_t>(size)) == 0;
+}
+
+bool PosixFile::reserve(std::int64_t size)
+{
+    if (m_fd < 0 || size <= 0)
+    {
+        return m_fd >= 0;
+    }
+    // The call answers with its error instead of setting errno.
+    const int error = ::posix_fallocate(m_fd, 0, static_cast<off_t>(size));
+    errno = error;
+    return error == 0;
+}
+
 bool PosixFile::setMode(unsigned mode)
 {
     return m_fd >= 0 && ::fchmod(m_fd, static_cast<mode_t>(mode)) == 0;

@@ -41,6 +41,12 @@ public:
     std::int64_t seekToEnd();
     std::int64_t tell() const;
     [[nodiscard]] bool sync();
+    // Sets the size: cut, or grown with zeros.
+    [[nodiscard]] bool truncate(std::int64_t size);
+    // Makes the file's blocks up to size exist on the disk, growing the
+    // file with zeros, so that writes below size cannot meet a full disk.
+    // False with the reason in errno.
+    [[nodiscard]] bool reserve(std::int64_t size);
     // Permission bits, as chmod takes them.
     [[nodiscard]] bool setMode(unsigned mode);
     // False when the kernel reported an error at close (a deferred write).

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <ctime>
 #include <fcntl.h>
+#include <string>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -95,8 +97,8 @@ ReplacementFile::~ReplacementFile()
 }
 
 ReplacementFile::ReplacementFile(ReplacementFile&& other) noexcept
-    : m_file(std::move(other.m_file)), m_target(std::move(other.m_target)),
-      m_temporary(std::exchange(other.m_temporary, {})), m_mode(other.m_mode)
+    : m_file(std::move(other.m_file)), m_original(std::move(other.m_original)), m_target(std::move(other.m_target)),
+      m_temporary(std::exchange(other.m_temporary, {})), m_mode(other.m_mode), m_error(other.m_error)
 {
 }
 
@@ -106,9 +108,11 @@ ReplacementFile& ReplacementFile::operator=(ReplacementFile&& other) noexcept
     {
         discard();
         m_file = std::move(other.m_file);
+        m_original = std::move(other.m_original);
         m_target = std::move(other.m_target);
         m_temporary = std::exchange(other.m_temporary, {});
         m_mode = other.m_mode;
+        m_error = other.m_error;
     }
     return *this;
 }
@@ -119,21 +123,77 @@ ReplacementFile ReplacementFile::Begin(const std::string& target)
     result.m_target = Dereferenced(target);
     struct stat status = {};
     const bool exists = ::stat(result.m_target.c_str(), &status) == 0;
-    // Only a regular file is replaced, and never one whose owner may not
-    // write it (the user's read-only mark, which the rename would not see).
-    // Nothing else is opened: a FIFO without a reader would block the open.
-    if (exists && (!S_ISREG(status.st_mode) || (status.st_mode & S_IWUSR) == 0))
+    if (exists)
     {
-        return {};
+        // Only a regular file is replaced. Nothing else is opened: a FIFO
+        // without a reader would block the open.
+        if (!S_ISREG(status.st_mode))
+        {
+            result.m_error = S_ISDIR(status.st_mode) ? EISDIR : ENOTSUP;
+            return result;
+        }
+        // The rename would pass over what the kernel denies, and over the
+        // user's read-only mark.
+        if (::faccessat(AT_FDCWD, result.m_target.c_str(), W_OK, AT_EACCESS) != 0)
+        {
+            result.m_error = errno;
+            return result;
+        }
+        if ((status.st_mode & 0222) == 0)
+        {
+            result.m_error = EACCES;
+            return result;
+        }
     }
     result.m_mode = exists ? (status.st_mode & 07777) : (0666 & ~CurrentUmask());
     const int fd = CreateSibling(result.m_target, result.m_temporary);
     if (fd < 0)
     {
-        return {};
+        const int reason = errno;
+        // A folder the user may not write still lets them write the file.
+        if (exists && (reason == EACCES || reason == EPERM))
+        {
+            result.beginInPlace();
+            return result;
+        }
+        result.m_error = reason;
+        return result;
     }
     result.m_file = PosixFile::Adopt(fd);
+    // The new file takes the old one's owner and group, or the old file is
+    // written in place: another user's file never becomes the user's.
+    struct stat created = {};
+    if (exists && (::fstat(fd, &created) != 0 || created.st_uid != status.st_uid || created.st_gid != status.st_gid) &&
+        ::fchown(fd, status.st_uid, status.st_gid) != 0)
+    {
+        result.discard();
+        result.beginInPlace();
+    }
     return result;
+}
+
+bool ReplacementFile::beginInPlace()
+{
+    int fd;
+    do
+    {
+        fd = ::open(m_target.c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+    {
+        m_error = errno;
+        return false;
+    }
+    m_original = PosixFile::Adopt(fd);
+    const int memory = ::memfd_create("replacement", MFD_CLOEXEC);
+    if (memory < 0)
+    {
+        m_error = errno;
+        static_cast<void>(m_original.close());
+        return false;
+    }
+    m_file = PosixFile::Adopt(memory);
+    return true;
 }
 
 bool ReplacementFile::commit()
@@ -142,11 +202,24 @@ bool ReplacementFile::commit()
     {
         return false;
     }
+    const bool committed = m_original.isOpen() ? commitInPlace() : commitRename();
+    discard();
+    return committed;
+}
+
+bool ReplacementFile::commitRename()
+{
     const bool ready = m_file.setMode(m_mode) && m_file.sync();
+    const int reason = errno;
     const bool closed = m_file.close();
-    if (!ready || !closed || ::rename(m_temporary.c_str(), m_target.c_str()) != 0)
+    if (!ready || !closed)
     {
-        discard();
+        m_error = ready ? errno : reason;
+        return false;
+    }
+    if (::rename(m_temporary.c_str(), m_target.c_str()) != 0)
+    {
+        m_error = errno;
         return false;
     }
     m_temporary.clear();
@@ -161,10 +234,69 @@ bool ReplacementFile::commit()
     return true;
 }
 
+// The old bytes stay in memory until the new ones are synced. The space
+// for the new ones is reserved first, so a full disk fails before any old
+// byte changes; putting the old bytes back writes only blocks the file
+// already had.
+bool ReplacementFile::commitInPlace()
+{
+    const std::int64_t oldSize = m_original.size();
+    const std::int64_t newSize = m_file.size();
+    if (oldSize < 0 || newSize < 0)
+    {
+        m_error = errno;
+        return false;
+    }
+    std::string old(static_cast<std::size_t>(oldSize), '\0');
+    if (m_original.readAt(old.data(), 0, oldSize) != oldSize)
+    {
+        m_error = errno != 0 ? errno : EIO;
+        return false;
+    }
+    if (!m_original.reserve(newSize))
+    {
+        m_error = errno;
+        static_cast<void>(m_original.truncate(oldSize));
+        return false;
+    }
+    const auto copied = [&]
+    {
+        if (m_original.seek(0) != 0)
+        {
+            return false;
+        }
+        char chunk[65536];
+        for (std::int64_t at = 0; at < newSize;)
+        {
+            const std::int64_t n = m_file.readAt(chunk, at, static_cast<std::int64_t>(sizeof(chunk)));
+            if (n <= 0 || m_original.write(chunk, static_cast<std::size_t>(n)) != static_cast<std::size_t>(n))
+            {
+                return false;
+            }
+            at += n;
+        }
+        return m_original.truncate(newSize) && m_original.sync();
+    };
+    errno = 0;
+    if (copied())
+    {
+        return true;
+    }
+    m_error = errno != 0 ? errno : EIO;
+    // Best effort: what could fail here has failed the write already.
+    if (m_original.seek(0) == 0 && m_original.write(old.data(), old.size()) == old.size() &&
+        m_original.truncate(oldSize))
+    {
+        static_cast<void>(m_original.sync());
+    }
+    return false;
+}
+
 void ReplacementFile::discard()
 {
     // The new file is thrown away: what its close would report is moot.
     static_cast<void>(m_file.close());
+    static_cast<void>(m_original.close());
     if (!m_temporary.empty())
     {
         ::unlink(m_temporary.c_str());

@@ -75,33 +75,13 @@ TEST(ChartWriter, EveryHeaderFieldInOrderOnOneLineEach)
     {
         score.header.*field.member = u"v";
     }
-    score.header.title = u"a,b";
-    score.header.lyrics = u"line one\r\nline two\u2028three";
-    score.header.lyrics.push_back(u'\0');
     const Array<String> lines = WriteChartLines(score);
-    const Array<String> expected = {u"#Title a,b",
-                                    u"#Lyricist v",
-                                    u"#Composer v",
-                                    u"#Mapper v",
-                                    u"#Background v",
-                                    u"#Song v",
-                                    u"#Lyrics line oneline twothree",
-                                    u"#Bpm v",
-                                    u"#Offset v",
-                                    u"#SongOffset v",
-                                    u"#MovieOffset v",
-                                    u"#Difficulty v",
-                                    u"#Level v",
-                                    u"#SongVolume v",
-                                    u"#SEVolume v",
-                                    u"#Attribute v",
-                                    u"#Brightness v",
-                                    u""};
+    const Array<String> expected = {
+        u"#Title v",  u"#Lyricist v",   u"#Composer v", u"#Mapper v",     u"#Background v",  u"#Song v",
+        u"#Lyrics v", u"#Bpm v",        u"#Offset v",   u"#SongOffset v", u"#MovieOffset v", u"#Difficulty v",
+        u"#Level v",  u"#SongVolume v", u"#SEVolume v", u"#Attribute v",  u"#Brightness v",  u""};
     EXPECT_EQ(lines, expected);
-    // The format splits tag arguments at ",": only "a" comes back.
-    const Score reread = ReadChartLines(lines);
-    EXPECT_EQ(reread.header.title, u"a");
-    EXPECT_EQ(reread.header.lyrics, u"line oneline twothree");
+    EXPECT_EQ(ReadChartLines(lines).header, score.header);
 }
 
 TEST(ChartWriter, LongHeaderValueTakesTheShortTagThatFits)
@@ -109,18 +89,60 @@ TEST(ChartWriter, LongHeaderValueTakesTheShortTagThatFits)
     const String background(296, u'b');
     const Score score = ReadChart({u"#BG " + background, u"#LV " + String(296, u'9')});
     ASSERT_TRUE(score.errors.empty());
-    const Array<String> lines = WriteChartLines(score);
+    ChartLoss leftOut;
+    const Array<String> lines = WriteChartLines(score, leftOut);
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0], u"#BG " + background);
     EXPECT_EQ(lines[1], u"#LV " + String(296, u'9'));
     EXPECT_EQ(ReadChartLines(lines).header, score.header);
+    EXPECT_TRUE(leftOut.none());
+}
 
-    // Past every spelling: written all the same, and said so.
-    LogCapture log;
-    Score typed;
-    typed.header.title = String(294, u't');
-    EXPECT_EQ(WriteChartLines(typed)[0], u"#Title " + typed.header.title);
-    EXPECT_TRUE(log.contains(LogLevel::App, u"ヘッダの値が長すぎる"));
+// Header text a tag line cannot hold is written as far as it reads back
+// (the reader keeps a tag's first argument, one line of 300 units), and
+// the save says it is not whole.
+TEST(ChartWriter, HeaderTextTheFileCannotHoldIsCutAndCounted)
+{
+    const String emoji = u"\U0001F600";
+    const struct
+    {
+        const char* what;
+        String title;
+        // The title line written; empty: none.
+        String line;
+    } cases[] = {
+        {"a comma", u"Hello, World", u"#Title Hello"},
+        {"an empty argument", u"a,,b", u"#Title a"},
+        {"a comma first", u",x", u""},
+        {"line breaks", String(u"line one\r\nline two\u2028three") + String(1, u'\0'), u"#Title line oneline twothree"},
+        {"one unit too long", String(294, u't'), u"#Title " + String(293, u't')},
+        {"a character across the limit", String(292, u't') + emoji, u"#Title " + String(292, u't')},
+    };
+    const std::filesystem::path folder = NewScratchFolder();
+    for (const auto& c : cases)
+    {
+        Score score;
+        score.header.title = c.title;
+        score.header.composer = u"kept";
+        LogCapture log;
+        const SaveResult saved = score.save(PathText(folder / "chart.txt"));
+        EXPECT_TRUE(saved.written) << c.what;
+        EXPECT_FALSE(saved) << c.what << ": not whole";
+        EXPECT_EQ(saved.leftOut, (ChartLoss{0, 0, 1})) << c.what;
+        EXPECT_TRUE(log.contains(LogLevel::App, u"ヘッダの値はファイルに書ける部分だけが保存されます。")) << c.what;
+
+        const Array<String> lines = WriteChartLines(score);
+        Array<String> expected = {u"#Composer kept", u""};
+        if (!c.line.isEmpty())
+        {
+            expected.insert(expected.begin(), c.line);
+        }
+        EXPECT_EQ(lines, expected) << c.what;
+        const Score read(PathText(folder / "chart.txt"));
+        EXPECT_TRUE(read.errors.empty()) << c.what;
+        EXPECT_EQ(u"#Title " + read.header.title, c.line.isEmpty() ? String(u"#Title ") : c.line) << c.what;
+        EXPECT_EQ(read.header.composer, u"kept") << c.what;
+    }
 }
 
 TEST(ChartWriter, CoarsestGridOfEachLine)

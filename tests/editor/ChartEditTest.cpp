@@ -246,7 +246,7 @@ TEST_F(ChartClicks, InLongMeasuresOnlyNotesTheFileCanHoldArePlaced)
         for (const int32 line : c.clickedLines)
         {
             const bool placed = std::find(c.placedTicks.begin(), c.placedTicks.end(), 12 * line) != c.placedTicks.end();
-            EXPECT_EQ(click(100, -5.0 * line), placed ? ChartEdit::Toggled : ChartEdit::Nothing)
+            EXPECT_EQ(click(100, -5.0 * line), placed ? ChartEdit::Toggled : ChartEdit::NoteOffLine)
                 << c.beats << "/4, line " << line;
         }
         EXPECT_EQ(TicksOf(*editor.score.measures[0]), c.placedTicks) << c.beats << "/4";

@@ -383,6 +383,7 @@ TEST_F(EditorCommandTest, ChangesThatLeaveNotesTheFileCannotHoldAskFirst)
         SetRhythm,
         RemoveRhythm,
         RemoveMeasure,
+        InsertMeasure,
     };
     // Lane 0 on every line of division 64 in measure 0, placed by clicks
     // (5 pixels and 12 ticks apart).
@@ -488,6 +489,19 @@ TEST_F(EditorCommandTest, ChangesThatLeaveNotesTheFileCannotHoldAskFirst)
          0,
          1,
          {0}},
+        // A note line of measure 10 holds one slot less than one of measure
+        // 9: tick 1188 of 34/4 needs the finest grid that still fits at 9.
+        {"a 34/4 measure 9 becomes measure 10",
+         false,
+         {{9, {34, 4}}},
+         {{9, 1188}, {9, 0}},
+         0,
+         Command::InsertMeasure,
+         nullptr,
+         1,
+         0,
+         10,
+         {0}},
     };
     const std::filesystem::path folder = sorv::test::NewScratchFolder();
     for (const Case& c : cases)
@@ -538,16 +552,30 @@ TEST_F(EditorCommandTest, ChangesThatLeaveNotesTheFileCannotHoldAskFirst)
             {
                 editor().mainPanel.getTextField(WidgetId::MeasureRhythm).setText(c.rhythmText);
             }
-            c.command == Command::SetRhythm      ? editor().setRhythm()
-            : c.command == Command::RemoveRhythm ? editor().removeRhythm()
-                                                 : editor().removeMeasure();
+            switch (c.command)
+            {
+            case Command::SetRhythm:
+                editor().setRhythm();
+                break;
+            case Command::RemoveRhythm:
+                editor().removeRhythm();
+                break;
+            case Command::RemoveMeasure:
+                editor().removeMeasure();
+                break;
+            case Command::InsertMeasure:
+                editor().addMeasure();
+                break;
+            }
 
             EXPECT_EQ(m_engine.test.dialogs.unansweredCount(), 0u) << what;
             if (asks)
             {
                 expectBox(before,
-                          (u"小節の長さが変わるため、収まらなくなるノート" + Format(c.notesGoing) + u"個とテンポ変更" +
-                           Format(c.marksGoing) + u"個を削除します。よろしいですか？")
+                          (String(c.command == Command::InsertMeasure ? u"後ろの小節の番号が変わるため"
+                                                                      : u"小節の長さが変わるため") +
+                           u"、収まらなくなるノート" + Format(c.notesGoing) + u"個とテンポ変更" + Format(c.marksGoing) +
+                           u"個を削除します。よろしいですか？")
                               .str(),
                           2, what);
             }
@@ -590,9 +618,13 @@ TEST_F(EditorCommandTest, ChangesThatLeaveNotesTheFileCannotHoldAskFirst)
             const String path = sorv::test::PathText(folder / "saved.txt");
             ASSERT_TRUE(editor().score.save(path)) << what;
             const Score read(path);
-            // A file makes at least 200 measures.
-            ASSERT_GE(read.measures.size(), measures().size()) << what;
-            for (std::size_t i = 0; i < measures().size(); ++i)
+            // A file makes at least 200 measures; empty ones at the end
+            // write nothing.
+            for (std::size_t i = read.measures.size(); i < measures().size(); ++i)
+            {
+                EXPECT_TRUE(measures()[i]->notes.empty() && !measures()[i]->rhythm) << what << ", measure " << i;
+            }
+            for (std::size_t i = 0; i < std::min(measures().size(), read.measures.size()); ++i)
             {
                 EXPECT_EQ(read.measures[i]->length, measures()[i]->length) << what << ", measure " << i;
                 auto drawn = sorv::test::Records(*measures()[i]);

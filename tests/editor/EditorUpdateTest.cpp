@@ -476,30 +476,64 @@ TEST_F(EditorUpdateTest, TheTempoRefusalNamesTheSlowestTempoItTakes)
     EXPECT_EQ(m_engine.test.dialogs.shown().size(), 1u);
 }
 
-TEST_F(EditorUpdateTest, ATempoMarkPastTheFirstWholeNoteIsRefusedInABox)
+// A click where the file cannot hold what it would place is refused in a
+// box, the song paused first; the next grid line takes it.
+TEST_F(EditorUpdateTest, WhatTheFileCannotHoldIsRefusedInABox)
 {
-    measures()[0]->rhythm = std::make_shared<Rhythm>(5, 4);
-    editor().score.updateMeasureLengths();
-    editor().relayout();
-    editor().modified = false;
-    editor().mainPanel.getTextField(WidgetId::Tempo).setText(u"150");
-    ASSERT_TRUE(editor().song.play());
-    m_engine.test.dialogs.pressButton(pd::MessageBoxId::OK);
-    // Division 8: 40 pixels a line, tick 768 a whole note up.
-    clickChart(MouseButton::Left, TempoX, StartY - 320);
-    EXPECT_EQ(notesInMeasure0(), 0u);
-    EXPECT_FALSE(editor().modified);
-    const auto shown = m_engine.test.dialogs.shown();
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].title, "Fumenta");
-    EXPECT_EQ(shown[0].text,
-              "譜面ファイルに書けないため、テンポ変更は小節の先頭から全音符1つ分の範囲にしか置けません。");
-    EXPECT_EQ(shown[0].buttons.size(), 1u);
-    EXPECT_FALSE(editor().song.isPlaying()) << "paused before the box";
+    const struct
+    {
+        const char* what;
+        Rhythm rhythm;
+        int32 divisionIndex;
+        double x;
+        // Pixels above the measure's start: refused, then taken.
+        double refusedAt, takenAt;
+        const char16_t* text;
+    } cases[] = {
+        // Division 8: 40 pixels a line, tick 768 a whole note up; tick 672 fits.
+        {"a tempo mark at tick 768 of 5/4",
+         {5, 4},
+         1,
+         TempoX,
+         320,
+         280,
+         u"譜面ファイルに書けないため、テンポ変更は小節の先頭から全音符1つ分の範囲にしか置けません。"},
+        // Division 64: 5 pixels a line; in 32/4 a note line holds tick 24 but not 12.
+        {"a tap at tick 12 of 32/4",
+         {32, 4},
+         4,
+         Lane0X,
+         5,
+         10,
+         u"譜面ファイルに書けないため、この小節のこの位置にはノートを置けません。細かい分割では置けない位置があります"
+         u"。"},
+    };
+    for (const auto& c : cases)
+    {
+        measures()[0]->notes.clear();
+        measures()[0]->rhythm = std::make_shared<Rhythm>(c.rhythm);
+        editor().score.updateMeasureLengths();
+        editor().divisionIndex = c.divisionIndex;
+        editor().relayout();
+        editor().modified = false;
+        editor().mainPanel.getTextField(WidgetId::Tempo).setText(u"150");
+        ASSERT_TRUE(editor().song.play()) << c.what;
+        const std::size_t before = m_engine.test.dialogs.shown().size();
+        m_engine.test.dialogs.pressButton(pd::MessageBoxId::OK);
+        clickChart(MouseButton::Left, c.x, StartY - c.refusedAt);
+        EXPECT_EQ(notesInMeasure0(), 0u) << c.what;
+        EXPECT_FALSE(editor().modified) << c.what;
+        const auto shown = m_engine.test.dialogs.shown();
+        ASSERT_EQ(shown.size(), before + 1) << c.what;
+        EXPECT_EQ(shown.back().title, "Fumenta") << c.what;
+        EXPECT_EQ(shown.back().text, ToUTF8(c.text)) << c.what;
+        EXPECT_EQ(shown.back().buttons.size(), 1u) << c.what;
+        EXPECT_FALSE(editor().song.isPlaying()) << c.what << ": paused before the box";
 
-    clickChart(MouseButton::Left, TempoX, StartY - 280);
-    EXPECT_EQ(notesInMeasure0(), 1u) << "tick 672 takes it";
-    EXPECT_EQ(m_engine.test.dialogs.shown().size(), 1u);
+        clickChart(MouseButton::Left, c.x, StartY - c.takenAt);
+        EXPECT_EQ(notesInMeasure0(), 1u) << c.what << ": the next line takes it";
+        EXPECT_EQ(m_engine.test.dialogs.shown().size(), before + 1) << c.what;
+    }
 }
 
 } // namespace

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -99,6 +101,11 @@ protected:
     {
         sorv::test::WriteFileBytes(folder / "plain", "x");
         return folder / "plain" / "chart.txt";
+    }
+    // The box of a failed save to unwritablePath(), with the system's reason.
+    static std::string UnwritableSaveBox(const std::filesystem::path& path)
+    {
+        return "box 譜面を保存できませんでした。\n" + path.string() + ": " + std::strerror(ENOTDIR);
     }
 
     sorv::GUITextFieldRef headerField(const char16_t* id) const { return editor->headerPanel.getTextField(id); }

@@ -18,11 +18,6 @@ const std::string Question = "box 譜面が変更されています。保存し�
 const std::string SaveDialog = "save 名前をつけて保存";
 const std::string OpenDialog = "open 開く";
 
-std::string SaveFailedBox(const fs::path& path)
-{
-    return "box 譜面を保存できませんでした。\n" + path.string();
-}
-
 class FileCommandTest : public FileCommandFixture
 {
 };
@@ -98,7 +93,7 @@ TEST_F(FileCommandTest, NewAndOpenSettleAModifiedChartBeforeReplacingIt)
                 }
                 if (c.path == ChartPath::Unwritable)
                 {
-                    expected.push_back(SaveFailedBox(unwritable));
+                    expected.push_back(UnwritableSaveBox(unwritable));
                 }
             }
             if (command == Command::Open && c.replaced)
@@ -325,7 +320,7 @@ TEST_F(FileCommandTest, SaveWritesWhereItShouldAndAFailureKeepsEverything)
         const fs::path target = c.chosen ? pathOf(*c.chosen) : pathOf(c.path);
         if (target == unwritable)
         {
-            expected.push_back(SaveFailedBox(unwritable));
+            expected.push_back(UnwritableSaveBox(unwritable));
         }
 
         c.call == Call::Save ? editor->saveFile() : editor->saveFileAs();
@@ -358,6 +353,7 @@ TEST_F(FileCommandTest, ASaveThatLeavesSomethingOutSaysSoAndKeepsTheChartModifie
         editor->score.updateMeasureLengths();
         AddTempo(*editor, 1, 1000, 90.0);
         AddTempo(*editor, 1, 0, 91.0);
+        editor->score.header.title = u"Hello, World";
         editor->relayout();
         if (saveAs)
         {
@@ -376,7 +372,8 @@ TEST_F(FileCommandTest, ASaveThatLeavesSomethingOutSaysSoAndKeepsTheChartModifie
             expected.push_back(SaveDialog);
         }
         expected.push_back(
-            "box 譜面を保存しましたが、ファイルに書けないノート1個とテンポ変更1個は保存されていません。\n" +
+            "box 譜面を保存しましたが、ファイルに書けないノート1個とテンポ変更1個は保存されていません。\n"
+            "ヘッダの1項目はファイルに書ける部分だけが保存されています。\n" +
             own.string());
         EXPECT_EQ(shown(), expected) << saveAs;
         EXPECT_TRUE(editor->modified) << saveAs;
@@ -386,6 +383,8 @@ TEST_F(FileCommandTest, ASaveThatLeavesSomethingOutSaysSoAndKeepsTheChartModifie
         ASSERT_EQ(saved.measures.at(1)->notes.size(), 1u) << saveAs;
         EXPECT_EQ(saved.measures[1]->notes[0]->tick, 0) << saveAs;
         EXPECT_EQ(editor->score.measures[1]->notes.size(), 2u) << saveAs << ": the chart keeps everything";
+        EXPECT_EQ(saved.header.title, u"Hello") << saveAs;
+        EXPECT_EQ(editor->score.header.title, u"Hello, World") << saveAs;
     }
 }
 
@@ -449,6 +448,51 @@ TEST_F(FileCommandTest, TheHeaderEditorShowsTheHeaderAndAppliesOrDropsTheFields)
     EXPECT_EQ(editor->score.header.song, u"new.ogg");
     EXPECT_EQ(editor->score.songPath, PathText(folder / "new.ogg"));
     EXPECT_EQ(editor->score.header.title, u"New");
+}
+
+// A value the file cannot keep whole is refused, naming its field, before
+// any field is applied; the editor stays open with the text as typed.
+TEST_F(FileCommandTest, TheHeaderEditorRefusesWhatTheFileCannotKeep)
+{
+    const struct
+    {
+        const char16_t* id;
+        sorv::String text;
+        const char* box;
+    } cases[] = {
+        {u"title", u"Hello, World",
+         "「Title」に「,」は使用出来ません。譜面ファイルには「,」の前までしか保存されません。"},
+        {u"song", u"a,,b.ogg", "「Song」に「,」は使用出来ません。譜面ファイルには「,」の前までしか保存されません。"},
+        {u"lyrics", u"one\ntwo", "「Lyrics」に改行は使用出来ません。"},
+        // "#BG " and 297 units make 301.
+        {u"background", sorv::String(297, u'b'), "「Background」が長すぎるため、譜面ファイルの1行に収まりません。"},
+    };
+    for (const auto& c : cases)
+    {
+        restart();
+        editor->score.header.title = u"Old";
+        editor->score.header.song = u"old.ogg";
+        editor->modified = false;
+        editor->openHeaderEditor();
+        headerField(u"bpm").setText(u"180");
+        headerField(c.id).setText(c.text);
+        dialogs().pressButton(pd::MessageBoxId::OK);
+
+        editor->applyHeader();
+
+        EXPECT_EQ(shown(), std::vector<std::string>{"box " + std::string(c.box)});
+        EXPECT_EQ(editor->score.header.title, u"Old");
+        EXPECT_EQ(editor->score.header.song, u"old.ogg");
+        EXPECT_EQ(editor->score.header.bpm, u"");
+        EXPECT_FALSE(editor->modified);
+        EXPECT_FALSE(editor->editingEnabled) << "still editing the header";
+        EXPECT_EQ(headerField(c.id).text(), c.text);
+    }
+    // One unit less fits.
+    headerField(u"background").setText(sorv::String(296, u'b'));
+    editor->applyHeader();
+    EXPECT_EQ(editor->score.header.background, sorv::String(296, u'b'));
+    EXPECT_TRUE(editor->editingEnabled);
 }
 
 } // namespace

@@ -78,7 +78,7 @@ TEST_F(QuitTest, TheProgramEndsOnlyOnceTheChangesAreSavedOrGivenUp)
         }
         if (c.answer == Answer::Yes && target == "bad")
         {
-            expected.push_back("box 譜面を保存できませんでした。\n" + path.string());
+            expected.push_back(UnwritableSaveBox(path));
         }
 
         EXPECT_EQ(editor->mayQuit(), c.mayQuit) << c.what;

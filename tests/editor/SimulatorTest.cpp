@@ -130,7 +130,7 @@ TEST_F(SimulatorTest, AChartThatStillHasNoFileIsNotHandedOver)
     choose(unwritable);
     editor->runSimulator();
     EXPECT_EQ(shown(), (std::vector<std::string>{"save 名前をつけて保存", "save 名前をつけて保存",
-                                                 "box 譜面を保存できませんでした。\n" + unwritable.string()}));
+                                                 UnwritableSaveBox(unwritable)}));
     EXPECT_TRUE(editor->score.path.isEmpty());
     // Had either refused start gone ahead, it would have begun before this
     // one and its record (with an empty argument) would all but surely be
