@@ -47,6 +47,37 @@ TEST_F(Resampling, ASineStaysASineAtAnyRateAndRatio)
     }
 }
 
+// A flush (a seek) leaves nothing of the old position behind: silence
+// queued after it plays as silence from its first frame.
+TEST_F(Resampling, AFlushForgetsWhatPlayedBefore)
+{
+    struct Case
+    {
+        std::uint32_t sourceRate;
+        std::uint32_t flags;
+    };
+    for (const Case& c : {Case{22050, 0}, Case{44100, 0}, Case{48000, VoiceUseFilter}})
+    {
+        SCOPED_TRACE(c.sourceRate);
+        const auto loud = Sine(c.sourceRate, 5000.0, c.sourceRate, 0.9f);
+        const std::vector<float> silence(c.sourceRate / 10, 0.0f);
+        auto voice = monoFloat(c.sourceRate, c.flags);
+        if (c.flags == VoiceUseFilter)
+        {
+            ASSERT_TRUE(voice->setLowPassFilter(LowPassFilter{0.5f, 1.0f}));
+        }
+        ASSERT_TRUE(voice->submitBuffer(BufferOf(loud)));
+        voice->start();
+        // Stopped mid-tone, as a seek stops the voice.
+        ASSERT_GT(Peak(sink->render(480), 0, 0, 480), 0.5f);
+        voice->stop();
+        voice->flushBuffers();
+        ASSERT_TRUE(voice->submitBuffer(BufferOf(silence)));
+        voice->start();
+        EXPECT_EQ(Peak(sink->render(480), 0, 0, 480), 0.0f);
+    }
+}
+
 TEST_F(Resampling, TheRatioIsClampedIntoTheVoicesRange)
 {
     auto voice = stereo16(48000, nullptr, 1.5f);
@@ -61,12 +92,14 @@ TEST_F(Resampling, TheRatioIsClampedIntoTheVoicesRange)
 TEST(BandLimitedInterpolation, GivesWholeFramesExactlyAndKeepsAConstant)
 {
     // Rows from position -ResampleHistoryFrames: an uneven ramp, or a constant.
-    std::vector<float> uneven(64);
+    // Enough for the kernel's reach past the last position read.
+    constexpr std::size_t Rows = 48 + 2 * KernelHalfWidth;
+    std::vector<float> uneven(Rows);
     for (std::size_t i = 0; i < uneven.size(); ++i)
     {
         uneven[i] = static_cast<float>((i * 37) % 11) / 11.0f - 0.5f;
     }
-    const std::vector<float> constant(64, 0.25f);
+    const std::vector<float> constant(Rows, 0.25f);
     struct Case
     {
         const std::vector<float>* source;
