@@ -47,6 +47,34 @@ TEST_F(Resampling, ASineStaysASineAtAnyRateAndRatio)
     }
 }
 
+// A hit converted to the mixer's rate sounds from the first frame of the
+// pass that starts it, follows its decay to its last frame and is silent
+// after it.
+TEST_F(Resampling, AConvertedHitStartsAtOnceAndEndsInSilence)
+{
+    for (const std::uint32_t sourceRate : {22050u, 44100u})
+    {
+        SCOPED_TRACE(sourceRate);
+        const std::uint32_t frames = sourceRate / 100;
+        std::vector<float> hit(frames);
+        for (std::uint32_t i = 0; i < frames; ++i)
+        {
+            const double decay = 1.0 - static_cast<double>(i) / frames;
+            hit[i] = static_cast<float>(0.8 * decay * std::cos(2.0 * std::numbers::pi * 1000.0 * i / sourceRate));
+        }
+        auto voice = monoFloat(sourceRate);
+        ASSERT_TRUE(voice->submitBuffer(BufferOf(hit, EndOfStream)));
+        voice->start();
+        const auto out = sink->render(960);
+        EXPECT_NEAR(out[0], 0.8f, 1e-6f);
+        const auto end = static_cast<std::size_t>(std::ceil(frames * 48000.0 / sourceRate));
+        // The last 24 frames stay within the decay's envelope there.
+        EXPECT_LT(Peak(out, 0, end - 24, end), 1.25f * 0.8f * 24 / static_cast<float>(end));
+        EXPECT_EQ(Peak(out, 0, end, 960), 0.0f);
+        EXPECT_EQ(voice->state().buffersQueued, 0u);
+    }
+}
+
 // A flush (a seek) leaves nothing of the old position behind: silence
 // queued after it plays as silence from its first frame.
 TEST_F(Resampling, AFlushForgetsWhatPlayedBefore)
