@@ -205,6 +205,12 @@ std::optional<int64> ParseNumber(StringView text)
     return negative ? -value : value;
 }
 
+std::optional<int64> NumberAttribute(const Tag& tag, StringView name)
+{
+    const std::optional<StringView> value = tag.attribute(name);
+    return value ? ParseNumber(*value) : std::nullopt;
+}
+
 // The character of an entity's name ("amp", "#38", "#x26"), if it is one.
 std::optional<char32_t> EntityCharacter(StringView name)
 {
@@ -394,10 +400,7 @@ private:
         }
         else if (tag.name == u"silence" && !tag.closing)
         {
-            if (const auto msec = tag.attribute(u"msec"))
-            {
-                silence(ParseNumber(*msec).value_or(0));
-            }
+            silence(NumberAttribute(tag, u"msec").value_or(0));
         }
     }
 
@@ -435,13 +438,13 @@ private:
             return;
         }
         int64 value = stack.back();
-        if (const auto set = tag.attribute(absolute); set && ParseNumber(*set))
+        if (const auto set = NumberAttribute(tag, absolute))
         {
-            value = *ParseNumber(*set);
+            value = *set;
         }
-        else if (const auto by = tag.attribute(relative); by && ParseNumber(*by))
+        else if (const auto by = NumberAttribute(tag, relative))
         {
-            value += *ParseNumber(*by);
+            value += *by;
         }
         change(tag, stack, static_cast<int32>(std::clamp<int64>(value, MinLevel, MaxLevel)));
     }
@@ -452,11 +455,7 @@ private:
         {
             return;
         }
-        int64 value = m_volumes.back();
-        if (const auto level = tag.attribute(u"level"); level && ParseNumber(*level))
-        {
-            value = *ParseNumber(*level);
-        }
+        const int64 value = NumberAttribute(tag, u"level").value_or(m_volumes.back());
         change(tag, m_volumes, static_cast<int32>(std::clamp<int64>(value, 0, 100)));
     }
 
