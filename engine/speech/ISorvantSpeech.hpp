@@ -17,8 +17,9 @@ public:
     virtual bool prepare(uint32 language) = 0;
     virtual void setDefaultLanguage(uint32 language) = 0;
     virtual uint32 getDefaultLanguage() = 0;
-    // Language 0: chosen by the text. With xml the text is markup; either
-    // way each "_" is a 200 ms pause.
+    // Language 0: chosen by the text. With xml the text is the Speech API's
+    // markup (SpeechXml: silence, rate, volume, pitch, emph, spell); either
+    // way each "_" of the text is a 200 ms pause.
     virtual bool speak(const String& text, uint32 language, bool xml) = 0;
     virtual bool isSpeaking() = 0;
     virtual void pause() = 0;

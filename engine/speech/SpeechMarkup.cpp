@@ -1,88 +1,109 @@
 #include "engine/speech/SpeechMarkup.hpp"
 
-#include <array>
-#include <utility>
+#include "engine/speech/SpeechXml.hpp"
+
+#include <cmath>
+#include <vector>
 
 namespace sorv {
 
 namespace {
 
-// Markup that runs from its opening to its closing text; a tag ends at a
-// ">" outside its quoted attribute values.
-constexpr std::array<std::pair<StringView, StringView>, 3> Sections{{
-    {u"<!--", u"-->"},
-    {u"<![CDATA[", u"]]>"},
-    {u"<?", u"?>"},
-}};
-
-// Where the markup starting at `at` (a "<") ends: the index after it, or
-// the text's end when it is not closed.
-std::size_t MarkupEnd(StringView text, std::size_t at)
+std::vector<SpeechPiece> PlainPieces(StringView text)
 {
-    for (const auto& [open, close] : Sections)
+    std::vector<SpeechPiece> pieces;
+    std::size_t start = 0;
+    while (start <= text.size())
     {
-        if (text.substr(at, open.size()) == open)
+        const std::size_t underscore = std::min(text.find(u'_', start), text.size());
+        if (underscore > start)
         {
-            const std::size_t end = text.find(close, at + open.size());
-            return end == StringView::npos ? text.size() : end + close.size();
+            pieces.push_back(SpeechPiece{String(text.substr(start, underscore - start)), 0, {}});
         }
+        if (underscore == text.size())
+        {
+            break;
+        }
+        pieces.push_back(SpeechPiece{String(), UnderscoreSilenceMs, {}});
+        start = underscore + 1;
     }
-    char16_t quote = 0;
-    for (std::size_t i = at + 1; i < text.size(); ++i)
-    {
-        const char16_t c = text[i];
-        if (quote)
-        {
-            quote = c == quote ? 0 : quote;
-        }
-        else if (c == u'"' || c == u'\'')
-        {
-            quote = c;
-        }
-        else if (c == u'>')
-        {
-            return i + 1;
-        }
-    }
-    return text.size();
+    return pieces;
 }
 
-String PausesInCharacterData(StringView text)
+std::string Percent(double value)
 {
-    String out;
-    out.reserve(text.size());
-    std::size_t i = 0;
-    while (i < text.size())
+    return std::to_string(std::lround(value)) + "%";
+}
+
+// The prosody of a style relative to the component's settings, which the
+// synthesiser already has: a rate step is a factor of 3^(1/10) (three
+// times as fast at 10), a pitch step a twentieth of an octave, and the
+// volume a percentage.
+std::string ProsodyAttributes(const SpeechStyle& style)
+{
+    std::string attributes;
+    if (style.rate != 0)
     {
-        if (text[i] == u'<')
-        {
-            const std::size_t end = MarkupEnd(text, i);
-            out.append(text.substr(i, end - i));
-            i = end;
-            continue;
-        }
-        if (text[i] == u'_')
-        {
-            out.append(SpeechPause);
-        }
-        else
-        {
-            out += text[i];
-        }
-        ++i;
+        attributes += " rate=\"" + Percent(100.0 * std::pow(3.0, style.rate / 10.0)) + "\"";
     }
-    return out;
+    if (style.pitch != 0)
+    {
+        attributes += " pitch=\"" + Percent(100.0 * std::pow(2.0, style.pitch / 20.0)) + "\"";
+    }
+    if (style.volume != 100)
+    {
+        attributes += " volume=\"" + Percent(style.volume) + "\"";
+    }
+    return attributes;
+}
+
+void WriteSpoken(const SpeechPiece& piece, std::string& out)
+{
+    const std::string prosody = ProsodyAttributes(piece.style);
+    if (!prosody.empty())
+    {
+        out += "<prosody" + prosody + ">";
+    }
+    if (piece.style.emphasised)
+    {
+        out += "<emphasis>";
+    }
+    if (piece.style.spelled)
+    {
+        out += "<say-as interpret-as=\"characters\">";
+    }
+    out += ToUTF8(piece.text.xmlEscaped());
+    if (piece.style.spelled)
+    {
+        out += "</say-as>";
+    }
+    if (piece.style.emphasised)
+    {
+        out += "</emphasis>";
+    }
+    if (!prosody.empty())
+    {
+        out += "</prosody>";
+    }
 }
 
 } // namespace
 
 std::string SpeechMarkup(const String& text, bool xml)
 {
-    if (xml)
+    std::string out;
+    for (const SpeechPiece& piece : xml ? ReadSpeechXml(text) : PlainPieces(text))
     {
-        return ToUTF8(PausesInCharacterData(text));
+        if (piece.text.empty())
+        {
+            out += "<break time=\"" + std::to_string(piece.silenceMs) + "ms\"/>";
+        }
+        else
+        {
+            WriteSpoken(piece, out);
+        }
     }
-    return ToUTF8(text.xmlEscaped().replaced(u"_", SpeechPause));
+    return out;
 }
 
 } // namespace sorv

@@ -3,8 +3,9 @@
 // band-limited interpolation (a Kaiser-windowed sinc of KernelHalfWidth
 // frames each side, cut off at the source's Nyquist frequency) at
 // fractional source positions, so that a voice played at another rate keeps
-// its images far below it (under −70 dB for content up to 0.3 of the
-// source rate). Pure functions over tables built once.
+// its images far below it (under −70 dB for content up to 0.4 of the
+// source rate, whose first image lies at 0.6 of it). Pure functions over
+// tables built once.
 
 #include <cstdint>
 
@@ -12,7 +13,7 @@ namespace sorv::platform::audio {
 
 // Source frames the kernel reads on each side of a position: those from
 // floor(position) − KernelHalfWidth + 1 to floor(position) + KernelHalfWidth.
-constexpr std::uint32_t KernelHalfWidth = 8;
+constexpr std::uint32_t KernelHalfWidth = 12;
 // Frames kept before a voice's position for the next pass.
 constexpr std::uint32_t ResampleHistoryFrames = KernelHalfWidth - 1;
 

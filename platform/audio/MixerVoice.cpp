@@ -75,7 +75,12 @@ void MixerVoice::flush()
     m_count = 0;
     m_offset = 0;
     m_queuedFrames = 0;
+    // What comes next (a seek's new position) owes nothing to what went:
+    // the converter's and the filter's memory start from silence.
     m_fraction = 0.0;
+    m_history.fill(0.0f);
+    m_filterState1.fill(0.0f);
+    m_filterState2.fill(0.0f);
 }
 
 VoiceState MixerVoice::state() const

@@ -29,7 +29,9 @@ public:
     // range outside its frames, or when MaxQueuedBuffers are queued.
     [[nodiscard]] virtual bool submitBuffer(const AudioBuffer& buffer) = 0;
     // Drops every queued buffer (none of them reports its end); the played
-    // count stays. Once it returns no pass reads the dropped frames.
+    // count stays. Once it returns no pass reads the dropped frames, and
+    // what is queued next plays as from silence (nothing of the dropped
+    // frames rings on in the rate converter or the filter).
     virtual void flushBuffers() = 0;
     virtual VoiceState state() const = 0;
 

@@ -203,6 +203,23 @@ TEST_F(PlayerSoundTest, PlayAfterTheEndStartsTheSoundFromTheBeginning)
     EXPECT_EQ(ShownColour(*player), Red);
 }
 
+// Sound at another rate than the mixer's goes through the rate converter: a
+// replay from the beginning sounds as the first play did, with nothing of
+// where the stop left it.
+TEST_F(PlayerSoundTest, AReplayOfConvertedSoundStartsAsTheFirstPlayDid)
+{
+    clip.audioRate = 48000;
+    startPlaying();
+    const Rendered first = render(Pass);
+    ASSERT_NE(first, Silence(Pass));
+    ASSERT_TRUE(player->update());
+    play(5);
+    player->stop();
+    ASSERT_TRUE(player->play());
+    EXPECT_EQ(log.rewinds, 1);
+    EXPECT_EQ(render(Pass), first);
+}
+
 TEST_F(PlayerSoundTest, WithoutAVoiceThePictureRunsOnTheSteadyClock)
 {
     // A sound component that has not started lends none.

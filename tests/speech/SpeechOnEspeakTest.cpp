@@ -22,6 +22,7 @@ struct Heard
 {
     std::size_t frames = 0;
     float peak = 0.0f;
+    double energy = 0.0;
 };
 
 class SpeechOnEspeak : public ::testing::Test
@@ -31,10 +32,10 @@ protected:
 
     // Synthesised first and played after, so the voice never waits for the
     // synthesiser: the frames rendered are the speech's own length.
-    Heard speak(const String& text)
+    Heard speak(const String& text, bool xml = false)
     {
         speech.pause();
-        EXPECT_TRUE(speech.speak(text, 1041, false));
+        EXPECT_TRUE(speech.speak(text, 1041, xml));
         speech.waitUntilSynthesised();
         speech.resume();
         Heard heard;
@@ -43,6 +44,7 @@ protected:
             for (const float v : sink->render(PassFrames))
             {
                 heard.peak = std::max(heard.peak, std::fabs(v));
+                heard.energy += static_cast<double>(v) * v;
             }
             heard.frames += PassFrames;
         }
@@ -66,6 +68,53 @@ TEST_F(SpeechOnEspeak, AnUnderscoreLengthensTheSpeechByItsPause)
     EXPECT_GT(plain.peak, 0.05f);
     EXPECT_GT(paused.peak, 0.05f);
     EXPECT_GE(paused.frames, plain.frames + Rate * 180 / 1000);
+}
+
+// The caller's markup against the same speech without it, measured from
+// the synthesised samples.
+TEST_F(SpeechOnEspeak, TheCallersMarkupSetsPausesSpeedsAndLevels)
+{
+    enum class Measure
+    {
+        AddedSeconds, // at least
+        LengthRatio,  // at least
+        LevelDrop,    // decibels, at least
+    };
+    struct Case
+    {
+        const char16_t* plain;
+        const char16_t* marked;
+        Measure measure;
+        double bound;
+    };
+    for (const Case& c : {
+             Case{u"あい", u"あ<silence msec=\"1000\"/>い", Measure::AddedSeconds, 0.9},
+             Case{u"あいうえおかきくけこ", u"<rate absspeed=\"-10\">あいうえおかきくけこ</rate>", Measure::LengthRatio,
+                  1.5},
+             Case{u"あいうえおかきくけこ", u"<rate speed=\"-5\"/><rate speed=\"-5\">あいうえおかきくけこ</rate>",
+                  Measure::LengthRatio, 1.5},
+             Case{u"<volume level=\"100\">あいうえお</volume>", u"<volume level=\"10\">あいうえお</volume>",
+                  Measure::LevelDrop, 15.0},
+         })
+    {
+        SCOPED_TRACE(ToUTF8(c.marked));
+        const Heard plain = speak(c.plain, true);
+        const Heard marked = speak(c.marked, true);
+        ASSERT_GT(plain.peak, 0.05f);
+        switch (c.measure)
+        {
+        case Measure::AddedSeconds:
+            EXPECT_GE(static_cast<double>(marked.frames), static_cast<double>(plain.frames) + c.bound * Rate);
+            break;
+        case Measure::LengthRatio:
+            EXPECT_GE(static_cast<double>(marked.frames), c.bound * static_cast<double>(plain.frames));
+            break;
+        case Measure::LevelDrop:
+            EXPECT_GT(marked.peak, 0.0f);
+            EXPECT_GE(10.0 * std::log10(plain.energy / marked.energy), c.bound);
+            break;
+        }
+    }
 }
 
 } // namespace

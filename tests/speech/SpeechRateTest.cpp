@@ -7,6 +7,7 @@
 #include "engine/speech/CSpeech.hpp"
 #include "tests/support/FakeSpeechEngine.hpp"
 #include "tests/support/ManualSoundPlatform.hpp"
+#include "tests/support/ToneSpectrum.hpp"
 
 #include <gtest/gtest.h>
 
@@ -33,26 +34,6 @@ std::vector<std::int16_t> Tone(double hertz, double amplitude, uint32 count)
     return samples;
 }
 
-// A four-term Blackman-Harris window: its leakage stays under −92 dB, below
-// what is measured.
-std::vector<float> Windowed(const std::vector<float>& samples)
-{
-    std::vector<float> out(samples.size());
-    const double n = static_cast<double>(samples.size());
-    for (std::size_t i = 0; i < samples.size(); ++i)
-    {
-        const double x = 2 * std::numbers::pi * static_cast<double>(i) / n;
-        const double w = 0.35875 - 0.48829 * std::cos(x) + 0.14128 * std::cos(2 * x) - 0.01168 * std::cos(3 * x);
-        out[i] = static_cast<float>(samples[i] * w);
-    }
-    return out;
-}
-
-double Decibels(double ratio)
-{
-    return 20 * std::log10(ratio);
-}
-
 } // namespace
 
 TEST(SpeechRate, ATonePassesAtItsLevelAndItsImagesStayUnder70Decibels)
@@ -67,7 +48,8 @@ TEST(SpeechRate, ATonePassesAtItsLevelAndItsImagesStayUnder70Decibels)
     CFFT fft;
     ASSERT_TRUE(fft.init());
 
-    for (const double hertz : {1000.0, 4000.0, 7000.0})
+    // Up to 0.4 of the synthesiser's rate, whose first image lies at 0.6 of it.
+    for (const double hertz : {1000.0, 4000.0, 7000.0, 0.4 * FakeSpeechEngine::Rate})
     {
         SCOPED_TRACE(hertz);
         state->samples = Tone(hertz, 0.5, FakeSpeechEngine::Rate * 2);
@@ -89,15 +71,10 @@ TEST(SpeechRate, ATonePassesAtItsLevelAndItsImagesStayUnder70Decibels)
         const FFTSpectrum spectrum = fft.analyze(windowed.data(), FftPoints, OutputRate, FftSizeIndex);
         ASSERT_EQ(spectrum.binCount, FftPoints / 2);
 
-        const auto bin = [&](double f) { return static_cast<uint32>(std::lround(f / spectrum.binWidth)); };
-        float tone = 0.0f;
-        for (uint32 k = bin(hertz) - 4; k <= bin(hertz) + 4; ++k)
-        {
-            tone = std::max(tone, spectrum.magnitudes[k]);
-        }
+        const float tone = PeakNear(spectrum, hertz);
         // Everything above the source's half rate is an image.
         float images = 0.0f;
-        for (uint32 k = bin(FakeSpeechEngine::Rate / 2.0 + 200); k < spectrum.binCount; ++k)
+        for (uint32 k = BinOf(spectrum, FakeSpeechEngine::Rate / 2.0 + 200); k < spectrum.binCount; ++k)
         {
             images = std::max(images, spectrum.magnitudes[k]);
         }
@@ -109,11 +86,7 @@ TEST(SpeechRate, ATonePassesAtItsLevelAndItsImagesStayUnder70Decibels)
         }
         const std::vector<float> directWindowed = Windowed(direct);
         const FFTSpectrum reference = fft.analyze(directWindowed.data(), FftPoints, OutputRate, FftSizeIndex);
-        float expected = 0.0f;
-        for (uint32 k = bin(hertz) - 4; k <= bin(hertz) + 4; ++k)
-        {
-            expected = std::max(expected, reference.magnitudes[k]);
-        }
+        const float expected = PeakNear(reference, hertz);
         EXPECT_NEAR(Decibels(tone / expected), 0.0, 0.1);
         EXPECT_LE(Decibels(images / tone), -70.0);
     }

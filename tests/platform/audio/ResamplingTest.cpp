@@ -47,6 +47,65 @@ TEST_F(Resampling, ASineStaysASineAtAnyRateAndRatio)
     }
 }
 
+// A hit converted to the mixer's rate sounds from the first frame of the
+// pass that starts it, follows its decay to its last frame and is silent
+// after it.
+TEST_F(Resampling, AConvertedHitStartsAtOnceAndEndsInSilence)
+{
+    for (const std::uint32_t sourceRate : {22050u, 44100u})
+    {
+        SCOPED_TRACE(sourceRate);
+        const std::uint32_t frames = sourceRate / 100;
+        std::vector<float> hit(frames);
+        for (std::uint32_t i = 0; i < frames; ++i)
+        {
+            const double decay = 1.0 - static_cast<double>(i) / frames;
+            hit[i] = static_cast<float>(0.8 * decay * std::cos(2.0 * std::numbers::pi * 1000.0 * i / sourceRate));
+        }
+        auto voice = monoFloat(sourceRate);
+        ASSERT_TRUE(voice->submitBuffer(BufferOf(hit, EndOfStream)));
+        voice->start();
+        const auto out = sink->render(960);
+        EXPECT_NEAR(out[0], 0.8f, 1e-6f);
+        const auto end = static_cast<std::size_t>(std::ceil(frames * 48000.0 / sourceRate));
+        // The last 24 frames stay within the decay's envelope there.
+        EXPECT_LT(Peak(out, 0, end - 24, end), 1.25f * 0.8f * 24 / static_cast<float>(end));
+        EXPECT_EQ(Peak(out, 0, end, 960), 0.0f);
+        EXPECT_EQ(voice->state().buffersQueued, 0u);
+    }
+}
+
+// A flush (a seek) leaves nothing of the old position behind: silence
+// queued after it plays as silence from its first frame.
+TEST_F(Resampling, AFlushForgetsWhatPlayedBefore)
+{
+    struct Case
+    {
+        std::uint32_t sourceRate;
+        std::uint32_t flags;
+    };
+    for (const Case& c : {Case{22050, 0}, Case{44100, 0}, Case{48000, VoiceUseFilter}})
+    {
+        SCOPED_TRACE(c.sourceRate);
+        const auto loud = Sine(c.sourceRate, 5000.0, c.sourceRate, 0.9f);
+        const std::vector<float> silence(c.sourceRate / 10, 0.0f);
+        auto voice = monoFloat(c.sourceRate, c.flags);
+        if (c.flags == VoiceUseFilter)
+        {
+            ASSERT_TRUE(voice->setLowPassFilter(LowPassFilter{0.5f, 1.0f}));
+        }
+        ASSERT_TRUE(voice->submitBuffer(BufferOf(loud)));
+        voice->start();
+        // Stopped mid-tone, as a seek stops the voice.
+        ASSERT_GT(Peak(sink->render(480), 0, 0, 480), 0.5f);
+        voice->stop();
+        voice->flushBuffers();
+        ASSERT_TRUE(voice->submitBuffer(BufferOf(silence)));
+        voice->start();
+        EXPECT_EQ(Peak(sink->render(480), 0, 0, 480), 0.0f);
+    }
+}
+
 TEST_F(Resampling, TheRatioIsClampedIntoTheVoicesRange)
 {
     auto voice = stereo16(48000, nullptr, 1.5f);
@@ -61,12 +120,14 @@ TEST_F(Resampling, TheRatioIsClampedIntoTheVoicesRange)
 TEST(BandLimitedInterpolation, GivesWholeFramesExactlyAndKeepsAConstant)
 {
     // Rows from position -ResampleHistoryFrames: an uneven ramp, or a constant.
-    std::vector<float> uneven(64);
+    // Enough for the kernel's reach past the last position read.
+    constexpr std::size_t Rows = 48 + 2 * KernelHalfWidth;
+    std::vector<float> uneven(Rows);
     for (std::size_t i = 0; i < uneven.size(); ++i)
     {
         uneven[i] = static_cast<float>((i * 37) % 11) / 11.0f - 0.5f;
     }
-    const std::vector<float> constant(64, 0.25f);
+    const std::vector<float> constant(Rows, 0.25f);
     struct Case
     {
         const std::vector<float>* source;
