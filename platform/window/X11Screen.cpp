@@ -14,13 +14,8 @@ namespace {
 
 // A property of the root window as 32-bit values, as Xlib hands them
 // (longs); empty when it is missing or of another format.
-std::vector<long> CardinalsOf(Display* display, Window root, const char* name)
+std::vector<long> CardinalsOf(Display* display, Window root, Atom property)
 {
-    const Atom property = XInternAtom(display, name, True);
-    if (property == 0)
-    {
-        return {};
-    }
     Atom type = 0;
     int format = 0;
     unsigned long count = 0;
@@ -127,16 +122,26 @@ std::optional<ClientArea> FirstMonitorArea(Display* display, Window root)
     return ClientArea{crtc->x, crtc->y, std::int32_t(crtc->width), std::int32_t(crtc->height)};
 }
 
-std::optional<ClientArea> PublishedWorkArea(Display* display, Window root)
+WorkAreaAtoms InternWorkAreaAtoms(Display* display)
 {
-    const std::vector<long> areas = CardinalsOf(display, root, "_NET_WORKAREA");
+    return {XInternAtom(display, "_NET_WORKAREA", False), XInternAtom(display, "_NET_CURRENT_DESKTOP", False)};
+}
+
+std::optional<ClientArea> PublishedWorkArea(Display* display, Window root, const WorkAreaAtoms& atoms)
+{
+    const std::vector<long> areas = CardinalsOf(display, root, atoms.workArea);
     if (areas.empty())
     {
         return std::nullopt;
     }
-    const std::vector<long> current = CardinalsOf(display, root, "_NET_CURRENT_DESKTOP");
+    const std::vector<long> current = CardinalsOf(display, root, atoms.currentDesktop);
     const std::size_t desktop = current.empty() || current[0] < 0 ? 0 : std::size_t(current[0]);
-    return DesktopWorkArea(areas, desktop);
+    // Some window managers publish one area for every desktop.
+    if (const std::optional<ClientArea> area = DesktopWorkArea(areas, desktop))
+    {
+        return area;
+    }
+    return DesktopWorkArea(areas, 0);
 }
 
 } // namespace sorv::platform::window

@@ -48,8 +48,17 @@ OutputInfo FirstShownOutput(Display* display, XRRScreenResources& resources, Win
 // outputs); none when the server does not answer.
 std::optional<ClientArea> FirstMonitorArea(Display* display, Window root);
 
+// The root window's properties that say where the desktop's panels leave
+// room, interned once.
+struct WorkAreaAtoms
+{
+    Atom workArea = 0;
+    Atom currentDesktop = 0;
+};
+WorkAreaAtoms InternWorkAreaAtoms(Display* display);
+
 // The current desktop's work area as the window manager publishes it, for
 // the whole screen; none when it publishes none.
-std::optional<ClientArea> PublishedWorkArea(Display* display, Window root);
+std::optional<ClientArea> PublishedWorkArea(Display* display, Window root, const WorkAreaAtoms& atoms);
 
 } // namespace sorv::platform::window

@@ -53,8 +53,11 @@ bool X11ScreenWatch::start(void* sdlWindow)
         XCloseDisplay(display);
         return false;
     }
+    const WorkAreaAtoms atoms = InternWorkAreaAtoms(display);
     m_display = display;
     m_eventBase = eventBase;
+    m_workAreaAtom = atoms.workArea;
+    m_currentDesktopAtom = atoms.currentDesktop;
     m_monitor = monitor;
     return true;
 }
@@ -113,7 +116,8 @@ std::optional<ClientArea> X11ScreenWatch::workArea() const
     {
         return std::nullopt;
     }
-    return WorkAreaOn(*m_monitor, PublishedWorkArea(display, DefaultRootWindow(display)));
+    return WorkAreaOn(*m_monitor, PublishedWorkArea(display, DefaultRootWindow(display),
+                                                    {Atom(m_workAreaAtom), Atom(m_currentDesktopAtom)}));
 }
 
 } // namespace sorv::platform::window

@@ -42,6 +42,9 @@ private:
     // The watch's own connection, once started.
     void* m_display = nullptr;
     int m_eventBase = 0;
+    // The work area's atoms, in the server's ids.
+    unsigned long m_workAreaAtom = 0;
+    unsigned long m_currentDesktopAtom = 0;
     std::optional<ClientArea> m_monitor;
 };
 
