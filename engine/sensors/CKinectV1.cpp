@@ -307,10 +307,8 @@ bool CKinectV1::getBodyIndexImage(Image& image, const SensorColorMap<uint8>& toC
 
 bool CKinectV1::getBodies(KinectV1Bodies& bodies)
 {
-    if (!m_started)
-    {
-        return false;
-    }
+    // Both slots are absent while stopped, so a caller's old bodies are
+    // never left in place.
     bodies = m_bodies;
     m_newBodies = false;
     return true;

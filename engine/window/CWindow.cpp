@@ -95,11 +95,12 @@ void CWindow::setDefaults()
     const pw::DisplayInfo display = m_native->backend().display();
     m_state = WindowState{};
     m_state.screenSize = {display.width, display.height};
+    m_state.screenPos = {display.x, display.y};
     m_state.dpiScale = display.dpiScale;
     // The frame is known once the window exists; until then there is none.
     m_state.windowSize = m_state.clientSize;
-    m_state.windowPos = {(m_state.screenSize.x - m_state.windowSize.x) / 2,
-                         (m_state.screenSize.y - m_state.windowSize.y) / 2};
+    m_state.windowPos = {m_state.screenPos.x + (m_state.screenSize.x - m_state.windowSize.x) / 2,
+                         m_state.screenPos.y + (m_state.screenSize.y - m_state.windowSize.y) / 2};
 }
 
 bool CWindow::createWindow()
@@ -170,6 +171,7 @@ bool CWindow::refreshState(bool resized)
     m_state.minimized = snapshot.flags.minimized;
     m_state.maximized = snapshot.flags.maximized;
     m_state.screenSize = {snapshot.display.width, snapshot.display.height};
+    m_state.screenPos = {snapshot.display.x, snapshot.display.y};
     m_state.focused = snapshot.flags.focused;
     m_state.windowPos = {snapshot.client.x - snapshot.borders.left, snapshot.client.y - snapshot.borders.top};
 
@@ -201,7 +203,7 @@ int32 CWindow::updateTaskbar()
 {
     const pw::DisplayInfo display = m_native->snapshot().display;
     const Rect workArea(display.usable.x, display.usable.y, display.usable.width, display.usable.height);
-    const Taskbar taskbar = TaskbarOf({display.width, display.height}, workArea);
+    const Taskbar taskbar = TaskbarOf({display.x, display.y, display.width, display.height}, workArea);
     m_state.taskbarRect = taskbar.rect;
     m_state.taskbarEdge = taskbar.edge;
     return taskbar.edge;

@@ -66,6 +66,7 @@ public:
     virtual bool getBodyIndexImage(Image& image, const SensorColorMap<uint8>& toColor) = 0;
 
     virtual bool hasNewBodies() const = 0;
+    // Both slots, absent ones too, whether or not the sensor runs: always true.
     virtual bool getBodies(KinectV1Bodies& bodies) = 0;
 
     virtual int32 getElevationAngle() = 0;

@@ -17,13 +17,14 @@ struct Taskbar
 };
 
 // The desktop's panel is the strip that the work area leaves free of the
-// screen; with none the rectangle is empty. The edge is worked out from the
-// rectangle alone: a strip narrower than the screen stands on the left or
-// the right, any other on the top or the bottom.
-Taskbar TaskbarOf(const Size& screen, const Rect& workArea);
+// screen, both on the desktop's coordinates; with none the rectangle is
+// empty. The edge is worked out from the rectangle alone: a strip narrower
+// than the screen stands on the left or the right, any other on the top or
+// the bottom.
+Taskbar TaskbarOf(const Rect& screen, const Rect& workArea);
 
-// The outer top-left that centres the window beside the taskbar, never above
-// or left of the screen's corner.
+// The outer top-left that centres the window on the screen beside the
+// taskbar, never above or left of the screen's corner.
 Point CenteredInWorkArea(const WindowState& state);
 
 } // namespace sorv

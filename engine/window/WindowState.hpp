@@ -15,7 +15,10 @@ struct WindowState
     Size clientSize{640, 480};
     // The outer size, frame and caption included.
     Size windowSize{640, 480};
+    // The primary monitor's size, and its top-left corner on the desktop,
+    // which puts several monitors together and need not start there.
     Size screenSize;
+    Point screenPos;
     double dpiScale = 1.0;
     // The outer top-left corner on the screen.
     Point windowPos;

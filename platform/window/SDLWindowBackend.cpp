@@ -123,7 +123,7 @@ public:
         // Only files are taken from drops; a window accepts them while
         // file drops are on.
         SDL_EventState(SDL_DROPTEXT, SDL_DISABLE);
-        // Without it the screen is SDL's desktop mode.
+        // Without it the screen is SDL's display as it found it.
         m_screenWatch.start(m_window);
         return true;
     }
@@ -384,27 +384,26 @@ public:
     {
         DisplayInfo info;
         const int index = m_window ? std::max(SDL_GetWindowDisplayIndex(m_window), 0) : 0;
-        // SDL's desktop mode is the one it found at start-up.
-        SDL_DisplayMode desktop;
-        const bool hasDesktop = SDL_GetDesktopDisplayMode(index, &desktop) == 0;
-        if (const std::optional<ScreenSize> screen = m_screenWatch.size())
-        {
-            info.width = screen->width;
-            info.height = screen->height;
-        }
-        else if (hasDesktop)
-        {
-            info.width = desktop.w;
-            info.height = desktop.h;
-        }
-        info.usable = {0, 0, info.width, info.height};
-        // SDL bounds the panels' room by that start-up mode: at another
-        // size the room is not known.
+        SDL_Rect bounds;
         SDL_Rect usable;
-        if (hasDesktop && desktop.w == info.width && desktop.h == info.height &&
-            SDL_GetDisplayUsableBounds(index, &usable) == 0)
+        if (const std::optional<ClientArea> monitor = m_screenWatch.monitor())
         {
-            info.usable = {usable.x, usable.y, usable.w, usable.h};
+            info.x = monitor->x;
+            info.y = monitor->y;
+            info.width = monitor->width;
+            info.height = monitor->height;
+            info.usable = m_screenWatch.workArea().value_or(*monitor);
+        }
+        // SDL lists the primary first, with the modes it found at start-up.
+        else if (SDL_GetDisplayBounds(0, &bounds) == 0)
+        {
+            info.x = bounds.x;
+            info.y = bounds.y;
+            info.width = bounds.w;
+            info.height = bounds.h;
+            info.usable = SDL_GetDisplayUsableBounds(0, &usable) == 0
+                              ? ClientArea{usable.x, usable.y, usable.w, usable.h}
+                              : ClientArea{bounds.x, bounds.y, bounds.w, bounds.h};
         }
         float diagonal = 0.0f;
         float horizontal = 0.0f;

@@ -50,11 +50,15 @@ enum class CursorShape
     Hidden,
 };
 
+// The primary monitor (the screen the window starts on), on the desktop's
+// coordinates, which put the screen of several monitors together.
 struct DisplayInfo
 {
+    std::int32_t x = 0;
+    std::int32_t y = 0;
     std::int32_t width = 0;
     std::int32_t height = 0;
-    // The part of the screen that panels and docks leave free.
+    // The part of the monitor that panels and docks leave free.
     ClientArea usable;
     // The display's pixels per inch over 96; 1.0 when the display does not say.
     double dpiScale = 1.0;

@@ -8,27 +8,10 @@
 #include <X11/extensions/Xrandr.h>
 
 #include <algorithm>
-#include <memory>
 
 namespace sorv::platform::window {
 
 namespace {
-
-struct ResourcesFree
-{
-    void operator()(XRRScreenResources* r) const { XRRFreeScreenResources(r); }
-};
-struct OutputFree
-{
-    void operator()(XRROutputInfo* o) const { XRRFreeOutputInfo(o); }
-};
-struct CrtcFree
-{
-    void operator()(XRRCrtcInfo* c) const { XRRFreeCrtcInfo(c); }
-};
-using Resources = std::unique_ptr<XRRScreenResources, ResourcesFree>;
-using OutputInfo = std::unique_ptr<XRROutputInfo, OutputFree>;
-using CrtcInfo = std::unique_ptr<XRRCrtcInfo, CrtcFree>;
 
 const XRRModeInfo* FindMode(const XRRScreenResources& resources, RRMode id)
 {
@@ -174,22 +157,12 @@ bool X11DisplayModes::set(void* sdlWindow, std::int32_t width, std::int32_t heig
     {
         return false;
     }
-    const RROutput primary = XRRGetOutputPrimary(display, screen.root);
-    std::vector<DisplayOutput> outputs;
-    std::vector<OutputInfo> infos;
-    for (int i = 0; i < resources->noutput; ++i)
-    {
-        OutputInfo info(XRRGetOutputInfo(display, resources.get(), resources->outputs[i]));
-        outputs.push_back(
-            {info && info->connection == RR_Connected, info && info->crtc != 0, resources->outputs[i] == primary});
-        infos.push_back(std::move(info));
-    }
-    const std::optional<std::size_t> chosen = ChooseDisplayOutput(outputs);
+    const OutputInfo chosen = FirstShownOutput(display, *resources, screen.root);
     if (!chosen)
     {
         return false;
     }
-    const XRROutputInfo& output = *infos[*chosen];
+    const XRROutputInfo& output = *chosen;
     CrtcInfo crtc(XRRGetCrtcInfo(display, resources.get(), output.crtc));
     if (!crtc)
     {

@@ -2,6 +2,7 @@
 // clash with names elsewhere.
 #include "platform/window/X11ScreenWatch.hpp"
 
+#include "platform/window/WorkArea.hpp"
 #include "platform/window/X11Screen.hpp"
 
 #include <X11/Xlib.h>
@@ -41,18 +42,23 @@ bool X11ScreenWatch::start(void* sdlWindow)
         return false;
     }
     const Window root = DefaultRootWindow(display);
-    XRRSelectInput(display, root, RRScreenChangeNotifyMask);
-    // Asked after the selection, so that every later change comes as an
+    // A mode set on a CRTC alone, a monitor plugged in or out and a new
+    // primary each come as a screen change, and with the finer events.
+    XRRSelectInput(display, root, RRScreenChangeNotifyMask | RRCrtcChangeNotifyMask | RROutputChangeNotifyMask);
+    // Read after the selection, so that every later change comes as an
     // event.
-    const std::optional<ScreenSize> size = RootWindowSize(display, root);
-    if (!size)
+    const std::optional<ClientArea> monitor = FirstMonitorArea(display, root);
+    if (!monitor)
     {
         XCloseDisplay(display);
         return false;
     }
+    const WorkAreaAtoms atoms = InternWorkAreaAtoms(display);
     m_display = display;
     m_eventBase = eventBase;
-    m_size = size;
+    m_workAreaAtom = atoms.workArea;
+    m_currentDesktopAtom = atoms.currentDesktop;
+    m_monitor = monitor;
     return true;
 }
 
@@ -75,19 +81,21 @@ bool X11ScreenWatch::takeChanges()
             XRRUpdateConfiguration(&event);
             changes = true;
         }
+        changes = changes || event.type == m_eventBase + RRNotify;
     }
     if (!changes)
     {
         return false;
     }
-    // The last of a switch's steps is the screen as it is.
-    const int number = DefaultScreen(display);
-    const ScreenSize size{DisplayWidth(display, number), DisplayHeight(display, number)};
-    if (size == m_size)
+    // Read once the events are taken: the last of a switch's steps is the
+    // screen as it is. Events that come in with the replies wait for the
+    // next turn.
+    const std::optional<ClientArea> monitor = FirstMonitorArea(display, DefaultRootWindow(display));
+    if (!monitor || monitor == m_monitor)
     {
         return false;
     }
-    m_size = size;
+    m_monitor = monitor;
     return true;
 }
 
@@ -99,6 +107,17 @@ bool X11ScreenWatch::catchUp()
     }
     XSync(static_cast<Display*>(m_display), False);
     return takeChanges();
+}
+
+std::optional<ClientArea> X11ScreenWatch::workArea() const
+{
+    auto* display = static_cast<Display*>(m_display);
+    if (!display || !m_monitor)
+    {
+        return std::nullopt;
+    }
+    return WorkAreaOn(*m_monitor, PublishedWorkArea(display, DefaultRootWindow(display),
+                                                    {Atom(m_workAreaAtom), Atom(m_currentDesktopAtom)}));
 }
 
 } // namespace sorv::platform::window

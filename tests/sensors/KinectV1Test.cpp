@@ -490,7 +490,9 @@ TEST_F(KinectV1Test, WithoutARuntimeEveryOperationIsEmptyAndSilent)
         EXPECT_FALSE(k.getDepthTexture(texture, red));
         EXPECT_FALSE(k.getBodyIndexImage(image, red));
         EXPECT_FALSE(k.getBodyIndexTexture(texture, red));
-        EXPECT_FALSE(k.getBodies(bodies));
+        bodies = {KinectV1Body{}, KinectV1Body{}};
+        EXPECT_TRUE(k.getBodies(bodies)) << "the slots are given whatever the sensor";
+        EXPECT_FALSE(bodies[0].hasValue() || bodies[1].hasValue());
         EXPECT_TRUE(k.getDepthBuffer().isEmpty());
         EXPECT_TRUE(k.getBodyIndexBuffer().isEmpty());
         EXPECT_EQ(k.getElevationAngle(), 0);

@@ -1,5 +1,6 @@
 #include "platform/window/testing/ScreenModes.hpp"
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/Xrandr.h>
 
@@ -95,6 +96,61 @@ bool ScreenModes::switchTo(int width, int height)
     XRRFreeScreenConfigInfo(config);
     XSync(display, False);
     return switched;
+}
+
+bool ScreenModes::placeMonitor(int x, int y, int width, int height)
+{
+    Display* display = DisplayOf(m_display);
+    if (!display)
+    {
+        return false;
+    }
+    const Window root = DefaultRootWindow(display);
+    XRRScreenResources* resources = XRRGetScreenResourcesCurrent(display, root);
+    if (!resources)
+    {
+        return false;
+    }
+    bool placed = false;
+    XRROutputInfo* output =
+        resources->noutput > 0 ? XRRGetOutputInfo(display, resources, resources->outputs[0]) : nullptr;
+    if (output && output->crtc != 0)
+    {
+        for (int i = 0; i < output->nmode && !placed; ++i)
+        {
+            for (int m = 0; m < resources->nmode; ++m)
+            {
+                const XRRModeInfo& mode = resources->modes[m];
+                if (mode.id == output->modes[i] && int(mode.width) == width && int(mode.height) == height)
+                {
+                    RROutput shown = resources->outputs[0];
+                    placed = XRRSetCrtcConfig(display, resources, output->crtc, CurrentTime, x, y, mode.id, RR_Rotate_0,
+                                              &shown, 1) == RRSetConfigSuccess;
+                    break;
+                }
+            }
+        }
+    }
+    if (output)
+    {
+        XRRFreeOutputInfo(output);
+    }
+    XRRFreeScreenResources(resources);
+    XSync(display, False);
+    return placed;
+}
+
+void ScreenModes::publishWorkArea(int x, int y, int width, int height)
+{
+    Display* display = DisplayOf(m_display);
+    if (!display)
+    {
+        return;
+    }
+    const long area[] = {x, y, width, height};
+    XChangeProperty(display, DefaultRootWindow(display), XInternAtom(display, "_NET_WORKAREA", False), XA_CARDINAL, 32,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(area), 4);
+    XSync(display, False);
 }
 
 void ScreenModes::rootSize(int& width, int& height) const
