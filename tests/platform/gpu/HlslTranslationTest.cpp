@@ -51,25 +51,29 @@ TEST_F(HlslTranslationTest, RegistersBecomeSlotsUnderNamesOfTheirStage)
 cbuffer Colors : register(b3) { float4 tint; };
 Texture2D albedo : register(t2);
 Texture2D mask : register(t5);
+SamplerState pointSampler : register(s0);
 SamplerState linearSampler : register(s1);
 float4 PS(float4 p : SV_Position, float2 uv : TEXCOORD0) : SV_Target1
 {
-    return albedo.Sample(linearSampler, uv) * mask.Load(int3(p.xy, 0)) * tint;
+    return albedo.Sample(linearSampler, uv) * albedo.Sample(pointSampler, uv) * albedo.Load(int3(p.xy, 0)) *
+           mask.Load(int3(p.xy, 0)) * tint;
 }
 )"),
                                          ShaderStage::Pixel);
     ASSERT_EQ(pixel.constantBuffers.size(), 1u);
     EXPECT_EQ(pixel.constantBuffers[0].name, "ps_b3");
     EXPECT_EQ(pixel.constantBuffers[0].slot, 3u);
-    ASSERT_EQ(pixel.textures.size(), 2u);
+    ASSERT_EQ(pixel.textures.size(), 4u);
     std::vector<std::tuple<std::string, std::uint32_t, std::uint32_t>> textures;
     for (const auto& texture : pixel.textures)
     {
         textures.emplace_back(texture.name, texture.textureSlot, texture.samplerSlot);
     }
-    // A texture read without a sampler pairs with s 0.
-    EXPECT_THAT(textures,
-                ::testing::UnorderedElementsAre(std::tuple{"ps_t2_s1", 2u, 1u}, std::tuple{"ps_t5_s0", 5u, 0u}));
+    // Each read of a texture has a name of its own: through each sampler,
+    // and without one (bound beside s0, whose state such reads ignore).
+    EXPECT_THAT(textures, ::testing::UnorderedElementsAre(
+                              std::tuple{"ps_t2_s1", 2u, 1u}, std::tuple{"ps_t2_s0", 2u, 0u},
+                              std::tuple{"ps_t2_unsampled", 2u, 0u}, std::tuple{"ps_t5_unsampled", 5u, 0u}));
     EXPECT_EQ(pixel.colorOutputs, 2u);
 
     const ShaderReflection vertex = taken(compile(ShaderStage::Vertex, R"(
