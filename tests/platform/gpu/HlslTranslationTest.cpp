@@ -1,12 +1,17 @@
 // HLSL through the translator of this build: registers become the layer's
 // slots and names, what the layer cannot bind is refused by name, input
-// semantics and constant-buffer offsets come out as Direct3D has them, and
-// what compiles the recording device takes.
+// semantics and constant-buffer offsets come out as Direct3D has them,
+// includes are found as Windows authors name them, and what compiles the
+// recording device takes.
 #include "platform/gpu/RecordingBackend.hpp"
 #include "platform/gpu/ShaderTranslator.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
 
 namespace sorv::platform::gpu {
 namespace {
@@ -18,13 +23,14 @@ constexpr FeatureLevel DeviceLevels[] = {FeatureLevel::Level_11_0};
 class HlslTranslationTest : public ::testing::Test
 {
 protected:
-    ShaderTranslator::Answer compile(ShaderStage stage, std::string_view source, std::uint32_t flags = 0x48800)
+    ShaderTranslator::Answer compile(ShaderStage stage, std::string_view source, std::uint32_t flags = 0x48800,
+                                     std::string path = "shader.hlsl")
     {
         TranslatorRequest request;
         request.stage = stage;
         request.entryPoint = stage == ShaderStage::Vertex ? "VS" : "PS";
         request.flags = flags;
-        request.path = "shader.hlsl";
+        request.path = std::move(path);
         return translator.translate(request, AsBytes(source));
     }
 
@@ -209,6 +215,40 @@ float4 VS(float4 p : POSITION) : SV_Position { return mul(p, m); }
     const ShaderTranslator::Answer noEntry = compile(ShaderStage::Vertex, "float4 PS() : SV_Target { return 0; }");
     EXPECT_TRUE(noEntry.code.empty());
     EXPECT_FALSE(noEntry.text.empty());
+}
+
+TEST_F(HlslTranslationTest, IncludesFindTheirFilesAsWindowsAuthorsNameThem)
+{
+    namespace fs = std::filesystem;
+    const fs::path root = fs::temp_directory_path() / ("hlsl_includes_" + std::to_string(getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root / "shaders" / "Lib");
+    const auto write = [](const fs::path& path, std::string_view text) { std::ofstream(path) << text; };
+    write(root / "shaders" / "Lib" / "Values.hlsli", "static const float4 value = float4(0.25, 0.5, 0.75, 1);\n");
+    write(root / "shaders" / "Top.hlsli", "static const float4 value = float4(1, 0.5, 0.25, 1);\n");
+    // Not beside it: the quoted name falls to the compiled file's folder.
+    write(root / "shaders" / "Lib" / "Nested.hlsli", "#include \"Top.hlsli\"\n");
+    struct Case
+    {
+        const char* line;
+        bool found;
+    };
+    const Case cases[] = {
+        {"#include \"Lib/Values.hlsli\"", true}, {"#include \"Lib\\Values.hlsli\"", true},
+        {"#include \"lib/VALUES.hlsli\"", true}, {"#include <Lib\\values.HLSLI>", true},
+        {"#include \"Lib/Nested.hlsli\"", true}, {"#include \"Lib/Absent.hlsli\"", false},
+        {"#include <Values.hlsli>", false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.line);
+        const std::string source =
+            std::string(c.line) + "\nfloat4 PS(float4 p : SV_Position) : SV_Target { return value; }\n";
+        const ShaderTranslator::Answer answer =
+            compile(ShaderStage::Pixel, source, 0x48800, (root / "shaders" / "main.hlsl").string());
+        EXPECT_EQ(!answer.code.empty(), c.found) << answer.text;
+    }
+    fs::remove_all(root);
 }
 
 } // namespace
