@@ -155,9 +155,10 @@ void CD3D11Shader::setBuiltinPS(uint32 index)
 void CD3D11Shader::setConstantBuffer(uint32 stage, uint32 slot, const ConstantBufferBase& buffer)
 {
     gpu::DeviceContext* context = m_device ? m_device->getContext() : nullptr;
+    // A buffer whose size was never set binds nothing: the slot is emptied,
+    // so no earlier buffer is read in its place.
     const std::shared_ptr<gpu::Buffer> gpuBuffer = buffer.getBuffer();
-    // A buffer whose size was never set has nothing to bind.
-    if (context == nullptr || !gpuBuffer)
+    if (context == nullptr)
     {
         return;
     }

@@ -1,6 +1,7 @@
 #include "engine/graphics/ShaderTable.hpp"
 
 #include "engine/core/Logger.hpp"
+#include "platform/gpu/ShaderCode.hpp"
 
 namespace sorv {
 
@@ -84,7 +85,12 @@ template <class Stage> std::shared_ptr<typename Stage::Object> ShaderTable<Stage
     // written once per run, whichever shader fails.
     if (device != nullptr && !data.source.isEmpty() && !data.failureNamed)
     {
-        if (const std::string why = device->bytecodeFailure(code, Stage::GpuStage); !why.empty())
+        std::string why = device->bytecodeFailure(code, Stage::GpuStage);
+        if (why.empty())
+        {
+            why = platform::gpu::ShaderCodeFault(code, Stage::GpuStage);
+        }
+        if (!why.empty())
         {
             Logger::Write(LogLevel::Fail,
                           String(Stage::Name) + u" \"" + data.source + u"\": " + FromUTF8(why).trimmed());

@@ -100,28 +100,48 @@ public:
         {
             return outputs(t[1]);
         }
-        return false;
+        return refuse("is no reflection line this layer knows");
     }
 
-    std::optional<ShaderReflection> finish() const
+    const std::string& fault() const { return m_fault; }
+
+    std::optional<ShaderReflection> finish()
     {
-        if (!m_hasStage || (m_reflection.stage == ShaderStage::Vertex && m_hasOutputs))
+        if (!m_hasStage)
         {
+            m_fault = "no line names the stage";
+            return std::nullopt;
+        }
+        if (m_reflection.stage == ShaderStage::Vertex && m_hasOutputs)
+        {
+            m_fault = "a vertex shader names colour outputs";
             return std::nullopt;
         }
         if (m_reflection.stage == ShaderStage::Pixel && !m_reflection.inputs.empty())
         {
+            m_fault = "a pixel shader names the vertex input " + m_reflection.inputs.front().semantic +
+                      std::to_string(m_reflection.inputs.front().semanticIndex);
             return std::nullopt;
         }
         return m_reflection;
     }
 
 private:
+    bool refuse(std::string why)
+    {
+        m_fault = std::move(why);
+        return false;
+    }
+
     bool stage(std::string_view name)
     {
-        if (m_hasStage || (name != "vertex" && name != "pixel"))
+        if (m_hasStage)
         {
-            return false;
+            return refuse("names the stage a second time");
+        }
+        if (name != "vertex" && name != "pixel")
+        {
+            return refuse("names no stage this layer knows");
         }
         m_hasStage = true;
         m_reflection.stage = name == "vertex" ? ShaderStage::Vertex : ShaderStage::Pixel;
@@ -131,15 +151,25 @@ private:
     bool constantBuffer(std::string_view name, std::string_view slotText)
     {
         const auto slot = Number(slotText, MaxConstantBufferSlots);
-        if (!IsName(name) || !slot)
+        if (!IsName(name))
         {
-            return false;
+            return refuse("names no uniform block this layer can bind");
+        }
+        if (!slot)
+        {
+            return refuse("gives the constant buffer " + std::string(name) + " no slot from b0 to b" +
+                          std::to_string(MaxConstantBufferSlots - 1));
         }
         for (const auto& existing : m_reflection.constantBuffers)
         {
-            if (existing.name == name || existing.slot == *slot)
+            if (existing.name == name)
             {
-                return false;
+                return refuse("names the constant buffer " + std::string(name) + " a second time");
+            }
+            if (existing.slot == *slot)
+            {
+                return refuse("puts " + std::string(name) + " in b" + std::to_string(*slot) + ", which " +
+                              existing.name + " holds");
             }
         }
         m_reflection.constantBuffers.push_back({std::string(name), *slot});
@@ -150,15 +180,21 @@ private:
     {
         const auto textureSlot = Number(textureText, MaxShaderResourceSlots);
         const auto samplerSlot = Number(samplerText, MaxSamplerSlots);
-        if (!IsName(name) || !textureSlot || !samplerSlot)
+        if (!IsName(name))
         {
-            return false;
+            return refuse("names no sampler uniform this layer can bind");
+        }
+        if (!textureSlot || !samplerSlot)
+        {
+            return refuse("gives the texture " + std::string(name) + " a slot out of t0 to t" +
+                          std::to_string(MaxShaderResourceSlots - 1) + " or s0 to s" +
+                          std::to_string(MaxSamplerSlots - 1));
         }
         for (const auto& existing : m_reflection.textures)
         {
             if (existing.name == name)
             {
-                return false;
+                return refuse("names the texture read " + std::string(name) + " a second time");
             }
         }
         m_reflection.textures.push_back({std::string(name), *textureSlot, *samplerSlot});
@@ -169,16 +205,26 @@ private:
     {
         const auto index = Number(indexText, 1000);
         const auto location = Number(locationText, MaxVertexInputs);
-        if (!IsName(semantic) || !index || !location)
+        if (!IsName(semantic) || !index)
         {
-            return false;
+            return refuse("names no input semantic a layout can");
         }
         std::string upper = Upper(semantic);
+        const std::string named = upper + std::to_string(*index);
+        if (!location)
+        {
+            return refuse("puts the input " + named + " out of v0 to v" + std::to_string(MaxVertexInputs - 1));
+        }
         for (const auto& existing : m_reflection.inputs)
         {
-            if ((existing.semantic == upper && existing.semanticIndex == *index) || existing.location == *location)
+            if (existing.semantic == upper && existing.semanticIndex == *index)
             {
-                return false;
+                return refuse("names the input " + named + " a second time");
+            }
+            if (existing.location == *location)
+            {
+                return refuse("puts the input " + named + " in v" + std::to_string(*location) + ", which " +
+                              existing.semantic + std::to_string(existing.semanticIndex) + " holds");
             }
         }
         m_reflection.inputs.push_back({std::move(upper), *index, *location});
@@ -190,7 +236,7 @@ private:
         const auto count = Number(countText, 9);
         if (m_hasOutputs || !count)
         {
-            return false;
+            return refuse("gives no count of colour outputs from 0 to 8, or a second one");
         }
         m_hasOutputs = true;
         m_reflection.colorOutputs = *count;
@@ -200,11 +246,10 @@ private:
     ShaderReflection m_reflection;
     bool m_hasStage = false;
     bool m_hasOutputs = false;
+    std::string m_fault;
 };
 
-} // namespace
-
-std::optional<ShaderReflection> ParseShaderReflection(std::string_view code)
+std::optional<ShaderReflection> Parse(std::string_view code, std::string* fault)
 {
     ReflectionParser parser;
     while (!code.empty())
@@ -218,10 +263,59 @@ std::optional<ShaderReflection> ParseShaderReflection(std::string_view code)
         }
         if (line.substr(0, Marker.size()) == Marker && !parser.line(Tokens(line.substr(Marker.size()))))
         {
+            if (fault != nullptr)
+            {
+                *fault = "the line \"" + std::string(line) + "\" " + parser.fault();
+            }
             return std::nullopt;
         }
     }
-    return parser.finish();
+    std::optional<ShaderReflection> reflection = parser.finish();
+    if (!reflection && fault != nullptr)
+    {
+        *fault = parser.fault();
+    }
+    return reflection;
+}
+
+} // namespace
+
+std::optional<ShaderReflection> ParseShaderReflection(std::string_view code)
+{
+    return Parse(code, nullptr);
+}
+
+std::string ShaderReflectionFault(std::string_view code)
+{
+    std::string fault;
+    Parse(code, &fault);
+    return fault;
+}
+
+std::string ShaderCodeFault(std::span<const std::uint8_t> bytes, ShaderStage stage)
+{
+    if (IsDxbc(bytes))
+    {
+        return {};
+    }
+    const bool container = IsShaderContainer(bytes);
+    const std::string_view code = ShaderCodeOf(bytes);
+    const std::string what = container ? "the shader container" : "the code, neither bytecode nor a shader container,";
+    if (const std::string fault = ShaderReflectionFault(code); !fault.empty())
+    {
+        return what + " is malformed: " + fault;
+    }
+    const std::optional<ShaderReflection> reflection = ParseShaderReflection(code);
+    if (reflection->stage != stage)
+    {
+        return what + " holds a " + (reflection->stage == ShaderStage::Vertex ? "vertex" : "pixel") + " shader";
+    }
+    const auto opened = std::count(code.begin(), code.end(), '{');
+    if (opened == 0 || opened != std::count(code.begin(), code.end(), '}'))
+    {
+        return what + " is cut: its GLSL ends inside a block or has none";
+    }
+    return {};
 }
 
 std::string MakeShaderCode(const ShaderReflection& reflection, std::string_view glsl)

@@ -69,6 +69,16 @@ struct ShaderReflection
 // number is out of range, a name repeats or the stage line is missing.
 std::optional<ShaderReflection> ParseShaderReflection(std::string_view code);
 
+// What ParseShaderReflection refuses in the code, naming the line and the
+// resource or input; empty when it takes the code.
+std::string ShaderReflectionFault(std::string_view code);
+
+// Why the bytes cannot be a shader of the stage, for a file's failure line:
+// cut before its magic, a malformed or cut container, or one of the other
+// stage. Empty for SM4/SM5 bytecode (the translator answers for it) and
+// for code whose GLSL only the driver can judge.
+std::string ShaderCodeFault(std::span<const std::uint8_t> bytes, ShaderStage stage);
+
 // The reflection lines followed by the GLSL source: code that the
 // creation functions take.
 std::string MakeShaderCode(const ShaderReflection& reflection, std::string_view glsl);

@@ -83,7 +83,9 @@ struct TranslatorRequest
     // HLSL only.
     std::string entryPoint;
     std::uint32_t flags = 0;
-    // Names the source in messages; #include "..." resolves from its folder.
+    // Names the source in messages; #include "..." resolves from the
+    // including file's folder, then as #include <...> from this one's
+    // folder and the working directory.
     std::string path;
 };
 

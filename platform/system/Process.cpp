@@ -1,5 +1,7 @@
 #include "platform/system/Process.hpp"
 
+#include "platform/system/UserEnvironment.hpp"
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -54,6 +56,15 @@ SpawnResult SpawnDetached(const std::string& program, const std::vector<std::str
         argv.push_back(const_cast<char*>(argument.c_str()));
     }
     argv.push_back(nullptr);
+    // The environment the user gave us, not ours (UserEnvironment.hpp).
+    std::vector<std::string> environment = UserEnvironment();
+    std::vector<char*> envp;
+    envp.reserve(environment.size() + 1);
+    for (std::string& entry : environment)
+    {
+        envp.push_back(entry.data());
+    }
+    envp.push_back(nullptr);
 
     // Two close-on-exec pipes: the middle process reports the program's pid
     // through one; the program itself reports a failed step and errno through
@@ -90,7 +101,7 @@ SpawnResult SpawnDetached(const std::string& program, const std::vector<std::str
         {
             FailChild(statusPipe[1], 1, errno);
         }
-        execv(program.c_str(), argv.data());
+        execve(program.c_str(), argv.data(), envp.data());
         FailChild(statusPipe[1], 2, errno);
     }
 

@@ -19,7 +19,8 @@ struct SpawnResult
 // Runs `program` with `arguments` (argv[1] onwards) in `workingDirectory`.
 // The program inherits only standard input, output and error, and is
 // detached: it never becomes a zombie of this process, whether it is
-// still running or long finished when we exit.
+// still running or long finished when we exit. Its environment is the one
+// the user gave us (UserEnvironment.hpp), without our changes.
 SpawnResult SpawnDetached(const std::string& program, const std::vector<std::string>& arguments,
                           const std::string& workingDirectory);
 

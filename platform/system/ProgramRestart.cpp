@@ -1,5 +1,7 @@
 #include "platform/system/ProgramRestart.hpp"
 
+#include "platform/system/UserEnvironment.hpp"
+
 #include "platform/system/CommandLine.hpp"
 
 #include <dirent.h>
@@ -89,7 +91,10 @@ std::string RestartThisProgram(const std::string& workingDirectory, const std::v
     {
         return "the command line cannot be read";
     }
-    std::vector<std::string> environment = EnvironmentWith(environ, entries);
+    // The user's environment: the new start makes its own choices again.
+    std::vector<std::string> userEnvironment = UserEnvironment();
+    const std::vector<char*> user = NullEnded(userEnvironment);
+    std::vector<std::string> environment = EnvironmentWith(user.data(), entries);
     std::vector<char*> argv = NullEnded(arguments);
     std::vector<char*> envp = NullEnded(environment);
 

@@ -1,7 +1,8 @@
 #pragma once
 // Starting this program again in place of the running one: the same
 // process (its id, its parent, its standard streams), a fresh image of the
-// same executable with the same arguments. For what a process can choose
+// same executable with the same arguments, in the environment the user
+// gave us (UserEnvironment.hpp) with the entries asked for. For what a process can choose
 // only once, before it first loads a library that reads the environment.
 
 #include <string>
@@ -11,8 +12,8 @@ namespace sorv::platform {
 
 // Replaces the running program with a new start of itself in
 // `workingDirectory` (as it stood at the start, so that relative arguments
-// mean what they meant), its environment with `entries` ("NAME=value")
-// added in place of any of the same name. No descriptor but standard input,
+// mean what they meant), the user's environment with `entries`
+// ("NAME=value") added in place of any of the same name. No descriptor but standard input,
 // output and error reaches the new start; every other thread ends with the
 // old image. Returns only when the start could not be made, with errno's
 // text; the descriptors are then close-on-exec.

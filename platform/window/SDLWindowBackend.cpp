@@ -2,6 +2,7 @@
 
 #include "platform/window/VideoDriverRule.hpp"
 #include "platform/window/X11DisplayModes.hpp"
+#include "platform/window/X11ErrorGuard.hpp"
 #include "platform/window/X11ScreenWatch.hpp"
 #include "platform/window/X11Window.hpp"
 
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdio>
 
 namespace sorv::platform::window {
 
@@ -96,6 +98,21 @@ public:
         return true;
     }
 
+    // The window loads the GL driver and asks GLX for a context: a driver
+    // that fails there raises an X error, which makes a failed device
+    // (the device falls through to the CPU renderer), not the end.
+    static SDL_Window* CreateGLWindow(const WindowCreation& creation, Uint32 flags)
+    {
+        X11ErrorGuard guard;
+        SDL_Window* window =
+            SDL_CreateWindow(creation.title.c_str(), creation.x, creation.y, creation.width, creation.height, flags);
+        if (const std::string error = guard.firstError(window); !error.empty())
+        {
+            std::fprintf(stderr, "The window's GL driver failed with the X error %s.\n", error.c_str());
+        }
+        return window;
+    }
+
     std::string videoDriver() const override { return m_driver; }
     std::string startError() const override { return m_startError; }
 
@@ -111,8 +128,7 @@ public:
         Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL;
         flags |= creation.resizable ? SDL_WINDOW_RESIZABLE : 0;
         flags |= creation.bordered ? 0 : SDL_WINDOW_BORDERLESS;
-        m_window =
-            SDL_CreateWindow(creation.title.c_str(), creation.x, creation.y, creation.width, creation.height, flags);
+        m_window = CreateGLWindow(creation, flags);
         if (!m_window)
         {
             return false;

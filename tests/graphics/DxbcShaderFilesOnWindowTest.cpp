@@ -1,9 +1,12 @@
 // SM4 bytecode files on OpenGL: bytecode of the built-in sprite shaders,
 // translated when the device makes them, draws exactly the built-ins'
 // pixels, beside a built-in or an HLSL shader of the other stage, also when
-// a pixel shader declares fewer inputs than its signature lists.
+// a pixel shader declares fewer inputs than its signature lists, and when a
+// pixel shader reads its texture with and without a sampler; a cut
+// container is named with what is wrong.
 #include "support/SpriteShadersOnWindow.hpp"
 
+#include "platform/gpu/ShaderCode.hpp"
 #include "tests/support/DxbcFixtures.hpp"
 
 #include <gtest/gtest.h>
@@ -40,6 +43,51 @@ TEST_F(DxbcShaderFilesOnWindowTest, BytecodeDrawsThePixelsOfTheBuiltInShadersItC
     // Something was drawn: the quad's middle is neither empty nor one colour.
     EXPECT_NE(builtIn[8 * 16 + 8], (Pixel{0, 0, 0, 0}));
     EXPECT_NE(builtIn[4 * 16 + 4], builtIn[11 * 16 + 11]);
+    engine->test.log.clear();
+}
+
+// Pixel shader 2 that also reads the texture without a sampler, its size
+// and its last texel (blue on the sprite's texture): it draws as pixel
+// shader 2 does only when each read finds the texture.
+constexpr const char* TexturePixelShaderReadingSizeAndTexelSource = R"(
+Texture2D texture0 : register(t0);
+SamplerState sampler0 : register(s0);
+float4 PS(float4 position : SV_Position, float2 tex : TEXCOORD0, float4 color : COLOR0) : SV_Target
+{
+    uint width, height;
+    texture0.GetDimensions(width, height);
+    const float4 last = texture0.Load(int3(width - 1, height - 1, 0));
+    return texture0.Sample(sampler0, tex) * color * (width * height * 0.25 * last.b);
+}
+)";
+
+TEST_F(DxbcShaderFilesOnWindowTest, ATextureReadWithAndWithoutASamplerDrawsFromSourceAndBytecode)
+{
+    test::WriteFileBytes(fs::current_path() / "ps_reads.hlsl", TexturePixelShaderReadingSizeAndTexelSource);
+    test::WriteFileBytes(fs::current_path() / "ps_reads.pso", test::DxbcTexturePixelShaderReadingSizeAndTexel());
+    const PixelShader hlslPixelShader(u"ps_reads.hlsl", true);
+    const PixelShader bytecodePixelShader(u"ps_reads.pso", true);
+    ASSERT_FALSE(hlslPixelShader.isEmpty());
+    ASSERT_FALSE(bytecodePixelShader.isEmpty());
+
+    const std::vector<Pixel> builtIn = drawSprite(shaders().getBuiltinVS(0), shaders().getBuiltinPS(2));
+    EXPECT_EQ(drawSprite(shaders().getBuiltinVS(0), hlslPixelShader), builtIn);
+    EXPECT_EQ(drawSprite(shaders().getBuiltinVS(0), bytecodePixelShader), builtIn);
+    EXPECT_NE(builtIn[8 * 16 + 8], (Pixel{0, 0, 0, 0}));
+    engine->test.log.clear();
+}
+
+TEST_F(DxbcShaderFilesOnWindowTest, ACutShaderContainerIsNamedWithWhatIsWrong)
+{
+    // Its reflection lines are whole; its GLSL stops inside main.
+    test::WriteFileBytes(fs::current_path() / "ps_cut.pso",
+                         platform::gpu::PackShaderContainer(
+                             "//! stage pixel\n//! outputs 1\nlayout(location = 0) out vec4 color;\nvoid main()\n{\n"
+                             "    color = vec4("));
+    engine->test.log.clear();
+    EXPECT_TRUE(PixelShader(u"ps_cut.pso", true).isEmpty());
+    EXPECT_TRUE(engine->test.log.contains(
+        LogLevel::Fail, u"PixelShader \"ps_cut.pso\": the shader container is cut: its GLSL ends inside a block"));
     engine->test.log.clear();
 }
 

@@ -128,17 +128,23 @@ TEST_F(DxbcShaderFilesTest, AFileThatMakesNoShaderIsNamedAtFailWithWhyBeforeTheC
         std::u16string line;
         std::vector<std::u16string> creationLines;
     };
-    const std::vector<std::u16string> bytecodeLines = {u"ピクセルシェーダの作成に失敗しました。",
-                                                       u"PixelShader の作成に失敗しました。"};
+    const std::vector<std::u16string> deviceLines = {u"ピクセルシェーダの作成に失敗しました。",
+                                                     u"PixelShader の作成に失敗しました。"};
     const Case cases[] = {
         {"checksum.pso", checksum, u"PixelShader \"checksum.pso\": <anonymous>: E0003: Invalid DXBC checksum.",
-         bytecodeLines},
+         deviceLines},
         {"truncated.pso", truncated,
-         u"PixelShader \"truncated.pso\": <anonymous>: E0006: DXBC chunk 0 has invalid size", bytecodeLines},
+         u"PixelShader \"truncated.pso\": <anonymous>: E0006: DXBC chunk 0 has invalid size", deviceLines},
         {"opcode.pso", opcode,
          u"PixelShader \"opcode.pso\": the bytecode holds an instruction that cannot be read (an unknown "
          u"opcode, or one malformed) (error -4)",
-         bytecodeLines},
+         deviceLines},
+        {"malformed.pso", gpu::PackShaderContainer("//! stage pixel\n//! texture t 0 99\nvoid main() {}\n"),
+         u"PixelShader \"malformed.pso\": the shader container is malformed: the line \"//! texture t 0 99\" "
+         u"gives the texture t a slot out of",
+         deviceLines},
+        {"vertex.pso", gpu::PackShaderContainer("//! stage vertex\nvoid main() {}\n"),
+         u"PixelShader \"vertex.pso\": the shader container holds a vertex shader", deviceLines},
         {"empty.pso", "", u"Shader file \"empty.pso\": the file is empty", {}},
         {"short.pso",
          "DXB",

@@ -394,9 +394,11 @@ TEST_F(ShaderComponentTest, ConstantBuffersBindToTheStageTheFlagNames)
     EXPECT_EQ(bound().vertexStage.constantBuffers[2], buffer.getBuffer());
     EXPECT_EQ(recorder().count(gpu::Call::VsSetConstantBuffers), 2);
 
-    // A buffer without a size has nothing to bind.
-    shaders().setConstantBuffer(1, 3, ConstantBufferBase());
-    EXPECT_EQ(recorder().count(gpu::Call::PsSetConstantBuffers), 1);
+    // A buffer without a size empties the slot: the old buffer is not read
+    // in its place.
+    shaders().setConstantBuffer(1, 2, ConstantBufferBase());
+    EXPECT_FALSE(bound().pixelStage.constantBuffers[2]);
+    EXPECT_EQ(bound().vertexStage.constantBuffers[2], buffer.getBuffer());
 }
 
 } // namespace

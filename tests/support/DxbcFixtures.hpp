@@ -90,6 +90,38 @@ inline std::string DxbcTexturePixelShaderSkippingTexcoord1()
                   {{"SV_Target", 0, 0, 3, 0, XYZW, 0}}, program);
 }
 
+// Pixel shader 2 that also reads t0 without a sampler: its size (resinfo)
+// and its last texel (ld), blue, by which the colour is multiplied. On the
+// 2 x 2 texture of the sprite tests, whose last texel is blue, it draws as
+// pixel shader 2 does.
+inline std::string DxbcTexturePixelShaderReadingSizeAndTexel()
+{
+    using namespace sm4;
+    constexpr std::uint32_t MinusOne = 0xFFFFFFFF, Quarter = 0x3E800000;
+    ProgramWriter program(0);
+    program.dclSampler(0)
+        .dclTexture2D(0)
+        .dclInputPs(1, XY)
+        .dclInputPs(2, XYZW)
+        .dclOutput(0, XYZW)
+        .dclTemps(2)
+        .op(ResInfo, {Dest(Temp, 0, XYZW), Immediate(0, 0, 0, 0), Src(Resource, 0)})
+        .op(FtoI, {Dest(Temp, 1, XY), Src(Temp, 0)})
+        .op(IAdd, {Dest(Temp, 1, XY), Src(Temp, 1), Immediate(MinusOne, MinusOne, 0, 0)})
+        .op(Mov, {Dest(Temp, 1, Z | W), Immediate(0, 0, 0, 0)})
+        .op(Ld, {Dest(Temp, 1, XYZW), Src(Temp, 1), Src(Resource, 0)})
+        .op(Mul, {Dest(Temp, 0, X), Src(Temp, 0, Swizzle(0, 0, 0, 0)), Src(Temp, 0, Swizzle(1, 1, 1, 1))})
+        .op(Mul, {Dest(Temp, 0, X), Src(Temp, 0, Swizzle(0, 0, 0, 0)), Immediate(Quarter, 0, 0, 0)})
+        .op(Mul, {Dest(Temp, 0, X), Src(Temp, 0, Swizzle(0, 0, 0, 0)), Src(Temp, 1, Swizzle(2, 2, 2, 2))})
+        .op(Sample, {Dest(Temp, 1, XYZW), Src(Input, 1, Swizzle(0, 1, 0, 0)), Src(Resource, 0), Bare(Sampler, 0)})
+        .op(Mul, {Dest(Temp, 1, XYZW), Src(Temp, 1), Src(Input, 2)})
+        .op(Mul, {Dest(Output, 0, XYZW), Src(Temp, 1), Src(Temp, 0, Swizzle(0, 0, 0, 0))})
+        .op(Ret);
+    return Shader(
+        {{"SV_Position", 0, PositionName, 3, 0, XYZW, 0}, {"TEXCOORD", 0, 0, 3, 1, XY, XY}, {"COLOR", 0, 0, 3, 2}},
+        {{"SV_Target", 0, 0, 3, 0, XYZW, 0}}, program);
+}
+
 // A pixel shader of 172 bytes that reads r5 after declaring one temporary.
 inline std::string DxbcReadingAnUndeclaredTemporary()
 {

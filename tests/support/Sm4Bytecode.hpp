@@ -185,9 +185,13 @@ enum OperandType : std::uint32_t
 enum Opcode : std::uint32_t
 {
     Add = 0,
+    FtoI = 27,
+    IAdd = 30,
+    Ld = 45,
     Mad = 50,
     Mov = 54,
     Mul = 56,
+    ResInfo = 61,
     Ret = 62,
     Sample = 69,
     DclResource = 88,
@@ -245,6 +249,12 @@ inline Operand Src(std::uint32_t type, std::uint32_t index, std::uint32_t swizzl
 inline Operand ConstantVector(std::uint32_t slot, std::uint32_t vector, std::uint32_t swizzle = Identity)
 {
     return {{OperandToken(ConstantBuffer, 2, swizzle, 2) | 1u << 2, slot, vector}};
+}
+
+// An immediate of four 32-bit words, l(x, y, z, w).
+inline Operand Immediate(std::uint32_t x, std::uint32_t y, std::uint32_t z, std::uint32_t w)
+{
+    return {{OperandToken(Immediate32, 2, 0, 0), x, y, z, w}};
 }
 
 // A sampler or a register of no components (s, in instructions and declarations).

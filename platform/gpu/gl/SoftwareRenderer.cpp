@@ -2,6 +2,7 @@
 
 #include "platform/system/DynamicLibrary.hpp"
 #include "platform/system/ProgramRestart.hpp"
+#include "platform/system/UserEnvironment.hpp"
 
 #include <atomic>
 #include <cstdlib>
@@ -29,6 +30,11 @@ bool PreferSoftwareRenderer()
     {
         return false;
     }
+    // The start's mark is gone before the user's environment is kept.
+    StartedAgainForSoftwareRenderer();
+    RememberUserEnvironment();
+    // A driver named for Mesa's loader would stand in for llvmpipe.
+    unsetenv("MESA_LOADER_DRIVER_OVERRIDE");
     setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
     setenv("GALLIUM_DRIVER", "llvmpipe", 1);
     setenv("__GLX_VENDOR_LIBRARY_NAME", "mesa", 1);

@@ -11,9 +11,11 @@
 namespace sorv::platform::gpu {
 
 // Sets LIBGL_ALWAYS_SOFTWARE, GALLIUM_DRIVER=llvmpipe (whatever driver the
-// environment named) and the GLX vendor "mesa" when Mesa's GLX library
-// (libGLX_mesa.so.0) opens; false, with nothing set, when it does not (a
-// WARP device then finds no CPU renderer).
+// environment named, MESA_LOADER_DRIVER_OVERRIDE taken out) and the GLX
+// vendor "mesa" when Mesa's GLX library (libGLX_mesa.so.0) opens; false,
+// with nothing set, when it does not (a WARP device then finds no CPU
+// renderer). The user's environment is kept first: the choice is for this
+// process only, not for the programs it starts.
 bool PreferSoftwareRenderer();
 
 // Whether PreferSoftwareRenderer has set the choice in this process.

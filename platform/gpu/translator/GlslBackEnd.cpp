@@ -286,12 +286,16 @@ struct Emitter
         {
             const std::uint32_t texture =
                 spvc_compiler_get_decoration(compiler, pair.image_id, SpvDecorationBinding) - TextureBindingShift;
+            // A read without a sampler (Load, GetDimensions) has a name of
+            // its own beside the texture's sampled reads; s0's state is
+            // bound to it, which such reads ignore.
+            const bool unsampled = pair.sampler_id == dummy;
             const std::uint32_t sampler =
-                pair.sampler_id == dummy
-                    ? 0
-                    : spvc_compiler_get_decoration(compiler, pair.sampler_id, SpvDecorationBinding) -
-                          SamplerBindingShift;
-            const std::string name = prefix() + "t" + std::to_string(texture) + "_s" + std::to_string(sampler);
+                unsampled ? 0
+                          : spvc_compiler_get_decoration(compiler, pair.sampler_id, SpvDecorationBinding) -
+                                SamplerBindingShift;
+            const std::string name = prefix() + "t" + std::to_string(texture) +
+                                     (unsampled ? std::string("_unsampled") : "_s" + std::to_string(sampler));
             spvc_compiler_set_name(compiler, pair.combined_id, name.c_str());
             spvc_compiler_unset_decoration(compiler, pair.combined_id, SpvDecorationBinding);
             spvc_compiler_unset_decoration(compiler, pair.combined_id, SpvDecorationDescriptorSet);
@@ -447,9 +451,9 @@ Translation Emit(const SpirvModule& module, ShaderStage stage, std::uint32_t& re
     }
     const std::string code = MakeShaderCode(emitter.reflection, WrapFlattened(glsl, emitter.flattened));
     // What the layer would refuse is refused here, with a reason.
-    if (!ParseShaderReflection(code))
+    if (const std::string fault = ShaderReflectionFault(code); !fault.empty())
     {
-        return {{}, "the shader's resources or inputs cannot be stated for this layer"};
+        return {{}, "the shader's resources or inputs cannot be stated for this layer: " + fault};
     }
     return {PackShaderContainer(code), {}};
 }

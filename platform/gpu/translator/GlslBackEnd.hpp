@@ -4,8 +4,9 @@
 // "ps_b<n>" (GL would merge same-named blocks of the two stages); one whose
 // members std140 cannot place is read as vec4 rows, its integers retyped
 // as floats first (SpirvBlockRetyping.hpp). Each
-// texture and sampler pair one sampler "vs_t<t>_s<s>" (a texture read
-// without one pairs with s 0). Registers outside the layer's slots, other
+// texture and sampler pair one sampler "vs_t<t>_s<s>", and a texture's
+// reads without a sampler (Load, GetDimensions) one "vs_t<t>_unsampled",
+// bound beside s 0. Registers outside the layer's slots, other
 // spaces than 0, and resources it cannot bind (UAVs) fail by name, and so
 // does a module of the other stage.
 

@@ -1,12 +1,15 @@
 #include "platform/gpu/translator/HlslFrontEnd.hpp"
 
 #include "platform/gpu/translator/GlslangHeaders.hpp"
+#include "platform/gpu/translator/IncludeLookup.hpp"
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <mutex>
+#include <span>
+#include <vector>
 
 namespace sorv::platform::gpu::translator {
 
@@ -22,24 +25,26 @@ constexpr std::uint32_t WarningsAreErrors = 1u << 18;
 
 constexpr std::size_t MaxIncludeDepth = 32;
 
-// #include "..." from the folder of the file that says it.
+// #include "..." from the folder of the file that says it, then as
+// #include <...>: from the folder of the file compiled, then the working
+// directory (IncludeLookup.hpp says how a name is matched).
 class FolderIncluder : public glslang::TShader::Includer
 {
 public:
+    explicit FolderIncluder(const std::string& sourcePath)
+        : m_includePaths{fs::path(sourcePath).parent_path(), fs::path(".")}
+    {
+    }
+
     IncludeResult* includeLocal(const char* headerName, const char* includerName, size_t depth) override
     {
-        if (depth > MaxIncludeDepth)
-        {
-            return nullptr;
-        }
-        const fs::path path = fs::path(includerName).parent_path() / headerName;
-        std::ifstream file(path, std::ios::binary);
-        if (!file)
-        {
-            return nullptr;
-        }
-        auto* text = new std::string(std::istreambuf_iterator<char>(file), {});
-        return new IncludeResult(path.string(), text->data(), text->size(), text);
+        const fs::path folders[] = {fs::path(includerName).parent_path()};
+        return include(headerName, folders, depth);
+    }
+
+    IncludeResult* includeSystem(const char* headerName, const char*, size_t depth) override
+    {
+        return include(headerName, m_includePaths, depth);
     }
 
     void releaseInclude(IncludeResult* result) override
@@ -50,6 +55,29 @@ public:
             delete result;
         }
     }
+
+private:
+    static IncludeResult* include(const char* headerName, std::span<const fs::path> folders, size_t depth)
+    {
+        if (depth > MaxIncludeDepth)
+        {
+            return nullptr;
+        }
+        const std::optional<fs::path> path = FindInclude(headerName, folders);
+        std::ifstream file;
+        if (path)
+        {
+            file.open(*path, std::ios::binary);
+        }
+        if (!file)
+        {
+            return nullptr;
+        }
+        auto* text = new std::string(std::istreambuf_iterator<char>(file), {});
+        return new IncludeResult(path->string(), text->data(), text->size(), text);
+    }
+
+    std::vector<fs::path> m_includePaths;
 };
 
 // The uniform blocks of the program whose members have offsets of the
@@ -125,7 +153,7 @@ SpirvModule CompileHlslToSpirv(const TranslatorRequest& request, std::string_vie
         messages = static_cast<EShMessages>(messages | EShMsgHlslDX9Compatible);
     }
     SpirvModule module;
-    FolderIncluder includer;
+    FolderIncluder includer(request.path);
     if (!shader.parse(GetDefaultResources(), 100, false, messages, includer))
     {
         module.text = shader.getInfoLog();

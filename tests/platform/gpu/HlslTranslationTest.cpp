@@ -1,12 +1,17 @@
 // HLSL through the translator of this build: registers become the layer's
 // slots and names, what the layer cannot bind is refused by name, input
-// semantics and constant-buffer offsets come out as Direct3D has them, and
-// what compiles the recording device takes.
+// semantics and constant-buffer offsets come out as Direct3D has them,
+// includes are found as Windows authors name them, and what compiles the
+// recording device takes.
 #include "platform/gpu/RecordingBackend.hpp"
 #include "platform/gpu/ShaderTranslator.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
 
 namespace sorv::platform::gpu {
 namespace {
@@ -18,13 +23,14 @@ constexpr FeatureLevel DeviceLevels[] = {FeatureLevel::Level_11_0};
 class HlslTranslationTest : public ::testing::Test
 {
 protected:
-    ShaderTranslator::Answer compile(ShaderStage stage, std::string_view source, std::uint32_t flags = 0x48800)
+    ShaderTranslator::Answer compile(ShaderStage stage, std::string_view source, std::uint32_t flags = 0x48800,
+                                     std::string path = "shader.hlsl")
     {
         TranslatorRequest request;
         request.stage = stage;
         request.entryPoint = stage == ShaderStage::Vertex ? "VS" : "PS";
         request.flags = flags;
-        request.path = "shader.hlsl";
+        request.path = std::move(path);
         return translator.translate(request, AsBytes(source));
     }
 
@@ -51,25 +57,29 @@ TEST_F(HlslTranslationTest, RegistersBecomeSlotsUnderNamesOfTheirStage)
 cbuffer Colors : register(b3) { float4 tint; };
 Texture2D albedo : register(t2);
 Texture2D mask : register(t5);
+SamplerState pointSampler : register(s0);
 SamplerState linearSampler : register(s1);
 float4 PS(float4 p : SV_Position, float2 uv : TEXCOORD0) : SV_Target1
 {
-    return albedo.Sample(linearSampler, uv) * mask.Load(int3(p.xy, 0)) * tint;
+    return albedo.Sample(linearSampler, uv) * albedo.Sample(pointSampler, uv) * albedo.Load(int3(p.xy, 0)) *
+           mask.Load(int3(p.xy, 0)) * tint;
 }
 )"),
                                          ShaderStage::Pixel);
     ASSERT_EQ(pixel.constantBuffers.size(), 1u);
     EXPECT_EQ(pixel.constantBuffers[0].name, "ps_b3");
     EXPECT_EQ(pixel.constantBuffers[0].slot, 3u);
-    ASSERT_EQ(pixel.textures.size(), 2u);
+    ASSERT_EQ(pixel.textures.size(), 4u);
     std::vector<std::tuple<std::string, std::uint32_t, std::uint32_t>> textures;
     for (const auto& texture : pixel.textures)
     {
         textures.emplace_back(texture.name, texture.textureSlot, texture.samplerSlot);
     }
-    // A texture read without a sampler pairs with s 0.
-    EXPECT_THAT(textures,
-                ::testing::UnorderedElementsAre(std::tuple{"ps_t2_s1", 2u, 1u}, std::tuple{"ps_t5_s0", 5u, 0u}));
+    // Each read of a texture has a name of its own: through each sampler,
+    // and without one (bound beside s0, whose state such reads ignore).
+    EXPECT_THAT(textures, ::testing::UnorderedElementsAre(
+                              std::tuple{"ps_t2_s1", 2u, 1u}, std::tuple{"ps_t2_s0", 2u, 0u},
+                              std::tuple{"ps_t2_unsampled", 2u, 0u}, std::tuple{"ps_t5_unsampled", 5u, 0u}));
     EXPECT_EQ(pixel.colorOutputs, 2u);
 
     const ShaderReflection vertex = taken(compile(ShaderStage::Vertex, R"(
@@ -205,6 +215,40 @@ float4 VS(float4 p : POSITION) : SV_Position { return mul(p, m); }
     const ShaderTranslator::Answer noEntry = compile(ShaderStage::Vertex, "float4 PS() : SV_Target { return 0; }");
     EXPECT_TRUE(noEntry.code.empty());
     EXPECT_FALSE(noEntry.text.empty());
+}
+
+TEST_F(HlslTranslationTest, IncludesFindTheirFilesAsWindowsAuthorsNameThem)
+{
+    namespace fs = std::filesystem;
+    const fs::path root = fs::temp_directory_path() / ("hlsl_includes_" + std::to_string(getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root / "shaders" / "Lib");
+    const auto write = [](const fs::path& path, std::string_view text) { std::ofstream(path) << text; };
+    write(root / "shaders" / "Lib" / "Values.hlsli", "static const float4 value = float4(0.25, 0.5, 0.75, 1);\n");
+    write(root / "shaders" / "Top.hlsli", "static const float4 value = float4(1, 0.5, 0.25, 1);\n");
+    // Not beside it: the quoted name falls to the compiled file's folder.
+    write(root / "shaders" / "Lib" / "Nested.hlsli", "#include \"Top.hlsli\"\n");
+    struct Case
+    {
+        const char* line;
+        bool found;
+    };
+    const Case cases[] = {
+        {"#include \"Lib/Values.hlsli\"", true}, {"#include \"Lib\\Values.hlsli\"", true},
+        {"#include \"lib/VALUES.hlsli\"", true}, {"#include <Lib\\values.HLSLI>", true},
+        {"#include \"Lib/Nested.hlsli\"", true}, {"#include \"Lib/Absent.hlsli\"", false},
+        {"#include <Values.hlsli>", false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.line);
+        const std::string source =
+            std::string(c.line) + "\nfloat4 PS(float4 p : SV_Position) : SV_Target { return value; }\n";
+        const ShaderTranslator::Answer answer =
+            compile(ShaderStage::Pixel, source, 0x48800, (root / "shaders" / "main.hlsl").string());
+        EXPECT_EQ(!answer.code.empty(), c.found) << answer.text;
+    }
+    fs::remove_all(root);
 }
 
 } // namespace

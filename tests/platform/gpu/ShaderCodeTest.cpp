@@ -36,30 +36,39 @@ TEST(ShaderCodeTest, InputSemanticsAreMatchedWithoutCase)
     EXPECT_EQ(reflection->inputs[0].location, 3u);
 }
 
-TEST(ShaderCodeTest, RefusesMalformedTables)
+TEST(ShaderCodeTest, RefusesMalformedTablesNamingTheLineAndWhatItNames)
 {
-    const char* const bad[] = {
-        "void main() {}",                                       // no stage
-        "//! stage vertex\n//! stage vertex\n",                 // stage twice
-        "//! stage geometry\n",                                 // unknown stage
-        "//! stage vertex\n//! outputs 1\n",                    // outputs of a vertex shader
-        "//! stage pixel\n//! input POSITION 0 0\n",            // inputs of a pixel shader
-        "//! stage pixel\n//! outputs 9\n",                     // more outputs than targets
-        "//! stage pixel\n//! cbuffer a 14\n",                  // slot out of range
-        "//! stage pixel\n//! cbuffer a 0\n//! cbuffer b 0\n",  // slot twice
-        "//! stage pixel\n//! cbuffer a 0\n//! cbuffer a 1\n",  // name twice
-        "//! stage pixel\n//! texture 0tex 0 0\n",              // not a name
-        "//! stage pixel\n//! texture t 0\n",                   // missing sampler slot
-        "//! stage pixel\n//! texture t 0 -1\n",                // negative slot
-        "//! stage vertex\n//! input A 0 1\n//! input B 0 1\n", // location twice
-        "//! stage vertex\n//! input A 0 1\n//! input a 0 2\n", // semantic twice
-        "//! stage pixel\n//! sampler s 0\n",                   // unknown keyword
-        "//! stage pixel\n//! cbuffer a 1x\n",                  // trailing characters
-    };
-    for (const char* code : bad)
+    struct Case
     {
-        EXPECT_FALSE(ParseShaderReflection(code)) << code;
+        const char* code;
+        const char* fault;
+    };
+    const Case bad[] = {
+        {"void main() {}", "no line names the stage"},
+        {"//! stage vertex\n//! stage vertex\n", "\"//! stage vertex\" names the stage a second time"},
+        {"//! stage geometry\n", "names no stage"},
+        {"//! stage vertex\n//! outputs 1\n", "a vertex shader names colour outputs"},
+        {"//! stage pixel\n//! input POSITION 0 0\n", "the vertex input POSITION0"},
+        {"//! stage pixel\n//! outputs 9\n", "\"//! outputs 9\" gives no count"},
+        {"//! stage pixel\n//! cbuffer a 14\n", "constant buffer a no slot"},
+        {"//! stage pixel\n//! cbuffer a 0\n//! cbuffer b 0\n", "puts b in b0, which a holds"},
+        {"//! stage pixel\n//! cbuffer a 0\n//! cbuffer a 1\n", "constant buffer a a second time"},
+        {"//! stage pixel\n//! texture 0tex 0 0\n", "\"//! texture 0tex 0 0\" names no sampler uniform"},
+        {"//! stage pixel\n//! texture t 0\n", "is no reflection line"},
+        {"//! stage pixel\n//! texture t 0 -1\n", "gives the texture t a slot out of"},
+        {"//! stage pixel\n//! texture t 0 0\n//! texture t 1 0\n", "the texture read t a second time"},
+        {"//! stage vertex\n//! input A 0 1\n//! input B 0 1\n", "puts the input B0 in v1, which A0 holds"},
+        {"//! stage vertex\n//! input A 0 1\n//! input a 0 2\n", "the input A0 a second time"},
+        {"//! stage vertex\n//! input A 0 16\n", "puts the input A0 out of v0 to v15"},
+        {"//! stage pixel\n//! sampler s 0\n", "\"//! sampler s 0\" is no reflection line"},
+        {"//! stage pixel\n//! cbuffer a 1x\n", "constant buffer a no slot"},
+    };
+    for (const Case& c : bad)
+    {
+        EXPECT_FALSE(ParseShaderReflection(c.code)) << c.code;
+        EXPECT_THAT(ShaderReflectionFault(c.code), ::testing::HasSubstr(c.fault)) << c.code;
     }
+    EXPECT_EQ(ShaderReflectionFault("//! stage pixel\n//! texture t 0 0\n//! texture u 0 0\n"), "");
 }
 
 TEST(ShaderCodeTest, MadeCodeReadsBackAsItsTable)

@@ -2,7 +2,8 @@
 // components (message boxes answered at once, so that a failed start ends),
 // whose Main draws a green square at (8, 8)-(24, 24) on the first presented
 // frame and prints the colours read back inside and outside it as
-// "inside r g b a outside r g b a".
+// "inside r g b a outside r g b a"; then starts a program that prints the
+// CPU renderer's variables as it finds them ("child NAME=value ...").
 #include "engine/core/SorvantEngine.hpp"
 #include "engine/core/System.hpp"
 #include "engine/graphics/ISorvantGraphics.hpp"
@@ -10,6 +11,7 @@
 #include "engine/startup/DefaultComponents.hpp"
 #include "engine/startup/EngineMain.hpp"
 #include "platform/dialogs/ScriptedDialogs.hpp"
+#include "platform/system/Process.hpp"
 
 #include <cstdio>
 
@@ -47,5 +49,14 @@ int main()
                                PrintColour("outside", frame[28][28]);
                                std::printf("\n");
                                std::fflush(stdout);
+                               const char* printer =
+                                   "echo child"
+                                   " LIBGL_ALWAYS_SOFTWARE=${LIBGL_ALWAYS_SOFTWARE-unset}"
+                                   " GALLIUM_DRIVER=${GALLIUM_DRIVER-unset}"
+                                   " MESA_LOADER_DRIVER_OVERRIDE=${MESA_LOADER_DRIVER_OVERRIDE-unset}";
+                               if (!sorv::platform::SpawnDetached("/bin/sh", {"-c", printer}, "").started)
+                               {
+                                   std::printf("no child\n");
+                               }
                            });
 }

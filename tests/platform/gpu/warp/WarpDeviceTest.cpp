@@ -1,7 +1,9 @@
 // The CPU renderer asked for before the window loads GL becomes the WARP
 // device, whatever Mesa driver the environment named; and a start on a
 // driver that has no OpenGL 4.5 core context to give (softpipe stands in
-// for such a GPU driver) goes on to the WARP device, on llvmpipe, and draws.
+// for such a GPU driver) or that fails to load (zink, an X error) goes on
+// to the WARP device, on llvmpipe, and draws, and the programs it starts
+// get the environment it was given.
 // Each case runs in a child that has loaded no GL yet (the choice holds
 // only then), with GALLIUM_DRIVER set to softpipe.
 #include "platform/gpu/Backend.hpp"
@@ -110,23 +112,27 @@ struct ProgramRun
 };
 
 // The fall-through program with default settings (no settings file) in a
-// folder of its own, on softpipe; its leak check is off, as the GL
-// driver's modules are closed before it runs.
-ProgramRun RunFallThroughProgram()
+// folder of its own, with the driver's variable given and none of the CPU
+// renderer's; its leak check is off, as the GL driver's modules are closed
+// before it runs.
+ProgramRun RunFallThroughProgram(const std::string& driverVariable)
 {
     const std::filesystem::path folder = sorv::test::NewScratchFolder();
     std::vector<std::string> environment;
     for (char** entry = environ; *entry != nullptr; ++entry)
     {
         const std::string_view text(*entry);
-        if (!text.starts_with("ASAN_OPTIONS=") && !text.starts_with("GALLIUM_DRIVER="))
+        const bool renderers = text.starts_with("GALLIUM_DRIVER=") || text.starts_with("LIBGL_ALWAYS_SOFTWARE=") ||
+                               text.starts_with("MESA_LOADER_DRIVER_OVERRIDE=") ||
+                               text.starts_with("__GLX_VENDOR_LIBRARY_NAME=");
+        if (!text.starts_with("ASAN_OPTIONS=") && !renderers)
         {
             environment.emplace_back(text);
         }
     }
     const char* options = std::getenv("ASAN_OPTIONS");
     environment.push_back("ASAN_OPTIONS=" + std::string(options ? options : "") + ":detect_leaks=0");
-    environment.push_back("GALLIUM_DRIVER=softpipe");
+    environment.push_back(driverVariable);
     std::vector<char*> envp;
     for (std::string& entry : environment)
     {
@@ -169,19 +175,38 @@ ProgramRun RunFallThroughProgram()
     return run;
 }
 
-TEST(WarpDeviceTest, AStartWhoseHardwareDeviceFailsGoesOnToWarpOnLlvmpipeAndDraws)
+TEST(WarpDeviceTest, AStartWhoseHardwareDeviceFailsGoesOnToWarpOnLlvmpipeAndDrawsAndItsChildrenGetOurEnvironment)
 {
-    const ProgramRun run = RunFallThroughProgram();
-    ASSERT_EQ(run.exitStatus, 0) << run.output << run.errors;
-    // Outside the square: the engine's background colour.
-    EXPECT_EQ(run.output, "inside 0 255 0 255 outside 11 22 33 255 \n") << run.errors;
-    // The first start gave up on the driver it loaded; the new one, whose
-    // page the log is, says why it runs on the CPU renderer and on which.
-    EXPECT_THAT(run.errors, ::testing::HasSubstr("CPU レンダラーで WARP デバイスを作成するため、起動し直します。"));
-    EXPECT_THAT(run.log, ::testing::HasSubstr("CPU レンダラーで起動し直しました。"));
-    EXPECT_THAT(run.log, ::testing::HasSubstr("Direct3D 11 driver type: WARP (feature level: 11_0)"));
-    EXPECT_THAT(run.log, ::testing::HasSubstr("] llvmpipe"));
-    EXPECT_THAT(run.log, ::testing::Not(::testing::HasSubstr("Direct3D 11 driver type: Hardware")));
+    struct Case
+    {
+        // softpipe has no OpenGL 4.5 core context to give; zink does not
+        // load here, and GLX answers with an X error.
+        const char* driverVariable;
+        const char* childLine;
+    };
+    const Case cases[] = {
+        {"GALLIUM_DRIVER=softpipe",
+         "child LIBGL_ALWAYS_SOFTWARE=unset GALLIUM_DRIVER=softpipe MESA_LOADER_DRIVER_OVERRIDE=unset\n"},
+        {"MESA_LOADER_DRIVER_OVERRIDE=zink",
+         "child LIBGL_ALWAYS_SOFTWARE=unset GALLIUM_DRIVER=unset MESA_LOADER_DRIVER_OVERRIDE=zink\n"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.driverVariable);
+        const ProgramRun run = RunFallThroughProgram(c.driverVariable);
+        ASSERT_EQ(run.exitStatus, 0) << run.output << run.errors;
+        // Outside the square: the engine's background colour. The program
+        // it started last sees the variables as they were given to us.
+        EXPECT_EQ(run.output, std::string("inside 0 255 0 255 outside 11 22 33 255 \n") + c.childLine) << run.errors;
+        // The first start gave up on the driver it loaded; the new one,
+        // whose page the log is, says why it runs on the CPU renderer and
+        // on which.
+        EXPECT_THAT(run.errors, ::testing::HasSubstr("CPU レンダラーで WARP デバイスを作成するため、起動し直します。"));
+        EXPECT_THAT(run.log, ::testing::HasSubstr("CPU レンダラーで起動し直しました。"));
+        EXPECT_THAT(run.log, ::testing::HasSubstr("Direct3D 11 driver type: WARP (feature level: 11_0)"));
+        EXPECT_THAT(run.log, ::testing::HasSubstr("] llvmpipe"));
+        EXPECT_THAT(run.log, ::testing::Not(::testing::HasSubstr("Direct3D 11 driver type: Hardware")));
+    }
 }
 
 } // namespace
