@@ -226,8 +226,12 @@ TEST_F(EngineOnDisplay, FilesDroppedByAnotherProgramReachTheApplication)
             {
                 return;
             }
+            // Addresses with the host named, and one whose path would be cut
+            // short at its NUL, among them.
             seen.finished = fileManager.dropOn(windowId, client.x + 100, client.y + 50,
-                                               {{"text/uri-list", "file:///tmp/d%C3%A9.txt\r\nfile:///tmp/e.txt\r\n"}});
+                                               {{"text/uri-list", "file:///tmp/d%C3%A9.txt\r\n"
+                                                                  "file://localhost/tmp/e.txt\r\n"
+                                                                  "file:///tmp/e.txt%00.png\r\n"}});
             Until([&] { return dragdrop.hasItems(); }, [] { System::Update(); });
             seen.files = dragdrop.retrieveFilePaths();
             seen.dropPos = dragdrop.dropPos();
@@ -238,6 +242,9 @@ TEST_F(EngineOnDisplay, FilesDroppedByAnotherProgramReachTheApplication)
     ASSERT_TRUE(seen.windowAsked);
     EXPECT_TRUE(seen.finished) << "the window finished the drop";
     EXPECT_EQ(seen.files, (Array<FilePath>{u"/tmp/dé.txt", u"/tmp/e.txt"}));
+    EXPECT_TRUE(m_engine.log.contains(
+        LogLevel::Warning,
+        u"ドロップされたアドレス file:///tmp/e.txt%00.png のパスには NUL 文字が含まれるため受け取りません。"));
     EXPECT_EQ(seen.dropPos, (Point{100, 50}));
 }
 
