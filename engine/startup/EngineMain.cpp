@@ -109,24 +109,31 @@ void RunUILoop(const std::atomic<bool>& applicationEnded)
 }
 
 // SIGTERM and SIGINT, on the signal watch's thread. The first is the close
-// button's request: the program hears it as it hears the button (and asks
-// about unsaved work if it does so), after the box or dialog open now, which
-// nothing would answer, is closed as cancelled. A second one ends the run
-// through its shutdown whatever the exit mask.
+// button's request: the box or dialog open now, which nothing would answer,
+// is closed as cancelled, and then the program hears the button (and asks
+// about unsaved work if it does so; a question it opens for it is not
+// closed). A second one ends the run through its shutdown whatever the exit
+// mask: the box it closes returns into a frame that ends.
+void CloseOpenBoxAndDialog()
+{
+    E::GetMessageBox()->closeOpen();
+    E::GetDialog()->closeOpen();
+}
+
 void OnTerminationSignal(int count)
 {
     if (count == 1)
     {
         Logger::Write(LogLevel::Info, u"終了シグナルを受け取りました。閉じるボタンとして扱います。");
+        CloseOpenBoxAndDialog();
         E::GetSystem()->reportEvent(ExitEvent::CloseButton);
     }
     else
     {
         Logger::Write(LogLevel::Info, u"終了シグナルを再び受け取りました。アプリケーションを終了します。");
         E::GetSystem()->exit();
+        CloseOpenBoxAndDialog();
     }
-    E::GetMessageBox()->closeOpen();
-    E::GetDialog()->closeOpen();
 }
 
 } // namespace

@@ -148,8 +148,13 @@ TEST(EngineRun, ASignalClosesTheOpenBoxAsTheCloseButtonAndASecondEndsTheRunWhate
             // The program ends on its own terms, as one that asks about unsaved work does.
             System::SetExitEventMask(0);
             firstAnswer = SorvantEngine::GetMessageBox()->show(u"Box", u"first", pd::MessageBoxStyle::OKCancel);
-            EXPECT_TRUE(System::Update());
-            eventsAfterTheFirst = System::PreviousEvents();
+            // The close button follows the closed box; the bound only turns
+            // a lost event into a failure.
+            for (int frame = 0; frame < 100000 && eventsAfterTheFirst == 0; ++frame)
+            {
+                EXPECT_TRUE(System::Update());
+                eventsAfterTheFirst = System::PreviousEvents();
+            }
             secondAnswer = SorvantEngine::GetMessageBox()->show(u"Box", u"unsaved?", pd::MessageBoxStyle::YesNoCancel);
             while (System::Update())
             {
