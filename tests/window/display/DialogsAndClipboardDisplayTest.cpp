@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <thread>
 
@@ -79,6 +80,34 @@ TEST_F(DialogsOnDisplay, AMessageBoxIsAnsweredByAKeyPressOnItsDefaultButton)
     AnswerWhileOpen("Fumenta 通知", "xdotool key Escape");
     EXPECT_EQ(pd::DesktopDialogs().messageBox({"Fumenta 通知", "閉じる", pd::MessageBoxStyle::YesNo}),
               pd::MessageBoxId::Close);
+}
+
+TEST_F(DialogsOnDisplay, ABoxOrDialogClosedFromAnotherThreadEndsAsCancelled)
+{
+    ASSERT_TRUE(pd::DesktopDialogs().available());
+    ASSERT_FALSE(platform::FindInPath({"xdotool"}).empty());
+    // Closes the window of that title once it shows, as the signal watch
+    // does; nothing answers it otherwise.
+    const auto closeOnceShown = [](const std::string& title)
+    {
+        return std::thread(
+            [title]
+            {
+                const std::string wait = "xdotool search --sync --name '^" + title + "$' > /dev/null";
+                EXPECT_EQ(std::system(wait.c_str()), 0);
+                pd::DesktopDialogs().closeOpen();
+            });
+    };
+    std::thread closer = closeOnceShown("Fumenta 中断");
+    EXPECT_EQ(pd::DesktopDialogs().messageBox({"Fumenta 中断", "保存しますか?", pd::MessageBoxStyle::YesNoCancel}),
+              pd::MessageBoxId::Cancel);
+    closer.join();
+
+    closer = closeOnceShown("Fumenta 中断して開く");
+    pd::FileDialogRequest request;
+    request.title = "Fumenta 中断して開く";
+    EXPECT_EQ(pd::DesktopDialogs().openFile(request), std::nullopt);
+    closer.join();
 }
 
 TEST_F(DialogsOnDisplay, TheOpenDialogReturnsTheTypedPath)
