@@ -55,19 +55,7 @@ bool CLogger::init()
     }
 
     const String title = FileSystem::BaseName(FileSystem::ExecutablePath());
-    {
-        std::lock_guard lock(m_mutex);
-        m_opened = m_writer.open(title + u"_log.html", OpenMode::Trunc, TextEncoding::UTF8, true);
-    }
-    if (!m_opened)
-    {
-        // The copy on standard error is then all there is of the log: say
-        // there once why the page is missing.
-        const int reason = errno;
-        CopyToDebugger(LogLevel::Fail,
-                       FormatWith(u"ログファイル {} を作成できません ({})。ログは標準エラー出力にのみ書かれます。",
-                                  title + u"_log.html", FromUTF8(std::strerror(reason))));
-    }
+    openPage(title);
     writePiece(LogPage::Header(title));
 
     TextReader table(m_messageTablePath);
@@ -85,6 +73,40 @@ bool CLogger::init()
     m_table.finish();
     m_ready = true;
     return true;
+}
+
+void CLogger::openPage(const String& title)
+{
+    const String firstName = title + u"_log.html";
+    m_pageClaim = LogFileClaim::Take(title);
+    const String& pageName = m_pageClaim.name();
+    if (pageName.isEmpty())
+    {
+        CopyToDebugger(LogLevel::Fail,
+                       FormatWith(u"ログファイル {} とその番号付きの名前はすべて別の実行が使っています。"
+                                  u"ログは標準エラー出力にのみ書かれます。",
+                                  firstName));
+        return;
+    }
+    if (m_pageClaim.displaced())
+    {
+        CopyToDebugger(LogLevel::Warning,
+                       FormatWith(u"ログファイル {} は別の実行が使っています。この実行のログは {} に書かれます。",
+                                  firstName, pageName));
+    }
+    {
+        std::lock_guard lock(m_mutex);
+        m_opened = m_writer.open(pageName, OpenMode::Trunc, TextEncoding::UTF8, true);
+    }
+    if (!m_opened)
+    {
+        // The copy on standard error is then all there is of the log: say
+        // there once why the page is missing.
+        const int reason = errno;
+        CopyToDebugger(LogLevel::Fail,
+                       FormatWith(u"ログファイル {} を作成できません ({})。ログは標準エラー出力にのみ書かれます。",
+                                  pageName, FromUTF8(std::strerror(reason))));
+    }
 }
 
 void CLogger::write(LogLevel level, const String& text)

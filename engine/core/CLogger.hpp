@@ -1,11 +1,13 @@
 #pragma once
 // The logger component: the engine's log as one HTML page per run, named
-// after the executable with "_log.html" in the working directory, a copy
+// after the executable with "_log.html" in the working directory (with a
+// number when another run still writes that page), a copy
 // of every line on the debugger output (standard error here), and the
 // engine's message table.
 
 #include "engine/core/FilePath.hpp"
 #include "engine/core/ISorvantLogger.hpp"
+#include "engine/core/LogFileClaim.hpp"
 #include "engine/core/LogImageEntry.hpp"
 #include "engine/core/MessageTable.hpp"
 #include "engine/core/TextWriter.hpp"
@@ -42,12 +44,17 @@ public:
     void useMessageTable(const FilePath& path) { m_messageTablePath = path; }
 
 private:
+    // Claims and opens the run's page, saying on standard error where it
+    // went when another run holds the first name, or why there is none.
+    void openPage(const String& title);
     // Under m_mutex; each piece is flushed, so a crash leaves the lines that
     // explain it.
     void writePiece(StringView piece);
     // The once set's test and insertion in one step.
     bool firstTimeFor(uint32 id);
 
+    // Declared first so that it is released after the page is closed.
+    LogFileClaim m_pageClaim;
     std::set<uint32> m_onceIds;
     MessageTable m_table;
     TextWriter m_writer;

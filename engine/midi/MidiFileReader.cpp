@@ -1,5 +1,6 @@
 #include "engine/midi/MidiFileReader.hpp"
 
+#include "engine/core/Format.hpp"
 #include "engine/core/Logger.hpp"
 #include "engine/midi/MidiTiming.hpp"
 
@@ -172,21 +173,56 @@ bool MidiFileReader::readMeta(MidiEvent& event)
     return true;
 }
 
-bool MidiFileReader::readTrack(MidiEvent*& first)
+std::optional<uint32> MidiFileReader::findTrackChunk()
 {
     m_chunkEnd = m_fileEnd;
-    const std::size_t nameBytes = std::min<std::size_t>(4, static_cast<std::size_t>(m_fileEnd - m_position));
-    const std::span<const uint8> name(m_position, nameBytes);
-    m_position += nameBytes;
-    const std::optional<uint32> chunkLength = Matches(name, "MTrk") ? readBigEndian(4) : std::nullopt;
+    for (;;)
+    {
+        if (m_fileEnd - m_position < 8)
+        {
+            return std::nullopt;
+        }
+        const std::span<const uint8> name(m_position, 4);
+        m_position += 4;
+        const uint32 length = *readBigEndian(4);
+        if (Matches(name, "MTrk"))
+        {
+            return length;
+        }
+        // A chunk of a type the reader does not know is passed over whole.
+        if (static_cast<std::size_t>(m_fileEnd - m_position) < length)
+        {
+            return std::nullopt;
+        }
+        m_position += length;
+    }
+}
+
+MidiFileReader::TrackRead MidiFileReader::readTrack(MidiEvent*& first)
+{
+    const std::optional<uint32> chunkLength = findTrackChunk();
     if (!chunkLength)
     {
-        return false;
+        return TrackRead::NoMoreTracks;
     }
-    // The length only bounds the events; the next chunk starts after the
-    // End of Track event.
-    m_chunkEnd = m_position + std::min<std::size_t>(*chunkLength, static_cast<std::size_t>(m_fileEnd - m_position));
+    const bool lengthFits = *chunkLength <= static_cast<std::size_t>(m_fileEnd - m_position);
+    m_chunkEnd = lengthFits ? m_position + *chunkLength : m_fileEnd;
+    if (!readEvents(first))
+    {
+        return TrackRead::Invalid;
+    }
+    // Bytes after the End of Track inside the chunk are not the track's. A
+    // length running past the end of the file is wrong: the next chunk is
+    // then read from the byte after the End of Track.
+    if (lengthFits)
+    {
+        m_position = m_chunkEnd;
+    }
+    return TrackRead::Read;
+}
 
+bool MidiFileReader::readEvents(MidiEvent*& first)
+{
     first = nullptr;
     MidiEvent* last = nullptr;
     uint8 runningStatus = 0;
@@ -396,13 +432,22 @@ bool MidiFileReader::parseFile(MidiFileContents& out)
     }
     // Heads are added as tracks are read, so a forged count costs nothing.
     std::pmr::vector<MidiEvent*> tracks(&m_heap);
-    for (uint32 i = 0; i < *trackCount; ++i)
+    while (tracks.size() < *trackCount)
     {
         MidiEvent* first = nullptr;
-        if (!readTrack(first))
+        const TrackRead read = readTrack(first);
+        if (read == TrackRead::Invalid)
         {
             Logger::Write(LogLevel::Fail, u"MIDI ファイルに不正なトラックが存在します。");
             return false;
+        }
+        if (read == TrackRead::NoMoreTracks)
+        {
+            Logger::Write(LogLevel::Warning,
+                          FormatWith(u"MIDI ファイルのヘッダーはトラックを {} 個としていますが、{} 個しかありません。"
+                                     u"見つかったトラックだけを読みます。",
+                                     *trackCount, tracks.size()));
+            break;
         }
         tracks.push_back(first);
     }

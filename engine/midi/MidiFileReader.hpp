@@ -31,9 +31,17 @@ public:
 
     // The whole file; false leaves out as it was.
     bool parseFile(MidiFileContents& out);
-    // One track chunk at the reading position into a new list; false for a
-    // chunk that is not "MTrk", is cut short or holds a bad event.
-    bool readTrack(MidiEvent*& first);
+    enum class TrackRead
+    {
+        Read,
+        // The file holds no further track chunk.
+        NoMoreTracks,
+        // The track is cut short or holds a bad event.
+        Invalid,
+    };
+    // The next track chunk from the reading position into a new list, past
+    // the chunks of other types.
+    TrackRead readTrack(MidiEvent*& first);
     // A variable-length quantity of at most 4 bytes (the fourth ends it
     // whatever its top bit); empty when the chunk ends first.
     std::optional<uint32> readVarLen();
@@ -54,6 +62,10 @@ private:
     // anything is allocated.
     std::optional<uint8*> readData(uint32 length, uint32 prefix);
     bool readMeta(MidiEvent& event);
+    // Moves to the body of the next "MTrk" chunk and answers its declared
+    // length; empty when the file ends first.
+    std::optional<uint32> findTrackChunk();
+    bool readEvents(MidiEvent*& first);
     MidiEvent* newEvent();
 
     const uint8* m_position;

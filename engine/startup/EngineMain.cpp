@@ -10,15 +10,19 @@
 #include "engine/core/SorvantEngine.hpp"
 #include "engine/core/System.hpp"
 #include "engine/startup/EngineBox.hpp"
+#include "engine/window/ISorvantDialog.hpp"
+#include "engine/window/ISorvantMessageBox.hpp"
 #include "engine/window/ISorvantNotifier.hpp"
 #include "engine/window/ISorvantWindow.hpp"
 #include "engine/window/UIRequestKind.hpp"
 #include "platform/system/Locale.hpp"
+#include "platform/system/TerminationSignals.hpp"
 #include "platform/system/WorkingDirectory.hpp"
 
 #include <atomic>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <system_error>
 #include <thread>
 
@@ -104,6 +108,34 @@ void RunUILoop(const std::atomic<bool>& applicationEnded)
     }
 }
 
+// SIGTERM and SIGINT, on the signal watch's thread. The first is the close
+// button's request: the box or dialog open now, which nothing would answer,
+// is closed as cancelled, and then the program hears the button (and asks
+// about unsaved work if it does so; a question it opens for it is not
+// closed). A second one ends the run through its shutdown whatever the exit
+// mask: the box it closes returns into a frame that ends.
+void CloseOpenBoxAndDialog()
+{
+    E::GetMessageBox()->closeOpen();
+    E::GetDialog()->closeOpen();
+}
+
+void OnTerminationSignal(int count)
+{
+    if (count == 1)
+    {
+        Logger::Write(LogLevel::Info, u"終了シグナルを受け取りました。閉じるボタンとして扱います。");
+        CloseOpenBoxAndDialog();
+        E::GetSystem()->reportEvent(ExitEvent::CloseButton);
+    }
+    else
+    {
+        Logger::Write(LogLevel::Info, u"終了シグナルを再び受け取りました。アプリケーションを終了します。");
+        E::GetSystem()->exit();
+        CloseOpenBoxAndDialog();
+    }
+}
+
 } // namespace
 
 void ServeUIRequest()
@@ -129,6 +161,9 @@ int RunEngine(const ComponentFactories& factories, std::function<void()> main)
     {
         return -1;
     }
+    // Before the window system starts, which then keeps its own handlers
+    // out; ended before the engine it reaches.
+    std::optional<platform::TerminationSignals> signals(std::in_place, OnTerminationSignal);
     if (!E::GetSystem()->init())
     {
         E::GetWindow()->setTopmost();
@@ -170,6 +205,7 @@ int RunEngine(const ComponentFactories& factories, std::function<void()> main)
     Logger::WriteRaw(Rule);
     Logger::WriteMessage(LogLevel::Info, 3);
     WaitWindowMessagesEnd();
+    signals.reset();
     engine.reset();
     return mainSucceeded ? 0 : -1;
 }

@@ -28,6 +28,7 @@ public:
     Optional<FilePath> getFolder(const FilePath& initialFolder) override;
     void runFontDialog() override;
     Optional<FontChoice> getFont() override;
+    void closeOpen() override { m_dialogs.closeOpen(); }
 
 private:
     // False, with one log line, when no dialog can be shown.

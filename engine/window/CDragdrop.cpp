@@ -1,12 +1,34 @@
 #include "engine/window/CDragdrop.hpp"
 
 #include "engine/core/FileSystem.hpp"
+#include "engine/core/Format.hpp"
+#include "engine/core/Logger.hpp"
 #include "engine/core/SorvantEngine.hpp"
+#include "engine/window/DropAddress.hpp"
 #include "engine/window/ISorvantWindow.hpp"
 #include "engine/window/UIThread.hpp"
 #include "platform/window/NativeWindow.hpp"
 
 namespace sorv {
+
+namespace {
+
+String RefusalLine(DropRefusal refusal, const std::string& item)
+{
+    // The address is shown as it came, escapes and all, so a NUL never cuts it.
+    const String address = FromUTF8(item);
+    switch (refusal)
+    {
+    case DropRefusal::OtherHost:
+        return FormatWith(u"ドロップされたアドレス {} は別のホストのファイルを指すため受け取りません。", address);
+    case DropRefusal::NoPath:
+        return FormatWith(u"ドロップされたアドレス {} はファイルを指していないため受け取りません。", address);
+    default:
+        return FormatWith(u"ドロップされたアドレス {} のパスには NUL 文字が含まれるため受け取りません。", address);
+    }
+}
+
+} // namespace
 
 bool CDragdrop::init()
 {
@@ -66,7 +88,15 @@ void CDragdrop::onDropFiles(const std::vector<std::string>& files, const Point& 
     paths.reserve(files.size());
     for (const std::string& file : files)
     {
-        paths.push_back(FileSystem::FullPath(FromUTF8(file)));
+        const DroppedPath dropped = ReadDropItem(file);
+        if (dropped.refusal == DropRefusal::None)
+        {
+            paths.push_back(FileSystem::FullPath(FromUTF8(dropped.path)));
+        }
+        else
+        {
+            Logger::Write(LogLevel::Warning, RefusalLine(dropped.refusal, file));
+        }
     }
     std::lock_guard lock(m_mutex);
     m_dropped.insert(m_dropped.end(), paths.begin(), paths.end());

@@ -175,13 +175,19 @@ void CInput::stepKeyboard(platform::window::NativeWindow* window, bool focused)
 {
     if (!focused)
     {
+        if (window)
+        {
+            window->keys().skipFrame();
+        }
         StepKeyboard(m_keyboard, nullptr, NowMs());
         return;
     }
     std::array<uint8, 256> keys{};
     if (window)
     {
-        window->keys().copyTo(keys);
+        // Presses and releases that fell between two frames are kept for
+        // this one and the next, so no quick click or key is lost.
+        window->keys().stepFrame(keys);
     }
     else
     {

@@ -14,6 +14,7 @@ public:
 
     int32 showOnUIThread() override;
     int32 show(const String& caption, const String& text, uint32 style) override;
+    void closeOpen() override { m_dialogs.closeOpen(); }
 
 private:
     platform::dialogs::DialogBackend& m_dialogs;

@@ -28,6 +28,8 @@ public:
     virtual Optional<FilePath> getFolder(const FilePath& initialFolder) = 0;
     virtual void runFontDialog() = 0;
     virtual Optional<FontChoice> getFont() = 0;
+    // Any thread: the dialog open now, if any, closes as cancelled.
+    virtual void closeOpen() = 0;
 };
 
 } // namespace sorv

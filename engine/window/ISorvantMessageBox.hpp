@@ -18,6 +18,9 @@ public:
     // on the UI thread it shows at once. Style and result are numbered as in
     // platform/dialogs/MessageBoxStyle.hpp.
     virtual int32 show(const String& caption, const String& text, uint32 style) = 0;
+    // Any thread: the box shown now, if any, closes as its close button
+    // would close it.
+    virtual void closeOpen() = 0;
 };
 
 } // namespace sorv

@@ -1,6 +1,7 @@
 #pragma once
 // Modal message boxes and dialogs: GTK on the desktop (DesktopDialogs.hpp),
-// scripted answers in tests (ScriptedDialogs.hpp). UI thread only.
+// scripted answers in tests (ScriptedDialogs.hpp). UI thread only, but for
+// closeOpen.
 
 #include "platform/dialogs/DialogRequests.hpp"
 
@@ -30,6 +31,10 @@ public:
     // changes, confirmed or not.
     virtual std::optional<std::uint32_t> chooseColor(ColorDialogRequest& request) = 0;
     virtual std::optional<FontDialogAnswer> chooseFont(const FontDialogRequest& request) = 0;
+    // Any thread: the box or dialog open now, if any, closes as cancelled
+    // (a box answers as its close button would); one opened later is not
+    // touched. A backend whose requests return at once has nothing open.
+    virtual void closeOpen() {}
 };
 
 } // namespace sorv::platform::dialogs

@@ -50,6 +50,13 @@ void ScriptedDialogs::chooseFont(FontDialogAnswer font)
     queue(std::move(answer));
 }
 
+void ScriptedDialogs::keepOpen()
+{
+    Answer answer;
+    answer.kind = AnswerKind::KeepOpen;
+    queue(std::move(answer));
+}
+
 void ScriptedDialogs::setAvailable(bool available)
 {
     std::lock_guard lock(m_mutex);
@@ -60,6 +67,19 @@ std::vector<ShownDialog> ScriptedDialogs::shown() const
 {
     std::lock_guard lock(m_mutex);
     return m_shown;
+}
+
+void ScriptedDialogs::waitUntilShown(std::size_t count) const
+{
+    std::unique_lock lock(m_mutex);
+    m_changed.wait(lock, [&] { return m_shown.size() >= count; });
+}
+
+void ScriptedDialogs::closeOpen()
+{
+    std::lock_guard lock(m_mutex);
+    m_keptOpen = false;
+    m_changed.notify_all();
 }
 
 std::size_t ScriptedDialogs::unansweredCount() const
@@ -76,12 +96,20 @@ bool ScriptedDialogs::available()
 
 std::optional<ScriptedDialogs::Answer> ScriptedDialogs::take(ShownDialog shown, AnswerKind kind, AnswerKind other)
 {
-    std::lock_guard lock(m_mutex);
+    std::unique_lock lock(m_mutex);
     if (!m_available)
     {
         return std::nullopt;
     }
     m_shown.push_back(std::move(shown));
+    m_changed.notify_all();
+    if (!m_answers.empty() && m_answers.front().kind == AnswerKind::KeepOpen)
+    {
+        m_answers.pop_front();
+        m_keptOpen = true;
+        m_changed.wait(lock, [this] { return !m_keptOpen; });
+        return std::nullopt;
+    }
     if (m_answers.empty() || (m_answers.front().kind != kind && m_answers.front().kind != other))
     {
         return std::nullopt;

@@ -2,11 +2,14 @@
 // Dialogs without a display, for tests and headless runs: each request takes
 // the next scripted answer and is recorded with what it would have shown.
 // A request whose answer is not next in the queue is cancelled (a box is
-// closed by its frame), and the answer waits for its own kind.
+// closed by its frame), and the answer waits for its own kind. A request
+// may also be kept open until closeOpen closes it, as a user who does not
+// answer would leave it.
 
 #include "platform/dialogs/DialogBackend.hpp"
 #include "platform/dialogs/MessageBoxLayout.hpp"
 
+#include <condition_variable>
 #include <deque>
 #include <mutex>
 
@@ -56,10 +59,14 @@ public:
     // The colour dialog; the user may also have changed the custom colours.
     void chooseColor(std::uint32_t colorValue, std::optional<CustomColors> customColors = std::nullopt);
     void chooseFont(FontDialogAnswer font);
+    // The next request, of whatever kind, stays open until closeOpen.
+    void keepOpen();
     // Without a display every request fails at once and nothing is recorded.
     void setAvailable(bool available);
 
     std::vector<ShownDialog> shown() const;
+    // Waits until this many requests have been shown in all.
+    void waitUntilShown(std::size_t count) const;
     std::size_t unansweredCount() const;
 
     bool available() override;
@@ -69,6 +76,7 @@ public:
     std::optional<std::string> chooseFolder(const FolderDialogRequest& request) override;
     std::optional<std::uint32_t> chooseColor(ColorDialogRequest& request) override;
     std::optional<FontDialogAnswer> chooseFont(const FontDialogRequest& request) override;
+    void closeOpen() override;
 
 private:
     enum class AnswerKind
@@ -78,6 +86,7 @@ private:
         Path,
         Color,
         Font,
+        KeepOpen,
     };
     struct Answer
     {
@@ -97,9 +106,12 @@ private:
     void queue(Answer answer);
 
     mutable std::mutex m_mutex;
+    // Signalled when a request is shown and when the open one is closed.
+    mutable std::condition_variable m_changed;
     std::deque<Answer> m_answers;
     std::vector<ShownDialog> m_shown;
     bool m_available = true;
+    bool m_keptOpen = false;
 };
 
 } // namespace sorv::platform::dialogs

@@ -57,6 +57,15 @@ public:
         return dialogs ? dialogs->chooseFont(request) : std::nullopt;
     }
 
+    void closeOpen() override
+    {
+        // Nothing can be open before the module is: it is not opened for this.
+        if (const gtk::ModuleTable* table = m_module.tableIfOpen())
+        {
+            table->dialogs().closeOpen();
+        }
+    }
+
 private:
     DialogBackend* moduleDialogs()
     {

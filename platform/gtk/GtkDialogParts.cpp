@@ -6,7 +6,10 @@
 #include <gdk/gdkx.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 namespace sorv::platform::gtk {
 
@@ -24,11 +27,58 @@ std::uint8_t Channel(double value)
     return static_cast<std::uint8_t>(std::lround(std::clamp(value, 0.0, 1.0) * 255.0));
 }
 
+// The dialogs in RunDialog, innermost last, each with the number of its
+// start; touched in the main context only.
+struct RunningDialog
+{
+    GtkWidget* dialog;
+    std::uint64_t start;
+};
+std::vector<RunningDialog>& RunningDialogs()
+{
+    static std::vector<RunningDialog> running;
+    return running;
+}
+// The number of the latest start, 0 while none runs; read by any thread.
+std::atomic<std::uint64_t> LatestRunningStart{0};
+std::uint64_t StartsSoFar = 0;
+
+gboolean CloseDialogsStartedBy(gpointer latestStart)
+{
+    const auto latest = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(latestStart));
+    // Innermost first: each response ends one dialog's own loop.
+    const std::vector<RunningDialog> running = RunningDialogs();
+    for (auto it = running.rbegin(); it != running.rend(); ++it)
+    {
+        if (it->start <= latest)
+        {
+            gtk_dialog_response(GTK_DIALOG(it->dialog), GTK_RESPONSE_DELETE_EVENT);
+        }
+    }
+    return G_SOURCE_REMOVE;
+}
+
 } // namespace
 
 int RunDialog(GtkWidget* dialog)
 {
-    return gtk_dialog_run(GTK_DIALOG(dialog));
+    RunningDialogs().push_back({dialog, ++StartsSoFar});
+    LatestRunningStart = StartsSoFar;
+    const int response = gtk_dialog_run(GTK_DIALOG(dialog));
+    RunningDialogs().pop_back();
+    LatestRunningStart = RunningDialogs().empty() ? 0 : RunningDialogs().back().start;
+    return response;
+}
+
+void CloseRunningDialogs()
+{
+    const std::uint64_t latest = LatestRunningStart;
+    if (latest != 0)
+    {
+        // Idle sources may be added from any thread; the dialogs are touched
+        // in the context that runs them.
+        g_idle_add(CloseDialogsStartedBy, reinterpret_cast<gpointer>(static_cast<std::uintptr_t>(latest)));
+    }
 }
 
 void DestroyDialog(GtkWidget* dialog)

@@ -12,6 +12,10 @@ namespace sorv::platform::gtk {
 
 // Runs the dialog's modal loop; its response.
 int RunDialog(GtkWidget* dialog);
+// Any thread: the dialogs running now end as if their window were closed
+// (GTK_RESPONSE_DELETE_EVENT), in the session's main context; a dialog that
+// starts later is not touched.
+void CloseRunningDialogs();
 // Destroys the dialog and lets GTK take it off the screen.
 void DestroyDialog(GtkWidget* dialog);
 // Keeps the dialog above the owner window (nothing for 0).

@@ -193,6 +193,8 @@ private:
         DestroyDialog(chooser);
         return path;
     }
+
+    void closeOpen() override { CloseRunningDialogs(); }
 };
 
 } // namespace

@@ -67,6 +67,8 @@ public:
     // Any thread.
     WindowSnapshot snapshot() const;
     const KeyStateTable& keys() const { return m_keys; }
+    // The application thread's frame step reads the keys through this one.
+    KeyStateTable& keys() { return m_keys; }
 
     // UI thread. Work to run on every pump turn after the window system has
     // gathered its events and before they are dispatched (the joystick

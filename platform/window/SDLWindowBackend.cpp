@@ -2,6 +2,7 @@
 
 #include "platform/window/VideoDriverRule.hpp"
 #include "platform/window/X11DisplayModes.hpp"
+#include "platform/window/X11DropAddresses.hpp"
 #include "platform/window/X11ErrorGuard.hpp"
 #include "platform/window/X11ScreenWatch.hpp"
 #include "platform/window/X11Window.hpp"
@@ -12,6 +13,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdio>
+#include <deque>
 
 namespace sorv::platform::window {
 
@@ -57,6 +59,7 @@ public:
         }
         if (m_started)
         {
+            m_dropAddresses.stop();
             SDL_QuitSubSystem(SDL_INIT_VIDEO);
         }
     }
@@ -94,6 +97,7 @@ public:
         // thread push to.
         const Uint32 playerType = SDL_RegisterEvents(1);
         m_playerEventType = playerType == static_cast<Uint32>(-1) ? 0 : playerType;
+        m_dropAddresses.start();
         m_started = true;
         return true;
     }
@@ -350,14 +354,30 @@ public:
             return true;
         }
         SDL_Event sdl;
-        while (SDL_PeepEvents(&sdl, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1)
+        while (m_pendingEvents.empty() && SDL_PeepEvents(&sdl, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1)
         {
+            if (sdl.type == SDL_DROPFILE && m_dropAddresses.holdsADrop())
+            {
+                // The drop's addresses, read whole, stand in for SDL's paths.
+                SDL_free(sdl.drop.file);
+                continue;
+            }
             if (translate(sdl, event))
             {
-                return true;
+                if (event.kind != InputEventKind::DropComplete)
+                {
+                    return true;
+                }
+                queueDropAddresses(event);
             }
         }
-        return false;
+        if (m_pendingEvents.empty())
+        {
+            return false;
+        }
+        event = std::move(m_pendingEvents.front());
+        m_pendingEvents.pop_front();
+        return true;
     }
 
     ClientArea clientArea() const override
@@ -461,6 +481,22 @@ public:
     std::uint64_t systemWindowId() const override { return X11WindowIdOf(m_window); }
 
 private:
+    // The drop's items as addresses, when they were read, then its end.
+    void queueDropAddresses(const InputEvent& complete)
+    {
+        if (std::optional<std::vector<std::string>> addresses = m_dropAddresses.take())
+        {
+            for (std::string& address : *addresses)
+            {
+                InputEvent file;
+                file.kind = InputEventKind::DropFile;
+                file.text = std::move(address);
+                m_pendingEvents.push_back(std::move(file));
+            }
+        }
+        m_pendingEvents.push_back(complete);
+    }
+
     bool translate(const SDL_Event& sdl, InputEvent& event) const
     {
         event = {};
@@ -628,6 +664,9 @@ private:
     CursorShape m_shape = CursorShape::Arrow;
     X11DisplayModes m_displayModes;
     bool m_displayChangeQueued = false;
+    X11DropAddresses m_dropAddresses;
+    // Events made from one of SDL's, handed out before SDL's next.
+    std::deque<InputEvent> m_pendingEvents;
     X11ScreenWatch m_screenWatch;
 };
 

@@ -154,6 +154,45 @@ TEST(LogFileStart, APageThatCannotBeOpenedKeepsTheStandardErrorCopyAndSaysWhyOnc
     EXPECT_EQ(String(logger.getMessage(2)), u"メインスレッドを開始しました。");
 }
 
+TEST(LogFileStart, ASecondRunInTheSameFolderWritesAPageOfItsOwnAndBothStayWhole)
+{
+    test::WorkingDirectoryScope scope(test::NewScratchFolder());
+    auto first = std::make_unique<CLogger>();
+    ASSERT_TRUE(first->init());
+    first->write(LogLevel::Error, u"first run, before");
+    testing::internal::CaptureStderr();
+    auto second = std::make_unique<CLogger>();
+    ASSERT_TRUE(second->init());
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("[warning]ログファイル core_tests_log.html は別の実行が使っています。"
+                        "この実行のログは core_tests_log_2.html に書かれます。\n"),
+              std::string::npos)
+        << said;
+    second->write(LogLevel::Error, u"second run");
+    first->write(LogLevel::Error, u"first run, after");
+    second.reset();
+    first.reset();
+
+    const std::string firstPage = test::ReadFileBytes("core_tests_log.html");
+    const std::string secondPage = test::ReadFileBytes("core_tests_log_2.html");
+    for (const std::string* page : {&firstPage, &secondPage})
+    {
+        EXPECT_EQ(page->rfind("\xEF\xBB\xBF<!DOCTYPE html>", 0), 0u);
+        EXPECT_EQ(page->find("</html>"), page->size() - 7) << "one footer, at the end";
+    }
+    EXPECT_NE(firstPage.find("first run, before"), std::string::npos);
+    EXPECT_NE(firstPage.find("first run, after"), std::string::npos);
+    EXPECT_EQ(firstPage.find("second run"), std::string::npos);
+    EXPECT_NE(secondPage.find("second run"), std::string::npos);
+    EXPECT_EQ(secondPage.find("first run"), std::string::npos);
+
+    // Once both runs are over, the next takes the first page again.
+    CLogger third;
+    ASSERT_TRUE(third.init());
+    third.write(LogLevel::Error, u"third run");
+    EXPECT_NE(test::ReadFileBytes("core_tests_log.html").find("third run"), std::string::npos);
+}
+
 TEST_F(LogFile, LinesFromSeveralThreadsStayWhole)
 {
     constexpr int threads = 4;

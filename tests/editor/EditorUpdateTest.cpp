@@ -462,6 +462,17 @@ TEST_F(EditorUpdateTest, AClickOnTheChartEditsItWithTheTempoFieldsText)
     EXPECT_FALSE(editor().song.isPlaying()) << "paused before the box";
 }
 
+TEST_F(EditorUpdateTest, AClickPressedAndReleasedBetweenTwoFramesPlacesANote)
+{
+    m_engine.cursorAt(Lane0X, StartY);
+    m_engine.button(MouseButton::Left, true);
+    m_engine.button(MouseButton::Left, false);
+    m_engine.updateFrame();
+    EXPECT_EQ(notesInMeasure0(), 1u);
+    m_engine.updateFrame();
+    EXPECT_EQ(notesInMeasure0(), 1u) << "its release is no second click";
+}
+
 TEST_F(EditorUpdateTest, TheTempoRefusalNamesTheSlowestTempoItTakes)
 {
     const std::string bound = "0.000000001";

@@ -68,14 +68,6 @@ Bytes CutHeader()
     return file;
 }
 
-Bytes SecondChunkNotATrack()
-{
-    Bytes file = Header(1, 2, 480);
-    Append(file, Track({EndOfTrack()}));
-    Append(file, Bytes{'M', 'T', 'r', 'x', 0, 0, 0, 4, 0, 0xFF, 0x2F, 0});
-    return file;
-}
-
 Bytes CutInsideTheChunk()
 {
     // The chunk says 4 bytes; its End of Track lies beyond them.
@@ -99,7 +91,6 @@ INSTANTIATE_TEST_SUITE_P(
         // Decision: a division of 0 (or SMPTE without ticks) gives no time at all.
         RefusedFile{"DivisionZero", File(0, 0, {Track({EndOfTrack()})}), {{LogLevel::Fail, BadDivision}}},
         RefusedFile{"SmpteWithoutTicks", File(0, 0xE700, {Track({EndOfTrack()})}), {{LogLevel::Fail, BadDivision}}},
-        RefusedFile{"NotATrack", SecondChunkNotATrack(), {{LogLevel::Fail, BadTrack}}},
         RefusedFile{"DataBeforeAnyStatus",
                     OneTrack({Event(0, {60, 100}), EndOfTrack()}),
                     {{LogLevel::Warning, BadStatus}, {LogLevel::Fail, BadTrack}}},
@@ -116,6 +107,91 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedFile{"CutInsideTheChunk", CutInsideTheChunk(), {{LogLevel::Fail, BadTrack}}},
         RefusedFile{"CutFile", CutFile(), {{LogLevel::Fail, BadTrack}}}),
     [](const ::testing::TestParamInfo<RefusedFile>& info) { return info.param.name; });
+
+// Files the reader takes as the MIDI file standard allows them: other chunk
+// types are passed over, a track ends at its length whatever follows its End
+// of Track there, and a header that counts more tracks than the file holds
+// gets the tracks that are there.
+struct TakenFile
+{
+    const char* name;
+    Bytes bytes;
+    // The note numbers of the played sequence, in order.
+    std::vector<uint8> notes;
+    std::vector<std::pair<LogLevel, std::u16string>> lines;
+};
+
+class TakenFiles : public ::testing::TestWithParam<TakenFile>
+{
+};
+
+TEST_P(TakenFiles, ReadTheirTracks)
+{
+    LogCapture log;
+    const ParsedMidi parsed(GetParam().bytes);
+    ASSERT_TRUE(parsed.ok);
+    std::vector<uint8> notes;
+    for (const MidiEvent* e : parsed.events())
+    {
+        if ((e->status & 0xF0) == 0x90)
+        {
+            notes.push_back(e->data1);
+        }
+    }
+    EXPECT_EQ(notes, GetParam().notes);
+    const std::vector<LoggedLine> lines = log.lines();
+    ASSERT_EQ(lines.size(), GetParam().lines.size());
+    for (std::size_t i = 0; i < lines.size(); ++i)
+    {
+        EXPECT_EQ(lines[i].level, GetParam().lines[i].first);
+        EXPECT_EQ(lines[i].text, String(GetParam().lines[i].second));
+    }
+}
+
+Bytes Note(uint8 note)
+{
+    return Event(0, {0x90, note, 100});
+}
+
+// A chunk of another type whose body would read as a bad track.
+const Bytes OtherChunk{'X', 'f', 'I', 'H', 0, 0, 0, 5, 'M', 'T', 'r', 'k', 0xFF};
+
+Bytes WithChunks(uint16 format, uint16 tracks, std::initializer_list<Bytes> chunks)
+{
+    Bytes file = Header(format, tracks, 480);
+    for (const Bytes& chunk : chunks)
+    {
+        Append(file, chunk);
+    }
+    return file;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TakenFiles,
+    ::testing::Values(
+        TakenFile{
+            "OtherChunkBeforeTheTrack", WithChunks(0, 1, {OtherChunk, Track({Note(60), EndOfTrack()})}), {60}, {}},
+        TakenFile{"OtherChunkBetweenTracks",
+                  WithChunks(1, 2, {Track({Note(60), EndOfTrack()}), OtherChunk, Track({Note(61), EndOfTrack()})}),
+                  {60, 61},
+                  {}},
+        TakenFile{"BytesAfterTheEndOfTrack",
+                  WithChunks(1, 2,
+                             {Track({Note(60), EndOfTrack(), Bytes{0x00, 0x90, 0x40, 0x64, 0x77}}),
+                              Track({Note(61), EndOfTrack()})}),
+                  {60, 61},
+                  {}},
+        TakenFile{"FewerTracksThanCounted",
+                  WithChunks(1, 3, {Track({Note(60), EndOfTrack()})}),
+                  {60},
+                  {{LogLevel::Warning, u"MIDI ファイルのヘッダーはトラックを 3 個としていますが、1 個しかありません。"
+                                       u"見つかったトラックだけを読みます。"}}},
+        TakenFile{"AnOtherChunkCutShortEndsTheTracks",
+                  WithChunks(1, 2, {Track({Note(60), EndOfTrack()}), Bytes{'X', 'f', 'I', 'H', 0, 0, 1, 0, 1}}),
+                  {60},
+                  {{LogLevel::Warning, u"MIDI ファイルのヘッダーはトラックを 2 個としていますが、1 個しかありません。"
+                                       u"見つかったトラックだけを読みます。"}}}),
+    [](const ::testing::TestParamInfo<TakenFile>& info) { return info.param.name; });
 
 struct MetaLength
 {
@@ -283,9 +359,10 @@ TEST(MidiFileReader, OtherSystemMessagesCarryNoData)
     EXPECT_EQ(e[1]->delta, 7u);
 }
 
-TEST(MidiFileReader, TheNextChunkStartsAfterTheEndOfTrackNotAtTheChunkLength)
+TEST(MidiFileReader, ALengthPastTheEndOfTheFileLeavesTheNextChunkAfterTheEndOfTrack)
 {
-    // The first chunk claims 100 bytes; the second follows its End of Track.
+    // The first chunk claims 100 bytes, more than the file holds; the second
+    // follows its End of Track.
     Bytes file = Header(1, 2, 480);
     Append(file, Bytes{'M', 'T', 'r', 'k', 0, 0, 0, 100});
     Append(file, Event(0, {0x90, 60, 100}));
@@ -328,8 +405,8 @@ TEST(MidiFileReader, ForgedTrackCountAndChunkLengthCostNothing)
     ASSERT_LE(file.size(), 30u);
     LogCapture log;
     const ParsedMidi parsed(file);
-    EXPECT_FALSE(parsed.ok);
-    EXPECT_TRUE(log.contains(LogLevel::Fail, BadTrack));
+    EXPECT_TRUE(parsed.ok) << "the one track there is";
+    EXPECT_EQ(log.lines().size(), 1u) << "the shortfall's warning";
     EXPECT_LE(parsed.system.largest, 64u * 1024);
 }
 

@@ -1,15 +1,22 @@
+#include "engine/core/ExitEvent.hpp"
 #include "engine/core/ISorvantProfiler.hpp"
 #include "engine/core/System.hpp"
 #include "engine/startup/EngineMain.hpp"
+#include "engine/window/CMessageBox.hpp"
 #include "engine/window/ISorvantNotifier.hpp"
+#include "platform/dialogs/MessageBoxStyle.hpp"
 #include "tests/support/TestEngine.hpp"
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <stdexcept>
 #include <thread>
 
+#include <unistd.h>
+
 using namespace sorv;
+namespace pd = sorv::platform::dialogs;
 
 namespace {
 
@@ -113,6 +120,55 @@ TEST(EngineRun, AQuitMessageDuringTheRunCountsAsTheCloseButton)
     EXPECT_TRUE(endedByUpdate);
     EXPECT_TRUE(t.log.contains(LogLevel::Info, u"System::Update() : ExitEvent CloseButton"));
     EXPECT_TRUE(t.log.contains(LogLevel::Info, u"メインスレッドを終了しました。"));
+}
+
+TEST(EngineRun, ASignalClosesTheOpenBoxAsTheCloseButtonAndASecondEndsTheRunWhateverTheMask)
+{
+    test::TestEngine t;
+    t.factories.set<ISorvantMessageBox>([&t] { return new CMessageBox(t.dialogs); });
+    // Neither box is answered: only the signals close them.
+    t.dialogs.keepOpen();
+    t.dialogs.keepOpen();
+    std::thread sender(
+        [&t]
+        {
+            t.dialogs.waitUntilShown(1);
+            ::kill(::getpid(), SIGTERM);
+            t.dialogs.waitUntilShown(2);
+            ::kill(::getpid(), SIGINT);
+        });
+    int32 firstAnswer = 0;
+    int32 eventsAfterTheFirst = 0;
+    int32 secondAnswer = 0;
+    int framesAfterTheSecond = 0;
+    const int code = RunEngine(
+        t.factories,
+        [&]
+        {
+            // The program ends on its own terms, as one that asks about unsaved work does.
+            System::SetExitEventMask(0);
+            firstAnswer = SorvantEngine::GetMessageBox()->show(u"Box", u"first", pd::MessageBoxStyle::OKCancel);
+            // The close button follows the closed box; the bound only turns
+            // a lost event into a failure.
+            for (int frame = 0; frame < 100000 && eventsAfterTheFirst == 0; ++frame)
+            {
+                EXPECT_TRUE(System::Update());
+                eventsAfterTheFirst = System::PreviousEvents();
+            }
+            secondAnswer = SorvantEngine::GetMessageBox()->show(u"Box", u"unsaved?", pd::MessageBoxStyle::YesNoCancel);
+            while (System::Update())
+            {
+                ++framesAfterTheSecond;
+            }
+        });
+    sender.join();
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(firstAnswer, pd::MessageBoxId::Cancel) << "closed as cancelled";
+    EXPECT_EQ(eventsAfterTheFirst, ExitEvent::CloseButton) << "heard as the close button";
+    EXPECT_EQ(secondAnswer, pd::MessageBoxId::Cancel);
+    EXPECT_EQ(framesAfterTheSecond, 0) << "the second signal ends the run at once";
+    EXPECT_TRUE(t.log.contains(LogLevel::Info, u"System::Update() : ExitEvent System::Exit() called"));
+    EXPECT_TRUE(t.log.contains(LogLevel::Info, u"エンジンを終了しました。")) << "through the shutdown";
 }
 
 TEST(EngineRun, AnExceptionFromMainIsLoggedAndTheEngineStillShutsDown)

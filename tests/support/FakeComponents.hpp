@@ -322,6 +322,9 @@ public:
         return 1;
     }
 
+    // Its boxes answer at once: none stays open.
+    void closeOpen() override {}
+
     int32 show(const String& caption, const String& text, uint32) override
     {
         const Optional<int32> answer = SorvantEngine::GetNotifier()->send(UIRequestKind::MessageBox,

@@ -84,6 +84,45 @@ TEST_F(DropCursorIMETest, TwoDropsBeforeTheApplicationLooksGiveOneListInDropOrde
     EXPECT_TRUE(dragdrop().retrieveFilePaths().empty());
 }
 
+TEST_F(DropCursorIMETest, DropAddressesNameLocalFilesAndAPathWithANulIsRefusedWithALine)
+{
+    struct Case
+    {
+        const char* item;
+        const char16_t* path; // nullptr: refused with the line
+        const char16_t* line;
+    };
+    const Case cases[] = {
+        {"file:///tmp/a%20b.txt", u"/tmp/a b.txt", nullptr},
+        {"file://localhost/tmp/c.txt", u"/tmp/c.txt", nullptr},
+        {"FILE://LocalHost/tmp/%E8%AD%9C.txt", u"/tmp/譜.txt", nullptr},
+        {"file:/tmp/d.txt", u"/tmp/d.txt", nullptr},
+        {"file:///tmp/100%.txt", u"/tmp/100%.txt", nullptr},
+        {"/tmp/e%20f.txt", u"/tmp/e%20f.txt", nullptr},
+        {"file:///tmp/g.txt%00.png", nullptr,
+         u"ドロップされたアドレス file:///tmp/g.txt%00.png のパスには NUL 文字が含まれるため受け取りません。"},
+        {"file://fileserver/tmp/h.txt", nullptr,
+         u"ドロップされたアドレス file://fileserver/tmp/h.txt は別のホストのファイルを指すため受け取りません。"},
+        {"file://localhost", nullptr,
+         u"ドロップされたアドレス file://localhost はファイルを指していないため受け取りません。"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.item);
+        drop({c.item}, 1, 1);
+        const Array<FilePath> taken = dragdrop().retrieveFilePaths();
+        if (c.path)
+        {
+            EXPECT_EQ(taken, Array<FilePath>{c.path});
+        }
+        else
+        {
+            EXPECT_TRUE(taken.empty());
+            EXPECT_TRUE(m_engine.log.contains(LogLevel::Warning, c.line));
+        }
+    }
+}
+
 TEST_F(DropCursorIMETest, SwitchingDropsOffDropsTheWaitingFilesAndTellsTheWindowOnce)
 {
     drop({"/tmp/a.txt"}, 1, 1);

@@ -19,7 +19,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <string>
 #include <thread>
+#include <vector>
 
 using namespace sorv;
 using platform::window::InputEvent;
@@ -145,6 +147,47 @@ TEST_F(WindowInEngineTest, KeysGoDownAreHeldAndGoUpFrameByFrame)
     ASSERT_TRUE(frame());
     EXPECT_TRUE(KeyNum1.wentUp());
     EXPECT_FALSE(Window::IsFocused());
+}
+
+TEST_F(WindowInEngineTest, PressesAndReleasesBetweenTwoFramesAreSeenFrameByFrame)
+{
+    // What each frame sees of the key and of the left button: D went down,
+    // H held, U went up, - up.
+    struct Case
+    {
+        const char* name;
+        std::vector<std::vector<bool>> eventsBeforeFrames; // true: down, false: up
+        std::string frames;
+    };
+    const Case cases[] = {
+        {"a press and release between frames", {{true, false}, {}, {}}, "DU-"},
+        {"two clicks between frames", {{true, false, true, false}, {}, {}, {}, {}}, "DUDU-"},
+        {"a release and new press of a held key", {{true}, {false, true}, {}, {}, {false}}, "DUDHU"},
+        {"the repeat of a held key", {{true}, {true}, {true, false}}, "DHU"},
+    };
+    m_script->setCursor({420, 322});
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::string seenKey;
+        std::string seenButton;
+        for (const std::vector<bool>& events : c.eventsBeforeFrames)
+        {
+            for (const bool down : events)
+            {
+                queue(KeyEvent(down ? InputEventKind::KeyDown : InputEventKind::KeyUp, 0x04));
+                queue(ButtonEvent(down ? InputEventKind::MouseButtonDown : InputEventKind::MouseButtonUp,
+                                  MouseButton::Left));
+            }
+            ASSERT_TRUE(frame());
+            for (auto [key, seen] : {std::pair{KeyA, &seenKey}, std::pair{MouseL, &seenButton}})
+            {
+                *seen += key.wentDown() ? 'D' : key.wentUp() ? 'U' : key.isHeld() ? 'H' : '-';
+            }
+        }
+        EXPECT_EQ(seenKey, c.frames);
+        EXPECT_EQ(seenButton, c.frames);
+    }
 }
 
 TEST_F(WindowInEngineTest, TypedCharactersShowUpInExactlyOneFrameInOrder)

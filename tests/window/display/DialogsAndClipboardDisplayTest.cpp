@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <thread>
 
@@ -79,6 +80,34 @@ TEST_F(DialogsOnDisplay, AMessageBoxIsAnsweredByAKeyPressOnItsDefaultButton)
     AnswerWhileOpen("Fumenta 通知", "xdotool key Escape");
     EXPECT_EQ(pd::DesktopDialogs().messageBox({"Fumenta 通知", "閉じる", pd::MessageBoxStyle::YesNo}),
               pd::MessageBoxId::Close);
+}
+
+TEST_F(DialogsOnDisplay, ABoxOrDialogClosedFromAnotherThreadEndsAsCancelled)
+{
+    ASSERT_TRUE(pd::DesktopDialogs().available());
+    ASSERT_FALSE(platform::FindInPath({"xdotool"}).empty());
+    // Closes the window of that title once it shows, as the signal watch
+    // does; nothing answers it otherwise.
+    const auto closeOnceShown = [](const std::string& title)
+    {
+        return std::thread(
+            [title]
+            {
+                const std::string wait = "xdotool search --sync --name '^" + title + "$' > /dev/null";
+                EXPECT_EQ(std::system(wait.c_str()), 0);
+                pd::DesktopDialogs().closeOpen();
+            });
+    };
+    std::thread closer = closeOnceShown("Fumenta 中断");
+    EXPECT_EQ(pd::DesktopDialogs().messageBox({"Fumenta 中断", "保存しますか?", pd::MessageBoxStyle::YesNoCancel}),
+              pd::MessageBoxId::Cancel);
+    closer.join();
+
+    closer = closeOnceShown("Fumenta 中断して開く");
+    pd::FileDialogRequest request;
+    request.title = "Fumenta 中断して開く";
+    EXPECT_EQ(pd::DesktopDialogs().openFile(request), std::nullopt);
+    closer.join();
 }
 
 TEST_F(DialogsOnDisplay, TheOpenDialogReturnsTheTypedPath)
@@ -226,8 +255,12 @@ TEST_F(EngineOnDisplay, FilesDroppedByAnotherProgramReachTheApplication)
             {
                 return;
             }
+            // Addresses with the host named, and one whose path would be cut
+            // short at its NUL, among them.
             seen.finished = fileManager.dropOn(windowId, client.x + 100, client.y + 50,
-                                               {{"text/uri-list", "file:///tmp/d%C3%A9.txt\r\nfile:///tmp/e.txt\r\n"}});
+                                               {{"text/uri-list", "file:///tmp/d%C3%A9.txt\r\n"
+                                                                  "file://localhost/tmp/e.txt\r\n"
+                                                                  "file:///tmp/e.txt%00.png\r\n"}});
             Until([&] { return dragdrop.hasItems(); }, [] { System::Update(); });
             seen.files = dragdrop.retrieveFilePaths();
             seen.dropPos = dragdrop.dropPos();
@@ -238,6 +271,9 @@ TEST_F(EngineOnDisplay, FilesDroppedByAnotherProgramReachTheApplication)
     ASSERT_TRUE(seen.windowAsked);
     EXPECT_TRUE(seen.finished) << "the window finished the drop";
     EXPECT_EQ(seen.files, (Array<FilePath>{u"/tmp/dé.txt", u"/tmp/e.txt"}));
+    EXPECT_TRUE(m_engine.log.contains(
+        LogLevel::Warning,
+        u"ドロップされたアドレス file:///tmp/e.txt%00.png のパスには NUL 文字が含まれるため受け取りません。"));
     EXPECT_EQ(seen.dropPos, (Point{100, 50}));
 }
 

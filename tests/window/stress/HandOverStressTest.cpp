@@ -1,10 +1,12 @@
 #include "engine/window/CInput.hpp"
 #include "engine/window/CNotifier.hpp"
 #include "engine/window/UIRequestKind.hpp"
+#include "platform/window/KeyStateTable.hpp"
 #include "tests/support/LogCapture.hpp"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -82,6 +84,63 @@ void Serve(CNotifier& mailbox)
 void Yield(int32)
 {
     std::this_thread::yield();
+}
+
+TEST(HandOverStressTest, EveryPressBetweenFramesGoesDownInExactlyOneFrame)
+{
+    constexpr int Presses = 20000;
+    constexpr std::uint8_t Key = 0x41;
+    constexpr std::uint8_t LeftShift = 0xA0;
+    constexpr std::uint8_t Shift = 0x10;
+    platform::window::KeyStateTable table;
+
+    // The window procedure's side: quick presses, the shift side and with it
+    // the generic code.
+    std::thread ui(
+        [&]
+        {
+            for (int i = 0; i < Presses; ++i)
+            {
+                table.press(Key);
+                table.press(LeftShift);
+                table.release(Key);
+                table.release(LeftShift);
+                if (i % 64 == 0)
+                {
+                    std::this_thread::yield();
+                }
+            }
+        });
+
+    // The frames: each press is one frame down, a frame up between presses.
+    std::array<std::uint8_t, 256> previous{};
+    std::array<std::uint8_t, 256> now{};
+    std::array<int, 3> wentDown{};
+    const std::array<std::uint8_t, 3> keys{Key, LeftShift, Shift};
+    const auto step = [&]
+    {
+        previous = now;
+        table.stepFrame(now);
+        for (std::size_t k = 0; k < keys.size(); ++k)
+        {
+            wentDown[k] += now[keys[k]] && !previous[keys[k]] ? 1 : 0;
+        }
+    };
+    const auto deadline = Clock::now() + std::chrono::seconds(60);
+    while (wentDown[0] < Presses && Clock::now() < deadline)
+    {
+        step();
+    }
+    ui.join();
+    // What the last frames left waits two frames a press at most.
+    for (int frame = 0; frame < 2 * Presses && wentDown != std::array<int, 3>{Presses, Presses, Presses}; ++frame)
+    {
+        step();
+    }
+    EXPECT_EQ(wentDown, (std::array<int, 3>{Presses, Presses, Presses}));
+    step();
+    step();
+    EXPECT_EQ(now[Key] | now[LeftShift] | now[Shift], 0) << "all released in the end";
 }
 
 TEST(HandOverStressTest, RequestsFromSeveralThreadsRunOneAtATimeEachExactlyOnceOnTheUIThread)
