@@ -69,16 +69,8 @@ uint32 CFileMonitor::create(const String& path)
     }
     const String key = FileSystem::LowercasedFullPath(path);
     auto data = std::make_shared<FileMonitorData>(FileMonitorData{FolderKeyOf(key), key, String(), String()});
-    // The target's changes are reported under its own name, so a link is
-    // watched at both ends.
-    const std::string target = platform::LinkTarget(ToUTF8(key.endsWith(u"/") ? key.substr(0, key.size() - 1) : key));
-    if (!target.empty())
-    {
-        data->targetPath = FileSystem::LowercasedFullPath(FromUTF8(target));
-        data->targetFolderKey = FolderKeyOf(data->targetPath);
-        registerFile(data->targetFolderKey, data->targetPath);
-    }
     registerFile(data->folderKey, key);
+    followLink(*data);
     const FileMonitorData registered = *data;
     const uint32 id = m_handles.add(std::move(data));
     if (id == 0)
@@ -122,6 +114,29 @@ void CFileMonitor::unregisterAll(const FileMonitorData& data)
     if (!data.targetPath.isEmpty())
     {
         unregisterFile(data.targetFolderKey, data.targetPath);
+    }
+}
+
+void CFileMonitor::followLink(FileMonitorData& data)
+{
+    // The target's changes are reported under its own name, so a link is
+    // watched at both ends.
+    const String& key = data.path;
+    const std::string target = platform::LinkTarget(ToUTF8(key.endsWith(u"/") ? key.substr(0, key.size() - 1) : key));
+    const String targetPath = target.empty() ? String() : FileSystem::LowercasedFullPath(FromUTF8(target));
+    if (targetPath == data.targetPath)
+    {
+        return;
+    }
+    if (!data.targetPath.isEmpty())
+    {
+        unregisterFile(data.targetFolderKey, data.targetPath);
+    }
+    data.targetPath = targetPath;
+    data.targetFolderKey = targetPath.isEmpty() ? String() : FolderKeyOf(targetPath);
+    if (!targetPath.isEmpty())
+    {
+        registerFile(data.targetFolderKey, data.targetPath);
     }
 }
 
@@ -315,6 +330,11 @@ FileAction CFileMonitor::takeChange(uint32 id)
     };
     const FileAction own = take(data->folderKey, data->path);
     const FileAction target = take(data->targetFolderKey, data->targetPath);
+    if (own != FileAction::None)
+    {
+        // It may be a link now, or a link to another file.
+        followLink(*data);
+    }
     // A change that leaves something to read wins: the link or its target
     // was written, whatever else went.
     if (own == FileAction::Modified || target == FileAction::Modified)

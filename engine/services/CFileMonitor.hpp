@@ -59,6 +59,9 @@ private:
     void unregisterFile(const String& folderKey, const String& path);
     // The file and, for a link, its target.
     void unregisterAll(const FileMonitorData& data);
+    // Watches what the monitored path names now when it is a link (and
+    // stops watching what it named before).
+    void followLink(FileMonitorData& data);
     void arm(const String& folderKey, Watcher& watcher);
     void record(const String& folderKey, Watcher& watcher, const String& path, FileAction action);
     // Compares every file of the watcher with its snapshot and records what

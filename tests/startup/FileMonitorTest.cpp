@@ -146,6 +146,37 @@ TEST_F(FileMonitorTest, ALinkChangesWithItsTarget)
     }
 }
 
+TEST_F(FileMonitorTest, ALinkPointedElsewhereIsFollowedToItsNewTarget)
+{
+    fs::create_directories(m_folder / "real");
+    write("real/a.txt", "1");
+    write("real/b.txt", "1");
+    fs::create_symlink(m_folder / "real" / "a.txt", m_folder / "link.txt");
+    FileMonitor monitor;
+    ASSERT_TRUE(monitor.monitor(path("link.txt")));
+    fs::create_symlink(m_folder / "real" / "b.txt", m_folder / "new-link");
+    fs::rename(m_folder / "new-link", m_folder / "link.txt");
+    frame();
+    EXPECT_EQ(monitor.takeChange(), FileAction::Modified);
+
+    const struct
+    {
+        const char* name;
+        const char* written;
+        FileAction expected;
+    } cases[] = {
+        {"the old target is no longer its file", "real/a.txt", FileAction::None},
+        {"the new target is", "real/b.txt", FileAction::Modified},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        write(c.written, "22");
+        frame();
+        EXPECT_EQ(monitor.takeChange(), c.expected);
+    }
+}
+
 TEST_F(FileMonitorTest, AChangeStaysUntilTaken)
 {
     write("a.txt", "1");
