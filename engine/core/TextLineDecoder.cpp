@@ -19,6 +19,15 @@ constexpr int SequenceLength(uint8 lead)
     return lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : lead < 0xF8 ? 4 : lead < 0xFC ? 5 : 6;
 }
 
+// A four-byte sequence: the character it encodes beyond the Basic
+// Multilingual Plane, or "?" for anything else.
+constexpr char32_t FourByteCharacter(uint8 lead, uint32 b1, uint32 b2, uint32 b3)
+{
+    const bool continued = ((b1 & b2 & b3) & 0xC0) == 0x80 && ((b1 | b2 | b3) & 0x40) == 0;
+    const char32_t c = ((lead & 0x07) << 18) | ((b1 & 0x3F) << 12) | ((b2 & 0x3F) << 6) | (b3 & 0x3F);
+    return continued && c >= 0x10000 && c <= 0x10FFFF ? c : U'?';
+}
+
 } // namespace
 
 void TextLineDecoder::reset(IReader* source, TextEncoding encoding, int64 start)
@@ -111,10 +120,13 @@ char32_t TextLineDecoder::decodeUTF8Sequence(uint8 lead)
     if (m_pos + static_cast<std::size_t>(length - 1) <= m_end)
     {
         const uint8* data = m_buffer.data() + m_pos;
+        m_pos += static_cast<std::size_t>(length - 1);
+        if (length >= 4)
+        {
+            return length == 4 ? FourByteCharacter(lead, data[0], data[1], data[2]) : U'?';
+        }
         units[0] = data[0];
         units[1] = length >= 3 ? data[1] : 0;
-        units[2] = length >= 4 ? data[2] : 0;
-        m_pos += static_cast<std::size_t>(length - 1);
     }
     else
     {
@@ -126,26 +138,16 @@ char32_t TextLineDecoder::decodeUTF8Sequence(uint8 lead)
                 units[i - 1] = b < 0 ? 0 : static_cast<uint32>(b);
             }
         }
+        if (length >= 4)
+        {
+            return length == 4 ? FourByteCharacter(lead, units[0], units[1], units[2]) : U'?';
+        }
     }
     if (length == 2)
     {
         return ((lead << 6) & 0x7FF) | (units[0] & 0x3F);
     }
-    if (length == 3)
-    {
-        return ((lead << 12) | ((units[0] << 6) & 0xFFF) | (units[1] & 0x3F)) & 0xFFFF;
-    }
-    if (length == 4 && ((units[0] & units[1] & units[2]) & 0xC0) == 0x80 &&
-        ((units[0] | units[1] | units[2]) & 0x40) == 0)
-    {
-        const char32_t c =
-            ((lead & 0x07) << 18) | ((units[0] & 0x3F) << 12) | ((units[1] & 0x3F) << 6) | (units[2] & 0x3F);
-        if (c >= 0x10000 && c <= 0x10FFFF)
-        {
-            return c;
-        }
-    }
-    return u'?';
+    return static_cast<char16_t>((lead << 12) | ((units[0] << 6) & 0xFFF) | (units[1] & 0x3F));
 }
 
 void TextLineDecoder::readUTF8Line(std::u16string& line)
