@@ -1,5 +1,6 @@
 #include "engine/core/Format.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -35,12 +36,13 @@ String ToString(double value, int32 decimals)
     {
         return value < 0 ? u"-inf" : u"inf";
     }
-    if (decimals < 0)
-    {
-        decimals = 0;
-    }
-    // 309 integer digits, a point and the decimals fit comfortably.
-    char digits[400];
+    // Every double is exact within 1074 decimals (the smallest one is
+    // 2^-1074): further decimals are zeros, which are stripped anyway.
+    constexpr int32 ExactDecimals = 1074;
+    decimals = std::clamp(decimals, 0, ExactDecimals);
+    // Room for the largest value: 309 integer digits, a point and the
+    // decimals, so the conversion cannot fail.
+    char digits[309 + 1 + ExactDecimals];
     const auto result =
         std::to_chars(digits, digits + sizeof(digits), std::fabs(value), std::chars_format::fixed, decimals);
     std::string_view text(digits, static_cast<std::size_t>(result.ptr - digits));

@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <type_traits>
 
@@ -139,9 +140,11 @@ template <> struct fmt::formatter<sorv::detail::GeneralDouble, char16_t>
             pattern += u'g';
         }
         pattern += u'}';
+        // A NaN is "nan" whatever its sign bit.
+        const double value = std::isnan(d.value) ? std::fabs(d.value) : d.value;
         fmt::basic_memory_buffer<char16_t> text;
         fmt::detail::vformat_to(text, fmt::basic_string_view<char16_t>(pattern.data(), pattern.size()),
-                                fmt::make_format_args<fmt::buffer_context<char16_t>>(d.value));
+                                fmt::make_format_args<fmt::buffer_context<char16_t>>(value));
         return std::copy(text.begin(), text.end(), ctx.out());
     }
 };

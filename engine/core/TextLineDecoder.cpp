@@ -19,6 +19,15 @@ constexpr int SequenceLength(uint8 lead)
     return lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : lead < 0xF8 ? 4 : lead < 0xFC ? 5 : 6;
 }
 
+// A four-byte sequence: the character it encodes beyond the Basic
+// Multilingual Plane, or "?" for anything else.
+constexpr char32_t FourByteCharacter(uint8 lead, uint32 b1, uint32 b2, uint32 b3)
+{
+    const bool continued = ((b1 & b2 & b3) & 0xC0) == 0x80 && ((b1 | b2 | b3) & 0x40) == 0;
+    const char32_t c = ((lead & 0x07) << 18) | ((b1 & 0x3F) << 12) | ((b2 & 0x3F) << 6) | (b3 & 0x3F);
+    return continued && c >= 0x10000 && c <= 0x10FFFF ? c : U'?';
+}
+
 } // namespace
 
 void TextLineDecoder::reset(IReader* source, TextEncoding encoding, int64 start)
@@ -33,8 +42,8 @@ void TextLineDecoder::reset(IReader* source, TextEncoding encoding, int64 start)
     if (m_buffer.empty())
     {
         m_buffer.resize(static_cast<std::size_t>(BlockSize) + TextRuns::Slack);
-        // A block's bytes give at most one unit each, and a sequence cut by
-        // the block's end one more.
+        // A block's bytes give at most one unit each (a four-byte sequence
+        // two), and a sequence cut by the block's end one more.
         m_units.resize(static_cast<std::size_t>(BlockSize) + 1 + TextRuns::Slack);
     }
 }
@@ -99,39 +108,44 @@ bool TextLineDecoder::readLine(String& line)
     return true;
 }
 
-// The lenient decoding of text read as UTF-8: continuation bytes are taken
-// without a check (missing ones count as 0), sequences of four bytes or
-// more become one "?", so characters beyond the Basic Multilingual Plane
-// read as "?".
-char16_t TextLineDecoder::decodeUTF8Sequence(uint8 lead)
+// The lenient decoding of text read as UTF-8: the continuation bytes of
+// two- and three-byte sequences are taken without a check (missing ones
+// count as 0). A four-byte sequence that encodes a character beyond the
+// Basic Multilingual Plane gives that character; any other sequence of four
+// bytes or more gives one "?".
+char32_t TextLineDecoder::decodeUTF8Sequence(uint8 lead)
 {
     const int length = SequenceLength(lead);
-    uint32 units[2] = {};
+    uint32 units[3] = {};
     if (m_pos + static_cast<std::size_t>(length - 1) <= m_end)
     {
         const uint8* data = m_buffer.data() + m_pos;
+        m_pos += static_cast<std::size_t>(length - 1);
+        if (length >= 4)
+        {
+            return length == 4 ? FourByteCharacter(lead, data[0], data[1], data[2]) : U'?';
+        }
         units[0] = data[0];
         units[1] = length >= 3 ? data[1] : 0;
-        m_pos += static_cast<std::size_t>(length - 1);
     }
     else
     {
         for (int i = 1; i < length; ++i)
         {
             const int b = nextByte();
-            if (i <= 2)
+            if (i <= 3)
             {
                 units[i - 1] = b < 0 ? 0 : static_cast<uint32>(b);
             }
         }
-    }
-    if (length >= 4)
-    {
-        return u'?';
+        if (length >= 4)
+        {
+            return length == 4 ? FourByteCharacter(lead, units[0], units[1], units[2]) : U'?';
+        }
     }
     if (length == 2)
     {
-        return static_cast<char16_t>(((lead << 6) & 0x7FF) | (units[0] & 0x3F));
+        return ((lead << 6) & 0x7FF) | (units[0] & 0x3F);
     }
     return static_cast<char16_t>((lead << 12) | ((units[0] << 6) & 0xFFF) | (units[1] & 0x3F));
 }
@@ -153,7 +167,13 @@ void TextLineDecoder::readUTF8Line(std::u16string& line)
         const auto done = [&]
         {
             const std::size_t room = line.size() < m_lineLimit ? m_lineLimit - line.size() : 0;
-            line.append(out, std::min(length, room));
+            std::size_t kept = std::min(length, room);
+            // A cut line never ends in half a surrogate pair.
+            if (kept < length && kept > 0 && out[kept - 1] >= 0xD800 && out[kept - 1] <= 0xDBFF)
+            {
+                --kept;
+            }
+            line.append(out, kept);
         };
         while (m_pos < m_end)
         {
@@ -186,15 +206,20 @@ void TextLineDecoder::readUTF8Line(std::u16string& line)
             // A sequence takes its continuation bytes unchecked, so it may
             // reach into the next block.
             const bool crosses = m_pos + static_cast<std::size_t>(SequenceLength(b) - 1) > m_end;
-            const char16_t unit = decodeUTF8Sequence(b);
-            if (unit == 0 || unit == LineFeed)
+            const char32_t c = decodeUTF8Sequence(b);
+            if (c == 0 || c == LineFeed)
             {
                 done();
                 return;
             }
-            if (unit != CarriageReturn)
+            if (c >= 0x10000)
             {
-                out[length++] = unit;
+                out[length++] = static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
+                out[length++] = static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+            }
+            else if (c != CarriageReturn)
+            {
+                out[length++] = static_cast<char16_t>(c);
             }
             if (crosses)
             {

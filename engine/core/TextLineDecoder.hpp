@@ -39,7 +39,7 @@ public:
 private:
     [[nodiscard]] bool refill();
     int nextByte();
-    char16_t decodeUTF8Sequence(uint8 lead);
+    char32_t decodeUTF8Sequence(uint8 lead);
     void readUTF8Line(std::u16string& line);
     void readUTF16Line(std::u16string& line, bool bigEndian);
     void readANSILine(String& line);

@@ -6,6 +6,8 @@
 #include "engine/core/FileSystem.hpp"
 #include "platform/system/ZipArchive.hpp"
 
+#include <algorithm>
+
 namespace sorv {
 
 namespace {
@@ -35,6 +37,31 @@ bool IsUnsafeEntryName(StringView name)
     return false;
 }
 
+// Unflagged names come from tools that wrote the system's own encoding: a
+// Unicode path field settles it; failing that, a name that is well-formed
+// UTF-8 and not plain ASCII was written on a UTF-8 system (CP932 names
+// rarely form valid UTF-8); any other name is CP932.
+String EntryName(const platform::ZipArchive::Entry& entry)
+{
+    if (entry.utf8Name)
+    {
+        return FromUTF8(entry.name);
+    }
+    if (entry.unicodePath)
+    {
+        return FromUTF8(*entry.unicodePath);
+    }
+    const bool ascii =
+        std::all_of(entry.name.begin(), entry.name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    // FromUTF8 replaces every ill-formed sequence, so only well-formed
+    // bytes come back unchanged.
+    if (!ascii && ToUTF8(FromUTF8(entry.name)) == entry.name)
+    {
+        return FromUTF8(entry.name);
+    }
+    return Widen(entry.name);
+}
+
 FilePath WithTrailingSlash(const FilePath& folder)
 {
     return (folder.isEmpty() || folder.endsWith(u"/")) ? folder : folder + u'/';
@@ -62,7 +89,7 @@ public:
     {
         for (const platform::ZipArchive::Entry& entry : archive.entries())
         {
-            names.push_back(entry.utf8Name ? FromUTF8(entry.name) : Widen(entry.name));
+            names.push_back(EntryName(entry));
         }
     }
 

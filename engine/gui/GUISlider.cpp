@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace sorv {
 
@@ -58,8 +59,20 @@ const String& GUISlider::TypeName()
     return name;
 }
 
+namespace {
+
+// Infinite ends become the largest finite values, so every value on the
+// track is a number.
+double FiniteBound(double bound)
+{
+    constexpr double largest = std::numeric_limits<double>::max();
+    return std::clamp(bound, -largest, largest);
+}
+
+} // namespace
+
 GUISlider::GUISlider(int32 length_, double min_, double max_, double initial, const WidgetAppearance& appearance_)
-    : IWidget(appearance_), min(min_), max(max_), length(std::max(length_, 1))
+    : IWidget(appearance_), min(FiniteBound(min_)), max(FiniteBound(max_)), length(std::max(length_, 1))
 {
     knobPos = knobFor(initial);
 }
@@ -70,7 +83,16 @@ double GUISlider::knobFor(double v) const
     {
         return 0.0;
     }
-    const double pos = (std::clamp(v, std::min(min, max), std::max(min, max)) - min) * length / (max - min);
+    const double clamped = std::clamp(v, std::min(min, max), std::max(min, max));
+    double offset = clamped - min;
+    double span = max - min;
+    if (std::isinf(span))
+    {
+        // Ends far apart: halved, the differences stay finite.
+        offset = clamped / 2 - min / 2;
+        span = max / 2 - min / 2;
+    }
+    const double pos = offset / span * length;
     return std::isfinite(pos) ? std::clamp(pos, 0.0, double(length)) : 0.0;
 }
 
@@ -80,7 +102,10 @@ double GUISlider::value() const
     {
         return min;
     }
-    return min + (knobPos / length) * (max - min);
+    // Weighted ends rather than min + t * (max - min): the span of finite
+    // ends may overflow.
+    const double t = knobPos / length;
+    return (1 - t) * min + t * max;
 }
 
 void GUISlider::setValue(double v)

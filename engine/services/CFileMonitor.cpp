@@ -5,10 +5,22 @@
 #include "engine/core/ISorvantProfiler.hpp"
 #include "engine/core/Logger.hpp"
 #include "engine/core/SorvantEngine.hpp"
+#include "platform/system/Paths.hpp"
 
 #include <vector>
 
 namespace sorv {
+
+namespace {
+
+// A folder (its full path ends with "/") is watched itself, so that changes
+// inside it are its changes; a file is watched through its folder.
+String FolderKeyOf(const String& key)
+{
+    return key.endsWith(u"/") ? key : FileSystem::ParentPath(key);
+}
+
+} // namespace
 
 CFileMonitor::CFileMonitor() = default;
 
@@ -56,15 +68,14 @@ uint32 CFileMonitor::create(const String& path)
         return 0;
     }
     const String key = FileSystem::LowercasedFullPath(path);
-    // A folder (its full path ends with "/") is watched itself, so that
-    // changes inside it are its changes; a file is watched through its folder.
-    const String folderKey = key.endsWith(u"/") ? key : FileSystem::ParentPath(key);
-    auto data = std::make_shared<FileMonitorData>(FileMonitorData{folderKey, key});
-    registerFile(folderKey, key);
+    auto data = std::make_shared<FileMonitorData>(FileMonitorData{FolderKeyOf(key), key, String(), String()});
+    registerFile(data->folderKey, key);
+    followLink(*data);
+    const FileMonitorData registered = *data;
     const uint32 id = m_handles.add(std::move(data));
     if (id == 0)
     {
-        unregisterFile(folderKey, key);
+        unregisterAll(registered);
     }
     return id;
 }
@@ -77,12 +88,55 @@ void CFileMonitor::release(uint32 id)
     }
     if (const auto data = m_handles.get(id); data && !data->path.isEmpty())
     {
-        unregisterFile(data->folderKey, data->path);
+        unregisterAll(*data);
     }
     m_handles.erase(id);
     if (ISorvantProfiler* profiler = SorvantEngine::GetProfiler())
     {
         profiler->reportAssetRelease();
+    }
+}
+
+CFileMonitor::MonitoredFile* CFileMonitor::find(const String& folderKey, const String& path)
+{
+    const auto watcher = m_watchers.find(folderKey);
+    if (watcher == m_watchers.end())
+    {
+        return nullptr;
+    }
+    const auto file = watcher->second.files.find(path);
+    return file != watcher->second.files.end() ? &file->second : nullptr;
+}
+
+void CFileMonitor::unregisterAll(const FileMonitorData& data)
+{
+    unregisterFile(data.folderKey, data.path);
+    if (!data.targetPath.isEmpty())
+    {
+        unregisterFile(data.targetFolderKey, data.targetPath);
+    }
+}
+
+void CFileMonitor::followLink(FileMonitorData& data)
+{
+    // The target's changes are reported under its own name, so a link is
+    // watched at both ends.
+    const String& key = data.path;
+    const std::string target = platform::LinkTarget(ToUTF8(key.endsWith(u"/") ? key.substr(0, key.size() - 1) : key));
+    const String targetPath = target.empty() ? String() : FileSystem::LowercasedFullPath(FromUTF8(target));
+    if (targetPath == data.targetPath)
+    {
+        return;
+    }
+    if (!data.targetPath.isEmpty())
+    {
+        unregisterFile(data.targetFolderKey, data.targetPath);
+    }
+    data.targetPath = targetPath;
+    data.targetFolderKey = targetPath.isEmpty() ? String() : FolderKeyOf(targetPath);
+    if (!targetPath.isEmpty())
+    {
+        registerFile(data.targetFolderKey, data.targetPath);
     }
 }
 
@@ -248,13 +302,12 @@ bool CFileMonitor::hasChanged(uint32 id)
     {
         return false;
     }
-    const auto watcher = m_watchers.find(data->folderKey);
-    if (watcher == m_watchers.end())
+    const auto changed = [this](const String& folderKey, const String& path)
     {
-        return false;
-    }
-    const auto file = watcher->second.files.find(data->path);
-    return file != watcher->second.files.end() && file->second.action != FileAction::None;
+        const MonitoredFile* file = path.isEmpty() ? nullptr : find(folderKey, path);
+        return file && file->action != FileAction::None;
+    };
+    return changed(data->folderKey, data->path) || changed(data->targetFolderKey, data->targetPath);
 }
 
 FileAction CFileMonitor::takeChange(uint32 id)
@@ -264,19 +317,31 @@ FileAction CFileMonitor::takeChange(uint32 id)
     {
         return FileAction::None;
     }
-    const auto watcher = m_watchers.find(data->folderKey);
-    if (watcher == m_watchers.end())
+    const auto take = [this](const String& folderKey, const String& path)
     {
-        return FileAction::None;
-    }
-    const auto file = watcher->second.files.find(data->path);
-    if (file == watcher->second.files.end())
+        MonitoredFile* file = path.isEmpty() ? nullptr : find(folderKey, path);
+        if (!file)
+        {
+            return FileAction::None;
+        }
+        const FileAction action = file->action;
+        file->action = FileAction::None;
+        return action;
+    };
+    const FileAction own = take(data->folderKey, data->path);
+    const FileAction target = take(data->targetFolderKey, data->targetPath);
+    if (own != FileAction::None)
     {
-        return FileAction::None;
+        // It may be a link now, or a link to another file.
+        followLink(*data);
     }
-    const FileAction action = file->second.action;
-    file->second.action = FileAction::None;
-    return action;
+    // A change that leaves something to read wins: the link or its target
+    // was written, whatever else went.
+    if (own == FileAction::Modified || target == FileAction::Modified)
+    {
+        return FileAction::Modified;
+    }
+    return own != FileAction::None ? own : target;
 }
 
 String CFileMonitor::getPath(uint32 id)

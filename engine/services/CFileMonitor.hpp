@@ -1,7 +1,8 @@
 #pragma once
 // The file monitor over the platform's folder notification. Each monitored
 // file's folder is watched (a monitored folder is watched itself too), and
-// every monitored file keeps its last change until it is taken.
+// every monitored file keeps its last change until it is taken. A symbolic
+// link is monitored together with its target.
 
 #include "engine/core/HandleManager.hpp"
 #include "engine/core/ISorvantFileMonitor.hpp"
@@ -17,6 +18,10 @@ struct FileMonitorData
     String folderKey;
     // The full path (a folder's with its "/"); "" for the null data.
     String path;
+    // For a symbolic link, its target's folder and full path, watched as
+    // well; "" otherwise.
+    String targetFolderKey;
+    String targetPath;
 };
 
 class CFileMonitor : public ISorvantFileMonitor
@@ -48,8 +53,15 @@ private:
         std::unordered_map<String, MonitoredFile> files;
     };
 
+    // The monitored file's record; null when it is not monitored.
+    MonitoredFile* find(const String& folderKey, const String& path);
     void registerFile(const String& folderKey, const String& path);
     void unregisterFile(const String& folderKey, const String& path);
+    // The file and, for a link, its target.
+    void unregisterAll(const FileMonitorData& data);
+    // Watches what the monitored path names now when it is a link (and
+    // stops watching what it named before).
+    void followLink(FileMonitorData& data);
     void arm(const String& folderKey, Watcher& watcher);
     void record(const String& folderKey, Watcher& watcher, const String& path, FileAction action);
     // Compares every file of the watcher with its snapshot and records what

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
+#include <vector>
 
 namespace sorv::platform {
 
@@ -37,22 +38,46 @@ std::int64_t RegularFileSize(const std::string& path)
 
 std::int64_t DirectoryTotalSize(const std::string& path)
 {
-    std::error_code error;
-    fs::recursive_directory_iterator it(path, fs::directory_options::skip_permission_denied, error);
+    // Folder by folder rather than one recursive walk: a walk ends at the
+    // first folder it cannot open, and the sum of a folder that vanished
+    // meanwhile (as under /proc) would pass for the whole.
     std::int64_t total = 0;
-    for (; !error && it != fs::recursive_directory_iterator(); it.increment(error))
+    std::vector<fs::path> pending{fs::path(path)};
+    while (!pending.empty())
     {
-        std::error_code entryError;
-        if (it->symlink_status(entryError).type() == fs::file_type::regular)
+        const fs::path folder = std::move(pending.back());
+        pending.pop_back();
+        std::error_code error;
+        for (fs::directory_iterator it(folder, error); !error && it != fs::directory_iterator(); it.increment(error))
         {
-            const std::uintmax_t size = it->file_size(entryError);
-            if (!entryError)
+            std::error_code entryError;
+            const fs::file_type type = it->symlink_status(entryError).type();
+            if (type == fs::file_type::directory)
             {
-                total += static_cast<std::int64_t>(size);
+                pending.push_back(it->path());
+            }
+            else if (type == fs::file_type::regular)
+            {
+                const std::uintmax_t size = it->file_size(entryError);
+                if (!entryError)
+                {
+                    total += static_cast<std::int64_t>(size);
+                }
             }
         }
     }
     return total;
+}
+
+std::string LinkTarget(const std::string& path)
+{
+    std::error_code error;
+    if (path.empty() || !fs::is_symlink(fs::symlink_status(path, error)))
+    {
+        return {};
+    }
+    const fs::path target = fs::canonical(path, error);
+    return error ? std::string() : target.string();
 }
 
 std::string CurrentDirectory()

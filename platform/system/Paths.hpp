@@ -22,6 +22,9 @@ std::int64_t RegularFileSize(const std::string& path);
 // Symbolic links are not followed, so a link cycle cannot loop; what cannot
 // be read counts 0.
 std::int64_t DirectoryTotalSize(const std::string& path);
+// What a symbolic link finally names, every link on the way followed; ""
+// when path is no link or its target does not exist.
+std::string LinkTarget(const std::string& path);
 // The working directory; "" when it cannot be read.
 std::string CurrentDirectory();
 // The running executable's path; "" when the system cannot say.

@@ -1,6 +1,7 @@
 #include "platform/system/ZipArchive.hpp"
 
 #include "platform/system/PosixFile.hpp"
+#include "platform/system/ZipExtraFields.hpp"
 
 #include <cstring>
 #include <unzip.h>
@@ -73,11 +74,14 @@ long ZCALLBACK SeekSource(voidpf, voidpf stream, ZPOS64_T offset, int origin)
     default:
         return -1;
     }
-    if (offset > source->size || base > source->size - offset)
+    // Unsigned sums wrap: minizip moves back (over an entry's extra fields,
+    // once they are read) with the two's complement of the distance.
+    const ZPOS64_T target = base + offset;
+    if (target > source->size)
     {
         return -1;
     }
-    source->position = base + offset;
+    source->position = target;
     return 0;
 }
 
@@ -161,14 +165,16 @@ bool OpenAndList(unzFile& archive, ByteSource& source, std::vector<ZipArchive::E
             return false;
         }
         std::string name(info.size_filename, '\0');
+        std::string extra(info.size_file_extra, '\0');
         unz64_file_pos position{};
-        if (unzGetCurrentFileInfo64(archive, &info, name.data(), static_cast<uLong>(name.size()), nullptr, 0, nullptr,
-                                    0) != UNZ_OK ||
+        if (unzGetCurrentFileInfo64(archive, &info, name.data(), static_cast<uLong>(name.size()), extra.data(),
+                                    static_cast<uLong>(extra.size()), nullptr, 0) != UNZ_OK ||
             unzGetFilePos64(archive, &position) != UNZ_OK)
         {
             return false;
         }
-        entries.push_back({std::move(name), (info.flag & UTF8NameFlag) != 0});
+        std::optional<std::string> unicodePath = UnicodePathField(extra, name);
+        entries.push_back({std::move(name), (info.flag & UTF8NameFlag) != 0, std::move(unicodePath)});
         positions.push_back(position);
         encrypted.push_back((info.flag & EncryptedFlag) != 0);
         status = unzGoToNextFile(archive);

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,8 @@ public:
     {
         std::string name; // as stored, without any cut
         bool utf8Name;    // the archive marks the name as UTF-8
+        // The UTF-8 name of a Unicode path field that belongs to name.
+        std::optional<std::string> unicodePath;
     };
 
     ZipArchive();

@@ -81,6 +81,39 @@ TEST_F(TextureAssetTest, AModifiedFileReloadsOnceInTheFrameOnlyWithReloadOnChang
     }
 }
 
+TEST_F(TextureAssetTest, ALinkedFileReloadsWhenTheLinkOrItsTargetChanges)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void(test::AssetEngine&)> change;
+    } cases[] = {
+        {"target written", [](auto& e) { e.writeImage("real/a.png", 8); }},
+        {"link pointed at another file",
+         [](auto& e)
+         {
+             e.writeImage("real/b.png", 8);
+             fs::create_symlink(e.folder / "real" / "b.png", e.folder / "new-link.png");
+             fs::rename(e.folder / "new-link.png", e.folder / "link.png");
+         }},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        engine.writeImage("real/a.png", 4);
+        fs::remove(engine.folder / "link.png");
+        fs::create_symlink(engine.folder / "real" / "a.png", engine.folder / "link.png");
+        ASSERT_TRUE(TextureAsset::Register(u"a", engine.path("link.png"), 0, {}, AssetFlags::ReloadOnChange));
+        ASSERT_EQ(TextureAsset(u"a").width(), 4);
+        engine.frame();
+
+        c.change(engine);
+        engine.frame();
+        EXPECT_EQ(TextureAsset(u"a").width(), 8);
+        TextureAsset::Unregister(u"a");
+    }
+}
+
 TEST_F(TextureAssetTest, ReleaseThenFetchLoadsTheFileAsItIsNow)
 {
     engine.writeImage("a.png", 4);

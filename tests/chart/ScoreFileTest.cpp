@@ -147,6 +147,31 @@ TEST(ScoreFile, EveryEncodingReadsToTheSameChart)
     }
 }
 
+TEST(ScoreFile, CharactersBeyondU_FFFFSurviveOpenAndSave)
+{
+    const struct
+    {
+        const char* header;
+        String title;
+    } cases[] = {
+        {"#Title \xF0\xA0\xAE\xB7\xE9\x87\x8E\xE5\xAE\xB6", u"\U00020BB7野家"},
+        {"#Title \xF0\x9F\x98\x80 smile \xF0\x9F\x98\x80", u"\U0001F600 smile \U0001F600"},
+    };
+    const fs::path folder = NewScratchFolder();
+    LogCapture log;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.header);
+        const std::string bytes = "\xEF\xBB\xBF" + std::string(c.header) + "\r\n\r\n";
+        WriteFileBytes(folder / "chart.txt", bytes);
+        Score score(PathText(folder / "chart.txt"));
+        ASSERT_FALSE(score.openFailed);
+        EXPECT_EQ(score.header.title, c.title);
+        ASSERT_TRUE(score.save(PathText(folder / "saved.txt")));
+        EXPECT_EQ(ReadFileBytes(folder / "saved.txt"), bytes);
+    }
+}
+
 TEST(ScoreFile, SongIsFoundBesideTheChartWhateverItsCaseAndSeparators)
 {
     const fs::path folder = NewScratchFolder();

@@ -40,6 +40,91 @@ void Put64(std::string& out, uint64 value)
     Put32(out, static_cast<uint32>(value >> 32));
 }
 
+void Put16(std::string& out, uint32 value)
+{
+    out.push_back(static_cast<char>(value));
+    out.push_back(static_cast<char>(value >> 8));
+}
+
+uint32 CRC32(std::string_view bytes)
+{
+    uint32 crc = 0xFFFFFFFF;
+    for (const char byte : bytes)
+    {
+        crc ^= static_cast<uint8>(byte);
+        for (int bit = 0; bit < 8; ++bit)
+        {
+            crc = (crc >> 1) ^ (0xEDB88320 & (0 - (crc & 1)));
+        }
+    }
+    return ~crc;
+}
+
+struct ZIPEntry
+{
+    std::string name; // the bytes as stored
+    bool utf8Flag;
+    std::string extra;
+};
+
+// A Unicode path field: version 1, the checksum of the stored name it was
+// written for, and the UTF-8 name.
+std::string UnicodePathField(std::string_view writtenFor, const String& name)
+{
+    const std::string utf8 = ToUTF8(name);
+    std::string field;
+    Put16(field, 0x7075);
+    Put16(field, static_cast<uint32>(5 + utf8.size()));
+    field.push_back(1);
+    Put32(field, CRC32(writtenFor));
+    return field + utf8;
+}
+
+// An archive of empty stored entries, as a zip tool writes it.
+std::string ZIPOf(const std::vector<ZIPEntry>& entries)
+{
+    std::string local;
+    std::string central;
+    for (const ZIPEntry& entry : entries)
+    {
+        const uint32 flags = entry.utf8Flag ? 0x0800 : 0;
+        const auto common = [&](std::string& out)
+        {
+            Put16(out, 20); // version needed
+            Put16(out, flags);
+            Put16(out, 0); // stored
+            Put32(out, 0); // time and date
+            Put32(out, 0); // crc of no bytes
+            Put32(out, 0); // sizes
+            Put32(out, 0);
+            Put16(out, static_cast<uint32>(entry.name.size()));
+            Put16(out, static_cast<uint32>(entry.extra.size()));
+        };
+        const uint32 offset = static_cast<uint32>(local.size());
+        Put32(local, 0x04034B50);
+        common(local);
+        local += entry.name + entry.extra;
+        Put32(central, 0x02014B50);
+        Put16(central, 20); // made by
+        common(central);
+        Put16(central, 0); // comment
+        Put16(central, 0); // disk
+        Put16(central, 0); // attributes
+        Put32(central, 0);
+        Put32(central, offset);
+        central += entry.name + entry.extra;
+    }
+    std::string out = local + central;
+    Put32(out, 0x06054B50);
+    Put32(out, 0); // disks
+    Put16(out, static_cast<uint32>(entries.size()));
+    Put16(out, static_cast<uint32>(entries.size()));
+    Put32(out, static_cast<uint32>(central.size()));
+    Put32(out, static_cast<uint32>(local.size()));
+    Put16(out, 0);
+    return out;
+}
+
 struct SVAFEntry
 {
     std::u16string name;
@@ -227,6 +312,40 @@ TEST(ZIPReaderTest, NamesAndSingleEntries)
 
     const ZIPReader cp932(test::PathText(fixtures / "zip" / "cp932.zip"));
     EXPECT_EQ(cp932.names(), (Array<String>{u"譜面.txt"}));
+}
+
+TEST(ZIPReaderTest, NamesWithoutTheUTF8Flag)
+{
+    const std::string utf8 = "\xE7\xA9\xBA/\xE5\x90\x8D\xE5\x89\x8D space.txt"; // 空/名前 space.txt
+    const std::string cp932 = ToANSI(u"譜面.txt");
+    const struct
+    {
+        const char* name;
+        ZIPEntry entry;
+        String expected;
+    } cases[] = {
+        {"raw utf-8 from a utf-8 system", {utf8, false, ""}, u"空/名前 space.txt"},
+        {"flagged utf-8", {utf8, true, ""}, u"空/名前 space.txt"},
+        {"cp932", {cp932, false, ""}, u"譜面.txt"},
+        {"plain ascii", {"readme.txt", false, ""}, u"readme.txt"},
+        {"unicode path field", {"fumen.txt", false, UnicodePathField("fumen.txt", u"譜面/😀.txt")}, u"譜面/😀.txt"},
+        {"unicode path field after another field",
+         {cp932, false, std::string("\x55\x54\x01\x00\x00", 5) + UnicodePathField(cp932, u"譜面 𠮷.txt")},
+         u"譜面 𠮷.txt"},
+        {"unicode path field of another name is ignored",
+         {"fumen.txt", false, UnicodePathField("old.txt", u"譜面.txt")},
+         u"fumen.txt"},
+        {"invalid utf-8 falls back to cp932", {"\x93\xfa\x96\x7b.txt", false, ""}, u"日本.txt"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string bytes = ZIPOf({c.entry});
+        ByteArray source(bytes.data(), static_cast<int64>(bytes.size()));
+        ZIPReader zip;
+        ASSERT_TRUE(zip.open(source));
+        EXPECT_EQ(zip.names(), Array<String>{c.expected});
+    }
 }
 
 TEST(ZIPReaderTest, EntriesReadIntoMemory)

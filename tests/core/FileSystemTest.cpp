@@ -9,6 +9,9 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace sorv;
 namespace fs = std::filesystem;
@@ -45,6 +48,48 @@ struct PathCase
     const char16_t* extension;
     const char16_t* parentPath;
 };
+
+// FileSystem::Size of path in a child process that reads as an ordinary
+// user (when the tests run as root) and may open one descriptor at a time:
+// a folder of mode 000 cannot be read, and a walk that holds the folders
+// above open cannot descend. -1 when the child could not tell.
+int64 SizeAsOneUserWithOneFreeDescriptor(const String& path)
+{
+    int answer[2];
+    if (::pipe(answer) != 0)
+    {
+        return -1;
+    }
+    const pid_t child = ::fork();
+    if (child == 0)
+    {
+        ::close(answer[0]);
+        constexpr uid_t Nobody = 65534;
+        if (::geteuid() == 0 && (::setgid(Nobody) != 0 || ::setuid(Nobody) != 0))
+        {
+            ::_exit(1);
+        }
+        const int lowestFree = ::dup(0);
+        ::close(lowestFree);
+        const rlimit limit{static_cast<rlim_t>(lowestFree + 1), static_cast<rlim_t>(lowestFree + 1)};
+        if (::setrlimit(RLIMIT_NOFILE, &limit) != 0)
+        {
+            ::_exit(1);
+        }
+        const int64 size = FileSystem::Size(path);
+        ::_exit(::write(answer[1], &size, sizeof(size)) == sizeof(size) ? 0 : 1);
+    }
+    ::close(answer[1]);
+    int64 size = -1;
+    if (child < 0 || ::read(answer[0], &size, sizeof(size)) != sizeof(size))
+    {
+        size = -1;
+    }
+    ::close(answer[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return size;
+}
 
 } // namespace
 
@@ -154,6 +199,27 @@ TEST_F(InScratchFolder, WhatExistsAndItsSize)
         EXPECT_EQ(FileSystem::IsEmbedded(c.path), c.isEmbedded);
         EXPECT_EQ(FileSystem::Size(c.path), c.size);
     }
+}
+
+TEST_F(InScratchFolder, AFolderSizeGoesOnPastFoldersItCannotRead)
+{
+    test::WriteFileBytes(m_folder / "tree" / "top.bin", "abc");
+    test::WriteFileBytes(m_folder / "tree" / "locked" / "hidden.bin", "hidden");
+    test::WriteFileBytes(m_folder / "tree" / "open" / "c.bin", "12345");
+    test::WriteFileBytes(m_folder / "tree" / "open" / "deeper" / "e.bin", "1234567");
+    // The other user reaches the scratch folder through its parents.
+    for (fs::path folder = m_folder; folder != folder.root_path(); folder = folder.parent_path())
+    {
+        if (folder == fs::temp_directory_path())
+        {
+            break;
+        }
+        fs::permissions(folder, fs::perms::others_read | fs::perms::others_exec, fs::perm_options::add);
+    }
+    fs::permissions(m_folder / "tree" / "locked", fs::perms::none);
+    const int64 size = SizeAsOneUserWithOneFreeDescriptor(scratch("tree"));
+    fs::permissions(m_folder / "tree" / "locked", fs::perms::owner_all);
+    EXPECT_EQ(size, 3 + 5 + 7);
 }
 
 TEST_F(InScratchFolder, CreatingDirectories)

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
+#include <string>
 
 using namespace sorv;
 
@@ -23,6 +26,7 @@ TEST(FormatWith, DoublesUseSixSignificantDigitsByDefault)
         {0.0001, u"0.0001"},
         {-0.0, u"-0"},
         {std::numeric_limits<double>::quiet_NaN(), u"nan"},
+        {-std::numeric_limits<double>::quiet_NaN(), u"nan"},
         {std::numeric_limits<double>::infinity(), u"inf"},
         {-std::numeric_limits<double>::infinity(), u"-inf"},
     };
@@ -93,6 +97,45 @@ TEST(Format, DoubleToStringWithDecimals)
     EXPECT_EQ(Format(uint32(4294967295u)), u"4294967295");
     EXPECT_EQ(Format(u"ab", u"cd"), u"abcd");
     EXPECT_EQ(Format(), u"");
+}
+
+TEST(Format, DoubleToStringWithAnyNumberOfDecimals)
+{
+    // The C library's exact fixed conversion, trailing zeros stripped; no
+    // double has a non-zero digit past the 1074th decimal.
+    const auto printed = [](double value, int32 decimals)
+    {
+        const int precision = std::min(decimals, 1100);
+        std::string text(static_cast<std::size_t>(std::snprintf(nullptr, 0, "%.*f", precision, value)), '\0');
+        std::snprintf(text.data(), text.size() + 1, "%.*f", precision, value);
+        if (text.find('.') != std::string::npos)
+        {
+            text.erase(text.find_last_not_of('0') + 1);
+            if (text.back() == '.')
+            {
+                text.pop_back();
+            }
+        }
+        return FromUTF8(text);
+    };
+    const struct
+    {
+        double value;
+        int32 decimals;
+    } cases[] = {
+        {1e-300, 400},
+        {-1e-300, 310},
+        {1e308, 91},
+        {-1e308, 400},
+        {std::numeric_limits<double>::max(), 1074},
+        {std::numeric_limits<double>::denorm_min(), 1074},
+        {std::numeric_limits<double>::denorm_min(), std::numeric_limits<int32>::max()},
+        {0.1, 2000},
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(ToString(c.value, c.decimals), printed(c.value, c.decimals)) << c.value << " " << c.decimals;
+    }
 }
 
 TEST(Format, PadAndByteSize)

@@ -165,6 +165,28 @@ TEST(INIReaderTest, EveryEncodingParsesTheSame)
     EXPECT_TRUE(INIReader(WriteINI(""), false).isOpened());
 }
 
+TEST(INIReaderTest, CharactersBeyondU_FFFFInNamesAndValues)
+{
+    const struct
+    {
+        const char* bytes;
+        const char16_t* key;
+        const char16_t* value;
+    } cases[] = {
+        {"[SimulatorPath]\nostrel = /home/\xF0\xA0\xAE\xB7/ostrel\n", u"SimulatorPath.ostrel",
+         u"/home/\U00020BB7/ostrel"},
+        {"[\xF0\x9F\x98\x80]\nk=v\n", u"\U0001F600.k", u"v"},
+        {"\xEF\xBB\xBF\xF0\x9F\x8E\xB5 = \xF0\x9F\x8E\xB6\r\n", u"\U0001F3B5", u"\U0001F3B6"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.bytes);
+        const INIReader ini(WriteINI(c.bytes), false);
+        ASSERT_TRUE(ini.isOpened());
+        EXPECT_EQ(ini.get(c.key), c.value);
+    }
+}
+
 TEST(INIReaderTest, ReopeningReplacesTheEntriesForEveryCopy)
 {
     INIReader ini(WriteINI("a=1\n"), false);

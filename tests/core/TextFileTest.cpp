@@ -157,7 +157,11 @@ TEST(TextReaderTest, LineEndsAndOddCharacters)
         {"last line without line feed", "a\nb", {u"a", u"b"}},
         {"blank lines are kept", "a\r\n\r\nb", {u"a", u"", u"b"}},
         {"a carriage return is dropped anywhere", "a\rb\r\nc\r", {u"ab", u"c"}},
-        {"four-byte sequence reads as ?", "x\xF0\x9F\x98\x80y", {u"x?y"}},
+        {"four-byte character beyond U+FFFF", "x\xF0\x9F\x98\x80y", {u"x\U0001F600y"}},
+        {"overlong four-byte form reads as ?", "x\xF0\x81\x81\x81y", {u"x?y"}},
+        {"four bytes beyond U+10FFFF read as ?", "x\xF4\x90\x80\x80y", {u"x?y"}},
+        {"five-byte form reads as ?", "x\xF8\x88\x80\x80\x80y", {u"x?y"}},
+        {"four-byte character cut by the end reads as ?", "x\xF0\x9F\x98", {u"x?"}},
         {"utf-16le odd length: the last byte is a character", "\xFF\xFE\x61\0b"s, {u"ab"}},
         {"utf-16be odd length: the last byte is the high byte", "\xFE\xFF\0a\x30"s, {u"a\u3000"}},
         {"utf-16 U+0000 ends the line", "\xFF\xFE\x61\0\0\0b\0"s, {u"a", u"b"}},
@@ -328,6 +332,39 @@ TEST(TextWriterTest, WrittenLinesReadBackInEveryEncoding)
             ASSERT_TRUE(writer.close());
             EXPECT_EQ(ReadLines(path), lines);
         }
+    }
+}
+
+TEST(TextWriterTest, CharactersBeyondU_FFFFWriteBackAsTheyCame)
+{
+    const struct
+    {
+        const char* name;
+        std::string line;
+        String text;
+    } cases[] = {
+        {"emoji", "smile \xF0\x9F\x98\x80", u"smile \U0001F600"},
+        {"ideograph of the second plane", "\xF0\xA0\xAE\xB7\xE9\x87\x8E\xE5\xAE\xB6", u"\U00020BB7野家"},
+        {"first and last of the planes above", "\xF0\x90\x80\x80|\xF4\x8F\xBF\xBF", u"\U00010000|\U0010FFFF"},
+        {"beside a cr lf", "\xF0\x9F\x8E\xB5\r", u"\U0001F3B5"},
+    };
+    const fs::path folder = test::NewScratchFolder();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string bytes = c.line + "\n";
+        test::WriteFileBytes(folder / "in.txt", bytes);
+        const Array<String> lines = ReadLines(test::PathText(folder / "in.txt"));
+        ASSERT_EQ(lines, Array<String>{c.text});
+        TextWriter writer(test::PathText(folder / "out.txt"), OpenMode::Replace, TextEncoding::UTF8, false);
+        writer.writeln(lines[0]);
+        ASSERT_TRUE(writer.close());
+        std::string expected = c.line;
+        if (expected.back() != '\r')
+        {
+            expected += '\r';
+        }
+        EXPECT_EQ(test::ReadFileBytes(folder / "out.txt"), expected + "\n");
     }
 }
 

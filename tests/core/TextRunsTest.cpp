@@ -23,7 +23,7 @@ Array<String> LinesOneByOne(std::string_view bytes, TextEncoding encoding, std::
     const std::size_t size = bytes.size();
     std::size_t pos = start;
     const auto byteAt = [&](std::size_t i) -> uint32 { return i < size ? static_cast<uint8>(bytes[i]) : 0; };
-    const auto readChar = [&]() -> char16_t
+    const auto readChar = [&]() -> char32_t
     {
         if (pos >= size)
         {
@@ -39,13 +39,21 @@ Array<String> LinesOneByOne(std::string_view bytes, TextEncoding encoding, std::
             const std::size_t length = b < 0xE0 ? 2 : b < 0xF0 ? 3 : b < 0xF8 ? 4 : b < 0xFC ? 5 : 6;
             const uint32 b1 = length >= 2 ? byteAt(pos) : 0;
             const uint32 b2 = length >= 3 ? byteAt(pos + 1) : 0;
+            const uint32 b3 = length >= 4 ? byteAt(pos + 2) : 0;
             pos = std::min(size, pos + length - 1);
-            if (length >= 4)
+            if (length == 4)
             {
-                return u'?';
+                const auto continuation = [](uint32 c) { return c >= 0x80 && c <= 0xBF; };
+                const char32_t c = ((b & 7) << 18) | ((b1 & 0x3F) << 12) | ((b2 & 0x3F) << 6) | (b3 & 0x3F);
+                const bool wellFormed = continuation(b1) && continuation(b2) && continuation(b3);
+                return wellFormed && c >= 0x10000 && c <= 0x10FFFF ? c : U'?';
             }
-            return length == 2 ? static_cast<char16_t>(((b << 6) & 0x7FF) | (b1 & 0x3F))
-                               : static_cast<char16_t>((b << 12) | ((b1 << 6) & 0xFFF) | (b2 & 0x3F));
+            if (length > 4)
+            {
+                return U'?';
+            }
+            return length == 2 ? ((b << 6) & 0x7FF) | (b1 & 0x3F)
+                               : ((b << 12) | ((b1 << 6) & 0xFFF) | (b2 & 0x3F)) & 0xFFFF;
         }
         const uint32 first = byteAt(pos);
         const uint32 second = byteAt(pos + 1);
@@ -56,11 +64,16 @@ Array<String> LinesOneByOne(std::string_view bytes, TextEncoding encoding, std::
     while (pos < size)
     {
         String line;
-        for (char16_t c = readChar(); c != 0 && c != u'\n'; c = readChar())
+        for (char32_t c = readChar(); c != 0 && c != U'\n'; c = readChar())
         {
-            if (c != u'\r')
+            if (c >= 0x10000)
             {
-                line.str().push_back(c);
+                line.str().push_back(static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10)));
+                line.str().push_back(static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF)));
+            }
+            else if (c != U'\r')
+            {
+                line.str().push_back(static_cast<char16_t>(c));
             }
         }
         lines.push_back(line);
@@ -124,7 +137,7 @@ Array<std::size_t> BreakPlaces(std::size_t length)
 }
 
 // Bytes that end a run of plain ASCII, malformed and well-formed alike.
-const std::array<std::string, 11> UTF8Breaks = {
+const std::array<std::string, 15> UTF8Breaks = {
     "\r"s,
     "\0"s,
     "\x80"s,
@@ -133,6 +146,10 @@ const std::array<std::string, 11> UTF8Breaks = {
     "\xC3\xA9"s,
     "\xE3\x81\x82"s,
     "\xF0\x9F\x98\x80"s,
+    "\xF4\x8F\xBF\xBF"s,
+    "\xF0\x8F\xBF\xBF"s,
+    "\xF4\x90\x80\x80"s,
+    "\xF0\x9F\x0A\x80"s,
     "\xE3\n"s,
     "\xC0\x8A"s,
     "\xFC\x80\x80\x80\x80\x80"s,

@@ -14,6 +14,8 @@ using namespace sorv;
 namespace {
 
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double Inf = std::numeric_limits<double>::infinity();
+constexpr double Largest = std::numeric_limits<double>::max();
 
 class SliderTest : public ::testing::Test
 {
@@ -43,6 +45,12 @@ TEST_F(SliderTest, TheKnobMapsLinearlyOntoTheRangeAndNeverOntoNaN)
         {"a negative length", -7, 0, 100, 25, 1, 0.25, 25},
         {"0 / 0 of an empty song", -1, 0, 0, 0, 1, 0, 0},
         {"a NaN initial value", 0, 0, 100, NaN, 110, 0, 0},
+        {"finite ends whose span overflows", 0, -1e308, 1e308, 0, 110, 55, 0},
+        {"three quarters of an overflowing span", 0, -1e308, 1e308, 5e307, 110, 82.5, 5e307},
+        {"an infinite end", 0, 0, Inf, 0, 110, 0, 0},
+        {"an infinite end, at it", 0, 0, Inf, Inf, 110, 110, Largest},
+        {"two infinite ends", 0, -Inf, Inf, 0, 110, 55, 0},
+        {"two infinite ends reversed", 0, Inf, -Inf, -Inf, 110, 110, -Largest},
     };
     for (const Case& c : cases)
     {

@@ -98,6 +98,85 @@ TEST_F(FileMonitorTest, EachChangeIsReportedOncePerFrame)
     }
 }
 
+TEST_F(FileMonitorTest, ALinkChangesWithItsTarget)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void(FileMonitorTest&)> change;
+        FileAction expected;
+    } cases[] = {
+        {"target written", [](auto& t) { t.write("real/a.txt", "22"); }, FileAction::Modified},
+        {"target replaced by a rename",
+         [](auto& t)
+         {
+             t.write("real/b.txt", "3");
+             fs::rename(t.m_folder / "real" / "b.txt", t.m_folder / "real" / "a.txt");
+         },
+         FileAction::Modified},
+        {"target removed", [](auto& t) { fs::remove(t.m_folder / "real" / "a.txt"); }, FileAction::Removed},
+        {"link pointed elsewhere",
+         [](auto& t)
+         {
+             t.write("real/b.txt", "3");
+             fs::create_symlink(t.m_folder / "real" / "b.txt", t.m_folder / "new-link");
+             fs::rename(t.m_folder / "new-link", t.m_folder / "link.txt");
+         },
+         FileAction::Modified},
+        {"link removed", [](auto& t) { fs::remove(t.m_folder / "link.txt"); }, FileAction::Removed},
+        {"another file beside the target", [](auto& t) { t.write("real/c.txt", "1"); }, FileAction::None},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(m_folder);
+        fs::create_directories(m_folder / "real");
+        write("real/a.txt", "1");
+        fs::create_symlink(m_folder / "real" / "a.txt", m_folder / "link.txt");
+        FileMonitor monitor;
+        ASSERT_TRUE(monitor.monitor(path("link.txt")));
+        frame();
+        EXPECT_FALSE(monitor.hasChanged());
+        c.change(*this);
+        frame();
+        EXPECT_EQ(monitor.hasChanged(), c.expected != FileAction::None);
+        EXPECT_EQ(monitor.takeChange(), c.expected);
+        frame();
+        EXPECT_FALSE(monitor.hasChanged());
+    }
+}
+
+TEST_F(FileMonitorTest, ALinkPointedElsewhereIsFollowedToItsNewTarget)
+{
+    fs::create_directories(m_folder / "real");
+    write("real/a.txt", "1");
+    write("real/b.txt", "1");
+    fs::create_symlink(m_folder / "real" / "a.txt", m_folder / "link.txt");
+    FileMonitor monitor;
+    ASSERT_TRUE(monitor.monitor(path("link.txt")));
+    fs::create_symlink(m_folder / "real" / "b.txt", m_folder / "new-link");
+    fs::rename(m_folder / "new-link", m_folder / "link.txt");
+    frame();
+    EXPECT_EQ(monitor.takeChange(), FileAction::Modified);
+
+    const struct
+    {
+        const char* name;
+        const char* written;
+        FileAction expected;
+    } cases[] = {
+        {"the old target is no longer its file", "real/a.txt", FileAction::None},
+        {"the new target is", "real/b.txt", FileAction::Modified},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        write(c.written, "22");
+        frame();
+        EXPECT_EQ(monitor.takeChange(), c.expected);
+    }
+}
+
 TEST_F(FileMonitorTest, AChangeStaysUntilTaken)
 {
     write("a.txt", "1");
