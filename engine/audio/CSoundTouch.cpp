@@ -163,7 +163,7 @@ void CSoundTouch::setParameters(WaveStretcher& stretcher, double tempo, double p
     const uint32 rate = Wave::ClampSamplingRate(outputRate);
     // Always sent, so a return to the input rate takes effect too.
     m_functions.setRate(s.instance, static_cast<float>(static_cast<double>(s.sampleRate) / rate));
-    m_functions.setTempo(s.instance, static_cast<float>(std::clamp(TempoOrOne(tempo), 0.1, 10.0)));
+    m_functions.setTempo(s.instance, static_cast<float>(WaveStretcher::EffectiveTempo(tempo)));
     m_functions.setPitchSemiTones(s.instance, static_cast<float>(PitchOrZero(pitchSemitones)));
 }
 

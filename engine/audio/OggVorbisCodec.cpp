@@ -291,6 +291,15 @@ bool EncodeOggVorbis(const Wave& wave, IWriter& writer, int32 quality, const Opt
             ogg_packet packet;
             while (written && !ended && vorbis_bitrate_flushpacket(&encoder.dsp, &packet) == 1)
             {
+                // The last packet goes on a page of its own, after a page
+                // that ends where the audio before it does: readers that
+                // trim the end by the last page's packets and the page
+                // before it (and not only by the granule) then give the
+                // exact length, also when all audio fits on one page.
+                while (written && packet.e_o_s && ogg_stream_flush(&encoder.stream, &page) != 0)
+                {
+                    written = WritePage(page, writer);
+                }
                 ogg_stream_packetin(&encoder.stream, &packet);
                 while (written && !ended && ogg_stream_pageout(&encoder.stream, &page) != 0)
                 {

@@ -1,8 +1,8 @@
 #include "engine/audio/OpusCodec.hpp"
 
 #include "engine/audio/DecodeCapacity.hpp"
-#include "engine/audio/WaveStretcher.hpp"
 #include "engine/core/Random.hpp"
+#include "platform/audio/Interpolation.hpp"
 
 #include <ogg/ogg.h>
 #include <opus_multistream.h>
@@ -106,53 +106,72 @@ Array<uint8> CommentHeader()
     return tags;
 }
 
-// Stereo frames at the coding rate, from the Wave itself or through the
-// stretcher that resamples it.
+// Stereo frames at the coding rate: the Wave itself, or resampled by the
+// mixer's converter with output frame k at the Wave's instant k / g, so
+// that the file starts where the Wave does.
 class FrameSource
 {
 public:
-    FrameSource(const Wave& wave, WaveStretcher* stretcher) : m_wave(wave), m_stretcher(stretcher) {}
-
-    // Up to count frames into out (interleaved floats); returns how many.
-    uint32 take(float* out, uint32 count) { return m_stretcher ? takeStretched(out, count) : takeDirect(out, count); }
-
-private:
-    uint32 takeDirect(float* out, uint32 count)
+    FrameSource(const Wave& wave, uint32 codingRate)
+        : m_wave(wave), m_rate(codingRate), m_step(static_cast<double>(wave.samplingRate) / codingRate),
+          m_total((static_cast<uint64>(wave.size()) * codingRate + wave.samplingRate - 1) / wave.samplingRate)
     {
-        const std::size_t n = std::min<std::size_t>(count, m_wave.samples.size() - m_cursor);
-        for (std::size_t i = 0; i < n; ++i)
-        {
-            const WaveSample frame = m_wave.samples[m_cursor + i];
-            out[2 * i] = frame.left * (1.0f / 32768.0f);
-            out[2 * i + 1] = frame.right * (1.0f / 32768.0f);
-        }
-        m_cursor += n;
-        return static_cast<uint32>(n);
     }
 
-    uint32 takeStretched(float* out, uint32 count)
+    // Up to count frames into out (interleaved floats); returns how many.
+    uint32 take(float* out, uint32 count)
     {
-        uint32 got = m_stretcher->receiveSamples(out, count);
-        while (got < count && !m_stretcher->isFlushed())
+        const auto n = static_cast<uint32>(std::min<uint64>(count, m_total - m_next));
+        if (n > 0)
         {
-            while (got + m_stretcher->numSamples() < count && !m_stretcher->isFlushed())
-            {
-                const std::size_t n = std::min<std::size_t>(1024, m_wave.samples.size() - m_cursor);
-                const bool last = m_cursor + n == m_wave.samples.size();
-                // The stretcher has an instance (EncodeOpus checked) and
-                // takes its last block once: the put cannot be refused.
-                static_cast<void>(
-                    m_stretcher->putSamples(m_wave.samples.data() + m_cursor, static_cast<uint32>(n), last));
-                m_cursor += n;
-            }
-            got += m_stretcher->receiveSamples(out + 2 * got, count - got);
+            m_wave.samplingRate == m_rate ? takeDirect(out, n) : takeResampled(out, n);
+            m_next += n;
         }
-        return got + m_stretcher->receiveSamples(out + 2 * got, count - got);
+        return n;
+    }
+
+private:
+    static float Sample(int16 value) { return value * (1.0f / 32768.0f); }
+
+    void takeDirect(float* out, uint32 n) const
+    {
+        for (uint32 i = 0; i < n; ++i)
+        {
+            const WaveSample frame = m_wave.samples[m_next + i];
+            out[2 * i] = Sample(frame.left);
+            out[2 * i + 1] = Sample(frame.right);
+        }
+    }
+
+    void takeResampled(float* out, uint32 n)
+    {
+        namespace pa = platform::audio;
+        // The first position exactly, as a whole source frame and a fraction.
+        const uint64 numerator = m_next * m_wave.samplingRate;
+        const uint64 base = numerator / m_rate;
+        const double start = static_cast<double>(numerator % m_rate) / m_rate;
+        const uint64 rows = pa::ResampleSourceFrames(start, m_step, n);
+        m_rows.resize(static_cast<std::size_t>(2 * rows));
+        const auto size = static_cast<int64>(m_wave.size());
+        for (uint64 j = 0; j < rows; ++j)
+        {
+            // Silence before the Wave's first frame and after its last.
+            const int64 frame = static_cast<int64>(base + j) - pa::ResampleHistoryFrames;
+            const WaveSample sample =
+                frame >= 0 && frame < size ? m_wave.samples[static_cast<std::size_t>(frame)] : WaveSample{};
+            m_rows[2 * j] = Sample(sample.left);
+            m_rows[2 * j + 1] = Sample(sample.right);
+        }
+        pa::ResampleBandLimited(m_rows.data(), 2, start, m_step, m_wave.size() - base, out, n);
     }
 
     const Wave& m_wave;
-    WaveStretcher* m_stretcher;
-    std::size_t m_cursor = 0;
+    const uint32 m_rate;
+    const double m_step;
+    // Output frames whose instants lie inside the Wave.
+    const uint64 m_total;
+    uint64 m_next = 0;
+    Array<float> m_rows;
 };
 
 // One 960-frame input of the encoder: the source's frames, then the extra
@@ -225,18 +244,6 @@ bool EncodeOpus(const Wave& wave, IWriter& writer, int32 kbps)
         return false;
     }
     const uint32 g = OpusCodingRate(wave.samplingRate);
-    // At a coding rate the Wave feeds the encoder as it is; any other rate
-    // needs the stretcher to resample it, and without one nothing is written.
-    std::unique_ptr<WaveStretcher> stretcher;
-    if (wave.samplingRate != g)
-    {
-        stretcher = std::make_unique<WaveStretcher>(wave.samplingRate);
-        if (!stretcher->hasInstance())
-        {
-            return false;
-        }
-        stretcher->setParameters(1.0, 0.0, g);
-    }
 
     int error = 0;
     int streams = 0;
@@ -297,7 +304,7 @@ bool EncodeOpus(const Wave& wave, IWriter& writer, int32 kbps)
         }
     }
 
-    FrameSource source(wave, stretcher.get());
+    FrameSource source(wave, g);
     FrameFeeder feeder(source, extra);
     float input[2 * FrameSize];
     const ogg_int64_t step = FrameSize * 48000 / g;

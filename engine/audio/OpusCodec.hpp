@@ -14,9 +14,8 @@ uint32 OpusCodingRate(uint32 waveRate);
 // Every frame decoded before a failure; empty when nothing decoded.
 Wave DecodeOpus(IReader& reader);
 // kbps clamped to 6..256. A Wave whose rate is not a coding rate is
-// resampled through the time stretcher; without it the call answers false
-// and writes nothing. False also for a closed writer, an encoder that
-// cannot be set up or fails, and a write that failed.
+// resampled by the mixer's rate converter. False for a closed writer, an
+// encoder that cannot be set up or fails, and a write that failed.
 [[nodiscard]] bool EncodeOpus(const Wave& wave, IWriter& writer, int32 kbps);
 
 } // namespace sorv

@@ -4,6 +4,8 @@
 #include "engine/core/Logger.hpp"
 
 #include <algorithm>
+#include <cmath>
+#include <iterator>
 
 namespace sorv {
 
@@ -61,11 +63,11 @@ void SoundStream::onPassStart(uint32 bytesRequired)
     const uint64 n = framesWanted(bytesRequired, queued);
     if (m_loop.loop)
     {
-        m_stretchActive ? stretched(n, queued, true) : plainLooped(n);
+        m_stretchActive ? stretchedLooped(n, queued) : plainLooped(n);
     }
     else
     {
-        m_stretchActive ? stretched(n, queued, false) : plainOnce(n, queued);
+        m_stretchActive ? stretchedOnce(n, queued) : plainOnce(n, queued);
     }
 }
 
@@ -126,7 +128,7 @@ void SoundStream::plainLooped(uint64 n)
     }
 }
 
-void SoundStream::stretched(uint64 n, uint64 queued, bool looped)
+void SoundStream::stretchedLooped(uint64 n, uint64 queued)
 {
     const uint64 count = m_source.size();
     m_cursor = std::min(m_cursor, count);
@@ -137,41 +139,88 @@ void SoundStream::stretched(uint64 n, uint64 queued, bool looped)
     while (ready < n && fed < m_ring.size())
     {
         const uint64 chunk = std::min(count - m_cursor, n);
-        if (looped)
+        if (chunk > 0)
         {
-            if (chunk > 0)
-            {
-                // A looped stream never flushes, so the stretcher (which
-                // has an instance on this path) takes every block.
-                static_cast<void>(m_stretcher.putSamples(m_source.frames(m_cursor), static_cast<uint32>(chunk), false));
-            }
-            m_cursor += chunk;
-            if (m_cursor >= m_loop.end)
-            {
-                m_cursor = m_loop.begin;
-            }
+            // The stretcher (which has an instance on this path) takes
+            // every block that is not a flush.
+            static_cast<void>(m_stretcher.putSamples(m_source.frames(m_cursor), static_cast<uint32>(chunk), false));
         }
-        else
+        m_cursor += chunk;
+        if (m_cursor >= m_loop.end)
         {
-            if (m_stretcher.isFlushed())
-            {
-                break;
-            }
-            const bool last = m_cursor + chunk == count;
-            // Not flushed yet (checked above): the put is taken.
-            static_cast<void>(m_stretcher.putSamples(m_source.frames(m_cursor), static_cast<uint32>(chunk), last));
-            m_cursor += chunk;
+            m_cursor = m_loop.begin;
         }
         fed += std::max<uint64>(chunk, 1);
         ready = m_stretcher.numSamples();
     }
-    const bool last = !looped && m_cursor == count && m_stretcher.isFlushed();
-    if (last && ready == 0 && queued == 0 && m_voice->state().buffersQueued == 0)
+    drain(ready, queued, false);
+}
+
+void SoundStream::stretchedOnce(uint64 n, uint64 queued)
+{
+    const uint64 count = m_source.size();
+    m_cursor = std::min(m_cursor, count);
+    uint64 ready = m_stretcher.numSamples();
+    uint64 fed = 0;
+    while (ready < std::min(n, owedAfterEnd(count)) && fed < m_ring.size())
+    {
+        if (m_cursor < count)
+        {
+            const uint64 chunk = std::min(count - m_cursor, n);
+            static_cast<void>(m_stretcher.putSamples(m_source.frames(m_cursor), static_cast<uint32>(chunk), false));
+            m_stretchOwed += static_cast<double>(chunk) / WaveStretcher::EffectiveTempo(m_tempo);
+            m_cursor += chunk;
+            fed += chunk;
+        }
+        else
+        {
+            fed += feedReflectedTail(n);
+        }
+        ready = m_stretcher.numSamples();
+    }
+    // What comes out past the frames owed is the reflected tail's own.
+    const uint64 owed = owedAfterEnd(count);
+    const bool last = ready >= owed;
+    if (last && owed == 0 && queued == 0 && m_voice->state().buffersQueued == 0)
     {
         endLocked();
         return;
     }
-    drain(ready, queued, last);
+    drain(std::min(ready, owed), queued, last);
+}
+
+uint64 SoundStream::owedAfterEnd(uint64 count) const
+{
+    if (m_cursor < count)
+    {
+        return UINT64_MAX;
+    }
+    const auto total = static_cast<uint64>(std::llround(m_stretchOwed));
+    return total > m_stretchDelivered ? total - m_stretchDelivered : 0;
+}
+
+uint64 SoundStream::feedReflectedTail(uint64 frames)
+{
+    // The stretcher holds back its last input until more comes; silence
+    // after the end would come out as a dropout before the last frames, so
+    // the end is followed by its own mirror image (back and forth over the
+    // sound when it is shorter), which the frames owed never reach.
+    const uint64 count = m_source.size();
+    WaveSample block[256];
+    uint64 done = 0;
+    while (done < frames)
+    {
+        const auto n = static_cast<uint32>(std::min<uint64>(std::size(block), frames - done));
+        for (uint32 i = 0; i < n; ++i)
+        {
+            const uint64 at = (count + m_reflected + i) % (2 * count);
+            block[i] = *m_source.frames(at < count ? at : 2 * count - 1 - at);
+        }
+        static_cast<void>(m_stretcher.putSamples(block, n, false));
+        m_reflected += n;
+        done += n;
+    }
+    return done;
 }
 
 void SoundStream::drain(uint64 ready, uint64 queued, bool last)
@@ -196,6 +245,7 @@ void SoundStream::drain(uint64 ready, uint64 queued, bool last)
             return;
         }
         remaining -= got;
+        m_stretchDelivered += got;
         m_ringPosition = (m_ringPosition + got) % ringFrames;
     }
 }
@@ -215,6 +265,9 @@ void SoundStream::restartLocked(bool ended)
     m_ringPosition = 0;
     m_submitted = 0;
     m_played = 0;
+    m_stretchOwed = 0.0;
+    m_stretchDelivered = 0;
+    m_reflected = 0;
     m_stretcher.reset(m_rate);
 }
 

@@ -71,7 +71,13 @@ private:
     [[nodiscard]] bool submit(const WaveSample* frames, uint64 count, bool endOfStream);
     void plainOnce(uint64 n, uint64 queued);
     void plainLooped(uint64 n);
-    void stretched(uint64 n, uint64 queued, bool looped);
+    void stretchedLooped(uint64 n, uint64 queued);
+    void stretchedOnce(uint64 n, uint64 queued);
+    // Stretched frames still owed once every source frame went in; the
+    // largest count before.
+    uint64 owedAfterEnd(uint64 count) const;
+    // Puts that many frames of the reflected tail; returns them.
+    uint64 feedReflectedTail(uint64 frames);
     void drain(uint64 ready, uint64 queued, bool last);
     // Back at the first frame with nothing submitted, not started.
     void restartLocked(bool ended);
@@ -90,6 +96,11 @@ private:
     uint64 m_submitted = 0;
     uint64 m_played = 0;
     StreamLoop m_loop;
+    // The once path's account: output the source frames fed are worth at
+    // the tempo they were fed at, output handed out, and tail frames fed.
+    double m_stretchOwed = 0.0;
+    uint64 m_stretchDelivered = 0;
+    uint64 m_reflected = 0;
     double m_tempo = 1.0;
     double m_pitch = 0.0;
     bool m_playing = false;

@@ -4,6 +4,9 @@
 #include "engine/audio/StretcherState.hpp"
 #include "engine/core/SorvantEngine.hpp"
 
+#include <algorithm>
+#include <cmath>
+
 namespace sorv {
 
 WaveStretcher::CWaveStretcher::CWaveStretcher(uint32 rate, ISorvantSoundTouch* owner)
@@ -55,6 +58,11 @@ WaveStretcher::WaveStretcher(uint32 sampleRate) : WaveStretcher(sampleRate, Sorv
 WaveStretcher::WaveStretcher(uint32 sampleRate, ISorvantSoundTouch* component)
     : m_impl(std::make_shared<CWaveStretcher>(sampleRate, component))
 {
+}
+
+double WaveStretcher::EffectiveTempo(double tempo)
+{
+    return std::isnan(tempo) ? 1.0 : std::clamp(tempo, 0.1, 10.0);
 }
 
 void WaveStretcher::setParameters(double tempo, double pitchSemitones, uint32 outputRate)

@@ -24,8 +24,11 @@ public:
     // The same on a given component (tests pass their own).
     WaveStretcher(uint32 sampleRate, ISorvantSoundTouch* component);
 
-    // Tempo clamped to 0.1..10 (NaN as 1), pitch in semitones (NaN as 0),
-    // output rate clamped to 4000..192000.
+    // The tempo setParameters applies: clamped to 0.1..10, NaN as 1.
+    static double EffectiveTempo(double tempo);
+
+    // Tempo as EffectiveTempo, pitch in semitones (NaN as 0), output rate
+    // clamped to 4000..192000.
     void setParameters(double tempo, double pitchSemitones, uint32 outputRate);
     // The put with flush set is the last one; a second is refused.
     [[nodiscard]] bool putSamples(const WaveSample* frames, uint32 count, bool flush);

@@ -158,7 +158,15 @@ bool AudioTranscoder::configureAudioOutputMP3(int32 mp3BitRateIndex)
 
 bool AudioTranscoder::configureAudioOutputWMA()
 {
-    return configureFromEncoder(AudioFormat::WMA, u" WMA", WMABitRate, WMASampleRate);
+    if (!configureFromEncoder(AudioFormat::WMA, u" WMA", WMABitRate, WMASampleRate))
+    {
+        return false;
+    }
+    // Its container keeps no start delay, and decoders drop the encoder's
+    // first frame: without silence there, the Wave's start is lost.
+    m_profile.primeEncoderDelay = true;
+    m_profile.padToWholeFrame = true;
+    return true;
 }
 
 bool AudioTranscoder::configureAudioOutputAAC(int32 aacQuality)
@@ -172,6 +180,7 @@ bool AudioTranscoder::configureAudioOutputAAC(int32 aacQuality)
     m_profile.bitRate = bitRate.value();
     m_profile.outputRate = AACSampleRate;
     m_profile.outputChannels = 2;
+    m_profile.padToWholeFrame = true;
     return true;
 }
 

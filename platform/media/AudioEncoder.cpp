@@ -87,10 +87,15 @@ public:
         return m_room > 0;
     }
 
-    bool encode(const PcmInput& input)
+    bool encode(const PcmInput& input, const EncodeSettings& settings)
     {
         SampleBuffer converted(m_encoder.ch_layout.nb_channels, m_room, m_encoder.sample_fmt);
         if (!converted.planes())
+        {
+            return false;
+        }
+        const int primed = settings.primeEncoderDelay ? std::max(m_encoder.initial_padding, 0) : 0;
+        if (!writeSilence(primed, converted))
         {
             return false;
         }
@@ -112,6 +117,12 @@ public:
                 return false;
             }
         }
+        const int64_t held = m_samplesSent + av_audio_fifo_size(m_fifo.get());
+        if (settings.padToWholeFrame && held < primed + m_frameSize &&
+            !writeSilence(static_cast<int>(primed + m_frameSize - held), converted))
+        {
+            return false;
+        }
         while (av_audio_fifo_size(m_fifo.get()) > 0)
         {
             if (!sendFrame(std::min(m_frameSize, av_audio_fifo_size(m_fifo.get()))))
@@ -119,10 +130,25 @@ public:
                 return false;
             }
         }
-        return avcodec_send_frame(&m_encoder, nullptr) >= 0 && writePackets();
+        return avcodec_send_frame(&m_encoder, nullptr) >= 0 && writePackets() && m_packetsWritten > 0;
     }
 
 private:
+    bool writeSilence(int count, const SampleBuffer& buffer)
+    {
+        for (int done = 0; done < count;)
+        {
+            const int n = std::min(count - done, m_room);
+            av_samples_set_silence(buffer.planes(), 0, n, m_encoder.ch_layout.nb_channels, m_encoder.sample_fmt);
+            if (av_audio_fifo_write(m_fifo.get(), reinterpret_cast<void**>(buffer.planes()), n) != n || !sendWhole())
+            {
+                return false;
+            }
+            done += n;
+        }
+        return true;
+    }
+
     // The count converted into the FIFO, -1 on failure.
     int convert(const uint8_t** source, int count, const SampleBuffer& converted)
     {
@@ -196,6 +222,7 @@ private:
             {
                 return false;
             }
+            ++m_packetsWritten;
         }
     }
 
@@ -209,6 +236,7 @@ private:
     int m_frameSize = 0;
     int m_room = 0;
     int64_t m_samplesSent = 0;
+    int64_t m_packetsWritten = 0;
 };
 
 } // namespace
@@ -299,7 +327,7 @@ EncodeStatus EncodeAudio(const PcmInput& input, const EncodeSettings& settings, 
         return EncodeStatus::HeaderRefused;
     }
     EncodeRun run(*container, *encoder, *stream);
-    if (!run.start(input) || !run.encode(input))
+    if (!run.start(input) || !run.encode(input, settings))
     {
         return EncodeStatus::EncodeFailed;
     }

@@ -55,6 +55,13 @@ struct EncodeSettings
     // 0: the input's.
     int outputRate = 0;
     int outputChannels = 0;
+    // The container has no field for the encoder's start delay, which
+    // decoders then take from the audio: that many frames of silence go
+    // first, so that what is taken is silence.
+    bool primeEncoderDelay = false;
+    // Decoders keep nothing of a stream shorter than one encoder frame:
+    // such a stream is padded with silence to a whole frame.
+    bool padToWholeFrame = false;
     // Container tags by the library's keys (title, artist, date, track ...).
     std::vector<std::pair<std::string, std::string>> tags;
 };
@@ -70,6 +77,7 @@ enum class EncodeStatus
     TrailerFailed,
 };
 
+// A run that wrote no audio packet fails.
 EncodeStatus EncodeAudio(const PcmInput& input, const EncodeSettings& settings, ByteOutput& output);
 
 } // namespace sorv::platform::media

@@ -1,9 +1,6 @@
-#include "engine/audio/CSoundTouch.hpp"
 #include "engine/audio/OpusCodec.hpp"
 #include "engine/core/ByteArray.hpp"
-#include "engine/core/ComponentFactories.hpp"
 #include "engine/core/MemoryWriter.hpp"
-#include "engine/core/SorvantEngine.hpp"
 #include "tests/audio/support/EncodedFixtures.hpp"
 
 #include <gtest/gtest.h>
@@ -111,20 +108,12 @@ TEST(Opus, ChainedFilesDecodeLinkAfterLink)
     EXPECT_EQ(DecodeOpusBytes(first).size(), 14400u);
 }
 
-TEST(Opus, ResamplingNeedsTheStretcher)
+TEST(Opus, OtherRatesAreResampledWithoutTheStretcher)
 {
-    MemoryWriter writer;
-    EXPECT_FALSE(EncodeOpus(test::SineWave(4410, 44100, 440), writer, 96));
-    EXPECT_EQ(writer.size(), 0);
-
-    ComponentFactories factories;
-    factories.set<ISorvantSoundTouch, CSoundTouch>();
-    SorvantEngine engine(factories);
-    ASSERT_TRUE(SorvantEngine::GetSoundTouch()->init());
     const Bytes file = Encode(test::SineWave(44100, 44100, 1000));
     EXPECT_EQ(LE(test::OggPackets(file)[0].bytes, 12, 4), 48000u);
     const Wave back = DecodeOpusBytes(file);
-    EXPECT_NEAR(static_cast<double>(back.size()), 48000.0, 48000 * 0.02);
+    EXPECT_EQ(back.size(), 48000u);
     EXPECT_NEAR(test::DominantFrequency(back), 1000.0, 6.0);
 }
 

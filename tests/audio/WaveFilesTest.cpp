@@ -101,10 +101,9 @@ TEST(WaveFiles, MediaFormatsAreNotWrittenWithoutTheMediaComponent)
 TEST(WaveFiles, AFailedSaveLeavesTheOldFile)
 {
     const fs::path folder = test::NewScratchFolder();
-    const fs::path path = folder / "keep.opus";
+    const fs::path path = folder / "keep.m4a";
     WriteFile(path, {1, 2, 3});
-    // 44100 Hz needs resampling, and without the time-stretching component
-    // the Opus writer refuses before writing.
+    // Without the media component the save fails.
     EXPECT_FALSE(test::SineWave(1000, 44100, 440).save(PathOf(path)));
     EXPECT_EQ(ReadFile(path), (std::vector<uint8>{1, 2, 3}));
     EXPECT_EQ(fs::directory_iterator(folder)->path(), path);

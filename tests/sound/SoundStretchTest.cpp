@@ -56,6 +56,50 @@ TEST_F(SoundStretch, AStretchedLoopNeverEnds)
     EXPECT_GT(PeakOf(render(4410)), 0.3f);
 }
 
+TEST_F(SoundStretch, AStretchedSoundPlaysToItsLastFrameWithoutAGap)
+{
+    struct Case
+    {
+        double tempo;
+        double pitch;
+    };
+    hasStretcher = true;
+    platform = testPlatform();
+    ASSERT_TRUE(start());
+    for (const Case c : {Case{0.5, 0.0}, Case{0.8, 0.0}, Case{1.0, 12.0}, Case{1.25, 0.0}, Case{1.0, -12.0}})
+    {
+        SCOPED_TRACE(testing::Message() << "tempo " << c.tempo << " pitch " << c.pitch);
+        const uint32 id = create(Tone(2.0));
+        sound->setTempo(id, c.tempo);
+        sound->setPitch(id, c.pitch);
+        ASSERT_TRUE(sound->play(id, 0.0));
+        // In the mixer's own passes, until the end of the stream has played.
+        std::vector<int32> left;
+        for (int pass = 0; pass < 2000 && sound->isPlaying(id); ++pass)
+        {
+            const std::vector<int32> part = LeftOf(render(441));
+            left.insert(left.end(), part.begin(), part.end());
+        }
+        EXPECT_FALSE(sound->isPlaying(id));
+        const auto heard = [](int32 v) { return std::abs(v) > 3; };
+        const auto last = std::find_if(left.rbegin(), left.rend(), heard);
+        ASSERT_NE(last, left.rend());
+        const auto end = static_cast<std::size_t>(left.rend() - last);
+        EXPECT_NEAR(static_cast<double>(end), 88200 / c.tempo, 64.0);
+        // The tone's zero crossings last a frame; a dropout far longer.
+        const auto first = std::find_if(left.begin(), left.end(), heard);
+        std::size_t longest = 0;
+        std::size_t run = 0;
+        for (auto it = first; it != left.begin() + static_cast<std::ptrdiff_t>(end); ++it)
+        {
+            run = heard(*it) ? 0 : run + 1;
+            longest = std::max(longest, run);
+        }
+        EXPECT_LT(longest, 8u);
+        sound->release(id);
+    }
+}
+
 TEST_F(SoundStretch, WithoutAStretcherTheSoundPlaysUnchanged)
 {
     ASSERT_TRUE(start());
