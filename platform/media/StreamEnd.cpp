@@ -17,7 +17,6 @@ constexpr double ShortfallShare = 0.01;
 constexpr std::size_t OggHeaderBytes = 27;
 // A header, 255 lacing values and 255 segments of 255 bytes.
 constexpr std::size_t OggLargestPage = OggHeaderBytes + 255 + 255 * 255;
-constexpr std::uint8_t OggEndOfStream = 0x04;
 constexpr std::size_t OggChecksumAt = 22;
 
 // The page checksum: CRC-32 of polynomial 0x04C11DB7, most significant bit
@@ -81,10 +80,65 @@ bool WholePageToTheEnd(const std::uint8_t* page, const std::uint8_t* end)
     return PageChecksum(copy.data(), copy.size()) == LittleEndian32(page + OggChecksumAt);
 }
 
+bool IsWAV(const AVFormatContext& container)
+{
+    return std::strcmp(container.iformat->name, "wav") == 0;
+}
+
+bool ReadAt(ByteInput& input, std::int64_t at, std::uint8_t* bytes, std::int64_t count)
+{
+    if (!input.seek(at))
+    {
+        return false;
+    }
+    for (std::int64_t got = 0; got < count;)
+    {
+        const std::int64_t read = input.read(bytes + got, count - got);
+        if (read <= 0)
+        {
+            return false;
+        }
+        got += read;
+    }
+    return true;
+}
+
+constexpr std::uint32_t StreamedSize = 0xFFFFFFFF;
+// Chunks walked before the data chunk; a real file has a handful.
+constexpr int WAVChunksBeforeData = 64;
+
+// The size the data chunk's header gives; none for a streamed size.
+std::optional<std::uint32_t> WAVDataBytes(ByteInput& input)
+{
+    std::uint8_t header[8];
+    std::int64_t at = 12;
+    for (int chunk = 0; chunk < WAVChunksBeforeData && ReadAt(input, at, header, 8); ++chunk)
+    {
+        const std::uint32_t size = LittleEndian32(header + 4);
+        if (std::memcmp(header, "data", 4) == 0)
+        {
+            return size == 0 || size == StreamedSize ? std::nullopt : std::optional<std::uint32_t>(size);
+        }
+        // Chunks are padded to even sizes.
+        at += 8 + static_cast<std::int64_t>(size) + (size & 1);
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
-std::optional<double> DeclaredSeconds(const AVFormatContext& container, const AVStream& stream)
+std::optional<double> DeclaredSeconds(const AVFormatContext& container, const AVStream& stream, ByteInput& input)
 {
+    if (IsWAV(container))
+    {
+        const AVCodecParameters& codec = *stream.codecpar;
+        const std::optional<std::uint32_t> bytes = WAVDataBytes(input);
+        if (av_get_exact_bits_per_sample(codec.codec_id) > 0 && codec.block_align > 0 && codec.sample_rate > 0 && bytes)
+        {
+            return static_cast<double>(*bytes / static_cast<std::uint32_t>(codec.block_align)) / codec.sample_rate;
+        }
+        return std::nullopt;
+    }
     if (container.duration_estimation_method == AVFMT_DURATION_FROM_BITRATE || stream.duration == AV_NOPTS_VALUE ||
         stream.duration <= 0 || stream.time_base.num <= 0 || stream.time_base.den <= 0)
     {
@@ -98,7 +152,12 @@ bool EndsShortOf(double decodedSeconds, double declaredSeconds)
     return decodedSeconds + ShortfallSeconds + ShortfallShare * declaredSeconds < declaredSeconds;
 }
 
-bool OggEndsItsStream(ByteInput& input)
+bool DeclaresExactLength(const AVFormatContext& container)
+{
+    return IsWAV(container) || std::strcmp(container.iformat->name, "ogg") == 0;
+}
+
+bool OggEndsOnAWholePage(ByteInput& input)
 {
     const std::int64_t size = input.size();
     if (size < 0)
@@ -107,18 +166,9 @@ bool OggEndsItsStream(ByteInput& input)
     }
     const std::int64_t tail = std::min<std::int64_t>(size, static_cast<std::int64_t>(OggLargestPage));
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(tail));
-    if (!input.seek(size - tail))
+    if (!ReadAt(input, size - tail, bytes.data(), tail))
     {
         return false;
-    }
-    for (std::int64_t got = 0; got < tail;)
-    {
-        const std::int64_t read = input.read(bytes.data() + got, tail - got);
-        if (read <= 0)
-        {
-            return false;
-        }
-        got += read;
     }
     const std::uint8_t* end = bytes.data() + bytes.size();
     // From the end back: the first whole page found is the last page.
@@ -126,7 +176,7 @@ bool OggEndsItsStream(ByteInput& input)
     {
         if (WholePageToTheEnd(bytes.data() + at, end))
         {
-            return (bytes[at + 5] & OggEndOfStream) != 0;
+            return true;
         }
     }
     return false;
