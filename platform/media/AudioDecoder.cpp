@@ -208,16 +208,12 @@ std::optional<bool> Refused(FrameDrain& drain, int sent)
     return refused;
 }
 
-// A tag the container hands on as a packet (the ID3v2 tag of a joined MP3,
-// an ID3v1 or APE tag at the end) is no sound, and no damage.
+// The ID3v2 tag of a second MP3 joined to the first, which the container
+// hands on as a packet: no sound, and no damage.
 bool IsTag(const AVPacket& packet)
 {
-    const auto starts = [&packet](std::string_view magic)
-    {
-        return static_cast<std::size_t>(packet.size) >= magic.size() &&
-               std::memcmp(packet.data, magic.data(), magic.size()) == 0;
-    };
-    return starts("ID3") || starts("TAG") || starts("APETAGEX");
+    constexpr std::string_view ID3 = "ID3";
+    return static_cast<std::size_t>(packet.size) >= ID3.size() && std::memcmp(packet.data, ID3.data(), ID3.size()) == 0;
 }
 
 } // namespace
