@@ -1,7 +1,8 @@
 #include "platform/media/StreamEnd.hpp"
 
+#include "platform/media/OggPageEnd.hpp"
+
 #include <algorithm>
-#include <array>
 #include <cstring>
 #include <vector>
 
@@ -14,70 +15,10 @@ namespace {
 constexpr double ShortfallSeconds = 0.25;
 constexpr double ShortfallShare = 0.01;
 
-constexpr std::size_t OggHeaderBytes = 27;
-// A header, 255 lacing values and 255 segments of 255 bytes.
-constexpr std::size_t OggLargestPage = OggHeaderBytes + 255 + 255 * 255;
-constexpr std::size_t OggChecksumAt = 22;
-
-// The page checksum: CRC-32 of polynomial 0x04C11DB7, most significant bit
-// first, from 0, with no final inversion.
-std::uint32_t PageChecksum(const std::uint8_t* bytes, std::size_t count)
-{
-    static const auto table = []
-    {
-        std::array<std::uint32_t, 256> t{};
-        for (std::uint32_t i = 0; i < 256; ++i)
-        {
-            std::uint32_t r = i << 24;
-            for (int bit = 0; bit < 8; ++bit)
-            {
-                r = (r & 0x80000000u) != 0 ? (r << 1) ^ 0x04C11DB7u : r << 1;
-            }
-            t[i] = r;
-        }
-        return t;
-    }();
-    std::uint32_t crc = 0;
-    for (std::size_t i = 0; i < count; ++i)
-    {
-        crc = (crc << 8) ^ table[((crc >> 24) ^ bytes[i]) & 0xFF];
-    }
-    return crc;
-}
-
 std::uint32_t LittleEndian32(const std::uint8_t* p)
 {
     return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
            static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
-}
-
-// The page that starts at page and ends exactly at end, checksum right;
-// false for any other bytes (a false capture pattern, a cut page).
-bool WholePageToTheEnd(const std::uint8_t* page, const std::uint8_t* end)
-{
-    const auto available = static_cast<std::size_t>(end - page);
-    if (available < OggHeaderBytes || std::memcmp(page, "OggS", 4) != 0 || page[4] != 0)
-    {
-        return false;
-    }
-    const std::size_t segments = page[26];
-    if (available < OggHeaderBytes + segments)
-    {
-        return false;
-    }
-    std::size_t length = OggHeaderBytes + segments;
-    for (std::size_t i = 0; i < segments; ++i)
-    {
-        length += page[OggHeaderBytes + i];
-    }
-    if (length != available)
-    {
-        return false;
-    }
-    // The checksum covers the page with its own field as zeros.
-    std::vector<std::uint8_t> copy(page, end);
-    std::memset(copy.data() + OggChecksumAt, 0, 4);
-    return PageChecksum(copy.data(), copy.size()) == LittleEndian32(page + OggChecksumAt);
 }
 
 bool IsWAV(const AVFormatContext& container)
@@ -170,16 +111,7 @@ bool OggEndsOnAWholePage(ByteInput& input)
     {
         return false;
     }
-    const std::uint8_t* end = bytes.data() + bytes.size();
-    // From the end back: the first whole page found is the last page.
-    for (std::size_t at = bytes.size() >= OggHeaderBytes ? bytes.size() - OggHeaderBytes + 1 : 0; at-- > 0;)
-    {
-        if (WholePageToTheEnd(bytes.data() + at, end))
-        {
-            return true;
-        }
-    }
-    return false;
+    return EndsOnAWholeOggPage(bytes.data(), bytes.size());
 }
 
 } // namespace sorv::platform::media
