@@ -210,7 +210,7 @@ std::optional<bool> Refused(FrameDrain& drain, int sent)
 
 // The ID3v2 tag of a second MP3 joined to the first, which the container
 // hands on as a packet: no sound, and no damage.
-bool IsTag(const AVPacket& packet)
+bool IsID3Tag(const AVPacket& packet)
 {
     constexpr std::string_view ID3 = "ID3";
     return static_cast<std::size_t>(packet.size) >= ID3.size() && std::memcmp(packet.data, ID3.data(), ID3.size()) == 0;
@@ -246,6 +246,7 @@ DecodeResult DecodeAudio(ByteInput& input, int minRate, int maxRate, const Stere
     FrameDrain drain(*decoder, minRate, maxRate, sink);
     Damage damage(drain);
     bool packets = false;
+    const bool mp3 = std::strcmp(container->iformat->name, "mp3") == 0;
     for (;;)
     {
         const int r = av_read_frame(container.get(), packet.get());
@@ -264,7 +265,7 @@ DecodeResult DecodeAudio(ByteInput& input, int minRate, int maxRate, const Stere
             damage.brokeOff(FailureText("the container breaks off", r));
             break;
         }
-        if (packet->stream_index != index || IsTag(*packet))
+        if (packet->stream_index != index || (mp3 && IsID3Tag(*packet)))
         {
             av_packet_unref(packet.get());
             continue;
