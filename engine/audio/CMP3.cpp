@@ -38,6 +38,9 @@ struct CMP3::Functions
 
 namespace {
 
+// The samples of one MPEG audio frame at most.
+constexpr std::size_t MaxFrameSamples = 1152;
+
 constexpr std::size_t FeedBytes = 65536;
 
 ssize_t ReadCallback(void* handle, void* buffer, size_t count)
@@ -167,7 +170,7 @@ bool CMP3::init()
     return true;
 }
 
-Wave CMP3::decode(IReader& reader)
+Wave CMP3::decode(IReader& reader, SoundDamage* damage)
 {
     if (!m_available)
     {
@@ -209,6 +212,7 @@ Wave CMP3::decode(IReader& reader)
     long firstRate = 0;
     int channels = 2;
     bool fed = false;
+    bool brokeOff = false;
     for (;;)
     {
         if (!fed)
@@ -249,6 +253,7 @@ Wave CMP3::decode(IReader& reader)
         }
         else if (r != MPG123_OK)
         {
+            brokeOff = true;
             break;
         }
         if (audio && bytes > 0)
@@ -262,6 +267,13 @@ Wave CMP3::decode(IReader& reader)
                 return {};
             }
         }
+    }
+    // What the scan counted and the decode did not give is silence.
+    const std::size_t decoded = wave.samples.size();
+    if (!wave.isEmpty() && (brokeOff || decoded + MaxFrameSamples < length))
+    {
+        NoteSoundDamage(damage, brokeOff ? u"the decoder breaks off" : u"the sound ends early", decoded,
+                        static_cast<int64>(length), wave.samplingRate);
     }
     try
     {

@@ -22,7 +22,7 @@ public:
 
     [[nodiscard]] bool init() override;
     bool isAvailable() const override { return m_available; }
-    Wave decode(IReader& reader) override;
+    Wave decode(IReader& reader, SoundDamage* damage = nullptr) override;
 
     struct Functions;
 

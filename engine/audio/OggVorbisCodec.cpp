@@ -70,7 +70,7 @@ private:
 
 } // namespace
 
-Wave DecodeOggVorbis(IReader& reader)
+Wave DecodeOggVorbis(IReader& reader, SoundDamage* damage)
 {
     if (!reader.isOpened())
     {
@@ -92,6 +92,8 @@ Wave DecodeOggVorbis(IReader& reader)
                                         : Wave::DefaultSamplingRate);
     constexpr std::size_t ReadFrames = ReadBytes / 4;
     FrameStore store(wave);
+    unsigned holes = 0;
+    bool brokeOff = false;
     try
     {
         // The stream's total and one read more, so a known length never grows.
@@ -109,14 +111,17 @@ Wave DecodeOggVorbis(IReader& reader)
             {
                 break;
             }
+            // A damaged stretch is passed over; a stream that breaks off
+            // keeps what came before.
             if (got == OV_HOLE)
             {
+                ++holes;
                 continue;
             }
             if (got < 0)
             {
-                ov_clear(&file);
-                return {};
+                brokeOff = true;
+                break;
             }
             // A chained link of another channel count ends the song there.
             const vorbis_info* linkInfo = ov_info(&file, link);
@@ -144,6 +149,14 @@ Wave DecodeOggVorbis(IReader& reader)
         return {};
     }
     store.finish();
+    const bool cut = !EndsOnAWholeOggPage(reader);
+    if ((holes > 0 || brokeOff || cut) && !wave.isEmpty())
+    {
+        const String what = DamageText({{holes > 0, SkippedStretches(holes)},
+                                        {brokeOff, u"the stream breaks off"},
+                                        {cut, u"the file ends inside a page"}});
+        NoteSoundDamage(damage, what, wave.samples.size(), ov_pcm_total(&file, -1), wave.samplingRate);
+    }
     ov_clear(&file);
     return wave;
 }

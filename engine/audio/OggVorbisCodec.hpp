@@ -2,6 +2,7 @@
 // Ogg Vorbis through libvorbis: reading any mono or stereo stream, writing
 // stereo at the Wave's rate with variable bit rate and optional loop tags.
 
+#include "engine/audio/SoundDamage.hpp"
 #include "engine/audio/Wave.hpp"
 #include "engine/core/IReader.hpp"
 #include "engine/core/IWriter.hpp"
@@ -17,7 +18,7 @@ struct VorbisLoopTags
 };
 
 // Empty on any failure.
-Wave DecodeOggVorbis(IReader& reader);
+Wave DecodeOggVorbis(IReader& reader, SoundDamage* damage = nullptr);
 
 // What a decode would give without decoding: the stream's frame count and
 // its rate as the Wave takes it (clamped).

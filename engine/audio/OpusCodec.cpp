@@ -3,6 +3,7 @@
 #include "engine/audio/DecodeCapacity.hpp"
 #include "engine/core/Random.hpp"
 #include "platform/audio/Interpolation.hpp"
+#include "platform/media/OggPageEnd.hpp"
 
 #include <ogg/ogg.h>
 #include <opus_multistream.h>
@@ -21,7 +22,7 @@ uint32 OpusCodingRate(uint32 r)
     return r > 24000 ? 48000 : r > 16000 ? 24000 : r > 12000 ? 16000 : r > 8000 ? 12000 : 8000;
 }
 
-Wave DecodeOpus(IReader& reader)
+Wave DecodeOpus(IReader& reader, SoundDamage* damage)
 {
     if (!reader.isOpened() || reader.size() <= 0)
     {
@@ -45,6 +46,8 @@ Wave DecodeOpus(IReader& reader)
     }
     Wave wave;
     wave.setSamplingRate(48000);
+    unsigned holes = 0;
+    bool brokeOff = false;
     try
     {
         wave.reserve(DecodeCapacity(op_pcm_total(file, -1), static_cast<int64>(bytes.size())));
@@ -52,6 +55,17 @@ Wave DecodeOpus(IReader& reader)
         for (;;)
         {
             const int frames = op_read_stereo(file, buffer, 11520);
+            // A damaged stretch is passed over; a stream that breaks off
+            // keeps what came before.
+            if (frames == OP_HOLE)
+            {
+                ++holes;
+                continue;
+            }
+            if (frames < 0)
+            {
+                brokeOff = true;
+            }
             if (frames <= 0)
             {
                 break;
@@ -63,6 +77,15 @@ Wave DecodeOpus(IReader& reader)
     catch (const std::bad_alloc&)
     {
         wave.samples.clear();
+    }
+    const std::size_t tail = std::min(bytes.size(), platform::media::OggLargestPage);
+    const bool cut = !platform::media::EndsOnAWholeOggPage(bytes.data() + bytes.size() - tail, tail);
+    if ((holes > 0 || brokeOff || cut) && !wave.isEmpty())
+    {
+        const String what = DamageText({{holes > 0, SkippedStretches(holes)},
+                                        {brokeOff, u"the stream breaks off"},
+                                        {cut, u"the file ends inside a page"}});
+        NoteSoundDamage(damage, what, wave.samples.size(), op_pcm_total(file, -1), wave.samplingRate);
     }
     op_free(file);
     return wave;

@@ -2,6 +2,7 @@
 // Ogg Opus: reading through opusfile (always stereo at 48000), writing
 // through the multistream encoder with our own page logic.
 
+#include "engine/audio/SoundDamage.hpp"
 #include "engine/audio/Wave.hpp"
 #include "engine/core/IReader.hpp"
 #include "engine/core/IWriter.hpp"
@@ -12,7 +13,7 @@ namespace sorv {
 uint32 OpusCodingRate(uint32 waveRate);
 
 // Every frame decoded before a failure; empty when nothing decoded.
-Wave DecodeOpus(IReader& reader);
+Wave DecodeOpus(IReader& reader, SoundDamage* damage = nullptr);
 // kbps clamped to 6..256. A Wave whose rate is not a coding rate is
 // resampled by the mixer's rate converter. False for a closed writer, an
 // encoder that cannot be set up or fails, and a write that failed.

@@ -12,6 +12,9 @@ namespace sorv {
 
 namespace {
 
+// What a program writing to a pipe leaves for the sizes it cannot know.
+constexpr uint32 StreamedSize = 0xFFFFFFFF;
+
 constexpr uint32 MessageNotRIFF = 62;
 constexpr uint32 MessageNoFmt = 63;
 constexpr uint32 MessageNoData = 64;
@@ -186,7 +189,7 @@ bool ReadFrames(IReader& reader, const Layout& layout, Wave& wave)
 
 } // namespace
 
-Wave DecodeWAVE(IReader& reader)
+Wave DecodeWAVE(IReader& reader, SoundDamage* damage)
 {
     uint8 riff[12];
     if (reader.read(riff, 12) < 12)
@@ -224,12 +227,18 @@ Wave DecodeWAVE(IReader& reader)
     }
     // A data size beyond the file is cut to the whole frames the file holds,
     // so no forged size decides an allocation.
-    const int64 available = std::min<int64>(dataSize, std::max<int64>(0, reader.size() - reader.getPos()));
+    const int64 rest = std::max<int64>(0, reader.size() - reader.getPos());
+    const bool streamed = dataSize == 0 || dataSize == StreamedSize;
+    const int64 available = streamed ? std::min<int64>(rest, StreamedSize) : std::min<int64>(dataSize, rest);
     const uint32 frames = static_cast<uint32>(available / layout.blockBytes());
     Wave wave(frames, layout.rate);
     if (wave.samples.size() != frames || !ReadFrames(reader, layout, wave))
     {
         return {};
+    }
+    if (!streamed && dataSize > rest)
+    {
+        NoteSoundDamage(damage, u"the data ends early", frames, dataSize / layout.blockBytes(), wave.samplingRate);
     }
     return wave;
 }

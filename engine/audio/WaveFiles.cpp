@@ -58,20 +58,20 @@ bool NeedsMediaComponent(AudioFormat format)
     return format == AudioFormat::AAC || format == AudioFormat::WMA;
 }
 
-Wave DecodeAudio(IReader& reader, AudioFormat format)
+Wave DecodeAudio(IReader& reader, AudioFormat format, SoundDamage* damage)
 {
     switch (format)
     {
     case AudioFormat::WAVE:
-        return DecodeWAVE(reader);
+        return DecodeWAVE(reader, damage);
     case AudioFormat::OggVorbis:
-        return DecodeOggVorbis(reader);
+        return DecodeOggVorbis(reader, damage);
     case AudioFormat::Opus:
-        return DecodeOpus(reader);
+        return DecodeOpus(reader, damage);
     case AudioFormat::MP3:
     {
         ISorvantMP3* mp3 = SorvantEngine::GetMP3();
-        return mp3 && mp3->isAvailable() ? mp3->decode(reader) : Wave();
+        return mp3 && mp3->isAvailable() ? mp3->decode(reader, damage) : Wave();
     }
     case AudioFormat::AAC:
     case AudioFormat::WMA:
@@ -90,7 +90,17 @@ Wave Wave::Load(const FilePath& path)
         return {};
     }
     const AudioFormat format = AudioFormatFromContent(reader, String());
-    return NeedsMediaComponent(format) ? DecodeThroughMedia(reader, path) : DecodeAudio(reader, format);
+    if (NeedsMediaComponent(format))
+    {
+        return DecodeThroughMedia(reader, path);
+    }
+    SoundDamage damage;
+    Wave wave = DecodeAudio(reader, format, &damage);
+    if (damage.any())
+    {
+        ReportSoundDamage(path, damage);
+    }
+    return wave;
 }
 
 bool Wave::save(const FilePath& path, AudioFormat format) const

@@ -1,5 +1,6 @@
 #include "engine/media/CMF.hpp"
 
+#include "engine/audio/SoundDamage.hpp"
 #include "engine/core/BinaryReader.hpp"
 #include "engine/core/Logger.hpp"
 #include "engine/media/AudioOutputSettings.hpp"
@@ -66,10 +67,28 @@ platform::media::DecodeResult DecodeInto(const platform::media::MediaService& se
     }
     else
     {
-        // Nothing of a decode that failed half-way is kept.
+        // Nothing of a decode whose reader failed is kept.
         wave = Wave();
     }
     return result;
+}
+
+// A damaged file that still decoded: what came is kept, and one line says
+// what was lost.
+void ReportKeptDamage(const String& file, const platform::media::DecodeResult& result)
+{
+    if (result.status != platform::media::DecodeStatus::Decoded || result.damage.empty())
+    {
+        return;
+    }
+    SoundDamage damage;
+    damage.what = FromUTF8(result.damage);
+    damage.decodedSeconds = result.seconds;
+    if (result.declaredSeconds)
+    {
+        damage.declaredSeconds = *result.declaredSeconds;
+    }
+    ReportSoundDamage(file, damage);
 }
 
 int FormatSlot(AudioFormat format)
@@ -174,6 +193,8 @@ Wave CMF::decode(IReader& reader)
         Logger::Write(LogLevel::Fail, u"fail: configureAudioStream (対応していないオーディオフォーマットです)");
         break;
     case platform::media::DecodeStatus::Decoded:
+        ReportKeptDamage(String(), result);
+        return wave;
     case platform::media::DecodeStatus::ReadError:
         break;
     }
@@ -198,10 +219,12 @@ Wave CMF::decodeFile(const FilePath& path)
     }
     Wave wave;
     const platform::media::DecodeResult result = DecodeInto(m_service, reader, wave);
-    if (result.status != platform::media::DecodeStatus::Decoded)
+    if (result.status == platform::media::DecodeStatus::Decoded)
     {
-        Logger::Write(LogLevel::Fail, u"fail: loadFile 対応していないオーディオファイル形式です");
+        ReportKeptDamage(path, result);
+        return wave;
     }
+    Logger::Write(LogLevel::Fail, u"fail: loadFile 対応していないオーディオファイル形式です");
     if (!result.damage.empty())
     {
         Logger::Write(LogLevel::Fail,

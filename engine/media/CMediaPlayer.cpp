@@ -86,6 +86,10 @@ bool CMediaPlayer::open(const FilePath& path)
         media && source->reader.isOpened() ? media->openPlayback(source->input) : nullptr;
     if (!session)
     {
+        const char16_t* reason = !media                       ? u"メディアライブラリがありません"
+                                 : !source->reader.isOpened() ? u"ファイルを開けません"
+                                                              : u"対応していない形式か、壊れたファイルです";
+        Logger::Write(LogLevel::Fail, u"failed: CMediaPlayer::open() " + path + u" (" + reason + u")");
         m_openFailed = true;
         return false;
     }

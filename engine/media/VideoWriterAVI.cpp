@@ -1,6 +1,9 @@
 #include "engine/media/VideoWriterAVI.hpp"
 
+#include "engine/core/Logger.hpp"
+
 #include <cstring>
+#include <string>
 
 namespace sorv {
 
@@ -84,6 +87,11 @@ bool VideoWriterAVI::open(const FilePath& path, const Point& size, int32 codec, 
             m_encoder = m_service ? m_service->openFrameEncoder({library, size.x, size.y, scale, rate}) : nullptr;
             if (!m_encoder)
             {
+                // These two encoders live in the media library, which may be
+                // missing: the writer names the codec it could not open.
+                Logger::Write(LogLevel::Fail, u"failed: VideoWriterAVI::open() コーデック " +
+                                                  FromUTF8(std::to_string(codec)) + u" のエンコーダーを開けません: " +
+                                                  path);
                 return false;
             }
             format.width = m_encoder->codedWidth();

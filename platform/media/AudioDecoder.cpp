@@ -6,9 +6,9 @@
 #include "platform/media/StreamEnd.hpp"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 namespace sorv::platform::media {
@@ -26,6 +26,7 @@ public:
     }
 
     int rate() const { return m_converter ? m_rate : 0; }
+    std::uint64_t frames() const { return m_frames; }
     double seconds() const { return m_converter ? static_cast<double>(m_frames) / m_rate : 0.0; }
 
     // 0 once the decoder has nothing ready; else the decoder's error for a
@@ -93,26 +94,126 @@ private:
     std::vector<std::int16_t> m_stereo;
 };
 
-// A decode stopped by damage in the file.
-DecodeResult Damaged(const FrameDrain& drain, std::string why)
+std::string Counted(unsigned count, const char* one, const char* many)
 {
-    return {DecodeStatus::ReadError, drain.rate(), std::move(why)};
+    return std::to_string(count) + " " + (count == 1 ? one : many);
 }
 
-DecodeResult Refused(const FrameDrain& drain, const char* what, int error)
+// What a decode passed over or ran short by. Packets the decoder refuses
+// with sound after them are damage; refused packets after the last sound,
+// and a last packet cut short, are what tags and junk after the last frame
+// look like too, so they count only when the sound ends short of its header.
+class Damage
 {
-    if (error == FrameDrain::SinkRefused)
+public:
+    explicit Damage(const FrameDrain& drain) : m_drain(drain) {}
+
+    // Called after each packet with whether the decoder refused it.
+    void packetDone(bool refused)
     {
-        return {DecodeStatus::ReadError, drain.rate(), {}};
+        // Sound after a refusal makes it damage; a refusal in a packet that
+        // gave sound may be junk after its last frame.
+        if (m_drain.frames() > m_framesBefore)
+        {
+            m_refused += m_pending;
+            m_pending = 0;
+        }
+        m_pending += refused ? 1 : 0;
+        m_framesBefore = m_drain.frames();
     }
-    return Damaged(drain, FailureText(what, error));
+    void lastPacketCut(bool cut) { m_lastCut = cut; }
+    void brokeOff(std::string why) { m_brokeOff = std::move(why); }
+    void endsMidPage() { m_endsMidPage = true; }
+
+    // Damage on its own, whatever the header says.
+    bool plain() const { return m_refused > 0 || !m_brokeOff.empty() || m_endsMidPage; }
+    // The end looks cut: it needs a header's length to tell.
+    bool endLooksCut() const { return m_pending > 0 || m_lastCut; }
+
+    std::string text() const
+    {
+        std::string parts;
+        const auto add = [&parts](const std::string& part) { parts += (parts.empty() ? "" : ", ") + part; };
+        if (m_refused + m_pending > 0)
+        {
+            add(Counted(m_refused + m_pending, "packet the decoder refuses is skipped",
+                        "packets the decoder refuses are skipped"));
+        }
+        if (m_lastCut)
+        {
+            add("the last packet is cut short");
+        }
+        if (!m_brokeOff.empty())
+        {
+            add(m_brokeOff);
+        }
+        if (m_endsMidPage)
+        {
+            add("the file ends inside a page");
+        }
+        return parts.empty() ? "the sound ends early" : parts;
+    }
+
+private:
+    const FrameDrain& m_drain;
+    std::uint64_t m_framesBefore = 0;
+    unsigned m_refused = 0;
+    unsigned m_pending = 0;
+    bool m_lastCut = false;
+    std::string m_brokeOff;
+    bool m_endsMidPage = false;
+};
+
+DecodeResult Ended(DecodeStatus status, int rate, std::string why)
+{
+    DecodeResult result;
+    result.status = status;
+    result.rate = rate;
+    result.damage = std::move(why);
+    return result;
 }
 
-std::string Seconds(double seconds)
+// The reader itself failed: nothing of the decode counts.
+DecodeResult Failed(const FrameDrain& drain, std::string why)
 {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.3f", seconds);
-    return text;
+    return Ended(DecodeStatus::ReadError, drain.rate(), std::move(why));
+}
+
+constexpr int MaxErrorsInARow = 16;
+
+// Whether the decoder could make nothing of the packet last sent; none when
+// the sink refused or memory ran out, which ends the decode.
+std::optional<bool> Refused(FrameDrain& drain, int sent)
+{
+    if (sent == FrameDrain::SinkRefused)
+    {
+        return std::nullopt;
+    }
+    bool refused = sent < 0;
+    // A frame the decoder cannot make is dropped and the next one asked
+    // for; a decoder stuck on its error is left for the next packet.
+    for (int tries = 0; tries < MaxErrorsInARow; ++tries)
+    {
+        const int error = drain.receive();
+        if (error == FrameDrain::SinkRefused)
+        {
+            return std::nullopt;
+        }
+        if (error == 0)
+        {
+            break;
+        }
+        refused = true;
+    }
+    return refused;
+}
+
+// The ID3v2 tag of a second MP3 joined to the first, which the container
+// hands on as a packet: no sound, and no damage.
+bool IsID3Tag(const AVPacket& packet)
+{
+    constexpr std::string_view ID3 = "ID3";
+    return static_cast<std::size_t>(packet.size) >= ID3.size() && std::memcmp(packet.data, ID3.data(), ID3.size()) == 0;
 }
 
 } // namespace
@@ -120,16 +221,16 @@ std::string Seconds(double seconds)
 DecodeResult DecodeAudio(ByteInput& input, int minRate, int maxRate, const StereoSink& sink)
 {
     IOContextPtr io = MakeInputIO(input);
-    std::string damage;
-    InputContextPtr container = OpenInput(io.get(), InputFormatWhitelist, InputCodecWhitelist, &damage);
+    std::string unreadable;
+    InputContextPtr container = OpenInput(io.get(), InputFormatWhitelist, InputCodecWhitelist, &unreadable);
     if (!container)
     {
-        return {DecodeStatus::NotAContainer, 0, damage};
+        return Ended(DecodeStatus::NotAContainer, 0, unreadable);
     }
     const int index = FirstAudioStream(*container);
     if (index < 0)
     {
-        return {DecodeStatus::NoAudio, 0, {}};
+        return Ended(DecodeStatus::NoAudio, 0, {});
     }
     for (unsigned i = 0; i < container->nb_streams; ++i)
     {
@@ -140,9 +241,12 @@ DecodeResult DecodeAudio(ByteInput& input, int minRate, int maxRate, const Stere
     PacketPtr packet(av_packet_alloc());
     if (!decoder || !packet)
     {
-        return {DecodeStatus::NoAudio, 0, {}};
+        return Ended(DecodeStatus::NoAudio, 0, {});
     }
     FrameDrain drain(*decoder, minRate, maxRate, sink);
+    Damage damage(drain);
+    bool packets = false;
+    const bool mp3 = std::strcmp(container->iformat->name, "mp3") == 0;
     for (;;)
     {
         const int r = av_read_frame(container.get(), packet.get());
@@ -150,54 +254,64 @@ DecodeResult DecodeAudio(ByteInput& input, int minRate, int maxRate, const Stere
         {
             break;
         }
+        if (r == AVERROR(EIO))
+        {
+            return Failed(drain, FailureText("the file cannot be read", r));
+        }
         if (r < 0)
         {
-            return Refused(drain, "the container breaks off", r);
+            // A file that ends early, or a container broken past mending:
+            // what came so far is kept.
+            damage.brokeOff(FailureText("the container breaks off", r));
+            break;
         }
-        if (packet->stream_index == index)
+        if (packet->stream_index != index || (mp3 && IsID3Tag(*packet)))
         {
-            const bool cut = (packet->flags & AV_PKT_FLAG_CORRUPT) != 0;
-            const int sent = cut ? 0 : avcodec_send_packet(decoder.get(), packet.get());
             av_packet_unref(packet.get());
-            if (cut)
-            {
-                return Damaged(drain, "a packet is cut short after " + Seconds(drain.seconds()) + " s");
-            }
-            if (sent < 0)
-            {
-                return Refused(drain, "the decoder refuses a packet", sent);
-            }
-            if (const int received = drain.receive(); received < 0)
-            {
-                return Refused(drain, "the decoder refuses a packet", received);
-            }
             continue;
         }
+        packets = true;
+        // A packet cut short by the end of the file goes to the decoder all
+        // the same: what it holds may still decode.
+        damage.lastPacketCut((packet->flags & AV_PKT_FLAG_CORRUPT) != 0);
+        const int sent = avcodec_send_packet(decoder.get(), packet.get());
         av_packet_unref(packet.get());
+        const std::optional<bool> refused = Refused(drain, sent);
+        if (!refused)
+        {
+            return Ended(DecodeStatus::ReadError, drain.rate(), {});
+        }
+        damage.packetDone(*refused);
     }
-    if (const int sent = avcodec_send_packet(decoder.get(), nullptr); sent < 0)
+    const std::optional<bool> refused = Refused(drain, avcodec_send_packet(decoder.get(), nullptr));
+    if (!refused || !drain.finish())
     {
-        return Refused(drain, "the decoder cannot be drained", sent);
+        return Ended(DecodeStatus::ReadError, drain.rate(), {});
     }
-    if (const int received = drain.receive(); received < 0)
+    damage.packetDone(*refused);
+    if (std::strcmp(container->iformat->name, "ogg") == 0 && !OggEndsOnAWholePage(input))
     {
-        return Refused(drain, "the decoder refuses the last packet", received);
+        damage.endsMidPage();
     }
-    if (!drain.finish())
+    const std::optional<double> declared = DeclaredSeconds(*container, stream, input);
+    // An empty file is no damage; one whose header or packets promise sound
+    // that never comes is.
+    if (drain.frames() == 0 && (packets || damage.plain() || (declared && *declared > 0.0)))
     {
-        return {DecodeStatus::ReadError, drain.rate(), {}};
+        const bool told = damage.plain() || damage.endLooksCut();
+        return Failed(drain, "nothing in it decodes" + (told ? " (" + damage.text() + ")" : std::string()));
     }
-    if (const std::optional<double> declared = DeclaredSeconds(*container, stream);
-        declared && EndsShortOf(drain.seconds(), *declared))
+    // A short decode is damage where the header's length is exact, or where
+    // the end looks cut; elsewhere the length is a hint that stale headers
+    // get wrong.
+    const bool endsShort = declared && EndsShortOf(drain.seconds(), *declared) &&
+                           (DeclaresExactLength(*container) || damage.endLooksCut());
+    std::string what;
+    if (damage.plain() || endsShort)
     {
-        return Damaged(drain,
-                       Seconds(drain.seconds()) + " s decoded of the " + Seconds(*declared) + " s the stream declares");
+        what = damage.text();
     }
-    if (std::strcmp(container->iformat->name, "ogg") == 0 && !OggEndsItsStream(input))
-    {
-        return Damaged(drain, "its last page is cut short or does not end the stream");
-    }
-    return {DecodeStatus::Decoded, drain.rate(), {}};
+    return {DecodeStatus::Decoded, drain.rate(), std::move(what), drain.seconds(), declared};
 }
 
 } // namespace sorv::platform::media

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace sorv::platform::media {
@@ -20,7 +21,7 @@ enum class DecodeStatus
     NotAContainer,
     // No audio stream, or none the accepted decoders take.
     NoAudio,
-    // The container broke off with an error, or the sink refused.
+    // Reading the file failed, nothing in it decoded, or the sink refused.
     ReadError,
 };
 
@@ -29,20 +30,25 @@ struct DecodeResult
     DecodeStatus status = DecodeStatus::NotAContainer;
     // The rate of the frames given to the sink; 0 when none came.
     int rate = 0;
-    // Set when the file is of an accepted kind but damaged: why it failed
-    // (its headers unreadable, a packet cut short or refused, or its data
-    // ending before its stream does). A decode stopped by damage is never
-    // Decoded.
+    // Set when the file is of an accepted kind but damaged. With Decoded,
+    // what was passed over (packets the decoder refused, packets cut short,
+    // a container that broke off, data ending before its header's length):
+    // what came is sound the sink keeps. Otherwise why nothing counts: the
+    // headers unreadable, the file unreadable, or nothing in it decoding.
     std::string damage;
+    // What came out, and the length the stream's header gives, if any.
+    double seconds = 0.0;
+    std::optional<double> declaredSeconds;
 };
 
 // Takes each converted run of stereo frames as it comes; false stops the
 // decoding with ReadError.
 using StereoSink = std::function<bool(const std::int16_t* stereo, std::size_t frames)>;
 
-// The output rate is the first frame's, clamped to minRate..maxRate. A
-// decode that ends short of its stream fails: what came out before may
-// already have reached the sink.
+// The output rate is the first frame's, clamped to minRate..maxRate. As a
+// player does, the decode skips what its decoder refuses and ends where the
+// file does; it fails only where the reader itself fails, and then what
+// came out before may already have reached the sink.
 DecodeResult DecodeAudio(ByteInput& input, int minRate, int maxRate, const StereoSink& sink);
 
 } // namespace sorv::platform::media

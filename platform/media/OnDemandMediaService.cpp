@@ -45,8 +45,7 @@ void MediaModule::routeLoadFailure(LogSink sink)
 DecodeResult MediaModule::decodeAudio(ByteInput& input, int minRate, int maxRate, const StereoSink& sink)
 {
     const MediaService* service = m_module.table();
-    return service ? service->decodeAudio(input, minRate, maxRate, sink)
-                   : DecodeResult{DecodeStatus::NotAContainer, 0, {}};
+    return service ? service->decodeAudio(input, minRate, maxRate, sink) : DecodeResult{};
 }
 
 std::optional<MediaTags> MediaModule::readTags(ByteInput& input)

@@ -1,7 +1,8 @@
 #include "platform/media/StreamEnd.hpp"
 
+#include "platform/media/OggPageEnd.hpp"
+
 #include <algorithm>
-#include <array>
 #include <cstring>
 #include <vector>
 
@@ -14,77 +15,71 @@ namespace {
 constexpr double ShortfallSeconds = 0.25;
 constexpr double ShortfallShare = 0.01;
 
-constexpr std::size_t OggHeaderBytes = 27;
-// A header, 255 lacing values and 255 segments of 255 bytes.
-constexpr std::size_t OggLargestPage = OggHeaderBytes + 255 + 255 * 255;
-constexpr std::uint8_t OggEndOfStream = 0x04;
-constexpr std::size_t OggChecksumAt = 22;
-
-// The page checksum: CRC-32 of polynomial 0x04C11DB7, most significant bit
-// first, from 0, with no final inversion.
-std::uint32_t PageChecksum(const std::uint8_t* bytes, std::size_t count)
-{
-    static const auto table = []
-    {
-        std::array<std::uint32_t, 256> t{};
-        for (std::uint32_t i = 0; i < 256; ++i)
-        {
-            std::uint32_t r = i << 24;
-            for (int bit = 0; bit < 8; ++bit)
-            {
-                r = (r & 0x80000000u) != 0 ? (r << 1) ^ 0x04C11DB7u : r << 1;
-            }
-            t[i] = r;
-        }
-        return t;
-    }();
-    std::uint32_t crc = 0;
-    for (std::size_t i = 0; i < count; ++i)
-    {
-        crc = (crc << 8) ^ table[((crc >> 24) ^ bytes[i]) & 0xFF];
-    }
-    return crc;
-}
-
 std::uint32_t LittleEndian32(const std::uint8_t* p)
 {
     return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
            static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
 }
 
-// The page that starts at page and ends exactly at end, checksum right;
-// false for any other bytes (a false capture pattern, a cut page).
-bool WholePageToTheEnd(const std::uint8_t* page, const std::uint8_t* end)
+bool IsWAV(const AVFormatContext& container)
 {
-    const auto available = static_cast<std::size_t>(end - page);
-    if (available < OggHeaderBytes || std::memcmp(page, "OggS", 4) != 0 || page[4] != 0)
+    return std::strcmp(container.iformat->name, "wav") == 0;
+}
+
+bool ReadAt(ByteInput& input, std::int64_t at, std::uint8_t* bytes, std::int64_t count)
+{
+    if (!input.seek(at))
     {
         return false;
     }
-    const std::size_t segments = page[26];
-    if (available < OggHeaderBytes + segments)
+    for (std::int64_t got = 0; got < count;)
     {
-        return false;
+        const std::int64_t read = input.read(bytes + got, count - got);
+        if (read <= 0)
+        {
+            return false;
+        }
+        got += read;
     }
-    std::size_t length = OggHeaderBytes + segments;
-    for (std::size_t i = 0; i < segments; ++i)
+    return true;
+}
+
+constexpr std::uint32_t StreamedSize = 0xFFFFFFFF;
+// Chunks walked before the data chunk; a real file has a handful.
+constexpr int WAVChunksBeforeData = 64;
+
+// The size the data chunk's header gives; none for a streamed size.
+std::optional<std::uint32_t> WAVDataBytes(ByteInput& input)
+{
+    std::uint8_t header[8];
+    std::int64_t at = 12;
+    for (int chunk = 0; chunk < WAVChunksBeforeData && ReadAt(input, at, header, 8); ++chunk)
     {
-        length += page[OggHeaderBytes + i];
+        const std::uint32_t size = LittleEndian32(header + 4);
+        if (std::memcmp(header, "data", 4) == 0)
+        {
+            return size == 0 || size == StreamedSize ? std::nullopt : std::optional<std::uint32_t>(size);
+        }
+        // Chunks are padded to even sizes.
+        at += 8 + static_cast<std::int64_t>(size) + (size & 1);
     }
-    if (length != available)
-    {
-        return false;
-    }
-    // The checksum covers the page with its own field as zeros.
-    std::vector<std::uint8_t> copy(page, end);
-    std::memset(copy.data() + OggChecksumAt, 0, 4);
-    return PageChecksum(copy.data(), copy.size()) == LittleEndian32(page + OggChecksumAt);
+    return std::nullopt;
 }
 
 } // namespace
 
-std::optional<double> DeclaredSeconds(const AVFormatContext& container, const AVStream& stream)
+std::optional<double> DeclaredSeconds(const AVFormatContext& container, const AVStream& stream, ByteInput& input)
 {
+    if (IsWAV(container))
+    {
+        const AVCodecParameters& codec = *stream.codecpar;
+        const std::optional<std::uint32_t> bytes = WAVDataBytes(input);
+        if (av_get_exact_bits_per_sample(codec.codec_id) > 0 && codec.block_align > 0 && codec.sample_rate > 0 && bytes)
+        {
+            return static_cast<double>(*bytes / static_cast<std::uint32_t>(codec.block_align)) / codec.sample_rate;
+        }
+        return std::nullopt;
+    }
     if (container.duration_estimation_method == AVFMT_DURATION_FROM_BITRATE || stream.duration == AV_NOPTS_VALUE ||
         stream.duration <= 0 || stream.time_base.num <= 0 || stream.time_base.den <= 0)
     {
@@ -98,7 +93,12 @@ bool EndsShortOf(double decodedSeconds, double declaredSeconds)
     return decodedSeconds + ShortfallSeconds + ShortfallShare * declaredSeconds < declaredSeconds;
 }
 
-bool OggEndsItsStream(ByteInput& input)
+bool DeclaresExactLength(const AVFormatContext& container)
+{
+    return IsWAV(container) || std::strcmp(container.iformat->name, "ogg") == 0;
+}
+
+bool OggEndsOnAWholePage(ByteInput& input)
 {
     const std::int64_t size = input.size();
     if (size < 0)
@@ -107,29 +107,11 @@ bool OggEndsItsStream(ByteInput& input)
     }
     const std::int64_t tail = std::min<std::int64_t>(size, static_cast<std::int64_t>(OggLargestPage));
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(tail));
-    if (!input.seek(size - tail))
+    if (!ReadAt(input, size - tail, bytes.data(), tail))
     {
         return false;
     }
-    for (std::int64_t got = 0; got < tail;)
-    {
-        const std::int64_t read = input.read(bytes.data() + got, tail - got);
-        if (read <= 0)
-        {
-            return false;
-        }
-        got += read;
-    }
-    const std::uint8_t* end = bytes.data() + bytes.size();
-    // From the end back: the first whole page found is the last page.
-    for (std::size_t at = bytes.size() >= OggHeaderBytes ? bytes.size() - OggHeaderBytes + 1 : 0; at-- > 0;)
-    {
-        if (WholePageToTheEnd(bytes.data() + at, end))
-        {
-            return (bytes[at + 5] & OggEndOfStream) != 0;
-        }
-    }
-    return false;
+    return EndsOnAWholeOggPage(bytes.data(), bytes.size());
 }
 
 } // namespace sorv::platform::media

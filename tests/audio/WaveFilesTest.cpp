@@ -1,4 +1,5 @@
 #include "engine/audio/OggVorbisCodec.hpp"
+#include "engine/audio/OpusCodec.hpp"
 #include "engine/audio/WAVECodec.hpp"
 #include "engine/audio/Wave.hpp"
 #include "engine/core/MemoryWriter.hpp"
@@ -8,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -52,6 +54,72 @@ TEST(WaveFiles, ContentDecidesNotTheName)
     const Wave vorbis = Wave::Load(PathOf(folder / "vorbis.wav"));
     EXPECT_EQ(vorbis.size(), 2000u);
     EXPECT_EQ(vorbis.samplingRate, 22050u);
+}
+
+std::vector<uint8> EncodedOpus(const Wave& wave)
+{
+    MemoryWriter writer;
+    EXPECT_TRUE(EncodeOpus(wave, writer, 96));
+    ByteArray bytes = writer.takeBytes();
+    return {bytes.data(), bytes.data() + bytes.size()};
+}
+
+std::vector<uint8> CutTo(std::vector<uint8> bytes, double share)
+{
+    bytes.resize(static_cast<std::size_t>(bytes.size() * share));
+    return bytes;
+}
+
+// Both sizes as a program writing to a pipe leaves them.
+std::vector<uint8> ZeroSizes(std::vector<uint8> wav)
+{
+    std::fill(wav.begin() + 4, wav.begin() + 8, 0);
+    std::fill(wav.begin() + 40, wav.begin() + 44, 0);
+    return wav;
+}
+
+TEST(WaveFiles, DamagedFilesKeepWhatTheyHoldAndSaySo)
+{
+    const fs::path folder = test::NewScratchFolder();
+    const uint32 frames = 3 * 44100;
+    const Wave wave = test::SineWave(frames, 44100, 440);
+    const std::vector<uint8> wav = Encoded(wave, false);
+    const std::vector<uint8> vorbis = Encoded(wave, true);
+    const std::vector<uint8> opus = EncodedOpus(test::SineWave(3 * 48000, 48000, 440));
+    struct Case
+    {
+        const char* name;
+        std::vector<uint8> bytes;
+        // Frames it keeps at least, at its rate.
+        std::size_t kept;
+        bool damaged;
+    };
+    const Case cases[] = {
+        {"zero-sizes.wav", ZeroSizes(wav), frames, false},
+        // The header's 44 bytes are part of the half.
+        {"cut.wav", CutTo(wav, 0.5), frames / 2 - 11, true},
+        {"cut.ogg", CutTo(vorbis, 0.75), frames / 3, true},
+        {"cut.opus", CutTo(opus, 0.75), 48000 * 3 / 2, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        WriteFile(folder / c.name, c.bytes);
+        test::LogCapture log;
+        const Wave loaded = Wave::Load(PathOf(folder / c.name));
+        EXPECT_GE(loaded.size(), c.kept);
+        const auto lines = log.lines();
+        const String named = u"音声ファイルの一部が壊れています: " + PathOf(folder / c.name) + u" (";
+        EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                                [&](const test::LoggedLine& l)
+                                {
+                                    return l.level == LogLevel::Warning && l.text.startsWith(named) &&
+                                           l.text.includes(u" 秒をデコード / ヘッダーの長さ ");
+                                }),
+                  c.damaged ? 1 : 0);
+        EXPECT_TRUE(std::none_of(lines.begin(), lines.end(),
+                                 [](const test::LoggedLine& l) { return l.level == LogLevel::Fail; }));
+    }
 }
 
 TEST(WaveFiles, UnreadableInputs)

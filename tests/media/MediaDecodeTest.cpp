@@ -131,65 +131,6 @@ TEST(MediaDecode, UnreadableFilesDecodeEmptyWithTheirLine)
     EXPECT_TRUE(Logged(log, u"fail: MFCreateSourceReaderFromURL"));
 }
 
-TEST(MediaDecode, DamagedFilesDecodeEmptyAndSaySo)
-{
-    CMF media;
-    ASSERT_TRUE(media.init());
-    const auto folder = test::NewScratchFolder();
-    const MediaBytes flac = MakeToneFile({"flac", "flac", 2, 44100, 2.0, 0, {}});
-    const MediaBytes vorbis = MakeToneFile({"libvorbis", "ogg", 2, 44100, 2.0, 128000, {}});
-    const MediaBytes wav = MakeToneFile({"pcm_s16le", "wav", 2, 44100, 2.0, 0, {}});
-    ASSERT_GT(vorbis.size(), 8000u);
-    const auto cut = [](MediaBytes bytes, std::size_t size)
-    {
-        bytes.resize(size);
-        return bytes;
-    };
-    MediaBytes scrambled = flac;
-    for (std::size_t i = scrambled.size() * 3 / 4; i < scrambled.size(); ++i)
-    {
-        scrambled[i] = static_cast<std::uint8_t>(i * 131);
-    }
-    struct Case
-    {
-        const char* name;
-        MediaBytes bytes;
-        // Its headers cannot be read: no reader is made of it.
-        bool headers;
-    };
-    const Case cases[] = {
-        {"cut.flac", cut(flac, flac.size() / 5), false},
-        {"tail.flac", scrambled, false},
-        {"cut.ogg", cut(vorbis, vorbis.size() * 3 / 4), false},
-        {"short.ogg", cut(vorbis, 4000), true},
-        // Within a packet of the library's.
-        {"cut.wav", cut(wav, wav.size() / 2 + 1), false},
-    };
-    for (const Case& c : cases)
-    {
-        SCOPED_TRACE(c.name);
-        const String path = Saved(folder, c.name, c.bytes);
-        test::LogCapture log;
-        const Wave wave = media.decodeFile(path);
-        EXPECT_TRUE(wave.isEmpty());
-        EXPECT_TRUE(Logged(log, u"fail: loadFile 対応していないオーディオファイル形式です"));
-        const auto named = [&log](const String& start)
-        {
-            const auto lines = log.lines();
-            return std::count_if(lines.begin(), lines.end(),
-                                 [&](const test::LoggedLine& l) {
-                                     return l.level == LogLevel::Fail && l.text.startsWith(start) &&
-                                            l.text.endsWith(u")");
-                                 });
-        };
-        EXPECT_EQ(named(u"fail: loadFile 音声ファイルが壊れています: " + path + u" ("), 1);
-        ByteArray reader(c.bytes.data(), static_cast<int64>(c.bytes.size()));
-        EXPECT_TRUE(media.decode(reader).isEmpty());
-        EXPECT_EQ(named(u"fail: decode 音声データが壊れています ("), 1);
-        EXPECT_EQ(Logged(log, u"fail: MFCreateSourceReaderFromByteStream"), c.headers);
-    }
-}
-
 TEST(MediaDecode, PropertiesOfTaggedAndUntaggedFiles)
 {
     CMF media;

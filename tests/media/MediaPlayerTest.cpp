@@ -56,7 +56,21 @@ TEST_F(MediaPlayerTest, AFileTheLayerCannotOpenLeavesNoPlayer)
 {
     clip = {};
     make();
-    EXPECT_FALSE(player->open(file("broken.mp4")));
+    {
+        test::LogCapture refused;
+        EXPECT_FALSE(player->open(file("broken.mp4")));
+        // The line names the file and why.
+        const auto lines = refused.lines();
+        EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                                [&](const test::LoggedLine& l)
+                                {
+                                    return l.level == LogLevel::Fail &&
+                                           l.text.startsWith(u"failed: CMediaPlayer::open() " + file("broken.mp4") +
+                                                             u" (") &&
+                                           l.text.endsWith(u")");
+                                }),
+                  1);
+    }
     test::LogCapture captured;
     EXPECT_FALSE(player->play());
     EXPECT_TRUE(Logged(captured, u"CPlayer::play(): _state != OpenPending && m_state != Paused && m_state != Stopped"));

@@ -349,6 +349,25 @@ private:
     int64 m_position = 0;
 };
 
+TEST(VideoWriter, LibraryCodecsWithoutTheMediaLibraryNameWhatFailed)
+{
+    const auto folder = test::NewScratchFolder();
+    for (const int32 codec : {4, 5})
+    {
+        SCOPED_TRACE(codec);
+        const String path = test::PathText(folder / "clip.avi");
+        test::LogCapture log;
+        VideoWriterAVI writer(nullptr);
+        EXPECT_FALSE(writer.open(path, {32, 32}, codec, 1, 30));
+        EXPECT_FALSE(std::filesystem::exists(folder / "clip.avi"));
+        const std::vector<test::LoggedLine> lines = log.lines();
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0].level, LogLevel::Fail);
+        EXPECT_EQ(lines[0].text, u"failed: VideoWriterAVI::open() コーデック " + FromUTF8(std::to_string(codec)) +
+                                     u" のエンコーダーを開けません: " + path);
+    }
+}
+
 TEST(AVIFileWriter, StopsBeforeTheSizeLimitAndStaysWhole)
 {
     // The headers (224 bytes), three chunks of 8 + 100 and the index of
