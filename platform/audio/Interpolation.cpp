@@ -95,6 +95,41 @@ const PhaseTable& Table()
     return table;
 }
 
+// Past a step of 1 the kernel stretched by the step is read from a curve
+// instead: the kernel tabled at CurvePoints a frame over ±CurveReach frames
+// (zero past its reach) and interpolated linearly, so that every stretch
+// takes its taps from the one table and a ratio that moves builds nothing.
+constexpr std::uint32_t CurvePoints = 256;
+constexpr std::uint32_t CurveReach = KernelHalfWidth + 1;
+constexpr std::uint32_t CurveSize = 2 * CurveReach * CurvePoints + 2;
+
+struct CurvePoint
+{
+    float value;
+    // Towards the next point's value.
+    float slope;
+};
+
+using KernelCurve = std::array<CurvePoint, CurveSize>;
+
+const KernelCurve& Curve()
+{
+    static const KernelCurve curve = []
+    {
+        KernelCurve made{};
+        const auto at = [](std::uint32_t i) { return Kernel(static_cast<double>(i) / CurvePoints - CurveReach); };
+        double next = at(0);
+        for (std::uint32_t i = 0; i < CurveSize; ++i)
+        {
+            const double here = next;
+            next = at(i + 1);
+            made[i] = CurvePoint{static_cast<float>(here), static_cast<float>(next - here)};
+        }
+        return made;
+    }();
+    return curve;
+}
+
 // The weights at fraction t, as TapVectors vectors.
 void WeightsFor(const PhaseTable& table, float t, Float4* weights)
 {
@@ -117,16 +152,14 @@ float Sum(Float4 v)
     return (v[0] + v[1]) + (v[2] + v[3]);
 }
 
-// One loop per channel count, so that the frame's channels unroll.
-template <std::uint32_t Channels>
-void ResampleRows(const float* source, double start, double step, std::uint64_t available, float* out,
-                  std::uint32_t frames)
+// Output frames whose position lies before `available`; the rest are
+// silent.
+std::uint32_t SoundingFrames(double start, double step, std::uint64_t available, std::uint32_t frames)
 {
     if (frames == 0)
     {
-        return;
+        return 0;
     }
-    // Frames whose position lies before `available`; the rest are silent.
     std::uint32_t sounding = frames;
     if (start + static_cast<double>(frames - 1) * step >= static_cast<double>(available))
     {
@@ -137,6 +170,15 @@ void ResampleRows(const float* source, double start, double step, std::uint64_t 
             --sounding;
         }
     }
+    return sounding;
+}
+
+// One loop per channel count, so that the frame's channels unroll.
+template <std::uint32_t Channels>
+void ResampleRows(const float* source, double start, double step, std::uint64_t available, float* out,
+                  std::uint32_t frames)
+{
+    const std::uint32_t sounding = SoundingFrames(start, step, available, frames);
     const PhaseTable& table = Table();
     for (std::uint32_t k = 0; k < sounding; ++k)
     {
@@ -179,18 +221,77 @@ void ResampleRows(const float* source, double start, double step, std::uint64_t 
               0.0f);
 }
 
+// The kernel stretched by step (above 1): KernelHalfWidthFor(step) frames
+// each side, each output frame's weights divided by their sum.
+template <std::uint32_t Channels>
+void ResampleStretchedRows(const float* source, double start, double step, std::uint64_t available, float* out,
+                           std::uint32_t frames)
+{
+    const std::uint32_t sounding = SoundingFrames(start, step, available, frames);
+    const KernelCurve& curve = Curve();
+    const std::uint32_t half = KernelHalfWidthFor(step);
+    const std::uint32_t taps = 2 * half;
+    // Curve points from one tap to the next.
+    const auto spacing = static_cast<float>(CurvePoints / step);
+    for (std::uint32_t k = 0; k < sounding; ++k)
+    {
+        const double position = start + static_cast<double>(k) * step;
+        const auto index = static_cast<std::int64_t>(position);
+        const double t = position - static_cast<double>(index);
+        // Tap j is the frame at index + j − (half − 1), (t + half − 1 − j) / step
+        // of the kernel's frames from the position; its first frame sits at
+        // source row index.
+        const auto first = static_cast<float>(((t + (half - 1)) / step + CurveReach) * CurvePoints);
+        const float* rows = source + index * Channels;
+        std::array<float, Channels> acc{};
+        float sum = 0.0f;
+        for (std::uint32_t j = 0; j < taps; ++j)
+        {
+            const float along = first - static_cast<float>(j) * spacing;
+            const auto point = static_cast<std::uint32_t>(along);
+            const CurvePoint& c = curve[point];
+            const float w = c.value + (along - static_cast<float>(point)) * c.slope;
+            sum += w;
+            for (std::uint32_t ch = 0; ch < Channels; ++ch)
+            {
+                acc[ch] += w * rows[static_cast<std::size_t>(j) * Channels + ch];
+            }
+        }
+        float* frame = out + static_cast<std::size_t>(k) * Channels;
+        for (std::uint32_t ch = 0; ch < Channels; ++ch)
+        {
+            frame[ch] = acc[ch] / sum;
+        }
+    }
+    std::fill(out + static_cast<std::size_t>(sounding) * Channels, out + static_cast<std::size_t>(frames) * Channels,
+              0.0f);
+}
+
 } // namespace
+
+std::uint32_t KernelHalfWidthFor(double step)
+{
+    return step <= 1.0 ? KernelHalfWidth : static_cast<std::uint32_t>(std::ceil(KernelHalfWidth * step));
+}
+
+std::uint32_t ResampleHistoryFramesFor(double step)
+{
+    return KernelHalfWidthFor(step) - 1;
+}
 
 void ResampleBandLimited(const float* source, std::uint32_t channels, double start, double step,
                          std::uint64_t available, float* out, std::uint32_t frames)
 {
+    const bool stretched = step > 1.0;
     if (channels == 2)
     {
-        ResampleRows<2>(source, start, step, available, out, frames);
+        stretched ? ResampleStretchedRows<2>(source, start, step, available, out, frames)
+                  : ResampleRows<2>(source, start, step, available, out, frames);
     }
     else
     {
-        ResampleRows<1>(source, start, step, available, out, frames);
+        stretched ? ResampleStretchedRows<1>(source, start, step, available, out, frames)
+                  : ResampleRows<1>(source, start, step, available, out, frames);
     }
 }
 
@@ -201,8 +302,8 @@ std::uint64_t ResampleSourceFrames(double start, double step, std::uint32_t fram
         return 0;
     }
     const double last = start + static_cast<double>(frames - 1) * step;
-    // Rows −ResampleHistoryFrames .. floor(last) + KernelHalfWidth.
-    return static_cast<std::uint64_t>(std::floor(last)) + ResampleHistoryFrames + KernelHalfWidth + 1;
+    // Rows −ResampleHistoryFramesFor(step) .. floor(last) + KernelHalfWidthFor(step).
+    return static_cast<std::uint64_t>(std::floor(last)) + ResampleHistoryFramesFor(step) + KernelHalfWidthFor(step) + 1;
 }
 
 } // namespace sorv::platform::audio
