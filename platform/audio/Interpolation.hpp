@@ -6,10 +6,11 @@
 // its images far below it (under −70 dB for content up to 0.4 of the
 // source rate, whose first image lies at 0.6 of it). At steps above 1 the
 // output's Nyquist frequency is the lower one: the kernel is stretched by
-// the step (cut off at 0.5 / step of the source rate, KernelHalfWidth × step
-// frames each side), so that content up to 0.4 of the output rate stays
-// flat and what folds back below it stays under −70 dB. Pure functions over
-// tables built once.
+// the step, rounded up by at most 1.1 % (cut off at 0.5 / step of the source
+// rate or just under, KernelHalfWidth × step frames each side or a little
+// more), so that content up to 0.4 of the output rate stays flat and what
+// folds back below it stays under −70 dB. Pure functions over tables built
+// once (the stretched ones once per thread that uses them).
 
 #include <cstdint>
 
@@ -22,7 +23,7 @@ constexpr std::uint32_t KernelHalfWidth = 12;
 constexpr std::uint32_t ResampleHistoryFrames = KernelHalfWidth - 1;
 
 // The kernel's reach at a step: KernelHalfWidth up to a step of 1, beyond it
-// KernelHalfWidth × step rounded up.
+// KernelHalfWidth × the stretch rounded up to an even count.
 std::uint32_t KernelHalfWidthFor(double step);
 // Frames before a position the kernel reads at a step:
 // KernelHalfWidthFor(step) − 1, ResampleHistoryFrames up to a step of 1.

@@ -165,9 +165,10 @@ TEST(BandLimitedInterpolation, NamesTheRowsItReadsAtEachStep)
         std::uint32_t halfWidth;
         std::uint64_t rows;
     };
+    // Stretches of 2, 2^(1/64) (the next above 1.01) and 2^(283/64) (21.39, above 21.3).
     for (const Case& c : {Case{0.5, 0.5, 20, 12, 11 + 10 + 12 + 1}, Case{0.0, 1.0, 1, 12, 11 + 0 + 12 + 1},
-                          Case{0.5, 2.0, 20, 24, 23 + 38 + 24 + 1}, Case{0.0, 1.01, 2, 13, 12 + 1 + 13 + 1},
-                          Case{0.2, 21.3, 3, 256, 255 + 42 + 256 + 1}})
+                          Case{0.5, 2.0, 20, 24, 23 + 38 + 24 + 1}, Case{0.0, 1.01, 2, 14, 13 + 1 + 14 + 1},
+                          Case{0.2, 21.3, 3, 258, 257 + 42 + 258 + 1}})
     {
         SCOPED_TRACE(::testing::Message() << c.start << " by " << c.step);
         EXPECT_EQ(KernelHalfWidthFor(c.step), c.halfWidth);
