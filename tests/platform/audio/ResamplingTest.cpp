@@ -47,6 +47,33 @@ TEST_F(Resampling, ASineStaysASineAtAnyRateAndRatio)
     }
 }
 
+// A ratio raised between passes takes the sine on where it was: the wider
+// kernel of the larger step reaches into frames played before the change.
+TEST_F(Resampling, ARatioRaisedMidStreamKeepsTheSine)
+{
+    for (const auto& [before, after] : {std::pair{1.0f, 2.0f}, std::pair{0.5f, 2.0f}, std::pair{1.5f, 1.9f}})
+    {
+        SCOPED_TRACE(::testing::Message() << before << " then " << after);
+        const double hertz = 1000.0;
+        const auto wave = Sine(48000, hertz, 48000);
+        auto voice = monoFloat(48000);
+        ASSERT_TRUE(voice->submitBuffer(BufferOf(wave, EndOfStream)));
+        voice->setFrequencyRatio(before);
+        voice->start();
+        sink->render(480);
+        voice->setFrequencyRatio(after);
+        const auto out = sink->render(480);
+        float error = 0.0f;
+        for (std::uint32_t k = 0; k < 480; ++k)
+        {
+            const double position = 480.0 * before + k * static_cast<double>(after);
+            const auto expected = static_cast<float>(0.5 * std::sin(2.0 * std::numbers::pi * hertz * position / 48000));
+            error = std::max(error, std::abs(out[2 * k] - expected));
+        }
+        EXPECT_LT(error, 1e-4f);
+    }
+}
+
 // A hit converted to the mixer's rate sounds from the first frame of the
 // pass that starts it, follows its decay to its last frame and is silent
 // after it.
@@ -84,7 +111,7 @@ TEST_F(Resampling, AFlushForgetsWhatPlayedBefore)
         std::uint32_t sourceRate;
         std::uint32_t flags;
     };
-    for (const Case& c : {Case{22050, 0}, Case{44100, 0}, Case{48000, VoiceUseFilter}})
+    for (const Case& c : {Case{22050, 0}, Case{44100, 0}, Case{48000, VoiceUseFilter}, Case{96000, 0}})
     {
         SCOPED_TRACE(c.sourceRate);
         const auto loud = Sine(c.sourceRate, 5000.0, c.sourceRate, 0.9f);
