@@ -171,9 +171,9 @@ float CurveAt(const KernelCurve& curve, float along)
 }
 
 // Curve points to the first tap of a kernel of stretch and half width half
-// at fraction t (tap j, the frame at floor(position) + j − (half − 1), lies
-// (t + half − 1 − j) / stretch of the kernel's frames from the position),
-// and from one tap to the next.
+// at fraction t: tap j, the frame at floor(position) + j − (half − 1), lies
+// (t + half − 1 − j) / stretch of the kernel's frames from the position, so
+// CurvePoints / stretch points separate two taps.
 float FirstTapAlong(double t, double stretch, std::uint32_t half)
 {
     return static_cast<float>(((t + (half - 1)) / stretch + CurveReach) * CurvePoints);
@@ -186,8 +186,8 @@ struct StretchedTable
 {
     std::uint32_t phases = 0;
     std::uint32_t taps = 0;
-    std::vector<float> weights; // phases + 1 rows of taps, each summing to 1
-    // Towards the next row's weights.
+    std::vector<float> weights; // phases rows of taps, each summing to 1
+    // Towards the next row's weights (the last row's towards fraction 1).
     std::vector<float> slopes;
 };
 
