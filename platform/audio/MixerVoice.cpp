@@ -386,6 +386,11 @@ void MixerVoice::mixResampled(float* bus, std::uint32_t frames, double step, con
 
 void MixerVoice::keepHistoryFor(std::uint32_t outputRate)
 {
+    if (outputRate == m_historyRate)
+    {
+        return;
+    }
+    m_historyRate = outputRate;
     const double largest = static_cast<double>(m_maxRatio) * m_format.sampleRate / outputRate;
     const std::size_t wanted = static_cast<std::size_t>(ResampleHistoryFramesFor(largest)) * m_format.channels;
     if (wanted > m_history.size())

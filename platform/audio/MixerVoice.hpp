@@ -108,6 +108,7 @@ private:
     // The last frames played, oldest first: as many as the kernel reads
     // before a position at the voice's largest step.
     std::vector<float> m_history;
+    std::uint32_t m_historyRate = 0; // the output rate the history was sized for
     std::uint64_t m_played = 0;
     bool m_started = false;
     float m_volume = 1.0f;
