@@ -7,6 +7,8 @@
 //   delay, its audio thread's CPU time per 48000 frames (driver writes too);
 // - OurMixer44kResampled: voices at 44100 Hz resampled to 48000 Hz (SDL2_mixer
 //   converts chunks when it loads them and has no counterpart);
+// - OurMixer96kResampled: voices at 96000 Hz brought down to 48000 Hz, each
+//   output frame from twice the source frames;
 // - FireVoiceWhileMixing: with the 64 voices on the null sink at real time,
 //   the wall time of firing one more voice and of destroying the oldest of
 //   the last 20, as p50 and p99.
@@ -121,6 +123,11 @@ void OurMixer48k(benchmark::State& state)
 void OurMixer44kResampled(benchmark::State& state)
 {
     OurMixer(state, 44100);
+}
+
+void OurMixer96kResampled(benchmark::State& state)
+{
+    OurMixer(state, 96000);
 }
 
 // What the post-mix callback leaves: frames mixed since the device opened
@@ -246,4 +253,5 @@ void FireVoiceWhileMixing(benchmark::State& state)
 BENCHMARK(OurMixer48k)->Unit(benchmark::kMillisecond);
 BENCHMARK(SDLMixer48k)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(OurMixer44kResampled)->Unit(benchmark::kMillisecond);
+BENCHMARK(OurMixer96kResampled)->Unit(benchmark::kMillisecond);
 BENCHMARK(FireVoiceWhileMixing)->Unit(benchmark::kMicrosecond);

@@ -1,51 +1,20 @@
 #include "platform/audio/Interpolation.hpp"
 
+#include "platform/audio/ResampleKernel.hpp"
+#include "platform/audio/StretchedInterpolation.hpp"
+
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <cstring>
-#include <numbers>
 
 namespace sorv::platform::audio {
 
 namespace {
 
-using Float4 = float __attribute__((vector_size(16)));
+using namespace resample;
 
 constexpr std::uint32_t Taps = 2 * KernelHalfWidth;
 constexpr std::uint32_t TapVectors = Taps / 4;
-// The kernel is tabled at this many fractions of a frame and interpolated
-// linearly between them, which keeps the table's own error near −100 dB.
-constexpr std::uint32_t Phases = 256;
-// The window's shape: with 24 taps a stopband near −77 dB from 0.6 of the
-// source rate on, the passband flat to 0.4 of it (within 0.002 dB).
-constexpr double KaiserBeta = 7.5;
-
-// The modified Bessel function of order 0, by its series.
-double BesselI0(double x)
-{
-    double sum = 1.0;
-    double term = 1.0;
-    for (int k = 1; k < 40; ++k)
-    {
-        term *= (x / (2.0 * k)) * (x / (2.0 * k));
-        sum += term;
-    }
-    return sum;
-}
-
-// The windowed sinc at x frames from the position, unscaled: each phase's
-// weights are divided by their sum.
-double Kernel(double x)
-{
-    const double u = x / KernelHalfWidth;
-    if (std::abs(u) >= 1.0)
-    {
-        return 0.0;
-    }
-    const double sinc = x == 0.0 ? 1.0 : std::sin(std::numbers::pi * x) / (std::numbers::pi * x);
-    return sinc * BesselI0(KaiserBeta * std::sqrt(1.0 - u * u));
-}
 
 struct alignas(16) PhaseRow
 {
@@ -112,11 +81,6 @@ void WeightsFor(const PhaseTable& table, float t, Float4* weights)
     }
 }
 
-float Sum(Float4 v)
-{
-    return (v[0] + v[1]) + (v[2] + v[3]);
-}
-
 // One loop per channel count, so that the frame's channels unroll.
 template <std::uint32_t Channels>
 void ResampleRows(const float* source, double start, double step, std::uint64_t available, float* out,
@@ -126,17 +90,7 @@ void ResampleRows(const float* source, double start, double step, std::uint64_t 
     {
         return;
     }
-    // Frames whose position lies before `available`; the rest are silent.
-    std::uint32_t sounding = frames;
-    if (start + static_cast<double>(frames - 1) * step >= static_cast<double>(available))
-    {
-        sounding = static_cast<std::uint32_t>(
-            std::min<double>(frames, std::ceil((static_cast<double>(available) - start) / step)));
-        while (sounding > 0 && start + static_cast<double>(sounding - 1) * step >= static_cast<double>(available))
-        {
-            --sounding;
-        }
-    }
+    const std::uint32_t sounding = SoundingFrames(start, step, available, frames);
     const PhaseTable& table = Table();
     for (std::uint32_t k = 0; k < sounding; ++k)
     {
@@ -181,10 +135,24 @@ void ResampleRows(const float* source, double start, double step, std::uint64_t 
 
 } // namespace
 
+std::uint32_t KernelHalfWidthFor(double step)
+{
+    return step <= 1.0 ? KernelHalfWidth : StretchedHalfWidthFor(step);
+}
+
+std::uint32_t ResampleHistoryFramesFor(double step)
+{
+    return KernelHalfWidthFor(step) - 1;
+}
+
 void ResampleBandLimited(const float* source, std::uint32_t channels, double start, double step,
                          std::uint64_t available, float* out, std::uint32_t frames)
 {
-    if (channels == 2)
+    if (step > 1.0)
+    {
+        ResampleStretched(source, channels, start, step, available, out, frames);
+    }
+    else if (channels == 2)
     {
         ResampleRows<2>(source, start, step, available, out, frames);
     }
@@ -201,8 +169,8 @@ std::uint64_t ResampleSourceFrames(double start, double step, std::uint32_t fram
         return 0;
     }
     const double last = start + static_cast<double>(frames - 1) * step;
-    // Rows −ResampleHistoryFrames .. floor(last) + KernelHalfWidth.
-    return static_cast<std::uint64_t>(std::floor(last)) + ResampleHistoryFrames + KernelHalfWidth + 1;
+    // Rows −ResampleHistoryFramesFor(step) .. floor(last) + KernelHalfWidthFor(step).
+    return static_cast<std::uint64_t>(std::floor(last)) + ResampleHistoryFramesFor(step) + KernelHalfWidthFor(step) + 1;
 }
 
 } // namespace sorv::platform::audio

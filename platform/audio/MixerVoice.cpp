@@ -17,7 +17,8 @@ constexpr float MaxOneOverQ = 1.5f;
 } // namespace
 
 MixerVoice::MixerVoice(const WaveFormat& format, std::uint32_t flags, float maxFrequencyRatio, VoiceCallback* callback)
-    : m_format(format), m_hasFilter((flags & VoiceUseFilter) != 0), m_maxRatio(maxFrequencyRatio), m_callback(callback)
+    : m_format(format), m_hasFilter((flags & VoiceUseFilter) != 0), m_maxRatio(maxFrequencyRatio), m_callback(callback),
+      m_history(static_cast<std::size_t>(ResampleHistoryFrames) * format.channels, 0.0f)
 {
     // Mono to both sides, stereo side to side.
     const std::uint32_t channels = m_format.channels;
@@ -78,7 +79,7 @@ void MixerVoice::flush()
     // What comes next (a seek's new position) owes nothing to what went:
     // the converter's and the filter's memory start from silence.
     m_fraction = 0.0;
-    m_history.fill(0.0f);
+    std::fill(m_history.begin(), m_history.end(), 0.0f);
     m_filterState1.fill(0.0f);
     m_filterState2.fill(0.0f);
 }
@@ -206,6 +207,7 @@ bool MixerVoice::renderQueued(float* bus, std::uint32_t frames, std::uint32_t ou
     {
         return true;
     }
+    keepHistoryFor(outputRate);
     const double step = stepFor(outputRate);
     const Gains g = gains();
     if (step == 1.0 && m_fraction == 0.0 && !filtering())
@@ -236,7 +238,7 @@ std::uint32_t MixerVoice::bytesRequired(std::uint32_t frames, std::uint32_t outp
     if (!(step == 1.0 && m_fraction == 0.0 && !filtering()))
     {
         // Whole frames passed, plus those read ahead by the interpolation.
-        needed = static_cast<std::uint64_t>(std::ceil(m_fraction + frames * step)) + KernelHalfWidth;
+        needed = static_cast<std::uint64_t>(std::ceil(m_fraction + frames * step)) + KernelHalfWidthFor(step);
     }
     if (needed <= m_queuedFrames)
     {
@@ -343,19 +345,23 @@ void MixerVoice::mixResampled(float* bus, std::uint32_t frames, double step, con
                               PassEvents& events)
 {
     const std::uint32_t channels = m_format.channels;
+    const std::size_t history = m_history.size();
+    const std::uint64_t kept = history / channels;
+    // The kernel at this step reads the last `reach` frames of the history.
+    const std::uint64_t reach = ResampleHistoryFramesFor(step);
     // What the interpolation reads, and at a large step the history after
-    // the frames passed.
+    // the frames passed; rows from position −kept.
     const double end = m_fraction + frames * step;
-    const std::uint64_t rows = std::max(ResampleSourceFrames(m_fraction, step, frames),
-                                        static_cast<std::uint64_t>(end) + ResampleHistoryFrames);
+    const std::uint64_t rows = std::max(ResampleSourceFrames(m_fraction, step, frames) + (kept - reach),
+                                        static_cast<std::uint64_t>(end) + kept);
     scratch.source.resize(std::max<std::size_t>(scratch.source.size(), rows * channels));
     scratch.voice.resize(std::max<std::size_t>(scratch.voice.size(), static_cast<std::size_t>(frames) * channels));
-    const std::size_t history = static_cast<std::size_t>(ResampleHistoryFrames) * channels;
-    std::copy_n(m_history.begin(), history, scratch.source.begin());
-    gather(scratch.source.data() + history, rows - ResampleHistoryFrames);
+    std::copy(m_history.begin(), m_history.end(), scratch.source.begin());
+    gather(scratch.source.data() + history, rows - kept);
 
     const std::uint64_t available = m_queuedFrames;
-    ResampleBandLimited(scratch.source.data(), channels, m_fraction, step, available, scratch.voice.data(), frames);
+    ResampleBandLimited(scratch.source.data() + (kept - reach) * channels, channels, m_fraction, step, available,
+                        scratch.voice.data(), frames);
     if (filtering())
     {
         filter(scratch.voice.data(), frames);
@@ -373,9 +379,25 @@ void MixerVoice::mixResampled(float* bus, std::uint32_t frames, double step, con
     {
         m_fraction = end - static_cast<double>(passed);
     }
-    // Source row r is position r − ResampleHistoryFrames.
+    // Source row r is position r − kept.
     std::copy_n(scratch.source.begin() + static_cast<std::ptrdiff_t>(passed * channels), history, m_history.begin());
     advance(passed, events);
+}
+
+void MixerVoice::keepHistoryFor(std::uint32_t outputRate)
+{
+    if (outputRate == m_historyRate)
+    {
+        return;
+    }
+    m_historyRate = outputRate;
+    const double largest = static_cast<double>(m_maxRatio) * m_format.sampleRate / outputRate;
+    const std::size_t wanted = static_cast<std::size_t>(ResampleHistoryFramesFor(largest)) * m_format.channels;
+    if (wanted > m_history.size())
+    {
+        // Older frames before those kept: silence, as before the first.
+        m_history.insert(m_history.begin(), wanted - m_history.size(), 0.0f);
+    }
 }
 
 void MixerVoice::gather(float* rows, std::uint64_t count) const
@@ -397,9 +419,9 @@ void MixerVoice::gather(float* rows, std::uint64_t count) const
 void MixerVoice::remember(const std::byte* data, std::uint32_t frames)
 {
     const std::uint32_t channels = m_format.channels;
-    const std::uint32_t kept = std::min(frames, ResampleHistoryFrames);
+    const std::size_t history = m_history.size();
+    const auto kept = static_cast<std::uint32_t>(std::min<std::size_t>(frames, history / channels));
     const std::size_t shift = static_cast<std::size_t>(kept) * channels;
-    const std::size_t history = static_cast<std::size_t>(ResampleHistoryFrames) * channels;
     std::copy(m_history.begin() + static_cast<std::ptrdiff_t>(shift),
               m_history.begin() + static_cast<std::ptrdiff_t>(history), m_history.begin());
     toFloat(data + static_cast<std::size_t>(frames - kept) * m_format.blockAlign(), kept,

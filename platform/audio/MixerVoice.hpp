@@ -20,7 +20,7 @@ namespace sorv::platform::audio {
 // Working memory of the mixer thread, shared by the voices in turn.
 struct MixScratch
 {
-    std::vector<float> source; // gathered source frames, from position -ResampleHistoryFrames
+    std::vector<float> source; // the voice's history, then the source frames gathered
     std::vector<float> voice;  // the voice's resampled frames of the pass
 };
 
@@ -80,6 +80,8 @@ private:
     void mixDirect(float* bus, std::uint32_t frames, const Gains& gains, PassEvents& events);
     void mixResampled(float* bus, std::uint32_t frames, double step, const Gains& gains, MixScratch& scratch,
                       PassEvents& events);
+    // Grows the history to what the kernel reads at the voice's largest step.
+    void keepHistoryFor(std::uint32_t outputRate);
     void gather(float* rows, std::uint64_t count) const;
     void toFloat(const std::byte* data, std::uint32_t frames, float* out) const;
     // Keeps the last frames of a stretch played straight as the history.
@@ -103,8 +105,10 @@ private:
     std::uint32_t m_offset = 0;       // frames of the head buffer played
     std::uint64_t m_queuedFrames = 0; // frames queued and not played
     double m_fraction = 0.0;          // position between two frames
-    // The last frames played, oldest first.
-    std::array<float, ResampleHistoryFrames * MaxChannels> m_history{};
+    // The last frames played, oldest first: as many as the kernel reads
+    // before a position at the voice's largest step.
+    std::vector<float> m_history;
+    std::uint32_t m_historyRate = 0; // the output rate the history was sized for
     std::uint64_t m_played = 0;
     bool m_started = false;
     float m_volume = 1.0f;

@@ -20,7 +20,7 @@ TEST_F(Resampling, ASineStaysASineAtAnyRateAndRatio)
     };
     for (const Case& c :
          {Case{44100, 1.0f, 1000.0, 1e-4f}, Case{44100, 1.5f, 1000.0, 1e-4f}, Case{48000, 0.5f, 440.0, 1e-5f},
-          Case{22050, 1.0f, 3000.0, 1e-4f}, Case{96000, 1.0f, 5000.0, 2e-5f}})
+          Case{22050, 1.0f, 3000.0, 1e-4f}, Case{96000, 1.0f, 5000.0, 4e-5f}})
     {
         const std::uint32_t frames = c.sourceRate; // one second
         const auto wave = Sine(frames, c.hertz, c.sourceRate);
@@ -34,7 +34,7 @@ TEST_F(Resampling, ASineStaysASineAtAnyRateAndRatio)
         float error = 0.0f;
         // The first frames' kernels reach into the silence before the start.
         const double step = static_cast<double>(c.ratio) * c.sourceRate / 48000.0;
-        for (auto k = static_cast<std::uint32_t>(std::ceil(KernelHalfWidth / step)); k < outFrames; ++k)
+        for (auto k = static_cast<std::uint32_t>(std::ceil(KernelHalfWidthFor(step) / step)); k < outFrames; ++k)
         {
             const double t = k * static_cast<double>(c.ratio) / 48000.0;
             const auto expected = static_cast<float>(0.5 * std::sin(2.0 * std::numbers::pi * c.hertz * t));
@@ -44,6 +44,33 @@ TEST_F(Resampling, ASineStaysASineAtAnyRateAndRatio)
         // Source frames passed: the output's duration at the voice's ratio.
         const auto played = static_cast<double>(voice->state().samplesPlayed);
         EXPECT_NEAR(played, outFrames * static_cast<double>(c.ratio) * c.sourceRate / 48000.0, 1.0);
+    }
+}
+
+// A ratio raised between passes takes the sine on where it was: the wider
+// kernel of the larger step reaches into frames played before the change.
+TEST_F(Resampling, ARatioRaisedMidStreamKeepsTheSine)
+{
+    for (const auto& [before, after] : {std::pair{1.0f, 2.0f}, std::pair{0.5f, 2.0f}, std::pair{1.5f, 1.9f}})
+    {
+        SCOPED_TRACE(::testing::Message() << before << " then " << after);
+        const double hertz = 1000.0;
+        const auto wave = Sine(48000, hertz, 48000);
+        auto voice = monoFloat(48000);
+        ASSERT_TRUE(voice->submitBuffer(BufferOf(wave, EndOfStream)));
+        voice->setFrequencyRatio(before);
+        voice->start();
+        sink->render(480);
+        voice->setFrequencyRatio(after);
+        const auto out = sink->render(480);
+        float error = 0.0f;
+        for (std::uint32_t k = 0; k < 480; ++k)
+        {
+            const double position = 480.0 * before + k * static_cast<double>(after);
+            const auto expected = static_cast<float>(0.5 * std::sin(2.0 * std::numbers::pi * hertz * position / 48000));
+            error = std::max(error, std::abs(out[2 * k] - expected));
+        }
+        EXPECT_LT(error, 1e-4f);
     }
 }
 
@@ -84,7 +111,7 @@ TEST_F(Resampling, AFlushForgetsWhatPlayedBefore)
         std::uint32_t sourceRate;
         std::uint32_t flags;
     };
-    for (const Case& c : {Case{22050, 0}, Case{44100, 0}, Case{48000, VoiceUseFilter}})
+    for (const Case& c : {Case{22050, 0}, Case{44100, 0}, Case{48000, VoiceUseFilter}, Case{96000, 0}})
     {
         SCOPED_TRACE(c.sourceRate);
         const auto loud = Sine(c.sourceRate, 5000.0, c.sourceRate, 0.9f);
@@ -117,38 +144,64 @@ TEST_F(Resampling, TheRatioIsClampedIntoTheVoicesRange)
     }
 }
 
+// At steps up to 1 the kernel passes whole frames unchanged; at any step it
+// keeps a constant, its weights summing to 1.
 TEST(BandLimitedInterpolation, GivesWholeFramesExactlyAndKeepsAConstant)
 {
-    // Rows from position -ResampleHistoryFrames: an uneven ramp, or a constant.
-    // Enough for the kernel's reach past the last position read.
-    constexpr std::size_t Rows = 48 + 2 * KernelHalfWidth;
-    std::vector<float> uneven(Rows);
-    for (std::size_t i = 0; i < uneven.size(); ++i)
-    {
-        uneven[i] = static_cast<float>((i * 37) % 11) / 11.0f - 0.5f;
-    }
-    const std::vector<float> constant(Rows, 0.25f);
     struct Case
     {
-        const std::vector<float>* source;
+        bool uneven; // an uneven ramp, or a constant
         double start;
         double step;
     };
-    for (const Case& c :
-         {Case{&uneven, 0.0, 1.0}, Case{&uneven, 3.0, 2.0}, Case{&constant, 0.3, 0.459}, Case{&constant, 0.9, 1.7}})
+    for (const Case& c : {Case{true, 0.0, 1.0}, Case{true, 3.0, 1.0}, Case{false, 0.3, 0.459}, Case{false, 0.9, 1.7},
+                          Case{false, 0.25, 2.0}, Case{false, 0.6, 21.3}})
     {
         SCOPED_TRACE(::testing::Message() << c.start << " by " << c.step);
-        std::vector<float> out(20);
-        ResampleBandLimited(c.source->data(), 1, c.start, c.step, 45, out.data(), 20);
+        constexpr std::uint32_t Frames = 20;
+        // Rows from position -ResampleHistoryFramesFor(step), as many as it reads.
+        std::vector<float> source(ResampleSourceFrames(c.start, c.step, Frames), 0.25f);
+        if (c.uneven)
+        {
+            for (std::size_t i = 0; i < source.size(); ++i)
+            {
+                source[i] = static_cast<float>((i * 37) % 11) / 11.0f - 0.5f;
+            }
+        }
+        std::vector<float> out(Frames);
+        ResampleBandLimited(source.data(), 1, c.start, c.step, source.size(), out.data(), Frames);
         for (std::size_t k = 0; k < out.size(); ++k)
         {
             const double position = c.start + static_cast<double>(k) * c.step;
             const float expected =
-                c.source == &constant ? 0.25f : (*c.source)[static_cast<std::size_t>(position) + ResampleHistoryFrames];
+                c.uneven ? source[static_cast<std::size_t>(position) + ResampleHistoryFramesFor(c.step)] : 0.25f;
             EXPECT_NEAR(out[k], expected, 1e-6f) << k;
         }
     }
-    EXPECT_EQ(ResampleSourceFrames(0.5, 2.0, 20), 38u + 2 * KernelHalfWidth);
+}
+
+// The rows read: the history before the first position, the last
+// position's frame and the kernel's reach after it.
+TEST(BandLimitedInterpolation, NamesTheRowsItReadsAtEachStep)
+{
+    struct Case
+    {
+        double start;
+        double step;
+        std::uint32_t frames;
+        std::uint32_t halfWidth;
+        std::uint64_t rows;
+    };
+    // Stretches of 2, 2^(1/64) (the next above 1.01) and 2^(283/64) (21.39, above 21.3).
+    for (const Case& c : {Case{0.5, 0.5, 20, 12, 11 + 10 + 12 + 1}, Case{0.0, 1.0, 1, 12, 11 + 0 + 12 + 1},
+                          Case{0.5, 2.0, 20, 24, 23 + 38 + 24 + 1}, Case{0.0, 1.01, 2, 14, 13 + 1 + 14 + 1},
+                          Case{0.2, 21.3, 3, 258, 257 + 42 + 258 + 1}})
+    {
+        SCOPED_TRACE(::testing::Message() << c.start << " by " << c.step);
+        EXPECT_EQ(KernelHalfWidthFor(c.step), c.halfWidth);
+        EXPECT_EQ(ResampleHistoryFramesFor(c.step), c.halfWidth - 1);
+        EXPECT_EQ(ResampleSourceFrames(c.start, c.step, c.frames), c.rows);
+    }
 }
 
 } // namespace
