@@ -179,7 +179,7 @@ private:
         for (uint64 j = 0; j < rows; ++j)
         {
             // Silence before the Wave's first frame and after its last.
-            const int64 frame = static_cast<int64>(base + j) - pa::ResampleHistoryFrames;
+            const int64 frame = static_cast<int64>(base + j) - pa::ResampleHistoryFramesFor(m_step);
             const WaveSample sample =
                 frame >= 0 && frame < size ? m_wave.samples[static_cast<std::size_t>(frame)] : WaveSample{};
             m_rows[2 * j] = Sample(sample.left);

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <string>
 
 namespace sorv {
@@ -115,6 +117,27 @@ TEST(Opus, OtherRatesAreResampledWithoutTheStretcher)
     const Wave back = DecodeOpusBytes(file);
     EXPECT_EQ(back.size(), 48000u);
     EXPECT_NEAR(test::DominantFrequency(back), 1000.0, 6.0);
+}
+
+TEST(Opus, ResampledSoundKeepsItsTimeFromRatesAboveAndBelowTheEncoders)
+{
+    // A click a tenth of a second in comes back a tenth of a second in.
+    for (const uint32 rate : {22050u, 44100u, 96000u})
+    {
+        Wave click(rate / 5, rate);
+        click.samples[rate / 10] = WaveSample{26000, 26000};
+        const Wave back = DecodeOpusBytes(Encode(click));
+        ASSERT_EQ(back.size(), 9600u) << rate;
+        std::size_t loudest = 0;
+        for (std::size_t i = 0; i < back.size(); ++i)
+        {
+            if (std::abs(back.samples[i].left) > std::abs(back.samples[loudest].left))
+            {
+                loudest = i;
+            }
+        }
+        EXPECT_NEAR(static_cast<double>(loudest), 4800.0, 1.0) << rate;
+    }
 }
 
 TEST(Opus, UnusableInputIsEmpty)
