@@ -102,7 +102,9 @@ TEST_F(SoundAssetTest, AReloadKeepsLoopVolumeSpeedPositionAndPlaying)
         ASSERT_FALSE(before.isEmpty());
         before.setLoop(true, 2000, 8000);
         before.setVolumeLR(0.5, 0.25);
-        before.setSpeed(1.5);
+        // Slower than the file: the converter passes whole frames as they
+        // are, so the first frame heard is the file's own.
+        before.setSpeed(0.75);
         before.setPositionSamples(5000);
         if (c.playing)
         {
@@ -125,7 +127,7 @@ TEST_F(SoundAssetTest, AReloadKeepsLoopVolumeSpeedPositionAndPlaying)
         EXPECT_EQ(after.loopEnd(), c.loopEndAfter);
         EXPECT_EQ(after.volumeLeft(), 0.5);
         EXPECT_EQ(after.volumeRight(), 0.25);
-        EXPECT_EQ(after.speed(), 1.5);
+        EXPECT_EQ(after.speed(), 0.75);
         EXPECT_EQ(after.isPlaying(), c.playing);
         const uint64 start = std::min(position, c.loopEndAfter - 1);
         if (!c.playing)
