@@ -94,6 +94,7 @@ Wave DecodeOggVorbis(IReader& reader, SoundDamage* damage)
     FrameStore store(wave);
     unsigned holes = 0;
     bool brokeOff = false;
+    bool ended = false;
     try
     {
         // The stream's total and one read more, so a known length never grows.
@@ -109,6 +110,7 @@ Wave DecodeOggVorbis(IReader& reader, SoundDamage* damage)
             const long got = ov_read(&file, target, ReadBytes, 0, 2, 1, &link);
             if (got == 0)
             {
+                ended = true;
                 break;
             }
             // A damaged stretch is passed over; a stream that breaks off
@@ -150,12 +152,20 @@ Wave DecodeOggVorbis(IReader& reader, SoundDamage* damage)
     }
     store.finish();
     const bool cut = !EndsOnAWholeOggPage(reader);
-    if ((holes > 0 || brokeOff || cut) && !wave.isEmpty())
+    // The last page's position gives the length exactly, and the library
+    // passes over a page it cannot read without a word: a stream that ends
+    // short of it lost pages. Lost first pages make the library start the
+    // stream at the first page it could read, after sound.
+    const ogg_int64_t skippedStart = ov_seekable(&file) ? std::max<ogg_int64_t>(file.pcmlengths[0], 0) : 0;
+    const ogg_int64_t total = ov_pcm_total(&file, -1) + (ov_pcm_total(&file, -1) > 0 ? skippedStart : 0);
+    const bool lost = ended && total > 0 && static_cast<uint64>(total) > wave.samples.size();
+    if (((holes > 0 || brokeOff || cut) && !wave.isEmpty()) || lost)
     {
         const String what = DamageText({{holes > 0, SkippedStretches(holes)},
+                                        {lost && holes == 0, u"pages that cannot be read are skipped"},
                                         {brokeOff, u"the stream breaks off"},
                                         {cut, u"the file ends inside a page"}});
-        NoteSoundDamage(damage, what, wave.samples.size(), ov_pcm_total(&file, -1), wave.samplingRate);
+        NoteSoundDamage(damage, what, wave.samples.size(), total, wave.samplingRate);
     }
     ov_clear(&file);
     return wave;
