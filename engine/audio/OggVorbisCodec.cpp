@@ -3,11 +3,13 @@
 #include "engine/audio/DecodeCapacity.hpp"
 #include "engine/audio/ReaderCallbacks.hpp"
 #include "engine/core/Random.hpp"
+#include "platform/media/OggPageEnd.hpp"
 
 #include <vorbis/vorbisenc.h>
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
+#include <array>
 #include <new>
 #include <string>
 
@@ -67,6 +69,56 @@ private:
     Wave& m_wave;
     std::size_t m_filled = 0;
 };
+
+// Whether a whole page of the stream starts at the capture pattern at the
+// position, or after a broken one within a page's length.
+bool PageOfStreamAt(const IReader& reader, int64 at, long serial)
+{
+    ogg_sync_state sync;
+    ogg_sync_init(&sync);
+    char* room = ogg_sync_buffer(&sync, static_cast<long>(platform::media::OggLargestPage));
+    const int64 got = room ? reader.lookahead(room, at, static_cast<int64>(platform::media::OggLargestPage)) : 0;
+    bool found = false;
+    if (got > 0 && ogg_sync_wrote(&sync, static_cast<long>(got)) == 0)
+    {
+        ogg_page page;
+        for (int r; !found && (r = ogg_sync_pageout(&sync, &page)) != 0;)
+        {
+            found = r == 1 && ogg_page_serialno(&page) == serial;
+        }
+    }
+    ogg_sync_clear(&sync);
+    return found;
+}
+
+// Whether a whole page of the stream lies after the position: the library's
+// map of the stream ends at a page whose broken header claims more bytes
+// than the file has, and the pages after it are never reached. Each
+// capture pattern is tried, since the broken page hides those behind it.
+bool StreamGoesOnAfter(const IReader& reader, int64 from, long serial)
+{
+    constexpr std::array<char, 4> capture{'O', 'g', 'g', 'S'};
+    std::array<char, ReadBytes> window;
+    for (int64 at = from;;)
+    {
+        const int64 got = reader.lookahead(window.data(), at, static_cast<int64>(window.size()));
+        if (got < static_cast<int64>(capture.size()))
+        {
+            return false;
+        }
+        const auto end = window.begin() + got;
+        for (auto c = std::search(window.begin(), end, capture.begin(), capture.end()); c != end;
+             c = std::search(c + 1, end, capture.begin(), capture.end()))
+        {
+            if (PageOfStreamAt(reader, at + (c - window.begin()), serial))
+            {
+                return true;
+            }
+        }
+        // A pattern across the window's end is found in the next one.
+        at += got - static_cast<int64>(capture.size() - 1);
+    }
+}
 
 } // namespace
 
@@ -159,10 +211,13 @@ Wave DecodeOggVorbis(IReader& reader, SoundDamage* damage)
     const ogg_int64_t skippedStart = ov_seekable(&file) ? std::max<ogg_int64_t>(file.pcmlengths[0], 0) : 0;
     const ogg_int64_t total = ov_pcm_total(&file, -1) + (ov_pcm_total(&file, -1) > 0 ? skippedStart : 0);
     const bool lost = ended && total > 0 && static_cast<uint64>(total) > wave.samples.size();
-    if (((holes > 0 || brokeOff || cut) && !wave.isEmpty()) || lost)
+    const bool endsBeforePages =
+        ended && holes == 0 && StreamGoesOnAfter(reader, ov_raw_tell(&file), ov_serialnumber(&file, -1));
+    if (((holes > 0 || brokeOff || cut) && !wave.isEmpty()) || lost || endsBeforePages)
     {
         const String what = DamageText({{holes > 0, SkippedStretches(holes)},
                                         {lost && holes == 0, u"pages that cannot be read are skipped"},
+                                        {endsBeforePages, u"the stream's last pages are not reached"},
                                         {brokeOff, u"the stream breaks off"},
                                         {cut, u"the file ends inside a page"}});
         NoteSoundDamage(damage, what, wave.samples.size(), total, wave.samplingRate);

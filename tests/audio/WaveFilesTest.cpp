@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <fstream>
 
@@ -92,6 +93,23 @@ std::vector<uint8> BadBytesInTheMiddle(std::vector<uint8> bytes)
     return bytes;
 }
 
+// The same bytes over the header of the stream's page at the index (from
+// its granule position on), the capture pattern kept.
+std::vector<uint8> BadPageHeader(std::vector<uint8> bytes, int page)
+{
+    constexpr std::array<uint8, 4> capture{'O', 'g', 'g', 'S'};
+    auto at = bytes.begin();
+    for (int i = 0; i <= page; ++i)
+    {
+        at = std::search(i == 0 ? at : at + 1, bytes.end(), capture.begin(), capture.end());
+    }
+    for (std::size_t i = 0; i < 64; ++i)
+    {
+        at[static_cast<std::ptrdiff_t>(6 + i)] = static_cast<uint8>(0xA5 ^ (i * 29));
+    }
+    return bytes;
+}
+
 std::vector<uint8> Joined(std::vector<uint8> first, const std::vector<uint8>& second)
 {
     first.insert(first.end(), second.begin(), second.end());
@@ -134,6 +152,8 @@ TEST(WaveFiles, DamagedFilesKeepWhatTheyHoldAndSaySo)
         {"cut.opus", CutTo(opus, 0.75), 48000 * 3 / 2, true},
         // A page the bad bytes hit is lost whole: here half the sound.
         {"bad-bytes.ogg", BadBytesInTheMiddle(vorbis), frames / 3, true},
+        // The pages before the broken header.
+        {"bad-page-header.ogg", BadPageHeader(vorbis, 3), frames / 3, true},
         // libmpg123 decodes bad bytes inside a frame, and counts a cut
         // file's frames as its length, without a sign of either: those MP3s
         // cannot be told from whole ones here.
