@@ -152,8 +152,8 @@ TEST(WaveFiles, DamagedFilesKeepWhatTheyHoldAndSaySo)
         {"cut.opus", CutTo(opus, 0.75), 48000 * 3 / 2, true},
         // A page the bad bytes hit is lost whole: here half the sound.
         {"bad-bytes.ogg", BadBytesInTheMiddle(vorbis), frames / 3, true},
-        // The pages before the broken header.
-        {"bad-page-header.ogg", BadPageHeader(vorbis, 3), frames / 3, true},
+        // A 5 s file's fourth page of six lost: the two after it are kept.
+        {"bad-page-header.ogg", BadPageHeader(Encoded(test::SineWave(5 * 44100, 44100, 440), true), 3), frames, true},
         // libmpg123 decodes bad bytes inside a frame, and counts a cut
         // file's frames as its length, without a sign of either: those MP3s
         // cannot be told from whole ones here.
