@@ -3,12 +3,15 @@
 #include "engine/audio/DecodeCapacity.hpp"
 #include "engine/audio/ReaderCallbacks.hpp"
 #include "engine/core/Random.hpp"
+#include "platform/media/OggPageEnd.hpp"
 
 #include <vorbis/vorbisenc.h>
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
+#include <array>
 #include <new>
+#include <optional>
 #include <string>
 
 namespace sorv {
@@ -68,6 +71,177 @@ private:
     std::size_t m_filled = 0;
 };
 
+// Whether a whole page of the stream starts at the position.
+bool PageOfStreamAt(const IReader& reader, int64 at, long serial)
+{
+    ogg_sync_state sync;
+    ogg_sync_init(&sync);
+    char* room = ogg_sync_buffer(&sync, static_cast<long>(platform::media::OggLargestPage));
+    const int64 got = room ? reader.lookahead(room, at, static_cast<int64>(platform::media::OggLargestPage)) : 0;
+    ogg_page page;
+    const bool found = got > 0 && ogg_sync_wrote(&sync, static_cast<long>(got)) == 0 &&
+                       ogg_sync_pageout(&sync, &page) == 1 && ogg_page_serialno(&page) == serial;
+    ogg_sync_clear(&sync);
+    return found;
+}
+
+// The next whole page of the stream after the position. The library's map
+// of the stream ends at a page whose broken header claims more bytes than
+// the file has, and the pages after it are never reached: each capture
+// pattern is tried, since the broken page hides those behind it.
+std::optional<int64> NextPageOfStream(const IReader& reader, int64 from, long serial)
+{
+    constexpr std::array<char, 4> capture{'O', 'g', 'g', 'S'};
+    std::array<char, ReadBytes> window;
+    for (int64 at = from;;)
+    {
+        const int64 got = reader.lookahead(window.data(), at, static_cast<int64>(window.size()));
+        if (got < static_cast<int64>(capture.size()))
+        {
+            return std::nullopt;
+        }
+        const auto end = window.begin() + got;
+        for (auto c = std::search(window.begin(), end, capture.begin(), capture.end()); c != end;
+             c = std::search(c + 1, end, capture.begin(), capture.end()))
+        {
+            const int64 page = at + (c - window.begin());
+            if (PageOfStreamAt(reader, page, serial))
+            {
+                return page;
+            }
+        }
+        // A pattern across the window's end is found in the next one.
+        at += got - static_cast<int64>(capture.size() - 1);
+    }
+}
+
+// The file read in order with the bytes between cut and resume left out,
+// so that the library meets the pages after a broken one as after a hole.
+struct SplicedInput
+{
+    const IReader& reader;
+    int64 cut;
+    int64 resume;
+    int64 position = 0;
+};
+
+size_t SplicedRead(void* buffer, size_t size, size_t count, void* source)
+{
+    auto& input = *static_cast<SplicedInput*>(source);
+    if (size == 0 || count > SIZE_MAX / size)
+    {
+        return 0;
+    }
+    const int64 wanted = static_cast<int64>(std::min<size_t>(size * count, INT32_MAX));
+    const int64 from = input.position < input.cut ? input.position : input.position - input.cut + input.resume;
+    const int64 most = input.position < input.cut ? std::min(wanted, input.cut - input.position) : wanted;
+    const int64 got = input.reader.lookahead(buffer, from, most);
+    if (got <= 0)
+    {
+        return 0;
+    }
+    input.position += got;
+    return static_cast<size_t>(got);
+}
+
+constexpr ov_callbacks SplicedIO{SplicedRead, nullptr, VorbisClose, nullptr};
+
+// An open stream, cleared on every path.
+class VorbisStream
+{
+public:
+    VorbisStream(void* source, const ov_callbacks& io)
+        : m_opened(ov_open_callbacks(source, &m_file, nullptr, 0, io) == 0)
+    {
+    }
+    ~VorbisStream()
+    {
+        if (m_opened)
+        {
+            ov_clear(&m_file);
+        }
+    }
+    VorbisStream(const VorbisStream&) = delete;
+    VorbisStream& operator=(const VorbisStream&) = delete;
+
+    // Open, of one or two channels.
+    bool usable()
+    {
+        const vorbis_info* info = m_opened ? ov_info(&m_file, -1) : nullptr;
+        return info && info->channels >= 1 && info->channels <= 2;
+    }
+    OggVorbis_File& file() { return m_file; }
+
+private:
+    OggVorbis_File m_file;
+    bool m_opened;
+};
+
+struct StreamDecode
+{
+    unsigned holes = 0;
+    bool brokeOff = false;
+    // Read to the end of the stream (not stopped at a link of another
+    // channel count).
+    bool ended = false;
+};
+
+// Decodes the stream into the Wave; throws bad_alloc when memory runs out.
+StreamDecode DecodeStream(OggVorbis_File& file, Wave& wave, uint32 capacity)
+{
+    constexpr std::size_t ReadFrames = ReadBytes / 4;
+    FrameStore store(wave);
+    StreamDecode result;
+    // The stream's total and one read more, so a known length never grows.
+    wave.samples.resize(capacity + ReadFrames);
+    int16 mono[ReadBytes / 2];
+    for (;;)
+    {
+        // Mono links arrive as one value a frame; they fill both channels.
+        int link = 0;
+        const int channels = ov_info(&file, -1) ? ov_info(&file, -1)->channels : 0;
+        char* target = channels == 2 ? reinterpret_cast<char*>(store.room(ReadFrames)) : reinterpret_cast<char*>(mono);
+        const long got = ov_read(&file, target, ReadBytes, 0, 2, 1, &link);
+        if (got == 0)
+        {
+            result.ended = true;
+            break;
+        }
+        // A damaged stretch is passed over; a stream that breaks off keeps
+        // what came before.
+        if (got == OV_HOLE)
+        {
+            ++result.holes;
+            continue;
+        }
+        if (got < 0)
+        {
+            result.brokeOff = true;
+            break;
+        }
+        // A chained link of another channel count ends the song there.
+        const vorbis_info* linkInfo = ov_info(&file, link);
+        if (!linkInfo || linkInfo->channels != channels)
+        {
+            break;
+        }
+        if (channels == 2)
+        {
+            store.commit(static_cast<std::size_t>(got) / 4);
+            continue;
+        }
+        const std::size_t values = static_cast<std::size_t>(got) / 2;
+        WaveSample* out = store.room(values);
+        for (std::size_t i = 0; i < values; ++i)
+        {
+            out[i] = {mono[i], mono[i]};
+        }
+        store.commit(values);
+    }
+    store.finish();
+    return result;
+}
+
 } // namespace
 
 Wave DecodeOggVorbis(IReader& reader, SoundDamage* damage)
@@ -76,88 +250,66 @@ Wave DecodeOggVorbis(IReader& reader, SoundDamage* damage)
     {
         return {};
     }
-    OggVorbis_File file;
-    if (ov_open_callbacks(&reader, &file, nullptr, 0, ReaderIO) != 0)
+    VorbisStream stream(&reader, ReaderIO);
+    if (!stream.usable())
     {
         return {};
     }
+    OggVorbis_File& file = stream.file();
     const vorbis_info* info = ov_info(&file, -1);
-    if (!info || info->channels < 1 || info->channels > 2)
-    {
-        ov_clear(&file);
-        return {};
-    }
     Wave wave;
     wave.setSamplingRate(info->rate > 0 ? static_cast<uint32>(std::min<long>(info->rate, UINT32_MAX))
                                         : Wave::DefaultSamplingRate);
-    constexpr std::size_t ReadFrames = ReadBytes / 4;
-    FrameStore store(wave);
-    unsigned holes = 0;
-    bool brokeOff = false;
+    const uint32 capacity = DecodeCapacity(ov_pcm_total(&file, -1), reader.size());
+    StreamDecode decode;
+    // The last page's position gives the length exactly, and the library
+    // passes over a page it cannot read without a word: a stream that ends
+    // short of it lost pages. Lost first pages make the library start the
+    // stream at the first page it could read, after sound.
+    const ogg_int64_t skippedStart = ov_seekable(&file) ? std::max<ogg_int64_t>(file.pcmlengths[0], 0) : 0;
+    ogg_int64_t total = ov_pcm_total(&file, -1) + (ov_pcm_total(&file, -1) > 0 ? skippedStart : 0);
+    bool resumed = false;
     try
     {
-        // The stream's total and one read more, so a known length never grows.
-        wave.samples.resize(DecodeCapacity(ov_pcm_total(&file, -1), reader.size()) + ReadFrames);
-        int16 mono[ReadBytes / 2];
-        for (;;)
+        decode = DecodeStream(file, wave, capacity);
+        const int64 mapEnd = ov_raw_tell(&file);
+        const std::optional<int64> next = decode.ended && decode.holes == 0
+                                              ? NextPageOfStream(reader, mapEnd, ov_serialnumber(&file, -1))
+                                              : std::nullopt;
+        if (next)
         {
-            // Mono links arrive as one value a frame; they fill both channels.
-            int link = 0;
-            const int channels = ov_info(&file, -1) ? ov_info(&file, -1)->channels : 0;
-            char* target =
-                channels == 2 ? reinterpret_cast<char*>(store.room(ReadFrames)) : reinterpret_cast<char*>(mono);
-            const long got = ov_read(&file, target, ReadBytes, 0, 2, 1, &link);
-            if (got == 0)
+            // Read again in order, the broken page left out.
+            SplicedInput spliced{reader, mapEnd, *next};
+            VorbisStream rest(&spliced, SplicedIO);
+            Wave again;
+            again.setSamplingRate(wave.samplingRate);
+            const StreamDecode againDecode =
+                rest.usable() ? DecodeStream(rest.file(), again, capacity) : StreamDecode{};
+            if (again.samples.size() > wave.samples.size())
             {
-                break;
+                wave = std::move(again);
+                decode = againDecode;
             }
-            // A damaged stretch is passed over; a stream that breaks off
-            // keeps what came before.
-            if (got == OV_HOLE)
-            {
-                ++holes;
-                continue;
-            }
-            if (got < 0)
-            {
-                brokeOff = true;
-                break;
-            }
-            // A chained link of another channel count ends the song there.
-            const vorbis_info* linkInfo = ov_info(&file, link);
-            if (!linkInfo || linkInfo->channels != channels)
-            {
-                break;
-            }
-            if (channels == 2)
-            {
-                store.commit(static_cast<std::size_t>(got) / 4);
-                continue;
-            }
-            const std::size_t values = static_cast<std::size_t>(got) / 2;
-            WaveSample* out = store.room(values);
-            for (std::size_t i = 0; i < values; ++i)
-            {
-                out[i] = {mono[i], mono[i]};
-            }
-            store.commit(values);
+            // The map's length ends at the broken page.
+            total = -1;
+            resumed = true;
         }
     }
     catch (const std::exception&)
     {
-        ov_clear(&file);
         return {};
     }
-    store.finish();
     const bool cut = !EndsOnAWholeOggPage(reader);
-    if ((holes > 0 || brokeOff || cut) && !wave.isEmpty())
+    const bool lost = decode.ended && total > 0 && static_cast<uint64>(total) > wave.samples.size();
+    if (((decode.holes > 0 || decode.brokeOff || cut) && !wave.isEmpty()) || lost || resumed)
     {
-        const String what = DamageText({{holes > 0, SkippedStretches(holes)},
-                                        {brokeOff, u"the stream breaks off"},
+        const String what = DamageText({{decode.holes > 0, SkippedStretches(decode.holes)},
+                                        {lost && decode.holes == 0, u"pages that cannot be read are skipped"},
+                                        {resumed && decode.holes == 0, u"the pages after a broken one are not reached"},
+                                        {decode.brokeOff, u"the stream breaks off"},
                                         {cut, u"the file ends inside a page"}});
-        NoteSoundDamage(damage, what, wave.samples.size(), ov_pcm_total(&file, -1), wave.samplingRate);
+        NoteSoundDamage(damage, what, wave.samples.size(), total, wave.samplingRate);
     }
-    ov_clear(&file);
     return wave;
 }
 

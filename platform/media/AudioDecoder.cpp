@@ -25,6 +25,10 @@ public:
     {
     }
 
+    // Samples from this timestamp on (in the decoder's packet time base)
+    // are the encoder's padding, not sound.
+    void endAt(std::int64_t end) { m_end = end; }
+
     int rate() const { return m_converter ? m_rate : 0; }
     std::uint64_t frames() const { return m_frames; }
     double seconds() const { return m_converter ? static_cast<double>(m_frames) / m_rate : 0.0; }
@@ -48,6 +52,7 @@ public:
             {
                 return r;
             }
+            trimPastEnd(*m_frame);
             const bool handed = hand(*m_frame);
             av_frame_unref(m_frame.get());
             if (!handed)
@@ -63,6 +68,16 @@ public:
     static constexpr int SinkRefused = AVERROR(ENOMEM);
 
 private:
+    void trimPastEnd(AVFrame& frame) const
+    {
+        if (!m_end || frame.pts == AV_NOPTS_VALUE || frame.sample_rate <= 0 || m_decoder.pkt_timebase.num <= 0)
+        {
+            return;
+        }
+        const std::int64_t left = av_rescale_q(*m_end - frame.pts, m_decoder.pkt_timebase, {1, frame.sample_rate});
+        frame.nb_samples = static_cast<int>(std::clamp<std::int64_t>(left, 0, frame.nb_samples));
+    }
+
     bool hand(const AVFrame& frame)
     {
         if (frame.sample_rate <= 0 || frame.nb_samples <= 0)
@@ -88,6 +103,7 @@ private:
     int m_maxRate;
     const StereoSink& m_sink;
     FramePtr m_frame;
+    std::optional<std::int64_t> m_end;
     std::optional<StereoConverter> m_converter;
     int m_rate = 0;
     std::uint64_t m_frames = 0;
@@ -244,6 +260,10 @@ DecodeResult DecodeAudio(ByteInput& input, int minRate, int maxRate, const Stere
         return Ended(DecodeStatus::NoAudio, 0, {});
     }
     FrameDrain drain(*decoder, minRate, maxRate, sink);
+    if (const std::optional<std::int64_t> end = DeclaredEnd(*container, stream))
+    {
+        drain.endAt(*end);
+    }
     Damage damage(drain);
     bool packets = false;
     const bool mp3 = std::strcmp(container->iformat->name, "mp3") == 0;

@@ -4,6 +4,7 @@
 
 extern "C"
 {
+#include <libavutil/opt.h>
 #include <libavutil/samplefmt.h>
 }
 
@@ -317,6 +318,13 @@ EncodeStatus EncodeAudio(const PcmInput& input, const EncodeSettings& settings, 
         return EncodeStatus::HeaderRefused;
     }
     stream->time_base = encoder->time_base;
+    // An MP4's edit list counts in the movie's time scale, milliseconds
+    // unless told: the track's own rate ends the sound on its last frame.
+    if (av_opt_find(container->priv_data, "movie_timescale", nullptr, 0, 0) &&
+        av_opt_set_int(container->priv_data, "movie_timescale", rate, 0) < 0)
+    {
+        return EncodeStatus::HeaderRefused;
+    }
     for (const auto& [key, value] : settings.tags)
     {
         av_dict_set(&container->metadata, key.c_str(), value.c_str(), 0);

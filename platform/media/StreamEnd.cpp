@@ -98,6 +98,17 @@ bool DeclaresExactLength(const AVFormatContext& container)
     return IsWAV(container) || std::strcmp(container.iformat->name, "ogg") == 0;
 }
 
+std::optional<std::int64_t> DeclaredEnd(const AVFormatContext& container, const AVStream& stream)
+{
+    // The demuxer serves MP4, M4A and QuickTime under one name.
+    if (std::strncmp(container.iformat->name, "mov,", 4) != 0 || stream.duration == AV_NOPTS_VALUE ||
+        stream.duration <= 0)
+    {
+        return std::nullopt;
+    }
+    return (stream.start_time == AV_NOPTS_VALUE ? 0 : stream.start_time) + stream.duration;
+}
+
 bool OggEndsOnAWholePage(ByteInput& input)
 {
     const std::int64_t size = input.size();

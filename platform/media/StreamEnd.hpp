@@ -28,6 +28,12 @@ bool EndsShortOf(double decodedSeconds, double declaredSeconds);
 // often stale, and are hints only.
 bool DeclaresExactLength(const AVFormatContext& container);
 
+// The timestamp (in the stream's time base) where the container ends the
+// stream exactly, though the library's demuxer hands on whole packets past
+// it: an MP4's edit list, applied by the library only at the start, gives
+// the encoder's end padding. None for other containers.
+std::optional<std::int64_t> DeclaredEnd(const AVFormatContext& container, const AVStream& stream);
+
 // The input's last bytes are a whole Ogg page (its checksum right). An
 // input of unknown size passes.
 bool OggEndsOnAWholePage(ByteInput& input);

@@ -1,8 +1,11 @@
+#include "engine/audio/CMP3.hpp"
 #include "engine/audio/OggVorbisCodec.hpp"
 #include "engine/audio/OpusCodec.hpp"
 #include "engine/audio/WAVECodec.hpp"
 #include "engine/audio/Wave.hpp"
+#include "engine/core/ComponentFactories.hpp"
 #include "engine/core/MemoryWriter.hpp"
+#include "engine/core/SorvantEngine.hpp"
 #include "tests/audio/support/EncodedFixtures.hpp"
 #include "tests/support/LogCapture.hpp"
 #include "tests/support/ScratchFolders.hpp"
@@ -10,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <fstream>
 
@@ -78,14 +82,60 @@ std::vector<uint8> ZeroSizes(std::vector<uint8> wav)
     return wav;
 }
 
+// Bytes that are no frame, page or header, put over the file's middle.
+std::vector<uint8> BadBytesInTheMiddle(std::vector<uint8> bytes)
+{
+    const std::size_t at = bytes.size() / 2;
+    for (std::size_t i = 0; i < 64; ++i)
+    {
+        bytes[at + i] = static_cast<uint8>(0xA5 ^ (i * 29));
+    }
+    return bytes;
+}
+
+// The same bytes over the header of the stream's page at the index (from
+// its granule position on), the capture pattern kept.
+std::vector<uint8> BadPageHeader(std::vector<uint8> bytes, int page)
+{
+    constexpr std::array<uint8, 4> capture{'O', 'g', 'g', 'S'};
+    auto at = bytes.begin();
+    for (int i = 0; i <= page; ++i)
+    {
+        at = std::search(i == 0 ? at : at + 1, bytes.end(), capture.begin(), capture.end());
+    }
+    for (std::size_t i = 0; i < 64; ++i)
+    {
+        at[static_cast<std::ptrdiff_t>(6 + i)] = static_cast<uint8>(0xA5 ^ (i * 29));
+    }
+    return bytes;
+}
+
+std::vector<uint8> Joined(std::vector<uint8> first, const std::vector<uint8>& second)
+{
+    first.insert(first.end(), second.begin(), second.end());
+    return first;
+}
+
+std::vector<uint8> ID3v1Tag()
+{
+    std::vector<uint8> tag(128, ' ');
+    std::copy_n("TAGTitle", 8, tag.begin());
+    return tag;
+}
+
 TEST(WaveFiles, DamagedFilesKeepWhatTheyHoldAndSaySo)
 {
+    ComponentFactories factories;
+    factories.set<ISorvantMP3>([] { return new CMP3(CMP3::LibraryName); });
+    const SorvantEngine engine(factories);
+    ASSERT_TRUE(SorvantEngine::GetMP3()->init());
     const fs::path folder = test::NewScratchFolder();
     const uint32 frames = 3 * 44100;
     const Wave wave = test::SineWave(frames, 44100, 440);
     const std::vector<uint8> wav = Encoded(wave, false);
     const std::vector<uint8> vorbis = Encoded(wave, true);
     const std::vector<uint8> opus = EncodedOpus(test::SineWave(3 * 48000, 48000, 440));
+    const std::vector<uint8> mp3 = test::MP3File(2, frames, 44100, 440);
     struct Case
     {
         const char* name;
@@ -100,6 +150,15 @@ TEST(WaveFiles, DamagedFilesKeepWhatTheyHoldAndSaySo)
         {"cut.wav", CutTo(wav, 0.5), frames / 2 - 11, true},
         {"cut.ogg", CutTo(vorbis, 0.75), frames / 3, true},
         {"cut.opus", CutTo(opus, 0.75), 48000 * 3 / 2, true},
+        // A page the bad bytes hit is lost whole: here half the sound.
+        {"bad-bytes.ogg", BadBytesInTheMiddle(vorbis), frames / 3, true},
+        // A 5 s file's fourth page of six lost: the two after it are kept.
+        {"bad-page-header.ogg", BadPageHeader(Encoded(test::SineWave(5 * 44100, 44100, 440), true), 3), frames, true},
+        // libmpg123 decodes bad bytes inside a frame, and counts a cut
+        // file's frames as its length, without a sign of either: those MP3s
+        // cannot be told from whole ones here.
+        {"id3v1-after.mp3", Joined(mp3, ID3v1Tag()), frames, false},
+        {"joined.mp3", Joined(mp3, mp3), 2 * frames, false},
     };
     for (const Case& c : cases)
     {

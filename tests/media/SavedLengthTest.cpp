@@ -141,15 +141,15 @@ TEST(SavedLength, EveryFormatKeepsTheLengthAndTheStart)
         // The rate the file decodes at; 0: the Wave's.
         uint32 decodedRate;
         // Frames the decoded length may exceed the source by: a container
-        // without a field for the end padding, or a reader that does not
-        // apply it (the library's at the end of an edit list), rounds up
-        // to the codec's frame.
+        // without a field for the end padding rounds up to the codec's
+        // frame. An M4A's edit list ends it exactly in our readers (the
+        // library's own command-line player still plays its last packet
+        // whole).
         long slack;
         double minSNR;
     };
     const Format formats[] = {
-        {"mp3", 0, 0, 20},      {"m4a", 44100, 1023, 20}, {"wma", 44100, 2047, 20},
-        {"opus", 48000, 1, 20}, {"ogg", 0, 0, 20},
+        {"mp3", 0, 0, 20}, {"m4a", 44100, 0, 20}, {"wma", 44100, 2047, 20}, {"opus", 48000, 1, 20}, {"ogg", 0, 0, 20},
     };
     const SavingEngine media;
     const auto folder = test::NewScratchFolder();
