@@ -1,9 +1,10 @@
 // SM4 bytecode files on OpenGL: bytecode of the built-in sprite shaders,
 // translated when the device makes them, draws exactly the built-ins'
 // pixels, beside a built-in or an HLSL shader of the other stage, also when
-// a pixel shader declares fewer inputs than its signature lists, and when a
-// pixel shader reads its texture with and without a sampler; a cut
-// container is named with what is wrong.
+// a pixel shader declares fewer inputs than its signature lists, when a
+// pixel shader reads its texture with and without a sampler, and with
+// varyings packed two in a register paired with stages of every origin; a
+// cut container is named with what is wrong.
 #include "support/SpriteShadersOnWindow.hpp"
 
 #include "platform/gpu/ShaderCode.hpp"
@@ -137,6 +138,87 @@ TEST_F(DxbcShaderFilesOnWindowTest, APixelShaderDeclaringFewerInputsThanItsSigna
     // The vertex colours blend: the quad's corners differ.
     EXPECT_NE(colors[3 * 16 + 3], colors[12 * 16 + 12]);
     EXPECT_NE(colors[3 * 16 + 3], (Pixel{0, 0, 0, 0}));
+    engine->test.log.clear();
+}
+
+// Vertex shader 0 that also writes its texture coordinate swapped as
+// TEXCOORD1, as the packed bytecode does.
+constexpr const char* VertexShaderWritingTexcoord1Source = R"(
+cbuffer vscbSprite : register(b0) { float4 g_transform[2]; };
+struct Output
+{
+    float4 position : SV_Position;
+    float2 tex : TEXCOORD0;
+    float2 swapped : TEXCOORD1;
+    float4 color : COLOR0;
+};
+Output VS(float2 position : POSITION, float2 tex : TEXCOORD0, float4 color : COLOR0)
+{
+    Output output;
+    output.position = float4(position.x * g_transform[0].xy + position.y * g_transform[1].xy + g_transform[0].zw,
+                             g_transform[1].zw);
+    output.tex = tex;
+    output.swapped = tex.yx;
+    output.color = color;
+    return output;
+}
+)";
+
+// Pixel shader 2 sampling at TEXCOORD1 swapped back.
+constexpr const char* PixelShaderReadingTexcoord1Source = R"(
+Texture2D texture0 : register(t0);
+SamplerState sampler0 : register(s0);
+float4 PS(float4 position : SV_Position, float2 tex : TEXCOORD0, float2 swapped : TEXCOORD1,
+          float4 color : COLOR0) : SV_Target
+{
+    return texture0.Sample(sampler0, swapped.yx) * color;
+}
+)";
+
+TEST_F(DxbcShaderFilesOnWindowTest, VaryingsPackedInOneRegisterMeetStagesOfEveryOrigin)
+{
+    test::WriteFileBytes(fs::current_path() / "vs_packed.vso", test::DxbcSpriteVertexShaderPackingTexcoords());
+    test::WriteFileBytes(fs::current_path() / "vs_swapped.hlsl", VertexShaderWritingTexcoord1Source);
+    test::WriteFileBytes(fs::current_path() / "ps_texture.pso", test::DxbcTexturePixelShader());
+    test::WriteFileBytes(fs::current_path() / "ps_packed.pso", test::DxbcTexturePixelShaderReadingPackedTexcoord1());
+    test::WriteFileBytes(fs::current_path() / "ps_swapped.hlsl", PixelShaderReadingTexcoord1Source);
+    test::WriteFileBytes(fs::current_path() / "ps_texture.hlsl", TexturePixelShaderSource);
+    const VertexShader packedVertexShader(u"vs_packed.vso", true);
+    const VertexShader hlslVertexShader(u"vs_swapped.hlsl", true);
+    const PixelShader texturePixelShader(u"ps_texture.pso", true);
+    const PixelShader packedPixelShader(u"ps_packed.pso", true);
+    const PixelShader hlslPixelShader(u"ps_swapped.hlsl", true);
+    const PixelShader hlslTexturePixelShader(u"ps_texture.hlsl", true);
+    ASSERT_FALSE(packedVertexShader.isEmpty());
+    ASSERT_FALSE(hlslVertexShader.isEmpty());
+    ASSERT_FALSE(texturePixelShader.isEmpty());
+    ASSERT_FALSE(packedPixelShader.isEmpty());
+    ASSERT_FALSE(hlslPixelShader.isEmpty());
+    ASSERT_FALSE(hlslTexturePixelShader.isEmpty());
+
+    const std::vector<Pixel> builtIn = drawSprite(shaders().getBuiltinVS(0), shaders().getBuiltinPS(2));
+    ASSERT_NE(builtIn[8 * 16 + 8], (Pixel{0, 0, 0, 0}));
+    struct Pair
+    {
+        const char* name;
+        const VertexShader& vertexShader;
+        const PixelShader& pixelShader;
+    };
+    const Pair pairs[] = {
+        {"packed bytecode, bytecode", packedVertexShader, texturePixelShader},
+        {"packed bytecode, packed bytecode", packedVertexShader, packedPixelShader},
+        {"packed bytecode, built-in 2", packedVertexShader, shaders().getBuiltinPS(2)},
+        {"packed bytecode, HLSL of built-in 2", packedVertexShader, hlslTexturePixelShader},
+        {"packed bytecode, HLSL reading TEXCOORD1", packedVertexShader, hlslPixelShader},
+        {"HLSL, packed bytecode", hlslVertexShader, packedPixelShader},
+        {"HLSL, HLSL reading TEXCOORD1", hlslVertexShader, hlslPixelShader},
+        {"HLSL, built-in 2", hlslVertexShader, shaders().getBuiltinPS(2)},
+    };
+    for (const Pair& pair : pairs)
+    {
+        SCOPED_TRACE(pair.name);
+        EXPECT_EQ(drawSprite(pair.vertexShader, pair.pixelShader), builtIn);
+    }
     engine->test.log.clear();
 }
 
