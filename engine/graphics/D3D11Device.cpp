@@ -72,6 +72,8 @@ bool D3D11Device::tryCreate(gpu::Backend& backend, const std::shared_ptr<gpu::Ad
             // Driver errors and shader compiler output, for whoever debugs.
             m_device->setDiagnosticHandler([](std::string_view text)
                                            { Logger::Write(LogLevel::Debug, u"OpenGL: " + FromUTF8(text)); });
+            // Shaders of ours that do not link: nothing is drawn with them.
+            m_device->setFailureHandler([](std::string_view text) { Logger::Write(LogLevel::Fail, FromUTF8(text)); });
             return true;
         }
     }

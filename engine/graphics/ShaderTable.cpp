@@ -76,6 +76,10 @@ template <class Stage> std::shared_ptr<typename Stage::Object> ShaderTable<Stage
     if (device != nullptr && !code.empty())
     {
         data.object = Stage::Create(*device, code);
+        if (data.object)
+        {
+            data.object->setSource(ToUTF8(data.source));
+        }
     }
     if (data.object)
     {

@@ -269,6 +269,7 @@ public:
     bool isCurrent() const override { return m_current.load() == std::this_thread::get_id(); }
 
     void setDiagnosticHandler(std::function<void(std::string_view)>) override {}
+    void setFailureHandler(std::function<void(std::string_view)>) override {}
 
     // Records a device or context call, checking the calling thread.
     Result begin(Call call, const void* object, std::vector<double> values)

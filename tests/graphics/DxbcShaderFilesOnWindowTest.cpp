@@ -222,5 +222,35 @@ TEST_F(DxbcShaderFilesOnWindowTest, VaryingsPackedInOneRegisterMeetStagesOfEvery
     engine->test.log.clear();
 }
 
+// A pixel shader of COLOR0 alone: after a vertex shader that writes
+// TEXCOORD0 first its registers do not line up. The driver's reason names
+// the varying it finds at COLOR0's place.
+constexpr const char* ColorOnlyPixelShaderSource = R"(
+float4 PS(float4 position : SV_Position, float4 color : COLOR0) : SV_Target { return color; }
+)";
+
+TEST_F(DxbcShaderFilesOnWindowTest, APairWhoseVaryingsDoNotMeetFailsNamingBothFilesAndTheVarying)
+{
+    test::WriteFileBytes(fs::current_path() / "vs_sprite.vso", test::DxbcSpriteVertexShader());
+    test::WriteFileBytes(fs::current_path() / "ps_color_only.hlsl", ColorOnlyPixelShaderSource);
+    const VertexShader vertexShader(u"vs_sprite.vso", true);
+    const PixelShader pixelShader(u"ps_color_only.hlsl", true);
+    ASSERT_FALSE(vertexShader.isEmpty());
+    ASSERT_FALSE(pixelShader.isEmpty());
+    engine->test.log.clear();
+
+    drawSprite(vertexShader, pixelShader);
+    bool named = false;
+    for (const test::LoggedLine& line : engine->test.log.lines())
+    {
+        named = named || (line.level == LogLevel::Fail &&
+                          line.text.startsWith(u"VertexShader \"vs_sprite.vso\" and PixelShader \"ps_color_only.hlsl\" "
+                                               u"do not link: ") &&
+                          line.text.includes(u"varying_TEXCOORD0"));
+    }
+    EXPECT_TRUE(named);
+    engine->test.log.clear();
+}
+
 } // namespace
 } // namespace sorv
