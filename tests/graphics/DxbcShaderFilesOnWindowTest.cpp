@@ -7,6 +7,7 @@
 // cut container is named with what is wrong.
 #include "support/SpriteShadersOnWindow.hpp"
 
+#include "engine/graphics/renderer2d/ISorvantRenderer2D.hpp"
 #include "platform/gpu/ShaderCode.hpp"
 #include "tests/support/DxbcFixtures.hpp"
 
@@ -223,33 +224,40 @@ TEST_F(DxbcShaderFilesOnWindowTest, VaryingsPackedInOneRegisterMeetStagesOfEvery
 }
 
 // A pixel shader of COLOR0 alone: after a vertex shader that writes
-// TEXCOORD0 first its registers do not line up. The driver's reason names
-// the varying it finds at COLOR0's place.
+// TEXCOORD0 first its registers do not line up.
 constexpr const char* ColorOnlyPixelShaderSource = R"(
 float4 PS(float4 position : SV_Position, float4 color : COLOR0) : SV_Target { return color; }
 )";
 
-TEST_F(DxbcShaderFilesOnWindowTest, APairWhoseVaryingsDoNotMeetFailsNamingBothFilesAndTheVarying)
+TEST_F(DxbcShaderFilesOnWindowTest, APairWhoseVaryingsDoNotMeetIsRefusedNamingBothFilesAndTheVarying)
 {
     test::WriteFileBytes(fs::current_path() / "vs_sprite.vso", test::DxbcSpriteVertexShader());
     test::WriteFileBytes(fs::current_path() / "ps_color_only.hlsl", ColorOnlyPixelShaderSource);
+    test::WriteFileBytes(fs::current_path() / "ps_texture.hlsl", TexturePixelShaderSource);
     const VertexShader vertexShader(u"vs_sprite.vso", true);
-    const PixelShader pixelShader(u"ps_color_only.hlsl", true);
+    const PixelShader colorOnlyPixelShader(u"ps_color_only.hlsl", true);
+    const PixelShader texturePixelShader(u"ps_texture.hlsl", true);
     ASSERT_FALSE(vertexShader.isEmpty());
-    ASSERT_FALSE(pixelShader.isEmpty());
+    ASSERT_FALSE(colorOnlyPixelShader.isEmpty());
+    ASSERT_FALSE(texturePixelShader.isEmpty());
     engine->test.log.clear();
 
-    drawSprite(vertexShader, pixelShader);
-    bool named = false;
-    for (const test::LoggedLine& line : engine->test.log.lines())
-    {
-        named = named || (line.level == LogLevel::Fail &&
-                          line.text.startsWith(u"VertexShader \"vs_sprite.vso\" and PixelShader \"ps_color_only.hlsl\" "
-                                               u"do not link: ") &&
-                          line.text.includes(u"varying_TEXCOORD0"));
-    }
-    EXPECT_TRUE(named);
+    EXPECT_EQ(drawSprite(vertexShader, colorOnlyPixelShader), std::vector<Pixel>(16 * 16, Pixel{0, 0, 0, 0}));
+    EXPECT_TRUE(engine->test.log.contains(
+        LogLevel::Fail, u"VertexShader \"vs_sprite.vso\" and PixelShader \"ps_color_only.hlsl\" do not link: COLOR0 is "
+                        u"read at location 0 component 0 and written at location 1 component 0: the registers of the "
+                        u"two signatures do not line up"));
     engine->test.log.clear();
+
+    // The 2D renderer refuses it as a custom shader, and takes one that meets.
+    ISorvantRenderer2D* renderer = SorvantEngine::GetRenderer2D();
+    ASSERT_NE(renderer, nullptr);
+    ASSERT_TRUE(renderer->pushCustomVS(vertexShader));
+    EXPECT_FALSE(renderer->pushCustomPS(colorOnlyPixelShader));
+    EXPECT_TRUE(renderer->pushCustomPS(texturePixelShader));
+    renderer->popCustomPS();
+    renderer->popCustomVS();
+    renderer->reset();
 }
 
 } // namespace

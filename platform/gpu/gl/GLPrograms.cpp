@@ -77,6 +77,16 @@ const Program& GLPrograms::get(const VertexShader& vertex, const PixelShader* pi
 Program GLPrograms::link(const VertexShader& vertex, const PixelShader* pixel)
 {
     Program result;
+    // Varyings that meet nowhere or at another place link in GL, or fail
+    // there on their types alone: the pair is refused by what they mean.
+    if (pixel != nullptr)
+    {
+        if (const std::string mismatch = VaryingMismatch(vertex.reflection(), pixel->reflection()); !mismatch.empty())
+        {
+            m_core.fail(LinkFailure(vertex, pixel, mismatch));
+            return result;
+        }
+    }
     const GLuint program = glCreateProgram();
     glAttachShader(program, static_cast<const GLVertexShader&>(vertex).name());
     if (pixel != nullptr)

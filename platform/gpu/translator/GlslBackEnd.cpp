@@ -187,6 +187,18 @@ std::string Upper(std::string text)
     return text;
 }
 
+// The GLSL type of components of the base type.
+std::string GlslType(spvc_basetype base, std::uint32_t components)
+{
+    const bool signedInteger = base == SPVC_BASETYPE_INT32;
+    const bool unsignedInteger = base == SPVC_BASETYPE_UINT32;
+    if (components == 1)
+    {
+        return signedInteger ? "int" : unsignedInteger ? "uint" : "float";
+    }
+    return (signedInteger ? "ivec" : unsignedInteger ? "uvec" : "vec") + std::to_string(components);
+}
+
 struct Emitter
 {
     spvc_compiler compiler = nullptr;
@@ -407,6 +419,19 @@ struct Emitter
             const SplitSemantic split = SplitSemanticName(semantic ? semantic : "");
             spvc_compiler_set_name(compiler, varying.id,
                                    varyingName(split.name, split.index, "l" + std::to_string(unnamed++)).c_str());
+            if (packed == module->packedVaryings.end() || split.name.empty())
+            {
+                continue;
+            }
+            // A matrix or an array: one register per row.
+            const spvc_type type = spvc_compiler_get_type_handle(compiler, varying.type_id);
+            const std::uint32_t rows = std::max<std::uint32_t>(spvc_type_get_columns(type), 1) * Elements(type);
+            const std::string rowType = GlslType(spvc_type_get_basetype(type), spvc_type_get_vector_size(type));
+            for (std::uint32_t row = 0; row < rows; ++row)
+            {
+                reflection.varyings.push_back({Upper(split.name), split.index + row, packed->second.location + row,
+                                               rows == 1 ? packed->second.component : 0, rowType});
+            }
         }
     }
 
@@ -431,8 +456,9 @@ struct Emitter
             const std::uint32_t reg = location(varying.id);
             const auto rank = static_cast<std::uint32_t>(std::distance(registers.begin(), registers.find(reg)));
             const std::uint32_t first = spvc_compiler_get_decoration(compiler, varying.id, SpvDecorationComponent);
-            const std::uint32_t width = std::clamp<std::uint32_t>(
-                spvc_type_get_vector_size(spvc_compiler_get_type_handle(compiler, varying.type_id)), 1, 4);
+            const spvc_type type = spvc_compiler_get_type_handle(compiler, varying.type_id);
+            const spvc_basetype base = spvc_type_get_basetype(type);
+            const std::uint32_t width = std::clamp<std::uint32_t>(spvc_type_get_vector_size(type), 1, 4);
             SplitRegister split{"register_" + kind + std::to_string(reg), width, {}};
             for (const SignatureVarying& element : *module->signatureVaryings)
             {
@@ -441,6 +467,11 @@ struct Emitter
                 if (element.reg == reg && element.mask != 0 && component >= first &&
                     component + components <= first + width)
                 {
+                    if (!element.semantic.empty())
+                    {
+                        reflection.varyings.push_back({Upper(element.semantic), element.semanticIndex, rank, component,
+                                                       GlslType(base, components)});
+                    }
                     split.elements.push_back({varyingName(element.semantic, element.semanticIndex, split.name),
                                               {rank, component},
                                               component - first,
