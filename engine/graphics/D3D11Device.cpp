@@ -149,6 +149,8 @@ bool D3D11Device::create(gpu::Backend& backend, const INIReader& settings, const
                       u"Direct3D 11 driver type: WARP (feature level: " + FeatureLevelToString(m_featureLevel) + u")");
         return true;
     }
+    Logger::Write(LogLevel::Fail,
+                  u"D3D_DRIVER_TYPE_WARP デバイスを作成できませんでした: " + FromUTF8(backend.deviceFailure()));
     if (!softwareRestart.hardwareFailedBefore && softwareRestart.restart)
     {
         Logger::Write(LogLevel::Warning, u"CPU レンダラーで WARP デバイスを作成するため、起動し直します。");
