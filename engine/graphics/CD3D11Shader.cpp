@@ -172,4 +172,11 @@ void CD3D11Shader::setConstantBuffer(uint32 stage, uint32 slot, const ConstantBu
     }
 }
 
+bool CD3D11Shader::varyingsMeet(uint32 vertexShader, uint32 pixelShader)
+{
+    const auto vertex = m_vertexShaders.object(vertexShader);
+    const auto pixel = m_pixelShaders.object(pixelShader);
+    return !vertex || !pixel || gpu::VaryingMismatch(vertex->reflection(), pixel->reflection()).empty();
+}
+
 } // namespace sorv

@@ -43,6 +43,7 @@ public:
     void setBuiltinVS(uint32 index) override;
     void setBuiltinPS(uint32 index) override;
     void setConstantBuffer(uint32 stage, uint32 slot, const ConstantBufferBase& buffer) override;
+    [[nodiscard]] bool varyingsMeet(uint32 vertexShader, uint32 pixelShader) override;
 
     const HlslCompiler& compiler() const { return m_compiler; }
 

@@ -72,6 +72,8 @@ bool D3D11Device::tryCreate(gpu::Backend& backend, const std::shared_ptr<gpu::Ad
             // Driver errors and shader compiler output, for whoever debugs.
             m_device->setDiagnosticHandler([](std::string_view text)
                                            { Logger::Write(LogLevel::Debug, u"OpenGL: " + FromUTF8(text)); });
+            // Shaders of ours that do not link: nothing is drawn with them.
+            m_device->setFailureHandler([](std::string_view text) { Logger::Write(LogLevel::Fail, FromUTF8(text)); });
             return true;
         }
     }
@@ -147,6 +149,8 @@ bool D3D11Device::create(gpu::Backend& backend, const INIReader& settings, const
                       u"Direct3D 11 driver type: WARP (feature level: " + FeatureLevelToString(m_featureLevel) + u")");
         return true;
     }
+    Logger::Write(LogLevel::Fail,
+                  u"D3D_DRIVER_TYPE_WARP デバイスを作成できませんでした: " + FromUTF8(backend.deviceFailure()));
     if (!softwareRestart.hardwareFailedBefore && softwareRestart.restart)
     {
         Logger::Write(LogLevel::Warning, u"CPU レンダラーで WARP デバイスを作成するため、起動し直します。");

@@ -46,6 +46,11 @@ public:
     virtual void setBuiltinPS(uint32 index) = 0;
     // Stage 0 the vertex stage, any other the pixel stage; binds every time.
     virtual void setConstantBuffer(uint32 stage, uint32 slot, const ConstantBufferBase& buffer) = 0;
+    // False when the pixel shader reads a varying the vertex shader does
+    // not write where and as it reads it (platform/gpu/ShaderCode.hpp);
+    // true when the pair meets or it cannot be told (a shader without an
+    // object, or whose code states no varyings).
+    [[nodiscard]] virtual bool varyingsMeet(uint32 vertexShader, uint32 pixelShader) = 0;
 };
 
 } // namespace sorv

@@ -49,6 +49,12 @@ template <class Stage> ByteArray ShaderTable<Stage>::bytecode(uint32 id) const
     return data ? data->bytecode : ByteArray();
 }
 
+template <class Stage> std::shared_ptr<typename Stage::Object> ShaderTable<Stage>::object(uint32 id)
+{
+    const auto data = m_shaders.get(id);
+    return id != 0 && data ? objectOf(*data) : nullptr;
+}
+
 template <class Stage> void ShaderTable<Stage>::bind(uint32 id)
 {
     if (id == m_bound)
@@ -76,6 +82,10 @@ template <class Stage> std::shared_ptr<typename Stage::Object> ShaderTable<Stage
     if (device != nullptr && !code.empty())
     {
         data.object = Stage::Create(*device, code);
+        if (data.object)
+        {
+            data.object->setSource(ToUTF8(data.source));
+        }
     }
     if (data.object)
     {

@@ -68,6 +68,9 @@ public:
     // source, when given, is the file that failure lines name.
     [[nodiscard]] uint32 create(IReader& reader, bool preload, const FilePath& source = {});
     void erase(uint32 id) { m_shaders.erase(id); }
+    // The shader's device object, made now when it is not yet; null for
+    // the null shader, an id not held and a shader the device refuses.
+    std::shared_ptr<typename Stage::Object> object(uint32 id);
     // The null shader's (empty) bytecode for an id not held.
     ByteArray bytecode(uint32 id) const;
 

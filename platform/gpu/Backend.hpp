@@ -11,6 +11,7 @@
 
 #include <memory>
 #include <span>
+#include <string>
 
 namespace sorv::platform::gpu {
 
@@ -36,6 +37,9 @@ public:
     [[nodiscard]] virtual Created<Device> createDevice(const std::shared_ptr<Adapter>& adapter, DriverType driverType,
                                                        std::uint32_t flags,
                                                        std::span<const FeatureLevel> featureLevels) = 0;
+    // Why the last createDevice made no device, for the log; empty after
+    // one that made it.
+    [[nodiscard]] virtual std::string deviceFailure() const = 0;
 };
 
 } // namespace sorv::platform::gpu

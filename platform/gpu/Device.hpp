@@ -79,6 +79,10 @@ public:
     // Receives the driver's error reports and shader compiler output (a
     // device made with CreateDeviceFlag::Debug reports more).
     virtual void setDiagnosticHandler(std::function<void(std::string_view)> handler) = 0;
+    // Receives what fails for the program's own shaders at a draw: a pair
+    // that does not link, named by the shaders' sources, with the driver's
+    // reason (once per pair).
+    virtual void setFailureHandler(std::function<void(std::string_view)> handler) = 0;
 };
 
 } // namespace sorv::platform::gpu

@@ -152,9 +152,14 @@ class Shader : public DeviceChild
 public:
     explicit Shader(ShaderReflection reflection) : m_reflection(std::move(reflection)) {}
     const ShaderReflection& reflection() const { return m_reflection; }
+    // The file the code came from, for the lines that name the shader;
+    // empty when none was given.
+    void setSource(std::string source) { m_source = std::move(source); }
+    const std::string& source() const { return m_source; }
 
 private:
     ShaderReflection m_reflection;
+    std::string m_source;
 };
 
 class VertexShader : public Shader

@@ -269,6 +269,7 @@ public:
     bool isCurrent() const override { return m_current.load() == std::this_thread::get_id(); }
 
     void setDiagnosticHandler(std::function<void(std::string_view)>) override {}
+    void setFailureHandler(std::function<void(std::string_view)>) override {}
 
     // Records a device or context call, checking the calling thread.
     Result begin(Call call, const void* object, std::vector<double> values)
@@ -760,14 +761,17 @@ Created<Device> RecordingBackend::createDevice(const std::shared_ptr<Adapter>& a
                             adapter.get(),
                             {adapterIndex, Number(static_cast<std::uint32_t>(driverType)), Number(flags)},
                             {}});
+    m_deviceFailure.clear();
     if (Failed(injected))
     {
+        m_deviceFailure = "the recording fails the device";
         return Failure<Device>(injected);
     }
     const bool typeFits = adapter ? driverType == DriverType::Unknown
                                   : driverType == DriverType::Hardware || driverType == DriverType::Warp;
     if (!typeFits || (adapter && !recordingAdapter))
     {
+        m_deviceFailure = "no device of that adapter and driver type";
         return Failure<Device>(Result::InvalidArg);
     }
     const auto level = std::find_if(
@@ -776,6 +780,7 @@ Created<Device> RecordingBackend::createDevice(const std::shared_ptr<Adapter>& a
         { return static_cast<std::uint32_t>(requested) <= static_cast<std::uint32_t>(m_setup.featureLevel); });
     if (level == featureLevels.end())
     {
+        m_deviceFailure = "no feature level asked for is served";
         return Failure<Device>(Result::Unsupported);
     }
     std::shared_ptr<Adapter> deviceAdapter = adapter;

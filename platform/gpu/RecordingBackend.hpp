@@ -164,9 +164,11 @@ public:
     [[nodiscard]] Created<Device> createDevice(const std::shared_ptr<Adapter>& adapter, DriverType driverType,
                                                std::uint32_t flags,
                                                std::span<const FeatureLevel> featureLevels) override;
+    [[nodiscard]] std::string deviceFailure() const override { return m_deviceFailure; }
 
 private:
     RecordingSetup m_setup;
+    std::string m_deviceFailure;
     std::shared_ptr<Recorder> m_recorder;
     std::shared_ptr<DxbcShaders> m_dxbc;
 };

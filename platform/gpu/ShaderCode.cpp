@@ -70,6 +70,25 @@ std::string Upper(std::string_view text)
     return result;
 }
 
+constexpr std::uint32_t MaxVaryingLocations = 32;
+
+bool IsVaryingType(std::string_view type)
+{
+    constexpr std::string_view types[] = {"float", "vec2",  "vec3", "vec4",  "int",   "ivec2",
+                                          "ivec3", "ivec4", "uint", "uvec2", "uvec3", "uvec4"};
+    return std::find(std::begin(types), std::end(types), type) != std::end(types);
+}
+
+std::string Named(const ShaderReflection::Varying& varying)
+{
+    return varying.semantic + std::to_string(varying.semanticIndex);
+}
+
+std::string Place(const ShaderReflection::Varying& varying)
+{
+    return "location " + std::to_string(varying.location) + " component " + std::to_string(varying.component);
+}
+
 class ReflectionParser
 {
 public:
@@ -95,6 +114,10 @@ public:
         if (keyword == "input" && t.size() == 4)
         {
             return input(t[1], t[2], t[3]);
+        }
+        if (keyword == "varying" && t.size() == 6)
+        {
+            return varying(t[1], t[2], t[3], t[4], t[5]);
         }
         if (keyword == "outputs" && t.size() == 2)
         {
@@ -231,6 +254,38 @@ private:
         return true;
     }
 
+    bool varying(std::string_view semantic, std::string_view indexText, std::string_view locationText,
+                 std::string_view componentText, std::string_view type)
+    {
+        const auto index = Number(indexText, 1000);
+        const auto location = Number(locationText, MaxVaryingLocations);
+        const auto component = Number(componentText, 4);
+        if (!IsName(semantic) || !index)
+        {
+            return refuse("names no varying semantic");
+        }
+        std::string upper = Upper(semantic);
+        const std::string named = upper + std::to_string(*index);
+        if (!location || !component)
+        {
+            return refuse("puts the varying " + named + " at no location from 0 to " +
+                          std::to_string(MaxVaryingLocations - 1) + " or component from 0 to 3");
+        }
+        if (!IsVaryingType(type))
+        {
+            return refuse("gives the varying " + named + " no type of floats or integers");
+        }
+        for (const auto& existing : m_reflection.varyings)
+        {
+            if (existing.semantic == upper && existing.semanticIndex == *index)
+            {
+                return refuse("names the varying " + named + " a second time");
+            }
+        }
+        m_reflection.varyings.push_back({std::move(upper), *index, *location, *component, std::string(type)});
+        return true;
+    }
+
     bool outputs(std::string_view countText)
     {
         const auto count = Number(countText, 9);
@@ -292,6 +347,35 @@ std::string ShaderReflectionFault(std::string_view code)
     return fault;
 }
 
+std::string VaryingMismatch(const ShaderReflection& vertex, const ShaderReflection& pixel)
+{
+    if (vertex.varyings.empty())
+    {
+        return {};
+    }
+    for (const ShaderReflection::Varying& read : pixel.varyings)
+    {
+        const auto written =
+            std::find_if(vertex.varyings.begin(), vertex.varyings.end(),
+                         [&](const ShaderReflection::Varying& varying)
+                         { return varying.semantic == read.semantic && varying.semanticIndex == read.semanticIndex; });
+        if (written == vertex.varyings.end())
+        {
+            return "the pixel shader reads " + Named(read) + ", which the vertex shader does not write";
+        }
+        if (written->location != read.location || written->component != read.component)
+        {
+            return Named(read) + " is read at " + Place(read) + " and written at " + Place(*written) +
+                   ": the registers of the two signatures do not line up";
+        }
+        if (written->type != read.type)
+        {
+            return Named(read) + " is read as " + read.type + " and written as " + written->type;
+        }
+    }
+    return {};
+}
+
 std::string ShaderCodeFault(std::span<const std::uint8_t> bytes, ShaderStage stage)
 {
     if (IsDxbc(bytes))
@@ -338,6 +422,11 @@ std::string MakeShaderCode(const ShaderReflection& reflection, std::string_view 
     if (reflection.stage == ShaderStage::Pixel)
     {
         code += "//! outputs " + std::to_string(reflection.colorOutputs) + "\n";
+    }
+    for (const auto& varying : reflection.varyings)
+    {
+        code += "//! varying " + varying.semantic + " " + std::to_string(varying.semanticIndex) + " " +
+                std::to_string(varying.location) + " " + std::to_string(varying.component) + " " + varying.type + "\n";
     }
     code += glsl;
     return code;

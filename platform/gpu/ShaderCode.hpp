@@ -8,6 +8,11 @@
 //   //! texture <sampler uniform name> <shader-resource slot> <sampler slot>
 //   //! input <semantic> <semantic index> <attribute location>
 //   //! outputs <number of colour outputs, 0 to 8>
+//   //! varying <semantic> <semantic index> <location> <component> <GLSL type>
+//
+// Varying lines state what the varyings between the stages (vertex
+// outputs, pixel inputs) mean, so that a pair can be matched by meaning;
+// code without them (the built-ins) is matched by the driver alone.
 //
 // The GLSL gives its inputs and outputs explicit locations; the layer binds
 // uniform blocks and samplers by name. Names of uniform blocks must differ
@@ -58,11 +63,21 @@ struct ShaderReflection
         std::uint32_t location = 0;
     };
 
+    struct Varying
+    {
+        std::string semantic;
+        std::uint32_t semanticIndex = 0;
+        std::uint32_t location = 0;
+        std::uint32_t component = 0;
+        std::string type;
+    };
+
     ShaderStage stage = ShaderStage::Vertex;
     std::vector<ConstantBuffer> constantBuffers;
     std::vector<Texture> textures;
     std::vector<Input> inputs;
     std::uint32_t colorOutputs = 0;
+    std::vector<Varying> varyings;
 };
 
 // The reflection lines of the code, or nothing when a line is malformed, a
@@ -72,6 +87,12 @@ std::optional<ShaderReflection> ParseShaderReflection(std::string_view code);
 // What ParseShaderReflection refuses in the code, naming the line and the
 // resource or input; empty when it takes the code.
 std::string ShaderReflectionFault(std::string_view code);
+
+// Why the pixel shader's varyings do not meet the vertex shader's: one it
+// reads that the vertex shader does not write, or writes at another place
+// (their signatures' registers do not line up) or of another type. Empty
+// when they meet, or when either code states no varyings.
+std::string VaryingMismatch(const ShaderReflection& vertex, const ShaderReflection& pixel);
 
 // Why the bytes cannot be a shader of the stage, for a file's failure line:
 // cut before its magic, a malformed or cut container, or one of the other

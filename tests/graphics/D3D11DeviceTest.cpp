@@ -237,6 +237,10 @@ TEST_F(D3D11DeviceTest, TheProgramStartsAgainOnlyWhenWarpFailsOnTheLoadedDriverA
                   c.restarts == 1);
         EXPECT_EQ(log.contains(LogLevel::Warning, StartedAgain), c.hardwareFailedBefore);
         EXPECT_EQ(log.contains(LogLevel::Fail, u"D3D11 デバイスの作成に失敗しました。"), !c.created);
+        // The reason the WARP device was not made, from the back end.
+        EXPECT_EQ(log.contains(LogLevel::Fail,
+                               u"D3D_DRIVER_TYPE_WARP デバイスを作成できませんでした: the recording fails the device"),
+                  !c.created);
     }
 }
 

@@ -37,6 +37,7 @@ public:
         const DriverType asked = driverType == DriverType::Hardware ? DriverType::Warp : driverType;
         return m_backend->createDevice(adapter, asked, flags, levels);
     }
+    std::string deviceFailure() const override { return m_backend->deviceFailure(); }
 
 private:
     std::shared_ptr<platform::gpu::Backend> m_backend;

@@ -122,6 +122,62 @@ inline std::string DxbcTexturePixelShaderReadingSizeAndTexel()
         {{"SV_Target", 0, 0, 3, 0, XYZW, 0}}, program);
 }
 
+// Vertex shader 0 that also writes its texture coordinate swapped as
+// TEXCOORD1, packed beside TEXCOORD0 in o1 as the compiler packs two
+// float2: TEXCOORD0 o1.xy, TEXCOORD1 o1.zw, COLOR0 o2.
+inline std::string DxbcSpriteVertexShaderPackingTexcoords()
+{
+    using namespace sm4;
+    ProgramWriter program(1);
+    program.dclConstantBuffer(0, 2)
+        .dclInput(0, XY)
+        .dclInput(1, XY)
+        .dclInput(2, XYZW)
+        .dclOutputPosition(0)
+        .dclOutput(1, XY)
+        .dclOutput(1, Z | W)
+        .dclOutput(2, XYZW)
+        .dclTemps(1)
+        .op(Mul, {Dest(Temp, 0, XY), Src(Input, 0, Swizzle(0, 0, 0, 0)), ConstantVector(0, 0, Swizzle(0, 1, 0, 1))})
+        .op(Mad, {Dest(Temp, 0, XY), Src(Input, 0, Swizzle(1, 1, 1, 1)), ConstantVector(0, 1, Swizzle(0, 1, 0, 1)),
+                  Src(Temp, 0, Swizzle(0, 1, 0, 1))})
+        .op(Add, {Dest(Output, 0, XY), Src(Temp, 0, Swizzle(0, 1, 0, 1)), ConstantVector(0, 0, Swizzle(2, 3, 2, 3))})
+        .op(Mov, {Dest(Output, 0, Z | W), ConstantVector(0, 1, Swizzle(2, 2, 2, 3))})
+        .op(Mov, {Dest(Output, 1, XY), Src(Input, 1, Swizzle(0, 1, 0, 1))})
+        .op(Mov, {Dest(Output, 1, Z | W), Src(Input, 1, Swizzle(0, 0, 1, 0))})
+        .op(Mov, {Dest(Output, 2, XYZW), Src(Input, 2)})
+        .op(Ret);
+    return Shader({{"POSITION", 0, 0, 3, 0, XY, XY}, {"TEXCOORD", 0, 0, 3, 1, XY, XY}, {"COLOR", 0, 0, 3, 2}},
+                  {{"SV_Position", 0, PositionName, 3, 0, XYZW, 0},
+                   {"TEXCOORD", 0, 0, 3, 1, XY, 0xC},
+                   {"TEXCOORD", 1, 0, 3, 1, Z | W, 0x3},
+                   {"COLOR", 0, 0, 3, 2, XYZW, 0}},
+                  program);
+}
+
+// Pixel shader 2 that samples at TEXCOORD1 swapped back, TEXCOORD1 packed
+// beside TEXCOORD0 in v1 (v1.zw), COLOR0 at v2: it draws as pixel shader 2
+// does only when TEXCOORD1 arrives.
+inline std::string DxbcTexturePixelShaderReadingPackedTexcoord1()
+{
+    using namespace sm4;
+    ProgramWriter program(0);
+    program.dclSampler(0)
+        .dclTexture2D(0)
+        .dclInputPs(1, Z | W)
+        .dclInputPs(2, XYZW)
+        .dclOutput(0, XYZW)
+        .dclTemps(1)
+        .op(Sample, {Dest(Temp, 0, XYZW), Src(Input, 1, Swizzle(3, 2, 0, 0)), Src(Resource, 0), Bare(Sampler, 0)})
+        .op(Mul, {Dest(Output, 0, XYZW), Src(Temp, 0), Src(Input, 2)})
+        .op(Ret);
+    return Shader({{"SV_Position", 0, PositionName, 3, 0, XYZW, 0},
+                   {"TEXCOORD", 0, 0, 3, 1, XY, 0},
+                   {"TEXCOORD", 1, 0, 3, 1, Z | W, Z | W},
+                   {"COLOR", 0, 0, 3, 2}},
+                  {{"SV_Target", 0, 0, 3, 0, XYZW, 0}}, program);
+}
+
 // A pixel shader of 172 bytes that reads r5 after declaring one temporary.
 inline std::string DxbcReadingAnUndeclaredTemporary()
 {

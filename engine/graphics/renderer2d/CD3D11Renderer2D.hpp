@@ -62,7 +62,7 @@ public:
     void popCustomVS() override { m_commands.popCustomVS(); }
     bool drawQuads(uint32 count, const Texture& texture) override;
     bool drawQuads(uint32 count) override;
-    bool pushCustomPS(const PixelShader& shader) override { return m_commands.pushCustomPS(shader); }
+    bool pushCustomPS(const PixelShader& shader) override;
     void popCustomPS() override { m_commands.popCustomPS(); }
     void setConstants(uint32 stage, uint32 slot, const ConstantBufferBase& buffer, const ShaderConstants::Float4* data,
                       uint32 count) override;

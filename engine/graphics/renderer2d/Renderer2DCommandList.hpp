@@ -116,6 +116,11 @@ public:
     bool recordConstants(uint32 stage, uint32 slot, const ConstantBufferBase& buffer,
                          const ShaderConstants::Float4* data, uint32 count);
     Renderer2DVertexMode vertexMode() const { return m_vertexMode; }
+    // The custom vertex shader in use; empty when there is none.
+    VertexShader customVS() const
+    {
+        return m_vertexMode == Renderer2DVertexMode::Custom ? m_customVSInUse.back() : VertexShader();
+    }
     const std::vector<ConstantValue>& constantData() const { return m_constantData; }
     // In the order of the SetConstants commands.
     const std::vector<ConstantBufferBase>& constantBuffers() const { return m_constantBuffersInUse; }

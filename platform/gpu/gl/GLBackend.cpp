@@ -171,26 +171,36 @@ public:
     Created<Device> createDevice(const std::shared_ptr<Adapter>& adapter, DriverType driverType, std::uint32_t flags,
                                  std::span<const FeatureLevel> featureLevels) override
     {
+        m_deviceFailure.clear();
         const bool typeFits = adapter ? driverType == DriverType::Unknown
                                       : driverType == DriverType::Hardware || driverType == DriverType::Warp;
-        if (!typeFits || (adapter && !dynamic_cast<const GLAdapter*>(adapter.get())) || !usableWindow())
+        if (!typeFits || (adapter && !dynamic_cast<const GLAdapter*>(adapter.get())))
         {
-            return Failure<Device>(Result::InvalidArg);
+            return refuse(Result::InvalidArg, "no device of that adapter and driver type");
+        }
+        if (!usableWindow())
+        {
+            return refuse(Result::InvalidArg, "the window has no OpenGL surface");
         }
         if (std::find(featureLevels.begin(), featureLevels.end(), FeatureLevel::Level_11_0) == featureLevels.end())
         {
-            return Failure<Device>(Result::Unsupported);
+            return refuse(Result::Unsupported, "no feature level asked for is 11_0");
         }
+        SDL_ClearError();
         SDL_GLContext context = CreateContext(m_window, (flags & CreateDeviceFlag::Debug) != 0);
         if (context == nullptr)
         {
-            return Failure<Device>(Result::Unsupported);
+            const std::string error = SDL_GetError();
+            return refuse(Result::Unsupported, "no OpenGL 4.5 core context: " +
+                                                   (error.empty() ? std::string("the driver's is older") : error));
         }
         RendererQuery renderer = QueryRenderer();
         if (!DriverTypeServedBy(driverType, renderer.software))
         {
             SDL_GL_DeleteContext(context);
-            return Failure<Device>(Result::Unsupported);
+            return refuse(Result::Unsupported,
+                          "the renderer \"" + renderer.desc.description + "\" is " +
+                              (renderer.software ? "the CPU renderer, no hardware device" : "no CPU renderer"));
         }
         std::shared_ptr<Adapter> deviceAdapter = adapter;
         if (!deviceAdapter)
@@ -201,13 +211,21 @@ public:
         auto core = std::make_shared<GLCore>(m_window, context);
         if (!core->makeCurrent())
         {
-            return Failure<Device>(Result::Unsupported);
+            return refuse(Result::Unsupported, std::string("the context cannot be made current: ") + SDL_GetError());
         }
         return Success<Device>(
             std::make_shared<GLDevice>(core, std::move(deviceAdapter), (flags & CreateDeviceFlag::Debug) != 0, m_dxbc));
     }
 
+    std::string deviceFailure() const override { return m_deviceFailure; }
+
 private:
+    Created<Device> refuse(Result result, std::string why)
+    {
+        m_deviceFailure = std::move(why);
+        return Failure<Device>(result);
+    }
+
     bool usableWindow() const { return m_window != nullptr && (SDL_GetWindowFlags(m_window) & SDL_WINDOW_OPENGL) != 0; }
 
     LoadStatus load(const char* entryPoint)
@@ -221,6 +239,7 @@ private:
 
     SDL_Window* m_window;
     std::shared_ptr<DxbcShaders> m_dxbc;
+    std::string m_deviceFailure;
 };
 
 } // namespace

@@ -121,6 +121,25 @@ void GLCore::report(std::string_view text)
     }
 }
 
+void GLCore::setFailureHandler(std::function<void(std::string_view)> handler)
+{
+    std::lock_guard lock(m_mutex);
+    m_failureHandler = std::move(handler);
+}
+
+void GLCore::fail(std::string_view text)
+{
+    std::function<void(std::string_view)> handler;
+    {
+        std::lock_guard lock(m_mutex);
+        handler = m_failureHandler;
+    }
+    if (handler)
+    {
+        handler(text);
+    }
+}
+
 void GLCore::enableDebugOutput()
 {
     glEnable(GL_DEBUG_OUTPUT);

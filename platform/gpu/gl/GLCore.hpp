@@ -59,6 +59,9 @@ public:
 
     void setDiagnosticHandler(std::function<void(std::string_view)> handler);
     void report(std::string_view text);
+    void setFailureHandler(std::function<void(std::string_view)> handler);
+    // What fails for the program's shaders (Device::setFailureHandler).
+    void fail(std::string_view text);
     // Routes the driver's debug messages to report (debug contexts).
     void enableDebugOutput();
 
@@ -70,6 +73,7 @@ private:
     std::atomic<bool> m_anyRetired{false};
     Retired m_retired;
     std::function<void(std::string_view)> m_handler;
+    std::function<void(std::string_view)> m_failureHandler;
 };
 
 // Deletes the retired names; the context must be current.

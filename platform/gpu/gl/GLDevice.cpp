@@ -67,6 +67,11 @@ void GLDevice::setDiagnosticHandler(std::function<void(std::string_view)> handle
     m_core->setDiagnosticHandler(std::move(handler));
 }
 
+void GLDevice::setFailureHandler(std::function<void(std::string_view)> handler)
+{
+    m_core->setFailureHandler(std::move(handler));
+}
+
 Created<Buffer> GLDevice::createBuffer(const BufferDesc& desc, const SubresourceData* initialData)
 {
     if (const Result result = ValidateBuffer(desc, initialData); Failed(result))

@@ -50,6 +50,7 @@ public:
     void releaseCurrent() override { m_core->releaseCurrent(); }
     bool isCurrent() const override { return m_core->isCurrent(); }
     void setDiagnosticHandler(std::function<void(std::string_view)> handler) override;
+    void setFailureHandler(std::function<void(std::string_view)> handler) override;
 
     GLCore& core() { return *m_core; }
     GLDeviceContext& context() { return *m_context; }

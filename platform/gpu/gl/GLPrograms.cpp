@@ -31,6 +31,25 @@ void BindReflection(GLuint program, const ShaderReflection& reflection, Program&
     }
 }
 
+std::string Named(const std::string& kind, const Shader& shader)
+{
+    return kind + " \"" + (shader.source().empty() ? "(no file)" : shader.source()) + "\"";
+}
+
+// The two shaders by their files, and the driver's reason, which names
+// the varyings that do not meet.
+std::string LinkFailure(const VertexShader& vertex, const PixelShader* pixel, std::string log)
+{
+    log.erase(std::find(log.begin(), log.end(), '\0'), log.end());
+    while (!log.empty() && (log.back() == '\n' || log.back() == ' '))
+    {
+        log.pop_back();
+    }
+    const std::string pair = pixel != nullptr ? Named("VertexShader", vertex) + " and " + Named("PixelShader", *pixel)
+                                              : Named("VertexShader", vertex);
+    return pair + (pixel != nullptr ? " do not link: " : " does not link: ") + log;
+}
+
 } // namespace
 
 void GLPrograms::deleteAll()
@@ -58,6 +77,16 @@ const Program& GLPrograms::get(const VertexShader& vertex, const PixelShader* pi
 Program GLPrograms::link(const VertexShader& vertex, const PixelShader* pixel)
 {
     Program result;
+    // Varyings that meet nowhere or at another place link in GL, or fail
+    // there on their types alone: the pair is refused by what they mean.
+    if (pixel != nullptr)
+    {
+        if (const std::string mismatch = VaryingMismatch(vertex.reflection(), pixel->reflection()); !mismatch.empty())
+        {
+            m_core.fail(LinkFailure(vertex, pixel, mismatch));
+            return result;
+        }
+    }
     const GLuint program = glCreateProgram();
     glAttachShader(program, static_cast<const GLVertexShader&>(vertex).name());
     if (pixel != nullptr)
@@ -74,6 +103,7 @@ Program GLPrograms::link(const VertexShader& vertex, const PixelShader* pixel)
         std::string log(static_cast<std::size_t>(std::max(length, 1)), '\0');
         glGetProgramInfoLog(program, length, nullptr, log.data());
         m_core.report("shader link failed: " + log);
+        m_core.fail(LinkFailure(vertex, pixel, log));
         glDeleteProgram(program);
         return result;
     }

@@ -193,10 +193,9 @@ std::optional<std::string> SignatureInputs(std::string_view bytecode, std::vecto
 SpirvModule CompileDxbcToSpirv(const TranslatorRequest& request, std::string_view bytecode)
 {
     SpirvModule module;
-    module.varyingsByRegister = true;
     const SignatureSide varyings =
         request.stage == ShaderStage::Vertex ? SignatureSide::Outputs : SignatureSide::Inputs;
-    module.signatureVaryings = VaryingRegisters(bytecode, varyings).value_or(std::set<std::uint32_t>{});
+    module.signatureVaryings = SignatureVaryings(bytecode, varyings).value_or(std::vector<SignatureVarying>{});
     std::vector<vkd3d_shader_resource_binding> bindings;
     if (std::optional<std::string> refusal = BindDescriptors(bytecode, bindings))
     {

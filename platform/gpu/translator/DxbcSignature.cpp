@@ -1,5 +1,6 @@
 #include "platform/gpu/translator/DxbcSignature.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <span>
@@ -16,15 +17,15 @@ struct ElementFormat
 {
     std::string_view fourcc;
     std::size_t size;
-    // Where the system value and the register sit in an element.
-    std::size_t systemValueAt;
-    std::size_t registerAt;
+    // Where the name's offset sits in an element; the semantic index, the
+    // system value, the register and the mask follow it at 4, 8, 16 and 20.
+    std::size_t nameAt;
 };
 
 // The stream word leads the elements of the "5" and "1" forms.
-constexpr std::array<ElementFormat, 2> InputFormats = {{{"ISGN", 24, 8, 16}, {"ISG1", 32, 12, 20}}};
-constexpr std::array<ElementFormat, 3> OutputFormats = {
-    {{"OSGN", 24, 8, 16}, {"OSG5", 28, 12, 20}, {"OSG1", 32, 12, 20}}};
+constexpr std::array<ElementFormat, 2> InputFormats = {{{"ISGN", 24, 0}, {"ISG1", 32, 4}}};
+constexpr std::array<ElementFormat, 3> OutputFormats = {{{"OSGN", 24, 0}, {"OSG5", 28, 4}, {"OSG1", 32, 4}}};
+constexpr std::size_t MaxSemanticLength = 64;
 
 std::optional<std::uint32_t> WordAt(std::string_view bytes, std::size_t at)
 {
@@ -37,7 +38,23 @@ std::optional<std::uint32_t> WordAt(std::string_view bytes, std::size_t at)
     return word;
 }
 
-std::optional<std::set<std::uint32_t>> RegistersOf(std::string_view chunk, const ElementFormat& format)
+// The name at the offset if it is one GLSL can spell, else empty.
+std::string NameAt(std::string_view chunk, std::uint32_t offset)
+{
+    if (offset >= chunk.size())
+    {
+        return {};
+    }
+    const std::string_view rest = chunk.substr(offset, MaxSemanticLength + 1);
+    const std::string_view name = rest.substr(0, rest.find('\0'));
+    const auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; };
+    const bool spelt =
+        !name.empty() && name.size() < rest.size() && letter(name.front()) &&
+        std::all_of(name.begin(), name.end(), [&](char c) { return letter(c) || (c >= '0' && c <= '9'); });
+    return spelt ? std::string(name) : std::string();
+}
+
+std::optional<std::vector<SignatureVarying>> VaryingsOf(std::string_view chunk, const ElementFormat& format)
 {
     const std::optional<std::uint32_t> count = WordAt(chunk, 0);
     const std::optional<std::uint32_t> first = WordAt(chunk, 4);
@@ -45,21 +62,22 @@ std::optional<std::set<std::uint32_t>> RegistersOf(std::string_view chunk, const
     {
         return std::nullopt;
     }
-    std::set<std::uint32_t> registers;
+    std::vector<SignatureVarying> varyings;
     for (std::uint32_t n = 0; n < *count; ++n)
     {
-        const std::size_t element = *first + n * format.size;
-        if (*WordAt(chunk, element + format.systemValueAt) == 0)
+        const std::size_t element = *first + n * format.size + format.nameAt;
+        if (*WordAt(chunk, element + 8) == 0)
         {
-            registers.insert(*WordAt(chunk, element + format.registerAt));
+            varyings.push_back({NameAt(chunk, *WordAt(chunk, element)), *WordAt(chunk, element + 4),
+                                *WordAt(chunk, element + 16), *WordAt(chunk, element + 20) & 0xF});
         }
     }
-    return registers;
+    return varyings;
 }
 
 } // namespace
 
-std::optional<std::set<std::uint32_t>> VaryingRegisters(std::string_view container, SignatureSide side)
+std::optional<std::vector<SignatureVarying>> SignatureVaryings(std::string_view container, SignatureSide side)
 {
     const std::optional<std::uint32_t> chunks = WordAt(container, ChunkCountAt);
     if (container.substr(0, 4) != "DXBC" || !chunks)
@@ -85,7 +103,7 @@ std::optional<std::set<std::uint32_t>> VaryingRegisters(std::string_view contain
         {
             if (fourcc == format.fourcc)
             {
-                return RegistersOf(container.substr(std::size_t(*offset) + 8, *size), format);
+                return VaryingsOf(container.substr(std::size_t(*offset) + 8, *size), format);
             }
         }
     }

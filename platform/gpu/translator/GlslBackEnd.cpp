@@ -4,11 +4,12 @@
 #include "platform/gpu/translator/ConstantBufferPacking.hpp"
 #include "platform/gpu/translator/ShaderSemantic.hpp"
 #include "platform/gpu/translator/SpirvBlockRetyping.hpp"
+#include "platform/gpu/translator/VaryingPacking.hpp"
 
 #include <spirv_cross_c.h>
 
 #include <algorithm>
-#include <map>
+#include <bit>
 #include <memory>
 #include <optional>
 #include <set>
@@ -157,6 +158,47 @@ std::vector<PackedMember> OffsetsOf(spvc_compiler compiler, spvc_type_id id, con
     return offsets;
 }
 
+// A register of bytecode (its variable, of width components) and the
+// signature's elements in it, each at a place and from a first component
+// of the variable.
+struct SplitRegister
+{
+    struct Element
+    {
+        std::string name;
+        VaryingPlace place;
+        std::uint32_t from = 0;
+        std::uint32_t components = 1;
+    };
+    std::string name;
+    std::uint32_t width = 4;
+    std::vector<Element> elements;
+};
+
+std::string Upper(std::string text)
+{
+    for (char& c : text)
+    {
+        if (c >= 'a' && c <= 'z')
+        {
+            c = static_cast<char>(c - 'a' + 'A');
+        }
+    }
+    return text;
+}
+
+// The GLSL type of components of the base type.
+std::string GlslType(spvc_basetype base, std::uint32_t components)
+{
+    const bool signedInteger = base == SPVC_BASETYPE_INT32;
+    const bool unsignedInteger = base == SPVC_BASETYPE_UINT32;
+    if (components == 1)
+    {
+        return signedInteger ? "int" : unsignedInteger ? "uint" : "float";
+    }
+    return (signedInteger ? "ivec" : unsignedInteger ? "uvec" : "vec") + std::to_string(components);
+}
+
 struct Emitter
 {
     spvc_compiler compiler = nullptr;
@@ -166,6 +208,9 @@ struct Emitter
     // Blocks flattened to vec4 rows: wrapped in a block of their slot once
     // SPIRV-Cross has written them.
     std::vector<std::string> flattened;
+    // Bytecode: the registers whose elements become varyings of their own.
+    std::vector<SplitRegister> splits;
+    std::set<std::string> varyingNames;
 
     std::string prefix() const { return stage == ShaderStage::Vertex ? "vs_" : "ps_"; }
 
@@ -321,31 +366,126 @@ struct Emitter
         }
     }
 
-    // The varyings between the stages (vertex outputs, pixel inputs) at
-    // the rank of their location among the signature's varyings, whichever
-    // of them the shader declares.
-    void renumberVaryings(spvc_resources resources)
+    // The varyings between the stages: vertex outputs, pixel inputs.
+    std::vector<spvc_reflected_resource> varyings(spvc_resources resources) const
     {
-        const auto varyings = Resources(resources, stage == ShaderStage::Vertex ? SPVC_RESOURCE_TYPE_STAGE_OUTPUT
-                                                                                : SPVC_RESOURCE_TYPE_STAGE_INPUT);
-        std::map<std::uint32_t, std::uint32_t> ranks;
-        for (const std::uint32_t location : module->signatureVaryings)
+        const auto listed = Resources(resources, stage == ShaderStage::Vertex ? SPVC_RESOURCE_TYPE_STAGE_OUTPUT
+                                                                              : SPVC_RESOURCE_TYPE_STAGE_INPUT);
+        std::vector<spvc_reflected_resource> sorted(listed.begin(), listed.end());
+        std::stable_sort(sorted.begin(), sorted.end(),
+                         [&](const spvc_reflected_resource& a, const spvc_reflected_resource& b)
+                         { return location(a.id) < location(b.id); });
+        return sorted;
+    }
+
+    std::uint32_t location(spvc_variable_id id) const
+    {
+        return spvc_compiler_get_decoration(compiler, id, SpvDecorationLocation);
+    }
+
+    // A name of the varying's meaning, which the driver's link errors show.
+    std::string varyingName(const std::string& semantic, std::uint32_t index, const std::string& fallback)
+    {
+        std::string name = "varying_" + (semantic.empty() ? fallback : Upper(semantic) + std::to_string(index));
+        while (!varyingNames.insert(name).second)
         {
-            ranks.emplace(location, 0);
+            name += "_";
         }
-        for (const spvc_reflected_resource& varying : varyings)
+        return name;
+    }
+
+    void place(spvc_variable_id id, VaryingPlace at)
+    {
+        spvc_compiler_set_decoration(compiler, id, SpvDecorationLocation, at.location);
+        if (at.component != 0)
         {
-            ranks.emplace(spvc_compiler_get_decoration(compiler, varying.id, SpvDecorationLocation), 0);
+            spvc_compiler_set_decoration(compiler, id, SpvDecorationComponent, at.component);
         }
-        std::uint32_t rank = 0;
-        for (auto& [location, ranked] : ranks)
+    }
+
+    // HLSL source: each varying where the compiler would pack it, named
+    // by its semantic.
+    void packVaryings(spvc_resources resources)
+    {
+        std::uint32_t unnamed = 0;
+        for (const spvc_reflected_resource& varying : varyings(resources))
         {
-            ranked = rank++;
+            const auto packed = module->packedVaryings.find(location(varying.id));
+            if (packed != module->packedVaryings.end())
+            {
+                place(varying.id, packed->second);
+            }
+            const char* semantic = spvc_compiler_get_decoration_string(compiler, varying.id, SpvDecorationUserSemantic);
+            const SplitSemantic split = SplitSemanticName(semantic ? semantic : "");
+            spvc_compiler_set_name(compiler, varying.id,
+                                   varyingName(split.name, split.index, "l" + std::to_string(unnamed++)).c_str());
+            if (packed == module->packedVaryings.end() || split.name.empty())
+            {
+                continue;
+            }
+            // A matrix or an array: one register per row.
+            const spvc_type type = spvc_compiler_get_type_handle(compiler, varying.type_id);
+            const std::uint32_t rows = std::max<std::uint32_t>(spvc_type_get_columns(type), 1) * Elements(type);
+            const std::string rowType = GlslType(spvc_type_get_basetype(type), spvc_type_get_vector_size(type));
+            for (std::uint32_t row = 0; row < rows; ++row)
+            {
+                reflection.varyings.push_back({Upper(split.name), split.index + row, packed->second.location + row,
+                                               rows == 1 ? packed->second.component : 0, rowType});
+            }
         }
-        for (const spvc_reflected_resource& varying : varyings)
+    }
+
+    // Bytecode: each register's variable becomes a plain one of the
+    // shader, and each element of the signature in it a varying of its own
+    // (SplitRegisters writes them).
+    void splitRegisters(spvc_resources resources)
+    {
+        const std::vector<spvc_reflected_resource> declared = varyings(resources);
+        std::set<std::uint32_t> registers;
+        for (const SignatureVarying& element : *module->signatureVaryings)
         {
-            const std::uint32_t location = spvc_compiler_get_decoration(compiler, varying.id, SpvDecorationLocation);
-            spvc_compiler_set_decoration(compiler, varying.id, SpvDecorationLocation, ranks[location]);
+            registers.insert(element.reg);
+        }
+        for (const spvc_reflected_resource& varying : declared)
+        {
+            registers.insert(location(varying.id));
+        }
+        const std::string kind = stage == ShaderStage::Vertex ? "o" : "v";
+        for (const spvc_reflected_resource& varying : declared)
+        {
+            const std::uint32_t reg = location(varying.id);
+            const auto rank = static_cast<std::uint32_t>(std::distance(registers.begin(), registers.find(reg)));
+            const std::uint32_t first = spvc_compiler_get_decoration(compiler, varying.id, SpvDecorationComponent);
+            const spvc_type type = spvc_compiler_get_type_handle(compiler, varying.type_id);
+            const spvc_basetype base = spvc_type_get_basetype(type);
+            const std::uint32_t width = std::clamp<std::uint32_t>(spvc_type_get_vector_size(type), 1, 4);
+            SplitRegister split{"register_" + kind + std::to_string(reg), width, {}};
+            for (const SignatureVarying& element : *module->signatureVaryings)
+            {
+                const auto component = static_cast<std::uint32_t>(std::countr_zero(element.mask));
+                const auto components = static_cast<std::uint32_t>(std::popcount(element.mask));
+                if (element.reg == reg && element.mask != 0 && component >= first &&
+                    component + components <= first + width)
+                {
+                    if (!element.semantic.empty())
+                    {
+                        reflection.varyings.push_back({Upper(element.semantic), element.semanticIndex, rank, component,
+                                                       GlslType(base, components)});
+                    }
+                    split.elements.push_back({varyingName(element.semantic, element.semanticIndex, split.name),
+                                              {rank, component},
+                                              component - first,
+                                              components});
+                }
+            }
+            if (split.elements.empty())
+            {
+                split.elements.push_back({varyingName({}, 0, kind + std::to_string(reg)), {rank, first}, 0, width});
+            }
+            spvc_compiler_set_name(compiler, varying.id, split.name.c_str());
+            spvc_compiler_unset_decoration(compiler, varying.id, SpvDecorationLocation);
+            spvc_compiler_unset_decoration(compiler, varying.id, SpvDecorationComponent);
+            splits.push_back(std::move(split));
         }
     }
 
@@ -376,6 +516,72 @@ std::string WrapFlattened(std::string glsl, const std::vector<std::string>& bloc
         const std::string rows = glsl.substr(at + 8, end - at - 8);
         glsl.replace(at, end + 1 - at, "layout(std140) uniform " + block + "\n{\n    " + rows + ";\n};");
     }
+    return glsl;
+}
+
+// The GLSL type of components of the register's type ("vec4", "ivec4",
+// "uint" and the like).
+std::string ElementType(std::string_view registerType, std::uint32_t components)
+{
+    const bool signedInteger = registerType.starts_with("ivec") || registerType == "int";
+    const bool unsignedInteger = registerType.starts_with("uvec") || registerType == "uint";
+    if (components == 1)
+    {
+        return signedInteger ? "int" : unsignedInteger ? "uint" : "float";
+    }
+    return (signedInteger ? "ivec" : unsignedInteger ? "uvec" : "vec") + std::to_string(components);
+}
+
+// Declares the split registers' variables as plain ones and each element
+// as a varying with the register's qualifiers, copied from the register
+// after the shader's main (vertex) or into it before (pixel). Nothing when
+// a register's declaration is not where SPIRV-Cross writes it.
+std::optional<std::string> SplitRegisters(std::string glsl, const std::vector<SplitRegister>& splits, ShaderStage stage)
+{
+    if (splits.empty())
+    {
+        return glsl;
+    }
+    constexpr std::string_view Main = "void main()\n{";
+    const std::size_t main = glsl.find(Main);
+    if (main == std::string::npos)
+    {
+        return std::nullopt;
+    }
+    glsl.replace(main, Main.size(), "void translated_main()\n{");
+    const std::string_view direction = stage == ShaderStage::Vertex ? "out" : "in";
+    std::string copies;
+    for (const SplitRegister& split : splits)
+    {
+        const std::size_t name = glsl.find(" " + split.name + ";\n");
+        const std::size_t start = name == std::string::npos ? name : glsl.rfind('\n', name) + 1;
+        const std::string line = start == std::string::npos ? std::string() : glsl.substr(start, name - start);
+        const std::size_t type = line.rfind(' ');
+        const std::size_t io = type == std::string::npos ? type : line.rfind(direction, type);
+        if (io == std::string::npos || io + direction.size() != type || (io != 0 && line[io - 1] != ' '))
+        {
+            return std::nullopt;
+        }
+        const std::string qualifiers = line.substr(0, io);
+        const std::string registerType = line.substr(type + 1);
+        std::string declarations = registerType + " " + split.name + ";\n";
+        for (const SplitRegister::Element& element : split.elements)
+        {
+            declarations += "layout(location = " + std::to_string(element.place.location) +
+                            ", component = " + std::to_string(element.place.component) + ") " + qualifiers +
+                            std::string(direction) + " " + ElementType(registerType, element.components) + " " +
+                            element.name + ";\n";
+            const std::string part =
+                split.width == 1 ? split.name
+                                 : split.name + "." + std::string("xyzw").substr(element.from, element.components);
+            copies += "    " +
+                      (stage == ShaderStage::Vertex ? element.name + " = " + part : part + " = " + element.name) +
+                      ";\n";
+        }
+        glsl.replace(start, name + split.name.size() + 3 - start, declarations);
+    }
+    const std::string call = "    translated_main();\n";
+    glsl += "\nvoid main()\n{\n" + (stage == ShaderStage::Vertex ? call + copies : copies + call) + "}\n";
     return glsl;
 }
 
@@ -412,7 +618,7 @@ Translation Emit(const SpirvModule& module, ShaderStage stage, std::uint32_t& re
     }
     spvc_resources resources = nullptr;
     spvc_compiler_create_shader_resources(compiler, &resources);
-    Emitter emitter{compiler, stage, &module, {}, {}};
+    Emitter emitter{compiler, stage, &module, {}, {}, {}, {}};
     emitter.reflection.stage = stage;
     std::optional<Refusal> refusal = emitter.refuseUnbindable(resources);
     if (!refusal)
@@ -428,9 +634,13 @@ Translation Emit(const SpirvModule& module, ShaderStage stage, std::uint32_t& re
         retype = refusal->retype;
         return {{}, refusal->text};
     }
-    if (module.varyingsByRegister)
+    if (module.signatureVaryings)
     {
-        emitter.renumberVaryings(resources);
+        emitter.splitRegisters(resources);
+    }
+    else
+    {
+        emitter.packVaryings(resources);
     }
     if (stage == ShaderStage::Pixel)
     {
@@ -449,7 +659,12 @@ Translation Emit(const SpirvModule& module, ShaderStage stage, std::uint32_t& re
     {
         return {{}, context.error()};
     }
-    const std::string code = MakeShaderCode(emitter.reflection, WrapFlattened(glsl, emitter.flattened));
+    std::optional<std::string> split = SplitRegisters(WrapFlattened(glsl, emitter.flattened), emitter.splits, stage);
+    if (!split)
+    {
+        return {{}, "the varyings of the bytecode's registers cannot be declared one per element"};
+    }
+    const std::string code = MakeShaderCode(emitter.reflection, *split);
     // What the layer would refuse is refused here, with a reason.
     if (const std::string fault = ShaderReflectionFault(code); !fault.empty())
     {

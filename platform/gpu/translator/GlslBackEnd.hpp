@@ -6,7 +6,9 @@
 // as floats first (SpirvBlockRetyping.hpp). Each
 // texture and sampler pair one sampler "vs_t<t>_s<s>", and a texture's
 // reads without a sampler (Load, GetDimensions) one "vs_t<t>_unsampled",
-// bound beside s 0. Registers outside the layer's slots, other
+// bound beside s 0. Varyings are declared one per signature element at
+// the place Direct3D's signatures give it (VaryingPacking.hpp), named and
+// stated by their semantic. Registers outside the layer's slots, other
 // spaces than 0, and resources it cannot bind (UAVs) fail by name, and so
 // does a module of the other stage.
 

@@ -2,10 +2,13 @@
 
 #include "platform/gpu/translator/GlslangHeaders.hpp"
 #include "platform/gpu/translator/IncludeLookup.hpp"
+#include "platform/gpu/translator/VaryingPacking.hpp"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <span>
@@ -105,6 +108,62 @@ public:
     std::set<std::string> blocks;
 };
 
+// The varyings between the stages (vertex outputs, pixel inputs) as the
+// source declares them, those the optimiser will drop too: the places
+// they are packed at count them all.
+class VaryingFinder : public glslang::TIntermTraverser
+{
+public:
+    explicit VaryingFinder(glslang::TStorageQualifier storage) : m_storage(storage) {}
+
+    void visitSymbol(glslang::TIntermSymbol* symbol) override
+    {
+        const glslang::TType& type = symbol->getType();
+        const glslang::TQualifier& qualifier = type.getQualifier();
+        if (qualifier.storage != m_storage || qualifier.builtIn != glslang::EbvNone || !qualifier.hasLocation() ||
+            !m_seen.insert(symbol->getId()).second)
+        {
+            return;
+        }
+        DeclaredVarying varying;
+        varying.components = std::clamp(type.isMatrix() ? type.getMatrixRows() : type.getVectorSize(), 1, 4);
+        const int rows = type.isMatrix() ? type.getMatrixCols() : 1;
+        varying.registers =
+            static_cast<std::uint32_t>(rows * std::max(type.isArray() ? type.getOuterArraySize() : 1, 1));
+        const bool integer = type.getBasicType() != glslang::EbtFloat && type.getBasicType() != glslang::EbtFloat16 &&
+                             type.getBasicType() != glslang::EbtDouble;
+        varying.interpolation = (integer || qualifier.flat ? 1u : 0u) | (qualifier.nopersp ? 2u : 0u) |
+                                (qualifier.centroid ? 4u : 0u) | (qualifier.sample ? 8u : 0u);
+        declared.emplace(qualifier.layoutLocation, varying);
+    }
+
+    // By the location glslang gave each, which follows the declarations.
+    std::map<std::uint32_t, DeclaredVarying> declared;
+
+private:
+    glslang::TStorageQualifier m_storage;
+    std::set<long long> m_seen;
+};
+
+std::map<std::uint32_t, VaryingPlace> PackedVaryings(glslang::TIntermediate& intermediate, ShaderStage stage)
+{
+    VaryingFinder finder(stage == ShaderStage::Vertex ? glslang::EvqVaryingOut : glslang::EvqVaryingIn);
+    intermediate.getTreeRoot()->traverse(&finder);
+    std::vector<DeclaredVarying> shapes;
+    for (const auto& [location, shape] : finder.declared)
+    {
+        shapes.push_back(shape);
+    }
+    const std::vector<VaryingPlace> places = PackLikeTheCompiler(shapes);
+    std::map<std::uint32_t, VaryingPlace> packed;
+    std::size_t n = 0;
+    for (const auto& [location, shape] : finder.declared)
+    {
+        packed.emplace(location, places[n++]);
+    }
+    return packed;
+}
+
 std::string Preamble(std::uint32_t flags)
 {
     if (flags & PackMatrixRowMajor)
@@ -176,6 +235,7 @@ SpirvModule CompileHlslToSpirv(const TranslatorRequest& request, std::string_vie
     ExplicitOffsetFinder finder;
     intermediate->getTreeRoot()->traverse(&finder);
     module.explicitlyPacked = std::move(finder.blocks);
+    module.packedVaryings = PackedVaryings(*intermediate, request.stage);
 
     glslang::SpvOptions options;
     // HLSL needs SPIRV-Tools' legalisation before anything can read it.

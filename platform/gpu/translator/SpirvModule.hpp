@@ -5,8 +5,11 @@
 // 256) so that each class can be told back from the binding.
 
 #include "platform/gpu/ShaderCode.hpp"
+#include "platform/gpu/translator/DxbcSignature.hpp"
+#include "platform/gpu/translator/VaryingPacking.hpp"
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -28,13 +31,17 @@ struct SpirvModule
     // Bytecode: the vertex inputs from the input signature, which the
     // SPIR-V does not name.
     std::optional<std::vector<ShaderReflection::Input>> signatureInputs;
-    // Bytecode: the varyings' locations are registers, with gaps where
-    // system values sit; they are renumbered by rank among the registers of
-    // the signature's varyings (TEXCOORD0 at v1 and COLOR0 at v2 become 0
-    // and 1, as HLSL's are), so a shader that declares only COLOR0 still
-    // reads it at 1.
-    bool varyingsByRegister = false;
-    std::set<std::uint32_t> signatureVaryings;
+    // Bytecode: the signature's varyings between the stages (vertex
+    // outputs, pixel inputs). The SPIR-V holds one variable per register,
+    // two float2 packed in one as one vec4; the GLSL declares one varying
+    // per element instead, at the rank of its register among the
+    // signature's and its first component (TEXCOORD0 at v1.xy, TEXCOORD1
+    // at v1.zw and COLOR0 at v2 become 0, 0 component 2, and 1), as HLSL
+    // source's are packed, so stages of any origin meet.
+    std::optional<std::vector<SignatureVarying>> signatureVaryings;
+    // HLSL source: the place of each varying by the location glslang gave
+    // it, packed over every one the source declares (VaryingPacking.hpp).
+    std::map<std::uint32_t, VaryingPlace> packedVaryings;
 };
 
 } // namespace sorv::platform::gpu::translator

@@ -109,16 +109,17 @@ TEST_F(DxbcTranslationTest, TheSpriteShadersBecomeContainersWithSlotsSemanticsAn
     EXPECT_THAT(std::string(vertexCode),
                 HasSubstr("//! input POSITION 0 0\n//! input TEXCOORD 0 1\n//! input COLOR 0 2\n"));
     // o1 and o2 behind SV_Position at o0 become 0 and 1, as the built-ins'.
-    EXPECT_THAT(std::string(vertexCode), HasSubstr("layout(location = 0) out vec2"));
-    EXPECT_THAT(std::string(vertexCode), HasSubstr("layout(location = 1) out vec4"));
+    EXPECT_THAT(std::string(vertexCode),
+                HasSubstr("layout(location = 0, component = 0) out vec2 varying_TEXCOORD0;\n"));
+    EXPECT_THAT(std::string(vertexCode), HasSubstr("layout(location = 1, component = 0) out vec4 varying_COLOR0;\n"));
 
     const ShaderTranslator::Answer pixel = translate(ShaderStage::Pixel, test::DxbcTexturePixelShader());
     ASSERT_TRUE(IsShaderContainer(AsBytes(pixel.code))) << pixel.text;
     const std::string pixelCode(ShaderCodeOf(AsBytes(pixel.code)));
     EXPECT_THAT(pixelCode, HasSubstr("//! texture ps_t0_s0 0 0\n"));
     EXPECT_THAT(pixelCode, HasSubstr("//! outputs 1\n"));
-    EXPECT_THAT(pixelCode, HasSubstr("layout(location = 0) in vec2"));
-    EXPECT_THAT(pixelCode, HasSubstr("layout(location = 1) in vec4"));
+    EXPECT_THAT(pixelCode, HasSubstr("layout(location = 0, component = 0) in vec2 varying_TEXCOORD0;\n"));
+    EXPECT_THAT(pixelCode, HasSubstr("layout(location = 1, component = 0) in vec4 varying_COLOR0;\n"));
 
     // The device takes the bytecode itself, its layout too.
     const auto shader = device->createVertexShader(AsBytes(vertexBytecode)).object;

@@ -114,6 +114,9 @@ TEST_F(GLSwapChainTest, OneAdapterPerRendererAndHardwareOnlyOnAGpu)
     const FeatureLevel levels[] = {FeatureLevel::Level_11_0, FeatureLevel::Level_10_1, FeatureLevel::Level_10_0};
     Created<Device> hardware = backend().createDevice(nullptr, DriverType::Hardware, 0, levels);
     EXPECT_EQ(Succeeded(hardware.result), !software);
+    // The reason names the renderer; a device made leaves none.
+    EXPECT_EQ(backend().deviceFailure(),
+              software ? "the renderer \"" + desc.description + "\" is the CPU renderer, no hardware device" : "");
     Created<Device> onAdapter = backend().createDevice(adapter.object, DriverType::Unknown, 0, levels);
     ASSERT_TRUE(onAdapter);
     EXPECT_EQ(onAdapter.object->featureLevel(), FeatureLevel::Level_11_0);

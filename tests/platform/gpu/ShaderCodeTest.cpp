@@ -62,6 +62,11 @@ TEST(ShaderCodeTest, RefusesMalformedTablesNamingTheLineAndWhatItNames)
         {"//! stage vertex\n//! input A 0 16\n", "puts the input A0 out of v0 to v15"},
         {"//! stage pixel\n//! sampler s 0\n", "\"//! sampler s 0\" is no reflection line"},
         {"//! stage pixel\n//! cbuffer a 1x\n", "constant buffer a no slot"},
+        {"//! stage pixel\n//! varying COLOR 0 0 4 vec4\n", "puts the varying COLOR0 at no location"},
+        {"//! stage pixel\n//! varying COLOR 0 32 0 vec4\n", "puts the varying COLOR0 at no location"},
+        {"//! stage pixel\n//! varying COLOR 0 0 0 mat4\n", "gives the varying COLOR0 no type"},
+        {"//! stage pixel\n//! varying COLOR 0 0 0 vec4\n//! varying color 0 1 0 vec4\n",
+         "names the varying COLOR0 a second time"},
     };
     for (const Case& c : bad)
     {
@@ -71,6 +76,45 @@ TEST(ShaderCodeTest, RefusesMalformedTablesNamingTheLineAndWhatItNames)
     EXPECT_EQ(ShaderReflectionFault("//! stage pixel\n//! texture t 0 0\n//! texture u 0 0\n"), "");
 }
 
+TEST(ShaderCodeTest, VaryingsMeetWhenEachReadOneIsWrittenAtItsPlaceAsItsType)
+{
+    ShaderReflection vertex;
+    vertex.varyings = {{"TEXCOORD", 0, 0, 0, "vec2"}, {"TEXCOORD", 1, 0, 2, "vec2"}, {"COLOR", 0, 1, 0, "vec4"}};
+    struct Case
+    {
+        const char* name;
+        std::vector<ShaderReflection::Varying> read;
+        const char* mismatch;
+    };
+    const Case cases[] = {
+        {"all of them", vertex.varyings, ""},
+        {"fewer, their registers lined up", {{"COLOR", 0, 1, 0, "vec4"}}, ""},
+        {"none", {}, ""},
+        {"one not written",
+         {{"TEXCOORD", 2, 2, 0, "vec2"}},
+         "the pixel shader reads TEXCOORD2, which the vertex shader does not write"},
+        {"one at another register",
+         {{"COLOR", 0, 0, 0, "vec4"}},
+         "COLOR0 is read at location 0 component 0 and written at location 1 component 0: the registers of the two "
+         "signatures do not line up"},
+        {"one at another component", {{"TEXCOORD", 1, 0, 0, "vec2"}}, "TEXCOORD1 is read at location 0 component 0"},
+        {"one of another type", {{"COLOR", 0, 1, 0, "uvec4"}}, "COLOR0 is read as uvec4 and written as vec4"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ShaderReflection pixel;
+        pixel.stage = ShaderStage::Pixel;
+        pixel.varyings = c.read;
+        EXPECT_THAT(VaryingMismatch(vertex, pixel), ::testing::StartsWith(c.mismatch));
+        EXPECT_EQ(VaryingMismatch(vertex, pixel).empty(), std::string(c.mismatch).empty());
+    }
+    // Code that states no varyings cannot be told apart from one of none.
+    ShaderReflection pixel;
+    pixel.varyings = {{"COLOR", 0, 0, 0, "vec4"}};
+    EXPECT_EQ(VaryingMismatch(ShaderReflection{}, pixel), "");
+}
+
 TEST(ShaderCodeTest, MadeCodeReadsBackAsItsTable)
 {
     ShaderReflection reflection;
@@ -78,6 +122,7 @@ TEST(ShaderCodeTest, MadeCodeReadsBackAsItsTable)
     reflection.constantBuffers = {{"pscbFinalize", 2}};
     reflection.textures = {{"textureAlbedo", 0, 1}, {"textureLightAccumulation", 1, 0}};
     reflection.colorOutputs = 1;
+    reflection.varyings = {{"TEXCOORD", 1, 0, 2, "vec2"}};
     const std::string code = MakeShaderCode(reflection, "#version 450 core\nvoid main() {}\n");
     const auto read = ParseShaderReflection(code);
     ASSERT_TRUE(read);
@@ -85,6 +130,10 @@ TEST(ShaderCodeTest, MadeCodeReadsBackAsItsTable)
     ASSERT_EQ(read->textures.size(), 2u);
     EXPECT_EQ(read->textures[1].name, "textureLightAccumulation");
     EXPECT_EQ(read->colorOutputs, 1u);
+    ASSERT_EQ(read->varyings.size(), 1u);
+    EXPECT_EQ(read->varyings[0].semanticIndex, 1u);
+    EXPECT_EQ(read->varyings[0].component, 2u);
+    EXPECT_EQ(read->varyings[0].type, "vec2");
     EXPECT_THAT(code, ::testing::EndsWith("void main() {}\n"));
 }
 
