@@ -5,6 +5,8 @@
 
 #include "tests/support/Sm4Bytecode.hpp"
 
+#include <vector>
+
 namespace sorv::test {
 
 // cb0[0].xy and cb0[1].xy are the axes, cb0[0].zw the offset, cb0[1].zw
@@ -36,6 +38,19 @@ inline std::string DxbcSpriteVertexShader()
                   program);
 }
 
+// What the sprite pixel shaders read (TEXCOORD0 at v1, COLOR0 at v2) and
+// write.
+inline std::vector<sm4::SignatureElement> SpritePixelInputs()
+{
+    using namespace sm4;
+    return {{"SV_Position", 0, PositionName, 3, 0, XYZW, 0}, {"TEXCOORD", 0, 0, 3, 1, XY, XY}, {"COLOR", 0, 0, 3, 2}};
+}
+inline std::vector<sm4::SignatureElement> PixelTarget()
+{
+    using namespace sm4;
+    return {{"SV_Target", 0, 0, 3, 0, XYZW, 0}};
+}
+
 // t0 sampled with s0 at TEXCOORD0, times COLOR0.
 inline std::string DxbcTexturePixelShader()
 {
@@ -50,9 +65,7 @@ inline std::string DxbcTexturePixelShader()
         .op(Sample, {Dest(Temp, 0, XYZW), Src(Input, 1, Swizzle(0, 1, 0, 0)), Src(Resource, 0), Bare(Sampler, 0)})
         .op(Mul, {Dest(Output, 0, XYZW), Src(Temp, 0), Src(Input, 2)})
         .op(Ret);
-    return Shader(
-        {{"SV_Position", 0, PositionName, 3, 0, XYZW, 0}, {"TEXCOORD", 0, 0, 3, 1, XY, XY}, {"COLOR", 0, 0, 3, 2}},
-        {{"SV_Target", 0, 0, 3, 0, XYZW, 0}}, program);
+    return Shader(SpritePixelInputs(), PixelTarget(), program);
 }
 
 // Built-in pixel shader 0 as its HLSL compiles: the signature lists
@@ -65,7 +78,7 @@ inline std::string DxbcColorPixelShader()
     program.dclInputPs(2, XYZW).dclOutput(0, XYZW).op(Mov, {Dest(Output, 0, XYZW), Src(Input, 2)}).op(Ret);
     return Shader(
         {{"SV_Position", 0, PositionName, 3, 0, XYZW, 0}, {"TEXCOORD", 0, 0, 3, 1, XY, 0}, {"COLOR", 0, 0, 3, 2}},
-        {{"SV_Target", 0, 0, 3, 0, XYZW, 0}}, program);
+        PixelTarget(), program);
 }
 
 // Pixel shader 2 behind a vertex shader that writes TEXCOORD1 between
@@ -87,7 +100,7 @@ inline std::string DxbcTexturePixelShaderSkippingTexcoord1()
                    {"TEXCOORD", 0, 0, 3, 1, XY, XY},
                    {"TEXCOORD", 1, 0, 3, 2, XYZW, 0},
                    {"COLOR", 0, 0, 3, 3}},
-                  {{"SV_Target", 0, 0, 3, 0, XYZW, 0}}, program);
+                  PixelTarget(), program);
 }
 
 // Pixel shader 2 that also reads t0 without a sampler: its size (resinfo)
@@ -117,9 +130,7 @@ inline std::string DxbcTexturePixelShaderReadingSizeAndTexel()
         .op(Mul, {Dest(Temp, 1, XYZW), Src(Temp, 1), Src(Input, 2)})
         .op(Mul, {Dest(Output, 0, XYZW), Src(Temp, 1), Src(Temp, 0, Swizzle(0, 0, 0, 0))})
         .op(Ret);
-    return Shader(
-        {{"SV_Position", 0, PositionName, 3, 0, XYZW, 0}, {"TEXCOORD", 0, 0, 3, 1, XY, XY}, {"COLOR", 0, 0, 3, 2}},
-        {{"SV_Target", 0, 0, 3, 0, XYZW, 0}}, program);
+    return Shader(SpritePixelInputs(), PixelTarget(), program);
 }
 
 // Vertex shader 0 that also writes its texture coordinate swapped as
@@ -175,7 +186,7 @@ inline std::string DxbcTexturePixelShaderReadingPackedTexcoord1()
                    {"TEXCOORD", 0, 0, 3, 1, XY, 0},
                    {"TEXCOORD", 1, 0, 3, 1, Z | W, Z | W},
                    {"COLOR", 0, 0, 3, 2}},
-                  {{"SV_Target", 0, 0, 3, 0, XYZW, 0}}, program);
+                  PixelTarget(), program);
 }
 
 // A pixel shader of 172 bytes that reads r5 after declaring one temporary.
@@ -184,7 +195,7 @@ inline std::string DxbcReadingAnUndeclaredTemporary()
     using namespace sm4;
     ProgramWriter program(0);
     program.dclOutput(0, XYZW).dclTemps(1).op(Mov, {Dest(Output, 0, XYZW), Src(Temp, 5)}).op(Ret);
-    return Shader({}, {{"SV_Target", 0, 0, 3, 0, XYZW, 0}}, program);
+    return Shader({}, PixelTarget(), program);
 }
 
 } // namespace sorv::test
